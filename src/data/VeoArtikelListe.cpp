@@ -1,0 +1,222 @@
+#include "VeoArtikelListe.h"
+
+#include "VeoDatenBank.h"
+#include "VeoPersonenListe.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+uint64_t g_NummernStand = 1;
+}
+
+void TVeoArtikel::KopierenVon(const TVeoArtikel& quelle)
+{
+    Preis = quelle.Preis;
+    Beschreibung = quelle.Beschreibung;
+    Anbieter = quelle.Anbieter;
+    Status = Kopie;
+}
+
+void TVeoArtikel::NummernGeaendert()
+{
+    ++g_NummernStand;
+}
+
+uint64_t TVeoArtikel::NummernStand()
+{
+    return g_NummernStand;
+}
+
+int32_t TVeoArtikelListe::Hinzufuegen(TVeoArtikel* artikel)
+{
+    const auto index = static_cast<int32_t>(m_Artikel.size());
+    m_Artikel.push_back(artikel);
+    if (m_IndexGueltig)
+        m_Index.insert(artikel->ArtikelNummer, index); // the last entry wins
+    return index;
+}
+
+TVeoArtikel* TVeoArtikelListe::NeuerArtikel()
+{
+    auto* artikel = new TVeoArtikel;
+    Hinzufuegen(artikel);
+    return artikel;
+}
+
+TVeoArtikel* TVeoArtikelListe::KopieHinzufuegen(const TVeoArtikel* quelle)
+{
+    auto* kopie = new TVeoArtikel;
+    kopie->Preis = quelle->Preis;
+    kopie->Verkauft = quelle->Verkauft;
+    kopie->ArtikelNummer = quelle->ArtikelNummer;
+    kopie->Beschreibung = quelle->Beschreibung;
+    kopie->Status = quelle->Status;
+    kopie->Anbieter = quelle->Anbieter;
+    Hinzufuegen(kopie);
+    return kopie;
+}
+
+void TVeoArtikelListe::KopienHinzufuegen(const TVeoArtikelListe& andere)
+{
+    m_Artikel.reserve(m_Artikel.size() + andere.m_Artikel.size());
+    for (const TVeoArtikel* a : andere.m_Artikel)
+        KopieHinzufuegen(a);
+}
+
+TVeoArtikel* TVeoArtikelListe::Entfernen(TVeoArtikel* artikel)
+{
+    const auto it = std::find(m_Artikel.begin(), m_Artikel.end(), artikel);
+    if (it == m_Artikel.end())
+        return nullptr;
+    m_Artikel.erase(it);
+    m_IndexGueltig = false;
+    return artikel;
+}
+
+void TVeoArtikelListe::Loeschen(TVeoArtikel* artikel)
+{
+    delete Entfernen(artikel);
+}
+
+void TVeoArtikelListe::EntfernenAn(int32_t index)
+{
+    if (index < 0 || index >= Anzahl())
+        return;
+    m_Artikel.erase(m_Artikel.begin() + index);
+    m_IndexGueltig = false;
+}
+
+void TVeoArtikelListe::indexErneuern() const
+{
+    m_Index.clear();
+    m_Index.reserve(static_cast<qsizetype>(m_Artikel.size()));
+    for (size_t i = 0; i < m_Artikel.size(); ++i)
+        m_Index.insert(m_Artikel[i]->ArtikelNummer, static_cast<int32_t>(i));
+    m_IndexGueltig = true;
+    m_IndexStand = TVeoArtikel::NummernStand();
+}
+
+TVeoArtikel* TVeoArtikelListe::Suchen(int32_t artikelNummer) const
+{
+    if (!m_IndexGueltig || m_IndexStand != TVeoArtikel::NummernStand())
+        indexErneuern();
+    const auto it = m_Index.constFind(artikelNummer);
+    if (it != m_Index.constEnd() && m_Artikel[static_cast<size_t>(*it)]->ArtikelNummer ==
+                                        artikelNummer)
+        return m_Artikel[static_cast<size_t>(*it)];
+    // A number set directly on an article since the index was built: search
+    // from the end, as the last entry with the number is the one wanted.
+    for (auto i = m_Artikel.rbegin(); i != m_Artikel.rend(); ++i) {
+        if ((*i)->ArtikelNummer == artikelNummer) {
+            indexErneuern();
+            return *i;
+        }
+    }
+    return nullptr;
+}
+
+double TVeoArtikelListe::Total() const
+{
+    double summe = 0.0;
+    for (const TVeoArtikel* a : m_Artikel)
+        summe += a->Preis;
+    return summe;
+}
+
+double TVeoArtikelListe::Umsatz() const
+{
+    double summe = 0.0;
+    for (const TVeoArtikel* a : m_Artikel)
+        if (a->Verkauft)
+            summe += a->Preis;
+    return summe;
+}
+
+double TVeoArtikelListe::UmsatzVon(const TVeoPersonen* person) const
+{
+    double summe = 0.0;
+    for (const TVeoArtikel* a : m_Artikel)
+        if (a->Verkauft && a->Anbieter == person)
+            summe += a->Preis;
+    return summe;
+}
+
+int32_t TVeoArtikelListe::AnzahlVerkauft() const
+{
+    return static_cast<int32_t>(
+        std::count_if(m_Artikel.begin(), m_Artikel.end(), [](auto* a) { return a->Verkauft; }));
+}
+
+double TVeoArtikelListe::GewinnProzent(double prozent) const
+{
+    return Umsatz() * (prozent / 100.0);
+}
+
+double TVeoArtikelListe::GewinnBetrag(double betrag) const
+{
+    // One pass: the takings of each vendor, summed in list order exactly as
+    // UmsatzVon would, and the vendors in the order they first appear.
+    std::vector<const TVeoPersonen*> anbieter;
+    QHash<const TVeoPersonen*, double> umsatz;
+    for (const TVeoArtikel* a : m_Artikel) {
+        if (!a->Anbieter)
+            continue;
+        auto it = umsatz.find(a->Anbieter);
+        if (it == umsatz.end()) {
+            anbieter.push_back(a->Anbieter);
+            it = umsatz.insert(a->Anbieter, 0.0);
+        }
+        if (a->Verkauft)
+            *it += a->Preis;
+    }
+    double summe = 0.0;
+    for (const TVeoPersonen* p : anbieter) {
+        const double u = umsatz.value(p);
+        summe += u <= betrag ? u : betrag;
+    }
+    return summe;
+}
+
+void TVeoArtikelListe::Sortieren(const Vergleich& vergleich)
+{
+    std::sort(m_Artikel.begin(), m_Artikel.end(),
+              [&](const TVeoArtikel* a, const TVeoArtikel* b) { return vergleich(a, b) < 0; });
+    m_IndexGueltig = false;
+}
+
+void TVeoArtikelListe::NachAnbieterSortieren()
+{
+    const auto schluessel = [](const TVeoArtikel* a) -> int64_t {
+        return a->Anbieter ? a->Anbieter->PersonenNummer : std::numeric_limits<int64_t>::max();
+    };
+    Sortieren([&](const TVeoArtikel* a, const TVeoArtikel* b) {
+        const int64_t x = schluessel(a), y = schluessel(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    });
+}
+
+void TVeoArtikelListe::Leeren()
+{
+    for (TVeoArtikel* a : m_Artikel)
+        delete a;
+    m_Artikel.clear();
+    m_Index.clear();
+    m_IndexGueltig = false;
+}
+
+void TVeoArtikelListe::Freigeben(std::unique_ptr<TVeoArtikelListe> liste, bool mitArtikeln)
+{
+    if (liste && mitArtikeln)
+        liste->Leeren();
+}
+
+bool TVeoArtikelListe::Laden(int32_t boersenNummer)
+{
+    return TVeoDatenbank().ArtikelLaden(*this, boersenNummer);
+}
+
+bool TVeoArtikelListe::Speichern()
+{
+    return TVeoDatenbank().ArtikelSpeichern(*this);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The bazaar record. One object serves the controller for the whole run.
+
+#include "VeoBaseClass.h"
+#include "VeoFormat.h"
+#include "VeoListeVonArtikelListen.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class TVeoBoersenInfo : public TVeoBaseClass
+{
+public:
+    double AbgabeBetrag = 0.0;  // fixed levy per vendor; 0 when not used
+    double AbgabeProzent = 0.0; // levy in percent of a vendor's takings; 0 when not used
+    TDateTime BoersenDatum = 0.0;
+    TDateTime BoersenAbschlussDatum = 0.0;
+    QString Titel;
+    int32_t Status = Unveraendert; // Unveraendert, Neu or Geaendert
+    int32_t BoersenNummer = 0;     // 0 until the bazaar has been inserted
+    TVeoListeVonArtikelListen Verkaeufe; // the sales of this run, owned
+    bool BoerseActive = false;
+
+    // The active bazaar's row, or the defaults of a new bazaar; false after a
+    // reported error (the record then holds the defaults).
+    bool Laden();
+    // Inserts (Neu) or updates (Geaendert) the row; false after a reported
+    // error, with Status unchanged.
+    bool Speichern();
+};

@@ -1,0 +1,363 @@
+#include "VeoDatenBank.h"
+
+#include "VebDmo.h"
+#include "VeoArtikelListe.h"
+#include "VeoBoersenInfo.h"
+#include "VeoFormat.h"
+#include "VeoPersonenListe.h"
+
+#include "platform/Meldung.h"
+#include "platform/Uhr.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <vector>
+
+namespace {
+
+const QString kPersonen = QStringLiteral("Personen");
+const QString kAnbieter = QStringLiteral("Anbieter");
+const QString kArtikel = QStringLiteral("Artikel");
+const QString kBoersenInfo = QStringLiteral("BoersenInfo");
+
+// The tables keep at most 25 characters of a text.
+QString text25(const QString& text)
+{
+    qsizetype n = qMin<qsizetype>(text.size(), 25);
+    if (n == 25 && text.at(24).isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
+QString datumText(TDateTime wert)
+{
+    return TVeoFormat::AlsQDate(wert).toString(Qt::ISODate);
+}
+
+TDateTime datumWert(const QVariant& v)
+{
+    const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+    return d.isValid() ? TVeoFormat::AlsDatum(d) : v.toDouble();
+}
+
+Tabellenspeicher* speicher()
+{
+    if (VeObDatenModul)
+        return &VeObDatenModul->Speicher();
+    MeldungFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    return nullptr;
+}
+
+// A prepared statement of a write transaction.
+class Anweisung
+{
+public:
+    Anweisung(Tabellenspeicher& s, const QString& tabelle, const QString& sql)
+        : m_Speicher(s), m_Tabelle(tabelle), m_Abfrage(s.Verbindung())
+    {
+        m_Abfrage.prepare(sql);
+    }
+    bool operator()(const QVariantList& werte)
+    {
+        for (int i = 0; i < werte.size(); ++i)
+            m_Abfrage.bindValue(i, werte[i]);
+        return m_Speicher.Ausfuehren(m_Abfrage, m_Tabelle);
+    }
+    QSqlQuery& abfrage() { return m_Abfrage; }
+
+private:
+    Tabellenspeicher& m_Speicher;
+    QString m_Tabelle;
+    QSqlQuery m_Abfrage;
+};
+
+bool ausstehend(int32_t status, bool zeilenEntfernt)
+{
+    return status == Geloescht ? !zeilenEntfernt : status != Unveraendert;
+}
+
+} // namespace
+
+bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste)
+{
+    liste.Leeren();
+    Tabellenspeicher* s = speicher();
+    return s && s->Lesen(
+                    kPersonen,
+                    QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
+                                   "Vorname FROM Personen ORDER BY PersonenNummer"),
+                    {},
+                    [&](const QSqlQuery& q) {
+                        TVeoPersonen* p = liste.NeuePerson();
+                        p->PersonenNummer = q.value(0).toInt();
+                        p->Initialen = q.value(1).toString();
+                        p->Name = q.value(2).toString();
+                        p->Ort = q.value(3).toString();
+                        p->Plz = q.value(4).toString();
+                        p->Strasse = q.value(5).toString();
+                        p->Vorname = q.value(6).toString();
+                        p->Status = Unveraendert;
+                    },
+                    QStringLiteral("Die Anbieter konnten nicht geladen werden."));
+}
+
+bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
+{
+    std::vector<TVeoPersonen*> offen;
+    for (int32_t i = 0; i < liste.Anzahl(); ++i)
+        if (ausstehend(liste.Person(i)->Status, liste.Person(i)->ZeileEntfernt))
+            offen.push_back(liste.Person(i));
+    if (offen.empty())
+        return true;
+    Tabellenspeicher* s = speicher();
+    if (!s)
+        return false;
+
+    const bool ok = s->Schreiben(
+        {kPersonen},
+        [&] {
+            Anweisung einfuegen(*s, kPersonen,
+                                QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, "
+                                               "Name, Ort, Plz, Strasse, Vorname) "
+                                               "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            Anweisung aendern(*s, kPersonen,
+                              QStringLiteral("UPDATE Personen SET PersonenNummer = ?, "
+                                             "Initialen = ?, Name = ?, Ort = ?, Plz = ?, "
+                                             "Strasse = ?, Vorname = ? WHERE PersonenNummer = ?"));
+            Anweisung loeschen(*s, kPersonen,
+                               QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = ?"));
+            for (TVeoPersonen* p : offen) {
+                const QVariantList spalten{p->PersonenNummer, text25(p->Initialen),
+                                           text25(p->Name),   text25(p->Ort),
+                                           text25(p->Plz),    text25(p->Strasse),
+                                           text25(p->Vorname)};
+                bool schritt = true;
+                if (p->Status == Neu || p->Status == Kopie)
+                    schritt = einfuegen(spalten);
+                else if (p->Status == Geaendert)
+                    schritt = aendern(spalten + QVariantList{p->PersonenNummer});
+                else if (p->Status == Geloescht)
+                    schritt = loeschen({p->PersonenNummer});
+                if (!schritt)
+                    return false;
+            }
+            return true;
+        },
+        QStringLiteral("Die Anbieter konnten nicht gespeichert werden."));
+    if (!ok)
+        return false;
+    for (TVeoPersonen* p : offen) {
+        if (p->Status == Geloescht)
+            p->ZeileEntfernt = true; // keeps its mark
+        else
+            p->Status = Unveraendert;
+    }
+    return true;
+}
+
+bool TVeoDatenbank::ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer)
+{
+    liste.Leeren();
+    Tabellenspeicher* s = speicher();
+    const bool ok =
+        s && s->Lesen(kArtikel,
+                      QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
+                                     "BoersenNummer FROM Artikel WHERE BoersenNummer = ? "
+                                     "ORDER BY ArtikelNummer"),
+                      {boersenNummer},
+                      [&](const QSqlQuery& q) {
+                          TVeoArtikel* a = liste.NeuerArtikel();
+                          a->Preis = q.value(0).toDouble();
+                          a->Verkauft = q.value(1).toInt() != 0;
+                          a->ArtikelNummer = q.value(2).toInt();
+                          a->Beschreibung = q.value(3).toString();
+                          a->BoersenNummer = q.value(4).toInt();
+                          a->Status = Unveraendert;
+                      },
+                      QStringLiteral("Die Artikel konnten nicht geladen werden."));
+    TVeoArtikel::NummernGeaendert();
+    return ok;
+}
+
+bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste)
+{
+    std::vector<TVeoArtikel*> offen;
+    bool verknuepfungen = false;
+    for (int32_t i = 0; i < liste.Anzahl(); ++i) {
+        TVeoArtikel* a = liste.Artikel(i);
+        if (!ausstehend(a->Status, a->ZeilenEntfernt))
+            continue;
+        offen.push_back(a);
+        verknuepfungen = verknuepfungen || a->Status != Geaendert;
+    }
+    if (offen.empty())
+        return true;
+    Tabellenspeicher* s = speicher();
+    if (!s)
+        return false;
+
+    std::vector<int32_t> neueNummern(offen.size(), 0);
+    const QStringList tabellen =
+        verknuepfungen ? QStringList{kArtikel, kAnbieter} : QStringList{kArtikel};
+    const bool ok = s->Schreiben(
+        tabellen,
+        [&] {
+            Anweisung einfuegen(*s, kArtikel,
+                                QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, "
+                                               "Preis, Verkauft) VALUES (?, ?, ?, ?)"));
+            Anweisung aendern(*s, kArtikel,
+                              QStringLiteral("UPDATE Artikel SET Beschreibung = ?, "
+                                             "BoersenNummer = ?, Preis = ?, Verkauft = ? "
+                                             "WHERE ArtikelNummer = ?"));
+            Anweisung loeschen(*s, kArtikel,
+                               QStringLiteral("DELETE FROM Artikel WHERE ArtikelNummer = ?"));
+            Anweisung verknuepfen(*s, kAnbieter,
+                                  QStringLiteral("INSERT INTO Anbieter (ArtikelNummer, "
+                                                 "PersonenNummer) VALUES (?, ?)"));
+            Anweisung entknuepfen(
+                *s, kAnbieter,
+                QStringLiteral("DELETE FROM Anbieter WHERE rowid = (SELECT rowid FROM Anbieter "
+                               "WHERE ArtikelNummer = ? ORDER BY rowid LIMIT 1)"));
+            for (size_t i = 0; i < offen.size(); ++i) {
+                TVeoArtikel* a = offen[i];
+                const QVariantList spalten{text25(a->Beschreibung), a->BoersenNummer, a->Preis,
+                                           a->Verkauft ? 1 : 0};
+                if (a->Status == Neu || a->Status == Kopie) {
+                    if (!einfuegen(spalten))
+                        return false;
+                    neueNummern[i] = einfuegen.abfrage().lastInsertId().toInt();
+                    // An article without vendor gets no link row.
+                    if (a->Anbieter &&
+                        !verknuepfen({neueNummern[i], a->Anbieter->PersonenNummer}))
+                        return false;
+                } else if (a->Status == Geaendert) {
+                    if (!aendern(spalten + QVariantList{a->ArtikelNummer}))
+                        return false;
+                } else if (a->Status == Geloescht) {
+                    if (!loeschen({a->ArtikelNummer}) || !entknuepfen({a->ArtikelNummer}))
+                        return false;
+                }
+            }
+            return true;
+        },
+        QStringLiteral("Die Artikel konnten nicht gespeichert werden."));
+    if (!ok)
+        return false;
+
+    bool nummernVergeben = false;
+    for (size_t i = 0; i < offen.size(); ++i) {
+        TVeoArtikel* a = offen[i];
+        if (a->Status == Neu || a->Status == Kopie) {
+            a->ArtikelNummer = neueNummern[i];
+            nummernVergeben = true;
+        }
+        if (a->Status == Geloescht)
+            a->ZeilenEntfernt = true; // keeps its mark
+        else
+            a->Status = Unveraendert;
+    }
+    if (nummernVergeben)
+        TVeoArtikel::NummernGeaendert();
+    return true;
+}
+
+bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen)
+{
+    Tabellenspeicher* s = speicher();
+    return s &&
+           s->Lesen(kAnbieter,
+                    QStringLiteral("SELECT ArtikelNummer, PersonenNummer FROM Anbieter "
+                                   "ORDER BY rowid"),
+                    {},
+                    [&](const QSqlQuery& q) {
+                        TVeoArtikel* a = artikel.Suchen(q.value(0).toInt());
+                        if (!a)
+                            return; // an article of another bazaar, or deleted
+                        TVeoPersonen* p = personen.Suchen(q.value(1).toInt());
+                        if (!p)
+                            return; // the vendor was deleted: the article has none
+                        a->Anbieter = p;
+                        p->ArtikelListe.Hinzufuegen(a);
+                    },
+                    QStringLiteral("Die Artikel konnten ihren Anbietern nicht zugeordnet "
+                                   "werden."));
+}
+
+bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info)
+{
+    bool gefunden = false;
+    Tabellenspeicher* s = speicher();
+    const bool ok =
+        s && s->Lesen(kBoersenInfo,
+                      QStringLiteral("SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, "
+                                     "BoersenAbschlussDatum, Titel, BoersenNummer, BoerseActive "
+                                     "FROM BoersenInfo WHERE BoerseActive <> 0 "
+                                     "ORDER BY BoersenNummer"),
+                      {},
+                      [&](const QSqlQuery& q) {
+                          // Several active rows: the last one, the highest number, wins.
+                          info.AbgabeBetrag = q.value(0).toDouble();
+                          info.AbgabeProzent = q.value(1).toDouble();
+                          info.BoersenDatum = datumWert(q.value(2));
+                          info.BoersenAbschlussDatum = datumWert(q.value(3));
+                          info.Titel = q.value(4).toString();
+                          info.BoersenNummer = q.value(5).toInt();
+                          info.BoerseActive = q.value(6).toInt() != 0;
+                          info.Status = Unveraendert;
+                          gefunden = true;
+                      },
+                      QStringLiteral("Die Börsendaten konnten nicht geladen werden."));
+    if (!gefunden) {
+        info.AbgabeBetrag = 0.0;
+        info.AbgabeProzent = 0.0;
+        info.BoersenDatum = TVeoFormat::AlsDatum(Uhr::jetzt());
+        info.BoersenAbschlussDatum = 0.0;
+        info.Titel.clear();
+        info.Status = Neu;
+    }
+    return ok;
+}
+
+bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info)
+{
+    if (info.Status != Neu && info.Status != Geaendert) {
+        info.Status = Unveraendert;
+        return true;
+    }
+    Tabellenspeicher* s = speicher();
+    if (!s)
+        return false;
+    int32_t neueNummer = 0;
+    const QVariantList spalten{info.AbgabeBetrag, info.AbgabeProzent, text25(info.Titel),
+                               datumText(info.BoersenDatum), datumText(info.BoersenAbschlussDatum),
+                               info.BoerseActive ? 1 : 0};
+    const bool ok = s->Schreiben(
+        {kBoersenInfo},
+        [&] {
+            if (info.Status == Neu) {
+                Anweisung einfuegen(*s, kBoersenInfo,
+                                    QStringLiteral("INSERT INTO BoersenInfo (AbgabeBetrag, "
+                                                   "AbgabeProzent, Titel, BoersenDatum, "
+                                                   "BoersenAbschlussDatum, BoerseActive) "
+                                                   "VALUES (?, ?, ?, ?, ?, ?)"));
+                if (!einfuegen(spalten))
+                    return false;
+                neueNummer = einfuegen.abfrage().lastInsertId().toInt();
+                return true;
+            }
+            Anweisung aendern(*s, kBoersenInfo,
+                              QStringLiteral("UPDATE BoersenInfo SET AbgabeBetrag = ?, "
+                                             "AbgabeProzent = ?, Titel = ?, BoersenDatum = ?, "
+                                             "BoersenAbschlussDatum = ?, BoerseActive = ? "
+                                             "WHERE BoersenNummer = ?"));
+            return aendern(spalten + QVariantList{info.BoersenNummer});
+        },
+        QStringLiteral("Die Börsendaten konnten nicht gespeichert werden."));
+    if (!ok)
+        return false;
+    if (info.Status == Neu)
+        info.BoersenNummer = neueNummer;
+    info.Status = Unveraendert;
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Database access: the only code that reads and writes the four tables.
+//
+// Each save runs in one transaction over the files it touches, so it is
+// written completely or not at all. A record's Status becomes Unveraendert
+// (and a new record takes its assigned number) only after the commit. Every
+// operation returns false after it has reported an error to the user; the
+// records then keep their Status, and the next save writes them again.
+// Works on the table store of the data module (VeObDatenModul).
+
+#include <cstdint>
+
+class TVeoArtikelListe;
+class TVeoPersonenListe;
+class TVeoBoersenInfo;
+
+class TVeoDatenbank
+{
+public:
+    bool PersonenLaden(TVeoPersonenListe& liste);
+    bool PersonenSpeichern(TVeoPersonenListe& liste);
+    bool ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer);
+    bool ArtikelSpeichern(TVeoArtikelListe& liste);
+    // Links the articles to their vendors through Anbieter.db. A link row
+    // whose article is not in the list, or whose vendor is not loaded, is
+    // passed over (the article then stays without vendor).
+    bool AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen);
+    bool BoersenInfoLaden(TVeoBoersenInfo& info);
+    bool BoersenInfoSpeichern(TVeoBoersenInfo& info);
+};

@@ -1,0 +1,104 @@
+#include "VeoFormat.h"
+
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+const QDate kNullDatum(1899, 12, 30);
+const double kMsProTag = 86400000.0;
+
+// Rounds |betrag| * 100 to an integer, halves away from zero, deciding on the
+// exact binary value. Returns false when the result does not fit.
+bool hundertstelRunden(double betrag, uint64_t& ergebnis)
+{
+    int exponent = 0;
+    const double m = std::frexp(betrag, &exponent); // betrag = m * 2^exponent
+    const uint64_t mantisse = static_cast<uint64_t>(std::ldexp(m, 53));
+    const int schiebung = 53 - exponent; // betrag = mantisse / 2^schiebung
+    if (schiebung <= 0)
+        return false; // an integer of 2^53 or more: no decimals to round
+    const uint64_t hundertfach = mantisse * 100; // below 2^60
+    if (schiebung >= 62) {
+        ergebnis = 0; // betrag * 100 < 1/4
+        return true;
+    }
+    const uint64_t rest = hundertfach & ((uint64_t(1) << schiebung) - 1);
+    ergebnis = hundertfach >> schiebung;
+    if (rest >= (uint64_t(1) << (schiebung - 1)))
+        ++ergebnis;
+    return true;
+}
+
+QString langeZeit(const QTime& zeit)
+{
+    // The long format of the locale names the time zone ("t"); the clock of
+    // a till shows hours, minutes and seconds only.
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return QLocale().toString(zeit, format.trimmed());
+}
+
+} // namespace
+
+QString TVeoFormat::BarcodeText(int32_t nummer) const
+{
+    const int64_t n = nummer;
+    const QString ziffern = QStringLiteral("%1").arg(n < 0 ? -n : n, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("*%1%2*").arg(n < 0 ? QStringLiteral("-") : QString(), ziffern);
+}
+
+QString TVeoFormat::PreisText(double betrag) const
+{
+    if (!std::isfinite(betrag))
+        return QString::number(betrag);
+    uint64_t hundertstel = 0;
+    if (!hundertstelRunden(std::fabs(betrag), hundertstel))
+        return QString::number(betrag, 'f', 0) + QStringLiteral(".00");
+    const QString vorzeichen = (betrag < 0 && hundertstel > 0) ? QStringLiteral("-") : QString();
+    return QStringLiteral("%1%2.%3")
+        .arg(vorzeichen)
+        .arg(hundertstel / 100)
+        .arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
+}
+
+TDateTime TVeoFormat::AlsDatum(const QDateTime& moment)
+{
+    const double tage = kNullDatum.daysTo(moment.date());
+    const double anteil = moment.time().msecsSinceStartOfDay() / kMsProTag;
+    // Before 1899-12-30 the fraction still counts forward from midnight.
+    return tage >= 0 ? tage + anteil : tage - anteil;
+}
+
+TDateTime TVeoFormat::AlsDatum(const QDate& datum)
+{
+    return kNullDatum.daysTo(datum);
+}
+
+QDateTime TVeoFormat::AlsQDateTime(TDateTime wert)
+{
+    const double tage = std::trunc(wert);
+    const double anteil = std::fabs(wert - tage);
+    const int ms = static_cast<int>(std::llround(anteil * kMsProTag));
+    return QDateTime(kNullDatum.addDays(static_cast<qint64>(tage)), QTime(0, 0))
+        .addMSecs(ms);
+}
+
+QDate TVeoFormat::AlsQDate(TDateTime wert)
+{
+    return kNullDatum.addDays(static_cast<qint64>(std::trunc(wert)));
+}
+
+QString TVeoFormat::KurzesDatum(TDateTime wert)
+{
+    return QLocale().toString(AlsQDate(wert), QLocale::ShortFormat);
+}
+
+QString TVeoFormat::DatumUndZeit(const QDateTime& moment)
+{
+    return QLocale().toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           langeZeit(moment.time());
+}

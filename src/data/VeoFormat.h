@@ -1,0 +1,34 @@
+#pragma once
+// Texts of article codes, amounts and dates.
+//
+// Dates are TDateTime values: days since 30 December 1899 00:00 as a double,
+// the fraction being the time of day.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+using TDateTime = double;
+
+class TVeoFormat
+{
+public:
+    // The number with at least six digits between the Code 39 start and stop
+    // characters: 42 gives *000042*.
+    QString BarcodeText(int32_t nummer) const;
+    // The amount rounded to two decimals (halves away from zero, decided on
+    // the exact binary value), always with a point: 0.125 gives 0.13.
+    QString PreisText(double betrag) const;
+
+    // Date conversions.
+    static TDateTime AlsDatum(const QDateTime& moment);
+    static TDateTime AlsDatum(const QDate& datum);
+    static QDateTime AlsQDateTime(TDateTime wert);
+    static QDate AlsQDate(TDateTime wert);
+    // The date part in the short date format of the user's regional settings.
+    static QString KurzesDatum(TDateTime wert);
+    // Short date, a blank, long time (regional settings).
+    static QString DatumUndZeit(const QDateTime& moment);
+};

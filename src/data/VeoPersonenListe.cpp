@@ -1,0 +1,188 @@
+#include "VeoPersonenListe.h"
+
+#include "VeoDatenBank.h"
+
+#include "platform/Meldung.h"
+
+#include <algorithm>
+
+void TVeoPersonen::Zuweisen(const TVeoPersonen& quelle)
+{
+    PersonenNummer = quelle.PersonenNummer;
+    Initialen = quelle.Initialen;
+    Name = quelle.Name;
+    Ort = quelle.Ort;
+    Plz = quelle.Plz;
+    Strasse = quelle.Strasse;
+    Vorname = quelle.Vorname;
+}
+
+int32_t TVeoPersonenListe::Hinzufuegen(TVeoPersonen* person)
+{
+    const auto index = static_cast<int32_t>(m_Personen.size());
+    m_Personen.push_back(person);
+    // Numbers of new persons are set after they were appended.
+    m_IndexGueltig = false;
+    return index;
+}
+
+TVeoPersonen* TVeoPersonenListe::NeuePerson()
+{
+    auto* person = new TVeoPersonen;
+    person->Status = Neu;
+    Hinzufuegen(person);
+    return person;
+}
+
+TVeoPersonen* TVeoPersonenListe::KopieHinzufuegen(const TVeoPersonen* quelle)
+{
+    auto* person = new TVeoPersonen;
+    person->Zuweisen(*quelle);
+    person->Status = Neu;
+    Hinzufuegen(person);
+    return person;
+}
+
+void TVeoPersonenListe::Loeschen(TVeoPersonen* person)
+{
+    const auto it = std::find(m_Personen.begin(), m_Personen.end(), person);
+    if (it == m_Personen.end())
+        return;
+    m_Personen.erase(it);
+    m_IndexGueltig = false;
+    delete person;
+}
+
+void TVeoPersonenListe::indexErneuern() const
+{
+    m_Index.clear();
+    m_Index.reserve(static_cast<qsizetype>(m_Personen.size()));
+    for (size_t i = 0; i < m_Personen.size(); ++i)
+        m_Index.insert(m_Personen[i]->PersonenNummer, static_cast<int32_t>(i));
+    m_IndexGueltig = true;
+}
+
+TVeoPersonen* TVeoPersonenListe::Suchen(int32_t personenNummer) const
+{
+    if (!m_IndexGueltig)
+        indexErneuern();
+    const auto it = m_Index.constFind(personenNummer);
+    if (it != m_Index.constEnd() &&
+        m_Personen[static_cast<size_t>(*it)]->PersonenNummer == personenNummer)
+        return m_Personen[static_cast<size_t>(*it)];
+    // A number changed since the index was built: search from the end.
+    for (auto i = m_Personen.rbegin(); i != m_Personen.rend(); ++i) {
+        if ((*i)->PersonenNummer == personenNummer) {
+            indexErneuern();
+            return *i;
+        }
+    }
+    return nullptr;
+}
+
+bool TVeoPersonenListe::Enthaelt(const TVeoPersonen* person) const
+{
+    return std::find(m_Personen.begin(), m_Personen.end(), person) != m_Personen.end();
+}
+
+int32_t TVeoPersonenListe::HoechstePersonenNummer() const
+{
+    int32_t hoechste = 0;
+    for (const TVeoPersonen* p : m_Personen)
+        hoechste = std::max(hoechste, p->PersonenNummer);
+    return hoechste;
+}
+
+bool TVeoPersonenListe::InitialenExistieren(const TVeoPersonen* person, bool melden) const
+{
+    int zaehler = 0;
+    for (const TVeoPersonen* p : m_Personen) {
+        if (p->Status == Geloescht || TextVergleich(p->Initialen, person->Initialen) != 0)
+            continue;
+        if (++zaehler > 1) {
+            if (melden)
+                MeldungFehler(QStringLiteral("Die eingegebenen Initialen existieren bereits"));
+            return true;
+        }
+    }
+    return false;
+}
+
+int TVeoPersonenListe::TextVergleich(const QString& a, const QString& b)
+{
+    const auto falten = [](QChar c) -> int {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') ? u - (u'a' - u'A') : u;
+    };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int d = falten(a[i]) - falten(b[i]);
+        if (d != 0)
+            return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+void TVeoPersonenListe::Sortieren(const Vergleich& vergleich)
+{
+    std::sort(m_Personen.begin(), m_Personen.end(),
+              [&](const TVeoPersonen* a, const TVeoPersonen* b) { return vergleich(a, b) < 0; });
+    m_IndexGueltig = false;
+}
+
+void TVeoPersonenListe::nachFeldSortieren(QString TVeoPersonen::*feld)
+{
+    Sortieren([feld](const TVeoPersonen* a, const TVeoPersonen* b) {
+        return TextVergleich(a->*feld, b->*feld);
+    });
+}
+
+void TVeoPersonenListe::NachInitialenSortieren()
+{
+    nachFeldSortieren(&TVeoPersonen::Initialen);
+}
+
+void TVeoPersonenListe::NachVornameSortieren()
+{
+    nachFeldSortieren(&TVeoPersonen::Vorname);
+}
+
+void TVeoPersonenListe::NachNameSortieren()
+{
+    nachFeldSortieren(&TVeoPersonen::Name);
+}
+
+void TVeoPersonenListe::NachPlzSortieren()
+{
+    nachFeldSortieren(&TVeoPersonen::Plz);
+}
+
+void TVeoPersonenListe::NachOrtSortieren()
+{
+    nachFeldSortieren(&TVeoPersonen::Ort);
+}
+
+void TVeoPersonenListe::Leeren()
+{
+    for (TVeoPersonen* p : m_Personen)
+        delete p;
+    m_Personen.clear();
+    m_Index.clear();
+    m_IndexGueltig = false;
+}
+
+void TVeoPersonenListe::Freigeben(std::unique_ptr<TVeoPersonenListe> liste, bool mitPersonen)
+{
+    if (liste && mitPersonen)
+        liste->Leeren();
+}
+
+bool TVeoPersonenListe::Laden()
+{
+    return TVeoDatenbank().PersonenLaden(*this);
+}
+
+bool TVeoPersonenListe::Speichern()
+{
+    return TVeoDatenbank().PersonenSpeichern(*this);
+}

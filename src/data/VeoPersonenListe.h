@@ -1,0 +1,94 @@
+#pragma once
+// The person record (the program's vendors) and the vendor list.
+//
+// The list holds references; persons are freed only by Loeschen, Leeren and
+// Freigeben with its flag set. Persons marked Geloescht stay in the list but
+// count as gone for the initials check and the vendor overview.
+
+#include "VeoArtikelListe.h"
+#include "VeoBaseClass.h"
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TVeoPersonen
+{
+public:
+    int32_t PersonenNummer = 0;
+    QString Initialen;
+    QString Name;
+    QString Ort;
+    QString Plz;
+    QString Strasse;
+    QString Vorname;
+    int32_t Status = Unveraendert;
+    // The vendor's articles of the active bazaar: the list is owned, the
+    // articles in it are not.
+    TVeoArtikelListe ArtikelListe;
+
+    // Number and the six texts from the source; Status and ArtikelListe stay.
+    void Zuweisen(const TVeoPersonen& quelle);
+
+    // Set by the data layer once the row of a deleted person is gone.
+    bool ZeileEntfernt = false;
+};
+
+class TVeoPersonenListe : public TVeoBaseClass
+{
+public:
+    using Vergleich = std::function<int(const TVeoPersonen*, const TVeoPersonen*)>;
+
+    TVeoPersonenListe() = default;
+    ~TVeoPersonenListe() = default; // the persons stay
+    TVeoPersonenListe(const TVeoPersonenListe&) = delete;
+    TVeoPersonenListe& operator=(const TVeoPersonenListe&) = delete;
+
+    int32_t Hinzufuegen(TVeoPersonen* person);
+    // A new empty person with Status Neu, appended.
+    TVeoPersonen* NeuePerson();
+    // A new person with the source's number and texts, Status Neu, appended.
+    TVeoPersonen* KopieHinzufuegen(const TVeoPersonen* quelle);
+    int32_t Anzahl() const { return static_cast<int32_t>(m_Personen.size()); }
+    TVeoPersonen* Person(int32_t index) const { return m_Personen.at(static_cast<size_t>(index)); }
+    // Takes the first reference out and frees the person.
+    void Loeschen(TVeoPersonen* person);
+    // The last entry with this number, or nullptr.
+    TVeoPersonen* Suchen(int32_t personenNummer) const;
+    bool Enthaelt(const TVeoPersonen* person) const;
+    // The greatest number in the list (deleted persons included); 0 when empty.
+    int32_t HoechstePersonenNummer() const;
+    // True when another live vendor has the person's initials; shows
+    // "Die eingegebenen Initialen existieren bereits" when melden is set.
+    bool InitialenExistieren(const TVeoPersonen* person, bool melden) const;
+
+    void Sortieren(const Vergleich& vergleich);
+    void NachInitialenSortieren();
+    void NachVornameSortieren();
+    void NachNameSortieren();
+    void NachPlzSortieren();
+    void NachOrtSortieren();
+
+    // Frees every person (and its ArtikelListe, not the articles), then empties.
+    void Leeren();
+    static void Freigeben(std::unique_ptr<TVeoPersonenListe> liste, bool mitPersonen);
+
+    bool Laden();
+    bool Speichern();
+
+    // Case-insensitive for a-z only; every other character compares by its
+    // code (Latin-1 order). Negative, 0 or positive.
+    static int TextVergleich(const QString& a, const QString& b);
+
+private:
+    void nachFeldSortieren(QString TVeoPersonen::*feld);
+    void indexErneuern() const;
+
+    std::vector<TVeoPersonen*> m_Personen;
+    mutable QHash<int32_t, int32_t> m_Index; // number -> position of the last entry
+    mutable bool m_IndexGueltig = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The program's three settings in the machine-wide settings store, under
+// SOFTWARE\Harlek\VEK: FehlendeEtiketten, InitialenDrucken and Passwort.
+//
+// Every operation goes to the store; nothing is cached, so a value written
+// through one object is seen by the next read through any other. A value
+// missing on read is written with its default. Writes return false after
+// the failure has been reported to the user.
+
+#include <QString>
+
+#include <cstdint>
+
+class TVeoRegistry
+{
+public:
+    static const QString Schluessel; // "SOFTWARE\Harlek\VEK"
+
+    int32_t FehlendeEtikettenLesen();
+    bool FehlendeEtikettenSchreiben(int32_t anzahl);
+    bool InitialenDruckenLesen();
+    bool InitialenDruckenSchreiben(bool drucken);
+    // True when the candidate is the administrator password. The stored
+    // value is an Argon2id hash ($argon2id$...) or, left by an earlier
+    // installation, the password in plain text.
+    bool PasswortPruefen(const QString& kandidat);
+    bool PasswortSchreiben(const QString& neuesPasswort);
+
+    // The salted one-way hash stored for a password; empty on failure.
+    static QString PasswortHash(const QString& passwort);
+};

@@ -1,0 +1,47 @@
+#include "MessageBoxMeldungen.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+Antwort MessageBoxMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe)
+{
+    QMessageBox box(QApplication::activeWindow());
+    switch (art) {
+    case MeldungArt::Fehler:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(QStringLiteral("Fehler"));
+        break;
+    case MeldungArt::Information:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QStringLiteral("Information"));
+        break;
+    case MeldungArt::Frage:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(QStringLiteral("Bestätigung"));
+        break;
+    }
+    box.setText(text);
+    switch (knoepfe) {
+    case Knoepfe::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Knoepfe::JaNein:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    case Knoepfe::JaNeinAbbrechen:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Antwort::Ja;
+    case QMessageBox::No:
+        return Antwort::Nein;
+    case QMessageBox::Cancel:
+        return Antwort::Abbrechen;
+    default:
+        return knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Abbrechen;
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The table store: one SQLite connection over the table files of the data
+// folder, each file holding one table of the same name.
+//
+// The first usable file is the main database of the connection, the others
+// are attached under their table name, so one transaction spans all files and
+// SQLite commits it atomically across them (rollback journal, never WAL).
+// Every write runs in BEGIN IMMEDIATE ... COMMIT with synchronous=EXTRA.
+//
+// Failure reporting: operations return false and show one German error
+// message (through Meldungen) that names the file and says what to do. A
+// failed write is rolled back completely. Files that are not databases are
+// reported when the store opens, left untouched and not attached; operations
+// on their table fail with a message.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+class QSqlQuery;
+class QSqlError;
+
+// One table file.
+struct TabellenDatei
+{
+    QString Tabelle;      // table name, also the schema name in the connection
+    QString Pfad;         // absolute path of the file
+    QString ErstellenSql; // CREATE TABLE statement of the table
+};
+
+class Tabellenspeicher
+{
+public:
+    // What a file on disk holds.
+    enum class Befund { Fehlt, LeereDatenbank, MitTabelle, OhneTabelle, KeineDatenbank };
+
+    Tabellenspeicher();
+    ~Tabellenspeicher();
+    Tabellenspeicher(const Tabellenspeicher&) = delete;
+    Tabellenspeicher& operator=(const Tabellenspeicher&) = delete;
+
+    // Examines a file without changing it (a hot journal left by a crash is
+    // rolled back, as SQLite does on every open).
+    static Befund Pruefen(const QString& pfad, const QString& tabelle);
+    // Creates the file with its table; false when SQLite fails.
+    static bool TabelleAnlegen(const TabellenDatei& datei);
+
+    // Opens the connection over the files that hold their table; reports
+    // every other file. Returns false when no file could be opened.
+    bool Oeffnen(const QVector<TabellenDatei>& dateien);
+    void Schliessen();
+
+    bool Verfuegbar(const QString& tabelle) const;
+    QString Datei(const QString& tabelle) const;
+    QString Ordner() const;
+    QSqlDatabase Verbindung() const;
+
+    // Runs a read; proZeile is called for every row. vorgang is the first
+    // sentence of the error message ("Die Artikel konnten nicht geladen werden.").
+    bool Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
+               const std::function<void(const QSqlQuery&)>& proZeile, const QString& vorgang);
+
+    // Runs arbeit in one write transaction over the given tables. arbeit
+    // executes its statements with Ausfuehren and returns false on failure;
+    // the transaction then rolls back. Returns true only after COMMIT.
+    bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
+                   const QString& vorgang);
+    // Executes one statement inside Schreiben; on failure notes the error
+    // against the table so that Schreiben can report it.
+    bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle);
+
+    // The German explanation of an SQLite failure on a file, with advice.
+    static QString Ursache(int sqliteCode, const QString& datei, const QString& ordner,
+                           const QString& sqliteText);
+
+private:
+    QString naechsterVerbindungsname() const;
+    QString schuldigeDatei(int code, const QStringList& tabellen) const;
+    void melden(const QString& vorgang, int code, const QString& datei, const QString& text,
+                bool schreibend) const;
+
+    QString m_Verbindung;
+    QString m_Ordner;
+    QVector<TabellenDatei> m_Dateien;
+    QStringList m_Verfuegbar;
+
+    // Error noted by Ausfuehren during Schreiben.
+    int m_FehlerCode = 0;
+    QString m_FehlerTabelle;
+    QString m_FehlerText;
+};
+
+// The SQLite primary result code of a Qt SQL error.
+int SqliteCode(const QSqlError& fehler);

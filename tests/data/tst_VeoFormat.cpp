@@ -1,0 +1,97 @@
+#include "data/VeoFormat.h"
+
+#include <QtTest>
+
+class TestVeoFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void barcodeText_data();
+    void barcodeText();
+    void preisText_data();
+    void preisText();
+    void preisTextOhneGebietsschema();
+    void datum_data();
+    void datum();
+};
+
+void TestVeoFormat::barcodeText_data()
+{
+    QTest::addColumn<int>("nummer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("null") << 0 << "*000000*";
+    QTest::newRow("zweistellig") << 42 << "*000042*";
+    QTest::newRow("steuercode") << 900001 << "*900001*";
+    QTest::newRow("siebenstellig") << 1234567 << "*1234567*";
+    QTest::newRow("negativ") << -42 << "*-000042*";
+    QTest::newRow("kleinste") << int(INT32_MIN) << "*-2147483648*";
+}
+
+void TestVeoFormat::barcodeText()
+{
+    QFETCH(int, nummer);
+    QFETCH(QString, text);
+    QCOMPARE(TVeoFormat().BarcodeText(nummer), text);
+}
+
+void TestVeoFormat::preisText_data()
+{
+    QTest::addColumn<double>("betrag");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("null") << 0.0 << "0.00";
+    QTest::newRow("ohne tausendertrenner") << 1234.5 << "1234.50";
+    QTest::newRow("halb exakt 0.125") << 0.125 << "0.13";
+    QTest::newRow("halb exakt 0.375") << 0.375 << "0.38";
+    QTest::newRow("knapp unter halb 22.005") << 22.005 << "22.00";
+    QTest::newRow("knapp unter halb 1.005") << 1.005 << "1.00";
+    QTest::newRow("knapp unter halb 2.675") << 2.675 << "2.67";
+    QTest::newRow("knapp ueber halb 8.675") << 8.675 << "8.68";
+    QTest::newRow("knapp unter halb 0.015") << 0.015 << "0.01";
+    QTest::newRow("zweieinhalb") << 2.5 << "2.50";
+    QTest::newRow("negativ halb") << -0.125 << "-0.13";
+    QTest::newRow("negativ") << -5.0 << "-5.00";
+    QTest::newRow("negativ wird null") << -0.001 << "0.00";
+    QTest::newRow("winzig") << 1e-300 << "0.00";
+    QTest::newRow("summe 0.1+0.2+0.3") << (0.1 + 0.2 + 0.3) << "0.60";
+    QTest::newRow("gross") << 12345678.994999 << "12345678.99";
+    QTest::newRow("sehr gross") << 1e17 << "100000000000000000.00";
+}
+
+void TestVeoFormat::preisText()
+{
+    QFETCH(double, betrag);
+    QFETCH(QString, text);
+    QCOMPARE(TVeoFormat().PreisText(betrag), text);
+}
+
+void TestVeoFormat::preisTextOhneGebietsschema()
+{
+    // A German locale writes a comma; amounts keep the point.
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(TVeoFormat().PreisText(22.5), QStringLiteral("22.50"));
+    QLocale::setDefault(vorher);
+}
+
+void TestVeoFormat::datum_data()
+{
+    QTest::addColumn<double>("wert");
+    QTest::addColumn<QDateTime>("moment");
+    QTest::newRow("nullpunkt") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    QTest::newRow("mittag") << 2.5 << QDateTime(QDate(1900, 1, 1), QTime(12, 0));
+    QTest::newRow("vor nullpunkt") << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
+    QTest::newRow("2026") << 46372.75 << QDateTime(QDate(2026, 12, 16), QTime(18, 0));
+}
+
+void TestVeoFormat::datum()
+{
+    QFETCH(double, wert);
+    QFETCH(QDateTime, moment);
+    QCOMPARE(TVeoFormat::AlsQDateTime(wert), moment);
+    QCOMPARE(TVeoFormat::AlsDatum(moment), wert);
+    QCOMPARE(TVeoFormat::AlsQDate(wert), moment.date());
+}
+
+QTEST_GUILESS_MAIN(TestVeoFormat)
+#include "tst_VeoFormat.moc"

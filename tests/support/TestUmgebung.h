@@ -1,0 +1,66 @@
+#pragma once
+// Test support: scripted message boxes, temporary data folders and
+// write protection that also holds for root.
+
+#include "platform/Meldung.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TVeObDatenModul;
+
+// Records every message and answers questions from a prepared queue.
+// Installed while the object lives.
+class TestMeldungen : public Meldungen
+{
+public:
+    struct Eintrag
+    {
+        MeldungArt Art;
+        QString Text;
+        Knoepfe Knoepfe_;
+    };
+
+    TestMeldungen();
+    ~TestMeldungen() override;
+
+    Antwort zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe) override;
+
+    // The answer to the next question (then the default: Ok or Ja).
+    void Antworten(Antwort antwort) { m_Antworten.append(antwort); }
+    QList<Eintrag> Eintraege;
+    QStringList Texte() const;
+    // The texts shown so far, then forgets them.
+    QStringList Abholen();
+
+private:
+    QList<Antwort> m_Antworten;
+    Meldungen* m_Vorher = nullptr;
+};
+
+// A temporary data folder set as the installation's data folder, with the
+// initial password "123456". The data module is created on demand.
+class TestDatenordner
+{
+public:
+    TestDatenordner();
+    ~TestDatenordner();
+
+    QString Pfad() const { return m_Dir.path(); }
+    QString Datei(const QString& name) const;
+    // Creates (or re-creates) the data module over the folder.
+    TVeObDatenModul& Modul();
+    void ModulSchliessen();
+
+private:
+    QTemporaryDir m_Dir;
+    std::unique_ptr<TVeObDatenModul> m_Modul;
+};
+
+// Makes a file or folder unwritable, also for root (chattr +i); false when
+// the file system does not allow it. Lifted by SchreibschutzAufheben.
+bool SchreibschutzSetzen(const QString& pfad);
+void SchreibschutzAufheben(const QString& pfad);
