@@ -6,10 +6,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-uint64_t g_NummernStand = 1;
-}
-
 void TVeoArtikel::KopierenVon(const TVeoArtikel& quelle)
 {
     Preis = quelle.Preis;
@@ -18,22 +14,12 @@ void TVeoArtikel::KopierenVon(const TVeoArtikel& quelle)
     Status = Kopie;
 }
 
-void TVeoArtikel::NummernGeaendert()
-{
-    ++g_NummernStand;
-}
-
-uint64_t TVeoArtikel::NummernStand()
-{
-    return g_NummernStand;
-}
-
 int32_t TVeoArtikelListe::Hinzufuegen(TVeoArtikel* artikel)
 {
     const auto index = static_cast<int32_t>(m_Artikel.size());
     m_Artikel.push_back(artikel);
     if (m_IndexGueltig)
-        m_Index.insert(artikel->ArtikelNummer, index); // the last entry wins
+        m_Index.insert(artikel->ArtikelNummer, artikel); // the last entry wins
     return index;
 }
 
@@ -70,7 +56,7 @@ TVeoArtikel* TVeoArtikelListe::Entfernen(TVeoArtikel* artikel)
     if (it == m_Artikel.end())
         return nullptr;
     m_Artikel.erase(it);
-    m_IndexGueltig = false;
+    indexVerwerfen();
     return artikel;
 }
 
@@ -84,36 +70,20 @@ void TVeoArtikelListe::EntfernenAn(int32_t index)
     if (index < 0 || index >= Anzahl())
         return;
     m_Artikel.erase(m_Artikel.begin() + index);
-    m_IndexGueltig = false;
-}
-
-void TVeoArtikelListe::indexErneuern() const
-{
-    m_Index.clear();
-    m_Index.reserve(static_cast<qsizetype>(m_Artikel.size()));
-    for (size_t i = 0; i < m_Artikel.size(); ++i)
-        m_Index.insert(m_Artikel[i]->ArtikelNummer, static_cast<int32_t>(i));
-    m_IndexGueltig = true;
-    m_IndexStand = TVeoArtikel::NummernStand();
+    indexVerwerfen();
 }
 
 TVeoArtikel* TVeoArtikelListe::Suchen(int32_t artikelNummer) const
 {
-    if (!m_IndexGueltig || m_IndexStand != TVeoArtikel::NummernStand())
-        indexErneuern();
-    const auto it = m_Index.constFind(artikelNummer);
-    if (it != m_Index.constEnd() && m_Artikel[static_cast<size_t>(*it)]->ArtikelNummer ==
-                                        artikelNummer)
-        return m_Artikel[static_cast<size_t>(*it)];
-    // A number set directly on an article since the index was built: search
-    // from the end, as the last entry with the number is the one wanted.
-    for (auto i = m_Artikel.rbegin(); i != m_Artikel.rend(); ++i) {
-        if ((*i)->ArtikelNummer == artikelNummer) {
-            indexErneuern();
-            return *i;
-        }
+    if (!m_IndexGueltig || m_IndexStand != TVeoNummer::Stand()) {
+        m_Index.clear();
+        m_Index.reserve(static_cast<qsizetype>(m_Artikel.size()));
+        for (TVeoArtikel* a : m_Artikel)
+            m_Index.insert(a->ArtikelNummer, a); // later entries replace earlier ones
+        m_IndexGueltig = true;
+        m_IndexStand = TVeoNummer::Stand();
     }
-    return nullptr;
+    return m_Index.value(artikelNummer, nullptr);
 }
 
 double TVeoArtikelListe::Total() const
@@ -182,13 +152,14 @@ void TVeoArtikelListe::Sortieren(const Vergleich& vergleich)
 {
     std::sort(m_Artikel.begin(), m_Artikel.end(),
               [&](const TVeoArtikel* a, const TVeoArtikel* b) { return vergleich(a, b) < 0; });
-    m_IndexGueltig = false;
+    indexVerwerfen();
 }
 
 void TVeoArtikelListe::NachAnbieterSortieren()
 {
     const auto schluessel = [](const TVeoArtikel* a) -> int64_t {
-        return a->Anbieter ? a->Anbieter->PersonenNummer : std::numeric_limits<int64_t>::max();
+        return a->Anbieter ? int64_t{a->Anbieter->PersonenNummer}
+                           : std::numeric_limits<int64_t>::max();
     };
     Sortieren([&](const TVeoArtikel* a, const TVeoArtikel* b) {
         const int64_t x = schluessel(a), y = schluessel(b);
@@ -202,7 +173,7 @@ void TVeoArtikelListe::Leeren()
         delete a;
     m_Artikel.clear();
     m_Index.clear();
-    m_IndexGueltig = false;
+    indexVerwerfen();
 }
 
 void TVeoArtikelListe::Freigeben(std::unique_ptr<TVeoArtikelListe> liste, bool mitArtikeln)

@@ -23,7 +23,7 @@ class TVeoArtikel
 public:
     double Preis = 0.0;
     bool Verkauft = false;
-    int32_t ArtikelNummer = 0; // 0 until the article has been saved for the first time
+    TVeoNummer ArtikelNummer = 0; // 0 until the article has been saved for the first time
     QString Beschreibung;
     int32_t Status = Unveraendert;
     TVeoPersonen* Anbieter = nullptr; // not owned; none for an article without vendor
@@ -35,11 +35,6 @@ public:
     // Set by the data layer once the rows of a deleted article are gone, so
     // later saves do not look for them again.
     bool ZeilenEntfernt = false;
-
-    // The data layer calls this whenever it assigns article numbers; the lists
-    // then rebuild their number index before the next Suchen.
-    static void NummernGeaendert();
-    static uint64_t NummernStand();
 };
 
 class TVeoArtikelListe : public TVeoBaseClass
@@ -66,7 +61,8 @@ public:
     void EntfernenAn(int32_t index);
     int32_t Anzahl() const { return static_cast<int32_t>(m_Artikel.size()); }
     TVeoArtikel* Artikel(int32_t index) const { return m_Artikel.at(static_cast<size_t>(index)); }
-    // The last entry with this number, or nullptr.
+    // The last entry with this number, or nullptr. Looks the number up in an
+    // index that is rebuilt after the list or any record number changed.
     TVeoArtikel* Suchen(int32_t artikelNummer) const;
 
     double Total() const;
@@ -95,11 +91,11 @@ public:
     bool Speichern();
 
 private:
-    void indexErneuern() const;
+    void indexVerwerfen() { m_IndexGueltig = false; }
 
     std::vector<TVeoArtikel*> m_Artikel;
-    // Article number -> position of its last entry, rebuilt lazily.
-    mutable QHash<int32_t, int32_t> m_Index;
+    // Number -> its last entry; valid while m_IndexStand equals TVeoNummer::Stand().
+    mutable QHash<int32_t, TVeoArtikel*> m_Index;
     mutable bool m_IndexGueltig = false;
     mutable uint64_t m_IndexStand = 0;
 };

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // What the next save has to do with a record.
-enum TVeoStatus : int32_t {
+enum TVeoStatus : int32_t
+{
     Unveraendert = 0, // matches its row
     Neu = 1,          // created in this run, no row yet: insert
     Geaendert = 2,    // changed: update the row with the same number
@@ -15,4 +16,29 @@ enum TVeoStatus : int32_t {
 
 class TVeoBaseClass
 {
+};
+
+// The number of an article or person record. It reads and assigns like an
+// int32_t; every assignment also advances a program-wide count, so a list
+// knows when its number index has gone stale, whoever changed a number.
+class TVeoNummer
+{
+public:
+    constexpr TVeoNummer(int32_t wert = 0) noexcept : m_Wert(wert) {}
+    TVeoNummer(const TVeoNummer& andere) noexcept = default;
+    TVeoNummer& operator=(int32_t wert) noexcept
+    {
+        m_Wert = wert;
+        ++s_Stand;
+        return *this;
+    }
+    TVeoNummer& operator=(const TVeoNummer& andere) noexcept { return *this = andere.m_Wert; }
+    constexpr operator int32_t() const noexcept { return m_Wert; }
+
+    // Advances with every assignment of any record number.
+    static uint64_t Stand() noexcept { return s_Stand; }
+
+private:
+    int32_t m_Wert;
+    static inline uint64_t s_Stand = 0;
 };

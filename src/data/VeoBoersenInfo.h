@@ -17,8 +17,8 @@ public:
     TDateTime BoersenDatum = 0.0;
     TDateTime BoersenAbschlussDatum = 0.0;
     QString Titel;
-    int32_t Status = Unveraendert; // Unveraendert, Neu or Geaendert
-    int32_t BoersenNummer = 0;     // 0 until the bazaar has been inserted
+    int32_t Status = Unveraendert;       // Unveraendert, Neu or Geaendert
+    int32_t BoersenNummer = 0;           // 0 until the bazaar has been inserted
     TVeoListeVonArtikelListen Verkaeufe; // the sales of this run, owned
     bool BoerseActive = false;
 

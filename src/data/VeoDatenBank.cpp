@@ -128,17 +128,20 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
             Anweisung loeschen(*s, kPersonen,
                                QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = ?"));
             for (TVeoPersonen* p : offen) {
-                const QVariantList spalten{p->PersonenNummer, text25(p->Initialen),
-                                           text25(p->Name),   text25(p->Ort),
-                                           text25(p->Plz),    text25(p->Strasse),
+                const QVariantList spalten{int32_t{p->PersonenNummer},
+                                           text25(p->Initialen),
+                                           text25(p->Name),
+                                           text25(p->Ort),
+                                           text25(p->Plz),
+                                           text25(p->Strasse),
                                            text25(p->Vorname)};
                 bool schritt = true;
                 if (p->Status == Neu || p->Status == Kopie)
                     schritt = einfuegen(spalten);
                 else if (p->Status == Geaendert)
-                    schritt = aendern(spalten + QVariantList{p->PersonenNummer});
+                    schritt = aendern(spalten + QVariantList{int32_t{p->PersonenNummer}});
                 else if (p->Status == Geloescht)
-                    schritt = loeschen({p->PersonenNummer});
+                    schritt = loeschen({int32_t{p->PersonenNummer}});
                 if (!schritt)
                     return false;
             }
@@ -160,23 +163,22 @@ bool TVeoDatenbank::ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer)
 {
     liste.Leeren();
     Tabellenspeicher* s = speicher();
-    const bool ok =
-        s && s->Lesen(kArtikel,
-                      QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
-                                     "BoersenNummer FROM Artikel WHERE BoersenNummer = ? "
-                                     "ORDER BY ArtikelNummer"),
-                      {boersenNummer},
-                      [&](const QSqlQuery& q) {
-                          TVeoArtikel* a = liste.NeuerArtikel();
-                          a->Preis = q.value(0).toDouble();
-                          a->Verkauft = q.value(1).toInt() != 0;
-                          a->ArtikelNummer = q.value(2).toInt();
-                          a->Beschreibung = q.value(3).toString();
-                          a->BoersenNummer = q.value(4).toInt();
-                          a->Status = Unveraendert;
-                      },
-                      QStringLiteral("Die Artikel konnten nicht geladen werden."));
-    TVeoArtikel::NummernGeaendert();
+    const bool ok = s && s->Lesen(
+                             kArtikel,
+                             QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
+                                            "BoersenNummer FROM Artikel WHERE BoersenNummer = ? "
+                                            "ORDER BY ArtikelNummer"),
+                             {boersenNummer},
+                             [&](const QSqlQuery& q) {
+                                 TVeoArtikel* a = liste.NeuerArtikel();
+                                 a->Preis = q.value(0).toDouble();
+                                 a->Verkauft = q.value(1).toInt() != 0;
+                                 a->ArtikelNummer = q.value(2).toInt();
+                                 a->Beschreibung = q.value(3).toString();
+                                 a->BoersenNummer = q.value(4).toInt();
+                                 a->Status = Unveraendert;
+                             },
+                             QStringLiteral("Die Artikel konnten nicht geladen werden."));
     return ok;
 }
 
@@ -229,13 +231,14 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste)
                     neueNummern[i] = einfuegen.abfrage().lastInsertId().toInt();
                     // An article without vendor gets no link row.
                     if (a->Anbieter &&
-                        !verknuepfen({neueNummern[i], a->Anbieter->PersonenNummer}))
+                        !verknuepfen({neueNummern[i], int32_t{a->Anbieter->PersonenNummer}}))
                         return false;
                 } else if (a->Status == Geaendert) {
-                    if (!aendern(spalten + QVariantList{a->ArtikelNummer}))
+                    if (!aendern(spalten + QVariantList{int32_t{a->ArtikelNummer}}))
                         return false;
                 } else if (a->Status == Geloescht) {
-                    if (!loeschen({a->ArtikelNummer}) || !entknuepfen({a->ArtikelNummer}))
+                    if (!loeschen({int32_t{a->ArtikelNummer}}) ||
+                        !entknuepfen({int32_t{a->ArtikelNummer}}))
                         return false;
                 }
             }
@@ -245,43 +248,37 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste)
     if (!ok)
         return false;
 
-    bool nummernVergeben = false;
     for (size_t i = 0; i < offen.size(); ++i) {
         TVeoArtikel* a = offen[i];
-        if (a->Status == Neu || a->Status == Kopie) {
+        if (a->Status == Neu || a->Status == Kopie)
             a->ArtikelNummer = neueNummern[i];
-            nummernVergeben = true;
-        }
         if (a->Status == Geloescht)
             a->ZeilenEntfernt = true; // keeps its mark
         else
             a->Status = Unveraendert;
     }
-    if (nummernVergeben)
-        TVeoArtikel::NummernGeaendert();
     return true;
 }
 
 bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen)
 {
     Tabellenspeicher* s = speicher();
-    return s &&
-           s->Lesen(kAnbieter,
-                    QStringLiteral("SELECT ArtikelNummer, PersonenNummer FROM Anbieter "
-                                   "ORDER BY rowid"),
-                    {},
-                    [&](const QSqlQuery& q) {
-                        TVeoArtikel* a = artikel.Suchen(q.value(0).toInt());
-                        if (!a)
-                            return; // an article of another bazaar, or deleted
-                        TVeoPersonen* p = personen.Suchen(q.value(1).toInt());
-                        if (!p)
-                            return; // the vendor was deleted: the article has none
-                        a->Anbieter = p;
-                        p->ArtikelListe.Hinzufuegen(a);
-                    },
-                    QStringLiteral("Die Artikel konnten ihren Anbietern nicht zugeordnet "
-                                   "werden."));
+    if (!s)
+        return false;
+    return s->Lesen(
+        kAnbieter,
+        QStringLiteral("SELECT ArtikelNummer, PersonenNummer FROM Anbieter ORDER BY rowid"), {},
+        [&](const QSqlQuery& q) {
+            TVeoArtikel* a = artikel.Suchen(q.value(0).toInt());
+            if (!a)
+                return; // an article of another bazaar, or deleted
+            TVeoPersonen* p = personen.Suchen(q.value(1).toInt());
+            if (!p)
+                return; // the vendor was deleted: the article has none
+            a->Anbieter = p;
+            p->ArtikelListe.Hinzufuegen(a);
+        },
+        QStringLiteral("Die Artikel konnten ihren Anbietern nicht zugeordnet werden."));
 }
 
 bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info)
@@ -289,25 +286,26 @@ bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info)
     bool gefunden = false;
     Tabellenspeicher* s = speicher();
     const bool ok =
-        s && s->Lesen(kBoersenInfo,
-                      QStringLiteral("SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, "
-                                     "BoersenAbschlussDatum, Titel, BoersenNummer, BoerseActive "
-                                     "FROM BoersenInfo WHERE BoerseActive <> 0 "
-                                     "ORDER BY BoersenNummer"),
-                      {},
-                      [&](const QSqlQuery& q) {
-                          // Several active rows: the last one, the highest number, wins.
-                          info.AbgabeBetrag = q.value(0).toDouble();
-                          info.AbgabeProzent = q.value(1).toDouble();
-                          info.BoersenDatum = datumWert(q.value(2));
-                          info.BoersenAbschlussDatum = datumWert(q.value(3));
-                          info.Titel = q.value(4).toString();
-                          info.BoersenNummer = q.value(5).toInt();
-                          info.BoerseActive = q.value(6).toInt() != 0;
-                          info.Status = Unveraendert;
-                          gefunden = true;
-                      },
-                      QStringLiteral("Die Börsendaten konnten nicht geladen werden."));
+        s && s->Lesen(
+                 kBoersenInfo,
+                 QStringLiteral("SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, "
+                                "BoersenAbschlussDatum, Titel, BoersenNummer, BoerseActive "
+                                "FROM BoersenInfo WHERE BoerseActive <> 0 "
+                                "ORDER BY BoersenNummer"),
+                 {},
+                 [&](const QSqlQuery& q) {
+                     // Several active rows: the last one, the highest number, wins.
+                     info.AbgabeBetrag = q.value(0).toDouble();
+                     info.AbgabeProzent = q.value(1).toDouble();
+                     info.BoersenDatum = datumWert(q.value(2));
+                     info.BoersenAbschlussDatum = datumWert(q.value(3));
+                     info.Titel = q.value(4).toString();
+                     info.BoersenNummer = q.value(5).toInt();
+                     info.BoerseActive = q.value(6).toInt() != 0;
+                     info.Status = Unveraendert;
+                     gefunden = true;
+                 },
+                 QStringLiteral("Die Börsendaten konnten nicht geladen werden."));
     if (!gefunden) {
         info.AbgabeBetrag = 0.0;
         info.AbgabeProzent = 0.0;
@@ -329,8 +327,11 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info)
     if (!s)
         return false;
     int32_t neueNummer = 0;
-    const QVariantList spalten{info.AbgabeBetrag, info.AbgabeProzent, text25(info.Titel),
-                               datumText(info.BoersenDatum), datumText(info.BoersenAbschlussDatum),
+    const QVariantList spalten{info.AbgabeBetrag,
+                               info.AbgabeProzent,
+                               text25(info.Titel),
+                               datumText(info.BoersenDatum),
+                               datumText(info.BoersenAbschlussDatum),
                                info.BoerseActive ? 1 : 0};
     const bool ok = s->Schreiben(
         {kBoersenInfo},

@@ -20,7 +20,7 @@ bool hundertstelRunden(double betrag, uint64_t& ergebnis)
     const uint64_t mantisse = static_cast<uint64_t>(std::ldexp(m, 53));
     const int schiebung = 53 - exponent; // betrag = mantisse / 2^schiebung
     if (schiebung <= 0)
-        return false; // an integer of 2^53 or more: no decimals to round
+        return false;                            // an integer of 2^53 or more: no decimals to round
     const uint64_t hundertfach = mantisse * 100; // below 2^60
     if (schiebung >= 62) {
         ergebnis = 0; // betrag * 100 < 1/4
@@ -83,8 +83,7 @@ QDateTime TVeoFormat::AlsQDateTime(TDateTime wert)
     const double tage = std::trunc(wert);
     const double anteil = std::fabs(wert - tage);
     const int ms = static_cast<int>(std::llround(anteil * kMsProTag));
-    return QDateTime(kNullDatum.addDays(static_cast<qint64>(tage)), QTime(0, 0))
-        .addMSecs(ms);
+    return QDateTime(kNullDatum.addDays(static_cast<qint64>(tage)), QTime(0, 0)).addMSecs(ms);
 }
 
 QDate TVeoFormat::AlsQDate(TDateTime wert)

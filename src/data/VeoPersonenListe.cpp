@@ -21,8 +21,8 @@ int32_t TVeoPersonenListe::Hinzufuegen(TVeoPersonen* person)
 {
     const auto index = static_cast<int32_t>(m_Personen.size());
     m_Personen.push_back(person);
-    // Numbers of new persons are set after they were appended.
-    m_IndexGueltig = false;
+    if (m_IndexGueltig)
+        m_Index.insert(person->PersonenNummer, person); // the last entry wins
     return index;
 }
 
@@ -49,35 +49,21 @@ void TVeoPersonenListe::Loeschen(TVeoPersonen* person)
     if (it == m_Personen.end())
         return;
     m_Personen.erase(it);
-    m_IndexGueltig = false;
+    indexVerwerfen();
     delete person;
-}
-
-void TVeoPersonenListe::indexErneuern() const
-{
-    m_Index.clear();
-    m_Index.reserve(static_cast<qsizetype>(m_Personen.size()));
-    for (size_t i = 0; i < m_Personen.size(); ++i)
-        m_Index.insert(m_Personen[i]->PersonenNummer, static_cast<int32_t>(i));
-    m_IndexGueltig = true;
 }
 
 TVeoPersonen* TVeoPersonenListe::Suchen(int32_t personenNummer) const
 {
-    if (!m_IndexGueltig)
-        indexErneuern();
-    const auto it = m_Index.constFind(personenNummer);
-    if (it != m_Index.constEnd() &&
-        m_Personen[static_cast<size_t>(*it)]->PersonenNummer == personenNummer)
-        return m_Personen[static_cast<size_t>(*it)];
-    // A number changed since the index was built: search from the end.
-    for (auto i = m_Personen.rbegin(); i != m_Personen.rend(); ++i) {
-        if ((*i)->PersonenNummer == personenNummer) {
-            indexErneuern();
-            return *i;
-        }
+    if (!m_IndexGueltig || m_IndexStand != TVeoNummer::Stand()) {
+        m_Index.clear();
+        m_Index.reserve(static_cast<qsizetype>(m_Personen.size()));
+        for (TVeoPersonen* p : m_Personen)
+            m_Index.insert(p->PersonenNummer, p); // later entries replace earlier ones
+        m_IndexGueltig = true;
+        m_IndexStand = TVeoNummer::Stand();
     }
-    return nullptr;
+    return m_Index.value(personenNummer, nullptr);
 }
 
 bool TVeoPersonenListe::Enthaelt(const TVeoPersonen* person) const
@@ -89,7 +75,7 @@ int32_t TVeoPersonenListe::HoechstePersonenNummer() const
 {
     int32_t hoechste = 0;
     for (const TVeoPersonen* p : m_Personen)
-        hoechste = std::max(hoechste, p->PersonenNummer);
+        hoechste = std::max<int32_t>(hoechste, p->PersonenNummer);
     return hoechste;
 }
 
@@ -127,7 +113,7 @@ void TVeoPersonenListe::Sortieren(const Vergleich& vergleich)
 {
     std::sort(m_Personen.begin(), m_Personen.end(),
               [&](const TVeoPersonen* a, const TVeoPersonen* b) { return vergleich(a, b) < 0; });
-    m_IndexGueltig = false;
+    indexVerwerfen();
 }
 
 void TVeoPersonenListe::nachFeldSortieren(QString TVeoPersonen::*feld)
@@ -168,7 +154,7 @@ void TVeoPersonenListe::Leeren()
         delete p;
     m_Personen.clear();
     m_Index.clear();
-    m_IndexGueltig = false;
+    indexVerwerfen();
 }
 
 void TVeoPersonenListe::Freigeben(std::unique_ptr<TVeoPersonenListe> liste, bool mitPersonen)

@@ -19,7 +19,7 @@
 class TVeoPersonen
 {
 public:
-    int32_t PersonenNummer = 0;
+    TVeoNummer PersonenNummer = 0;
     QString Initialen;
     QString Name;
     QString Ort;
@@ -57,7 +57,8 @@ public:
     TVeoPersonen* Person(int32_t index) const { return m_Personen.at(static_cast<size_t>(index)); }
     // Takes the first reference out and frees the person.
     void Loeschen(TVeoPersonen* person);
-    // The last entry with this number, or nullptr.
+    // The last entry with this number, or nullptr. Searches from the end, so
+    // a number set directly on a person counts at once.
     TVeoPersonen* Suchen(int32_t personenNummer) const;
     bool Enthaelt(const TVeoPersonen* person) const;
     // The greatest number in the list (deleted persons included); 0 when empty.
@@ -86,9 +87,11 @@ public:
 
 private:
     void nachFeldSortieren(QString TVeoPersonen::*feld);
-    void indexErneuern() const;
+    void indexVerwerfen() { m_IndexGueltig = false; }
 
     std::vector<TVeoPersonen*> m_Personen;
-    mutable QHash<int32_t, int32_t> m_Index; // number -> position of the last entry
+    // Number -> its last entry; valid while m_IndexStand equals TVeoNummer::Stand().
+    mutable QHash<int32_t, TVeoPersonen*> m_Index;
     mutable bool m_IndexGueltig = false;
+    mutable uint64_t m_IndexStand = 0;
 };

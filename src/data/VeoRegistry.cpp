@@ -57,10 +57,9 @@ QString TVeoRegistry::PasswortHash(const QString& passwort)
         return QString();
     const QByteArray klartext = passwort.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, klartext.constData(),
-                          static_cast<unsigned long long>(klartext.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(
+            hash, klartext.constData(), static_cast<unsigned long long>(klartext.size()),
+            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return QString();
     return QString::fromLatin1(hash);
 }

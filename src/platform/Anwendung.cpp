@@ -12,8 +12,7 @@ void Anwendung::Einrichten(QApplication& app)
     QApplication::setOrganizationName(QStringLiteral("Harlek"));
     // Every text the user sees is German, Qt's standard buttons included.
     auto* qt = new QTranslator(&app);
-    if (qt->load(QStringLiteral("qtbase_de"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qt->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt);
     static MessageBoxMeldungen meldungen;
     Meldungen::setzen(&meldungen);

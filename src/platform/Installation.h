@@ -5,8 +5,11 @@
 // "vek/vek.conf" (on Linux ~/.config/vek/vek.conf, then /etc/xdg/vek/vek.conf)
 // and otherwise taken from beside the executable, where the build installs
 // the shipped copy. Keys:
-//   Datenordner        the data folder; empty or missing: the platform default
+//   Datenordner        the data folder; empty or missing: the platform default;
+//                      a relative path counts from the folder of vek.conf
 //   InitialesPasswort  the administrator password valid until the first change
+// The file is edited by hand, so values are taken literally ("Name=Wert",
+// trimmed): backslashes, commas and quotes are part of the value.
 
 #include <QString>
 
@@ -15,9 +18,12 @@ class Installation
 public:
     // Reads the configuration file found by the search described above.
     static Installation suchen();
+    // The same search with programmOrdner in place of the executable's folder.
+    static Installation suchen(const QString& programmOrdner);
     // Reads the given file (tests, tools).
     static Installation ausDatei(const QString& pfad);
-    // Uses these values without a file (tests, tools).
+    // Uses these values without a file (tests, tools); a relative data
+    // folder counts from the current directory.
     static Installation mitWerten(const QString& datenordner, const QString& initialesPasswort);
 
     // The configuration of this run; set once at start-up (or by a test).

@@ -10,13 +10,29 @@
 
 #include <QString>
 
-enum class MeldungArt { Fehler, Information, Frage };
+enum class MeldungArt
+{
+    Fehler,
+    Information,
+    Frage
+};
 
 // Buttons of a message box. Ok for errors and information.
-enum class Knoepfe { Ok, JaNein, JaNeinAbbrechen };
+enum class Knoepfe
+{
+    Ok,
+    JaNein,
+    JaNeinAbbrechen
+};
 
 // The answer, numbered like modal results (1 OK, 2 Cancel, 6 Yes, 7 No).
-enum class Antwort { Ok = 1, Abbrechen = 2, Ja = 6, Nein = 7 };
+enum class Antwort
+{
+    Ok = 1,
+    Abbrechen = 2,
+    Ja = 6,
+    Nein = 7
+};
 
 class Meldungen
 {

@@ -3,11 +3,10 @@
 #include "Meldung.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -61,6 +60,29 @@ QString dateiName(const QString& pfad)
     return QDir::toNativeSeparators(pfad);
 }
 
+// Fills %1, %2, ... in one pass: a text need not use every value, and a value
+// that contains "%2" (a path may) is not filled in again.
+QString einsetzen(const QString& vorlage, const QStringList& werte)
+{
+    QString s;
+    for (qsizetype i = 0; i < vorlage.size(); ++i) {
+        const int n = i + 1 < vorlage.size() ? vorlage.at(i + 1).digitValue() : -1;
+        if (vorlage.at(i) == QLatin1Char('%') && n >= 1 && n <= werte.size()) {
+            s += werte.at(n - 1);
+            ++i;
+        } else {
+            s += vorlage.at(i);
+        }
+    }
+    return s;
+}
+
+// Failures that say nothing about the file's content and may pass.
+bool voruebergehend(int code)
+{
+    return code != SQLITE_NOTADB && code != SQLITE_CORRUPT;
+}
+
 } // namespace
 
 int SqliteCode(const QSqlError& fehler)
@@ -79,25 +101,48 @@ Tabellenspeicher::~Tabellenspeicher()
 
 Tabellenspeicher::Befund Tabellenspeicher::Pruefen(const QString& pfad, const QString& tabelle)
 {
+    return untersuchen(pfad, tabelle, false).befund;
+}
+
+Tabellenspeicher::Untersuchung Tabellenspeicher::untersuchen(const QString& pfad,
+                                                             const QString& tabelle, bool inhalt)
+{
     if (!QFileInfo::exists(pfad))
-        return Befund::Fehlt;
+        return {Befund::Fehlt, SQLITE_CANTOPEN, {}};
     EinzelVerbindung v(pfad, kWarteMs);
+    // A busy or unreadable file is not called damaged: the user must not be
+    // told to replace a good file.
+    const auto fehler = [](const QSqlError& e) -> Untersuchung {
+        const int code = SqliteCode(e);
+        return {voruebergehend(code) ? Befund::Unzugaenglich : Befund::KeineDatenbank, code,
+                e.databaseText()};
+    };
     if (!v.offen())
-        return Befund::KeineDatenbank;
+        return fehler(v.db().lastError());
     QSqlQuery q(v.db());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
                                "name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
-        return Befund::KeineDatenbank;
+        return fehler(q.lastError());
     bool irgendeine = false;
+    bool gefunden = false;
     while (q.next()) {
         irgendeine = true;
-        if (q.value(0).toString() == tabelle)
-            return Befund::MitTabelle;
+        gefunden = gefunden || q.value(0).toString() == tabelle;
     }
     if (q.lastError().type() != QSqlError::NoError)
-        return Befund::KeineDatenbank;
-    return irgendeine ? Befund::OhneTabelle : Befund::LeereDatenbank;
+        return fehler(q.lastError());
+    if (!gefunden)
+        return {irgendeine ? Befund::OhneTabelle : Befund::LeereDatenbank, SQLITE_NOTADB, {}};
+    if (!inhalt)
+        return {Befund::MitTabelle, 0, {}};
+    // Damage inside the file shows only when its pages are read; found now,
+    // before anything is written into it.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next())
+        return fehler(q.lastError());
+    if (q.value(0).toString() != QLatin1String("ok"))
+        return {Befund::KeineDatenbank, SQLITE_CORRUPT, q.value(0).toString()};
+    return {Befund::MitTabelle, 0, {}};
 }
 
 bool Tabellenspeicher::TabelleAnlegen(const TabellenDatei& datei)
@@ -114,17 +159,25 @@ bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien)
     Schliessen();
     m_Dateien = dateien;
     m_Ordner = dateien.isEmpty() ? QString() : QFileInfo(dateien.first().Pfad).absolutePath();
+    return verbinden(true);
+}
 
+bool Tabellenspeicher::verbinden(bool melden)
+{
+    m_Grund.clear();
     QVector<TabellenDatei> brauchbar;
     QStringList gruende;
-    for (const TabellenDatei& d : dateien) {
-        const Befund b = Pruefen(d.Pfad, d.Tabelle);
-        if (b == Befund::MitTabelle) {
+    for (const TabellenDatei& d : m_Dateien) {
+        const Untersuchung u = untersuchen(d.Pfad, d.Tabelle, true);
+        if (u.befund == Befund::MitTabelle) {
             brauchbar.append(d);
             continue;
         }
+        m_Grund.insert(d.Tabelle, u.code);
+        if (u.befund == Befund::Fehlt && !QFileInfo(m_Ordner).isDir())
+            continue; // the missing data folder has been reported already
         QString grund;
-        switch (b) {
+        switch (u.befund) {
         case Befund::Fehlt:
             grund = QStringLiteral("Die Datei „%1“ fehlt und konnte nicht angelegt werden. Bitte "
                                    "prüfen Sie, ob der Datenordner „%2“ beschreibbar ist.");
@@ -136,6 +189,9 @@ bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien)
                                    "eine Datensicherung oder entfernen Sie sie; beim nächsten "
                                    "Start wird dann eine leere Tabelle angelegt.");
             break;
+        case Befund::Unzugaenglich:
+            grund = Ursache(u.code, QStringLiteral("%1"), QStringLiteral("%2"), u.text);
+            break;
         default:
             grund = QStringLiteral("Die Datei „%1“ ist beschädigt oder keine Datenbank. Sie wird "
                                    "nicht verwendet und nicht verändert. Bitte stellen Sie die "
@@ -144,19 +200,28 @@ bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien)
                                    "angelegt.");
             break;
         }
-        gruende.append(grund.arg(dateiName(d.Pfad), dateiName(m_Ordner), d.Tabelle));
+        gruende.append(einsetzen(grund, {dateiName(d.Pfad), dateiName(m_Ordner), d.Tabelle}));
     }
-    if (!gruende.isEmpty())
+    if (melden && !gruende.isEmpty())
         MeldungFehler(gruende.join(QStringLiteral("\n\n")));
-    if (brauchbar.isEmpty())
-        return false;
+    return !brauchbar.isEmpty() && anhaengen(brauchbar, melden);
+}
 
+bool Tabellenspeicher::anhaengen(const QVector<TabellenDatei>& brauchbar, bool melden)
+{
+    const auto fehlschlag = [&](const TabellenDatei& d, const QSqlError& e) {
+        m_Grund.insert(d.Tabelle, SqliteCode(e));
+        if (melden)
+            MeldungFehler(
+                Ursache(SqliteCode(e), dateiName(d.Pfad), dateiName(m_Ordner), e.databaseText()));
+    };
     QSqlDatabase db = QSqlDatabase::addDatabase(kTreiber, m_Verbindung);
     db.setDatabaseName(brauchbar.first().Pfad);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWarteMs));
     if (!db.open()) {
-        MeldungFehler(Ursache(SqliteCode(db.lastError()), dateiName(brauchbar.first().Pfad),
-                              dateiName(m_Ordner), db.lastError().databaseText()));
+        for (const TabellenDatei& d : brauchbar)
+            m_Grund.insert(d.Tabelle, SqliteCode(db.lastError()));
+        fehlschlag(brauchbar.first(), db.lastError());
         return false;
     }
     QSqlQuery q(db);
@@ -165,8 +230,7 @@ bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien)
         q.prepare(QStringLiteral("ATTACH DATABASE ? AS \"%1\"").arg(brauchbar[i].Tabelle));
         q.addBindValue(brauchbar[i].Pfad);
         if (!q.exec()) {
-            MeldungFehler(Ursache(SqliteCode(q.lastError()), dateiName(brauchbar[i].Pfad),
-                                  dateiName(m_Ordner), q.lastError().databaseText()));
+            fehlschlag(brauchbar[i], q.lastError());
             continue;
         }
         schemata.append(brauchbar[i].Tabelle);
@@ -222,8 +286,9 @@ bool Tabellenspeicher::Lesen(const QString& tabelle, const QString& sql, const Q
                              const std::function<void(const QSqlQuery&)>& proZeile,
                              const QString& vorgang)
 {
-    if (!Verfuegbar(tabelle)) {
-        melden(vorgang, SQLITE_NOTADB, Datei(tabelle), QString(), false);
+    const QString fehlt = bereitstellen({tabelle}, false);
+    if (!fehlt.isEmpty()) {
+        melden(vorgang, m_Grund.value(fehlt, SQLITE_CANTOPEN), Datei(fehlt), QString(), false);
         return false;
     }
     QSqlQuery q(Verbindung());
@@ -236,40 +301,40 @@ bool Tabellenspeicher::Lesen(const QString& tabelle, const QString& sql, const Q
         proZeile(q);
     if (ok && q.lastError().type() == QSqlError::NoError)
         return true;
-    melden(vorgang, SqliteCode(q.lastError()), Datei(tabelle), q.lastError().databaseText(),
-           false);
+    melden(vorgang, SqliteCode(q.lastError()), Datei(tabelle), q.lastError().databaseText(), false);
     return false;
 }
 
 bool Tabellenspeicher::Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
                                  const QString& vorgang)
 {
-    for (const QString& t : tabellen) {
-        if (!Verfuegbar(t)) {
-            melden(vorgang, SQLITE_NOTADB, Datei(t), QString(), true);
-            return false;
-        }
+    const QString fehlt = bereitstellen(tabellen, true);
+    if (!fehlt.isEmpty()) {
+        melden(vorgang, m_Grund.value(fehlt, SQLITE_CANTOPEN), Datei(fehlt), QString(), true);
+        return false;
     }
     m_FehlerCode = 0;
+    m_FehlerTabelle = tabellen.value(0);
+    m_FehlerText.clear();
     QSqlQuery steuerung(Verbindung());
-    // QSqlDatabase::transaction() would send a deferred BEGIN.
-    if (!steuerung.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        const int code = SqliteCode(steuerung.lastError());
-        melden(vorgang, code, schuldigeDatei(code, tabellen),
-               steuerung.lastError().databaseText(), true);
+    const auto scheitern = [&](int code, const QString& tabelle, const QString& text) {
+        const Fehlerort ort = fehlerort(code, tabelle, tabellen);
+        melden(vorgang, ort.code, ort.datei, text, true);
         return false;
-    }
+    };
+    // QSqlDatabase::transaction() would send a deferred BEGIN.
+    if (!steuerung.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return scheitern(SqliteCode(steuerung.lastError()), tabellen.value(0),
+                         steuerung.lastError().databaseText());
     if (!arbeit()) {
         steuerung.exec(QStringLiteral("ROLLBACK"));
-        melden(vorgang, m_FehlerCode, Datei(m_FehlerTabelle), m_FehlerText, true);
-        return false;
+        return scheitern(m_FehlerCode, m_FehlerTabelle, m_FehlerText);
     }
     if (!steuerung.exec(QStringLiteral("COMMIT"))) {
         const int code = SqliteCode(steuerung.lastError());
         const QString text = steuerung.lastError().databaseText();
         steuerung.exec(QStringLiteral("ROLLBACK"));
-        melden(vorgang, code, schuldigeDatei(code, tabellen), text, true);
-        return false;
+        return scheitern(code, tabellen.value(0), text);
     }
     return true;
 }
@@ -284,23 +349,64 @@ bool Tabellenspeicher::Ausfuehren(QSqlQuery& abfrage, const QString& tabelle)
     return false;
 }
 
-QString Tabellenspeicher::schuldigeDatei(int code, const QStringList& tabellen) const
+QString Tabellenspeicher::bereitstellen(const QStringList& tabellen, bool schreibend)
 {
-    // BEGIN IMMEDIATE and COMMIT concern every attached file; find the one
-    // that stands in the way, so the message can name it.
-    for (const QString& t : m_Verfuegbar) {
-        const QString pfad = Datei(t);
-        if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-            EinzelVerbindung v(pfad, 0);
-            if (v.offen() && !v.exec(QStringLiteral("BEGIN IMMEDIATE")))
-                return pfad;
-        } else if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_CANTOPEN) {
-            QFile f(pfad);
-            if (!f.open(QIODevice::ReadWrite))
-                return pfad;
-        }
+    // A file that was busy, unreadable or write-protected when the connection
+    // was made may be usable now. SQLite keeps a file it could only open for
+    // reading read-only for the connection's life, so connect anew: a retry
+    // after the user has removed the cause then works without a restart.
+    bool erneut = false;
+    for (const QString& t : tabellen) {
+        if (!Verfuegbar(t))
+            erneut = erneut || voruebergehend(m_Grund.value(t, SQLITE_CANTOPEN));
+        else if (schreibend && nurLesend(t))
+            erneut = true;
     }
-    return Datei(tabellen.isEmpty() ? m_Verfuegbar.value(0) : tabellen.first());
+    if (erneut) {
+        Schliessen();
+        verbinden(false);
+    }
+    for (const QString& t : tabellen)
+        if (!Verfuegbar(t))
+            return t;
+    return {};
+}
+
+bool Tabellenspeicher::nurLesend(const QString& tabelle) const
+{
+    const QVariant h = Verbindung().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    const QString schema = tabelle == m_Verfuegbar.value(0) ? QStringLiteral("main") : tabelle;
+    return db && sqlite3_db_readonly(db, schema.toUtf8().constData()) == 1;
+}
+
+Tabellenspeicher::Fehlerort Tabellenspeicher::fehlerort(int code, const QString& tabelle,
+                                                        const QStringList& tabellen) const
+{
+    // SQLite's error does not name the file: BEGIN IMMEDIATE and COMMIT
+    // concern every attached file, and a write-protected file or folder shows
+    // as "readonly", "unable to open" or "disk I/O error" depending on when
+    // the protection came.
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        for (const QString& t : m_Verfuegbar) {
+            EinzelVerbindung v(Datei(t), 0);
+            // EXCLUSIVE also meets a program that only reads.
+            if (v.offen() && !v.exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                return {Datei(t), code};
+        }
+    } else if (code == SQLITE_READONLY || code == SQLITE_PERM || code == SQLITE_CANTOPEN ||
+               code == SQLITE_IOERR) {
+        QStringList reihe{tabelle};
+        reihe += tabellen;
+        for (const QString& t : reihe)
+            if (!QFileInfo(Datei(t)).isWritable())
+                return {Datei(t), SQLITE_READONLY};
+        if (!QFileInfo(m_Ordner).isWritable())
+            return {Datei(tabelle), SQLITE_READONLY};
+    }
+    return {Datei(tabelle), code};
 }
 
 void Tabellenspeicher::melden(const QString& vorgang, int code, const QString& datei,
@@ -356,7 +462,7 @@ QString Tabellenspeicher::Ursache(int sqliteCode, const QString& datei, const QS
         s = QStringLiteral("Beim Zugriff auf die Datei „%1“ ist ein Fehler aufgetreten.");
         break;
     }
-    s = s.arg(datei, ordner);
+    s = einsetzen(s, {datei, ordner});
     if (!sqliteText.isEmpty())
         s += QStringLiteral(" (SQLite: %1)").arg(sqliteText);
     return s;

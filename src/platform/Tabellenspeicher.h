@@ -9,10 +9,13 @@
 //
 // Failure reporting: operations return false and show one German error
 // message (through Meldungen) that names the file and says what to do. A
-// failed write is rolled back completely. Files that are not databases are
-// reported when the store opens, left untouched and not attached; operations
-// on their table fail with a message.
+// failed write is rolled back completely. Files that are damaged or not
+// databases are reported when the store opens, left untouched and not
+// attached; operations on their table fail with a message. A file that was
+// busy or write-protected when the store opened is connected anew by the
+// next operation that needs it, so a retry works once the cause is gone.
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -34,8 +37,17 @@ struct TabellenDatei
 class Tabellenspeicher
 {
 public:
-    // What a file on disk holds.
-    enum class Befund { Fehlt, LeereDatenbank, MitTabelle, OhneTabelle, KeineDatenbank };
+    // What a file on disk holds. Unzugaenglich: it cannot be read now (held
+    // by another program, no permission, I/O error), which may pass.
+    enum class Befund
+    {
+        Fehlt,
+        LeereDatenbank,
+        MitTabelle,
+        OhneTabelle,
+        KeineDatenbank,
+        Unzugaenglich
+    };
 
     Tabellenspeicher();
     ~Tabellenspeicher();
@@ -77,15 +89,34 @@ public:
                            const QString& sqliteText);
 
 private:
-    QString naechsterVerbindungsname() const;
-    QString schuldigeDatei(int code, const QStringList& tabellen) const;
+    struct Untersuchung
+    {
+        Befund befund;
+        int code = 0; // SQLite result code when the file is no usable table
+        QString text;
+    };
+    // Where a failure lies: the file to name and the cause to explain.
+    struct Fehlerort
+    {
+        QString datei;
+        int code;
+    };
+
+    static Untersuchung untersuchen(const QString& pfad, const QString& tabelle, bool inhalt);
+    bool verbinden(bool melden);
+    bool anhaengen(const QVector<TabellenDatei>& brauchbar, bool melden);
+    QString bereitstellen(const QStringList& tabellen, bool schreibend);
+    bool nurLesend(const QString& tabelle) const;
+    Fehlerort fehlerort(int code, const QString& tabelle, const QStringList& tabellen) const;
     void melden(const QString& vorgang, int code, const QString& datei, const QString& text,
                 bool schreibend) const;
 
     QString m_Verbindung;
     QString m_Ordner;
     QVector<TabellenDatei> m_Dateien;
-    QStringList m_Verfuegbar;
+    QStringList m_Verfuegbar; // attached tables; the first is the main database
+    // Why a table is not attached (SQLite result code).
+    QHash<QString, int> m_Grund;
 
     // Error noted by Ausfuehren during Schreiben.
     int m_FehlerCode = 0;

@@ -1,0 +1,91 @@
+// Helper of tst_Absturz, not a test of its own: closes sales in a loop until
+// it is killed.
+//
+// Usage: absturz_kind <data folder>
+//
+// Each sale marks the next five unsold articles of bazaar 1 (ascending
+// number) sold and inserts one article "Verkauf <n>" of bazaar 2 with vendor
+// 1, all in one save over Artikel.db and Anbieter.db. Prints "bereit" right
+// before the first save and "verkauft <n>" after each save has returned;
+// ends with "fertig" when fewer than five unsold articles are left.
+
+#include "data/VebDmo.h"
+#include "data/VeoArtikelListe.h"
+#include "data/VeoDatenBank.h"
+#include "data/VeoPersonenListe.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The next five unsold articles of bazaar 1 from position naechster on.
+std::vector<TVeoArtikel*> naechsterVerkauf(const TVeoArtikelListe& artikel, int32_t& naechster)
+{
+    std::vector<TVeoArtikel*> posten;
+    for (; posten.size() < 5 && naechster < artikel.Anzahl(); ++naechster) {
+        TVeoArtikel* a = artikel.Artikel(naechster);
+        if (a->BoersenNummer == 1 && !a->Verkauft)
+            posten.push_back(a);
+    }
+    return posten;
+}
+
+void zeile(const char* text, int zahl = -1)
+{
+    if (zahl < 0)
+        std::printf("%s\n", text);
+    else
+        std::printf("%s %d\n", text, zahl);
+    std::fflush(stdout);
+}
+
+int verkaufen(TVeoArtikelListe& artikel, TVeoPersonen* anbieter)
+{
+    int32_t verkauft = 0;
+    for (int32_t i = 0; i < artikel.Anzahl(); ++i)
+        verkauft += artikel.Artikel(i)->Verkauft ? 1 : 0;
+    int32_t naechster = 0;
+    zeile("bereit");
+    for (int verkauf = verkauft / 5 + 1;; ++verkauf) {
+        const std::vector<TVeoArtikel*> posten = naechsterVerkauf(artikel, naechster);
+        if (posten.size() < 5)
+            break;
+        for (TVeoArtikel* a : posten) {
+            a->Verkauft = true;
+            a->Status = Geaendert;
+        }
+        TVeoArtikel* neu = artikel.NeuerArtikel();
+        neu->Status = Neu;
+        neu->Beschreibung = QStringLiteral("Verkauf %1").arg(verkauf);
+        neu->BoersenNummer = 2;
+        neu->Preis = 1.0;
+        neu->Anbieter = anbieter;
+        if (!artikel.Speichern())
+            return 4;
+        zeile("verkauft", verkauf);
+    }
+    zeile("fertig");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2)
+        return 2;
+    TVeObDatenModul modul(QString::fromLocal8Bit(argv[1]));
+    TVeoPersonenListe personen;
+    TVeoArtikelListe artikel;
+    int ergebnis = 3;
+    if (personen.Laden() && artikel.Laden(1) &&
+        TVeoDatenbank().AnbieterZuordnen(artikel, personen) && personen.Suchen(1))
+        ergebnis = verkaufen(artikel, personen.Suchen(1));
+    artikel.Leeren();
+    personen.Leeren();
+    return ergebnis;
+}

@@ -1,0 +1,658 @@
+#include "data/VebDmo.h"
+#include "data/VeoArtikelListe.h"
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoDatenBank.h"
+#include "data/VeoFormat.h"
+#include "data/VeoPersonenListe.h"
+#include "platform/Uhr.h"
+
+#include "support/TestUmgebung.h"
+
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+const QStringList kDateien{"Personen.db", "Anbieter.db", "Artikel.db", "BoersenInfo.db"};
+
+int zeileMerken(void* ziel, int spalten, char** werte, char**)
+{
+    QStringList felder;
+    for (int i = 0; i < spalten; ++i)
+        felder.append(werte[i] ? QString::fromUtf8(werte[i]) : QStringLiteral("NULL"));
+    static_cast<QStringList*>(ziel)->append(felder.join(QLatin1Char('|')));
+    return 0;
+}
+
+// Runs SQL on one file through a connection of its own, past the program's.
+// Returns the rows as "a|b|c"; a failure comes back as a row of its own.
+QStringList sql(const QString& datei, const QString& anweisung)
+{
+    QStringList zeilen;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(datei.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
+        char* fehler = nullptr;
+        if (sqlite3_exec(db, anweisung.toUtf8().constData(), zeileMerken, &zeilen, &fehler) !=
+            SQLITE_OK)
+            zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(fehler));
+        sqlite3_free(fehler);
+    } else {
+        zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    sqlite3_close(db);
+    return zeilen;
+}
+
+QByteArray inhalt(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+// Another program holding a write lock on a file: any write transaction of
+// the program fails while it lasts, so a save that returns true without a
+// message while it is held wrote nothing.
+class FremdeSperre
+{
+public:
+    explicit FremdeSperre(const QString& datei)
+    {
+        sqlite3_open(datei.toUtf8().constData(), &m_Db);
+        m_Gesperrt = sqlite3_exec(m_Db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~FremdeSperre()
+    {
+        sqlite3_exec(m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_Db);
+    }
+    bool gesperrt() const { return m_Gesperrt; }
+
+private:
+    sqlite3* m_Db = nullptr;
+    bool m_Gesperrt = false;
+};
+
+QList<int> nummern(const TVeoArtikelListe& liste)
+{
+    QList<int> n;
+    for (int32_t i = 0; i < liste.Anzahl(); ++i)
+        n.append(liste.Artikel(i)->ArtikelNummer);
+    return n;
+}
+
+TVeoArtikel* neuerArtikel(TVeoArtikelListe& liste, const QString& beschreibung, double preis,
+                          TVeoPersonen* anbieter, int32_t boerse = 2, int32_t status = Neu)
+{
+    TVeoArtikel* a = liste.NeuerArtikel();
+    a->Beschreibung = beschreibung;
+    a->Preis = preis;
+    a->Anbieter = anbieter;
+    a->BoersenNummer = boerse;
+    a->Status = status;
+    return a;
+}
+
+} // namespace
+
+class TestVeoDatenBank : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void ersterStartLegtOrdnerUndTabellenAn();
+    void vorhandeneDateienBleibenUnveraendert();
+    void nurFehlendeDateiWirdNeuAngelegt();
+    void leereDatenbankUndFremdeDatei();
+    void datenordnerNichtAnlegbar();
+    void leereTabellen();
+    void aktiveBoerseMitHoechsterNummer();
+    void boersenInfoSpeichern();
+    void artikelLadenUndAnbieterZuordnen();
+    void neueArtikelEinfuegen();
+    void artikelAendernUndLoeschen();
+    void personenSpeichern();
+    void texteWerdenGekuerzt();
+    void pflichtfeldLeerSchreibtNichts();
+
+private:
+    QString datei(const QString& name) const { return m_Ordner->Datei(name); }
+    // Vendors 7 (AB) and 8 (CD); articles 1, 2 of bazaar 1 and 3 to 7 of
+    // bazaar 2, linked in an order of their own.
+    void zweiBoersenAnlegen();
+
+    std::unique_ptr<TestMeldungen> m_Meldungen;
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    TVeoDatenbank m_Db;
+};
+
+void TestVeoDatenBank::init()
+{
+    m_Meldungen = std::make_unique<TestMeldungen>();
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Ordner->Modul();
+}
+
+void TestVeoDatenBank::cleanup()
+{
+    m_Ordner.reset();
+    Uhr::festsetzen(QDateTime());
+    // Every message a test expects it has taken.
+    QCOMPARE(m_Meldungen->Texte(), QStringList{});
+    m_Meldungen.reset();
+}
+
+void TestVeoDatenBank::zweiBoersenAnlegen()
+{
+    sql(datei("Personen.db"), "INSERT INTO Personen VALUES (7, 'AB', 'Adler', 'Anna', "
+                              "'Amselweg 1', '10115', 'Berlin');"
+                              "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (8, 'CD')");
+    sql(datei("Artikel.db"), "INSERT INTO Artikel VALUES (1, 'Alt eins', 1, 1.0, 0);"
+                             "INSERT INTO Artikel VALUES (2, 'Alt zwei', 1, 2.0, 1);"
+                             "INSERT INTO Artikel VALUES (3, 'Jacke', 2, 12.5, 1);"
+                             "INSERT INTO Artikel VALUES (4, 'Mütze', 2, 3.0, 0);"
+                             "INSERT INTO Artikel VALUES (5, 'Laufrad', 2, 40.0, 0);"
+                             "INSERT INTO Artikel VALUES (6, 'Puzzle', 2, 4.0, 0);"
+                             "INSERT INTO Artikel VALUES (7, 'Buch', 2, 2.5, 0)");
+    // 6 belongs to a deleted vendor, 7 has no link row.
+    sql(datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (5, 8), (1, 7), (4, 7), (3, 8), "
+                              "(2, 8), (6, 99)");
+}
+
+void TestVeoDatenBank::ersterStartLegtOrdnerUndTabellenAn()
+{
+    m_Ordner->ModulSchliessen();
+    const QString ordner = m_Ordner->Pfad() + QStringLiteral("/noch/nicht/da");
+    {
+        TVeObDatenModul modul(ordner);
+        QCOMPARE(VeObDatenModul, &modul);
+        QVERIFY(QFileInfo(ordner).isDir());
+    }
+    QCOMPARE(VeObDatenModul, nullptr);
+
+    // Columns in order: cid|name|type|notnull|default|pk.
+    const QMap<QString, QStringList> spalten{
+        {"Personen",
+         {"0|PersonenNummer|INTEGER|1|NULL|1", "1|Initialen|TEXT|1|NULL|0", "2|Name|TEXT|0|NULL|0",
+          "3|Vorname|TEXT|0|NULL|0", "4|Strasse|TEXT|0|NULL|0", "5|Plz|TEXT|0|NULL|0",
+          "6|Ort|TEXT|0|NULL|0"}},
+        {"Anbieter", {"0|ArtikelNummer|INTEGER|1|NULL|0", "1|PersonenNummer|INTEGER|1|NULL|0"}},
+        {"Artikel",
+         {"0|ArtikelNummer|INTEGER|1|NULL|1", "1|Beschreibung|TEXT|1|NULL|0",
+          "2|BoersenNummer|INTEGER|1|NULL|0", "3|Preis|REAL|1|NULL|0",
+          "4|Verkauft|INTEGER|1|NULL|0"}},
+        {"BoersenInfo",
+         {"0|BoersenNummer|INTEGER|1|NULL|1", "1|Titel|TEXT|0|NULL|0",
+          "2|AbgabeBetrag|REAL|0|NULL|0", "3|AbgabeProzent|REAL|0|NULL|0",
+          "4|BoersenDatum|TEXT|1|NULL|0", "5|BoersenAbschlussDatum|TEXT|1|NULL|0",
+          "6|BoerseActive|INTEGER|0|NULL|0"}}};
+    for (auto it = spalten.cbegin(); it != spalten.cend(); ++it) {
+        const QString pfad = QDir(ordner).filePath(it.key() + QStringLiteral(".db"));
+        QCOMPARE(sql(pfad, QStringLiteral("PRAGMA table_info(%1)").arg(it.key())), it.value());
+        QCOMPARE(sql(pfad, QStringLiteral("SELECT count(*) FROM %1").arg(it.key())),
+                 QStringList{"0"});
+    }
+    // The two auto-increment keys never give a number twice.
+    for (const char* t : {"Artikel", "BoersenInfo"})
+        QCOMPARE(sql(QDir(ordner).filePath(t + QStringLiteral(".db")),
+                     "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"),
+                 QStringList{"1"});
+}
+
+void TestVeoDatenBank::vorhandeneDateienBleibenUnveraendert()
+{
+    zweiBoersenAnlegen();
+    sql(datei("BoersenInfo.db"), "INSERT INTO BoersenInfo VALUES (1, 'Frühjahr', 0, 10, "
+                                 "'2026-03-14', '1899-12-30', 1)");
+    m_Ordner->ModulSchliessen();
+    QMap<QString, QByteArray> vorher;
+    for (const QString& d : kDateien)
+        vorher[d] = inhalt(datei(d));
+
+    m_Ordner->Modul();
+    for (const QString& d : kDateien)
+        QVERIFY2(inhalt(datei(d)) == vorher[d], qPrintable(d));
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    QCOMPARE(personen.Anzahl(), 2);
+    personen.Leeren();
+}
+
+void TestVeoDatenBank::nurFehlendeDateiWirdNeuAngelegt()
+{
+    zweiBoersenAnlegen();
+    m_Ordner->ModulSchliessen();
+    const QByteArray personenVorher = inhalt(datei("Personen.db"));
+    QVERIFY(QFile::remove(datei("Artikel.db")));
+
+    m_Ordner->Modul();
+    QCOMPARE(inhalt(datei("Personen.db")), personenVorher);
+    QCOMPARE(sql(datei("Artikel.db"), "SELECT count(*) FROM Artikel"), QStringList{"0"});
+    // The link rows stay, now pointing at articles that are gone.
+    QCOMPARE(sql(datei("Anbieter.db"), "SELECT count(*) FROM Anbieter"), QStringList{"6"});
+
+    TVeoArtikelListe artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QCOMPARE(artikel.Anzahl(), 0);
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    QCOMPARE(personen.Suchen(8)->ArtikelListe.Anzahl(), 0);
+    personen.Leeren();
+}
+
+void TestVeoDatenBank::leereDatenbankUndFremdeDatei()
+{
+    m_Ordner->ModulSchliessen();
+    // Artikel.db: a database without any table, as a crash while creating
+    // the table leaves it. Anbieter.db: no database at all.
+    QVERIFY(QFile::remove(datei("Artikel.db")));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(datei("Artikel.db").toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    QVERIFY(QFileInfo(datei("Artikel.db")).size() > 0);
+    QVERIFY(QFile::remove(datei("Anbieter.db")));
+    QFile fremd(datei("Anbieter.db"));
+    QVERIFY(fremd.open(QIODevice::WriteOnly));
+    fremd.write("Ein Brief, keine Tabelle.\n");
+    fremd.close();
+    const QByteArray fremdVorher = inhalt(datei("Anbieter.db"));
+
+    m_Ordner->Modul();
+    QCOMPARE(sql(datei("Artikel.db"), "SELECT count(*) FROM Artikel"), QStringList{"0"});
+    QCOMPARE(inhalt(datei("Anbieter.db")), fremdVorher);
+    QStringList texte = m_Meldungen->Abholen();
+    QCOMPARE(texte.size(), 1);
+    QVERIFY2(texte[0].contains("Anbieter.db") && !texte[0].contains("Artikel.db"),
+             qPrintable(texte[0]));
+
+    // The other tables work; the foreign file is reported on use.
+    TVeoArtikelListe artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 1));
+    TVeoPersonenListe personen;
+    QVERIFY(!m_Db.AnbieterZuordnen(artikel, personen));
+    texte = m_Meldungen->Abholen();
+    QCOMPARE(texte.size(), 1);
+    QVERIFY2(texte[0].contains("Anbieter.db"), qPrintable(texte[0]));
+    QCOMPARE(inhalt(datei("Anbieter.db")), fremdVorher);
+}
+
+void TestVeoDatenBank::datenordnerNichtAnlegbar()
+{
+    m_Ordner->ModulSchliessen();
+    QFile hindernis(datei("Datei"));
+    QVERIFY(hindernis.open(QIODevice::WriteOnly));
+    hindernis.close();
+    {
+        TVeObDatenModul modul(datei("Datei") + QStringLiteral("/Vek"));
+    }
+    const QList<TestMeldungen::Eintrag> eintraege = m_Meldungen->Eintraege;
+    m_Meldungen->Abholen();
+    // Start-up goes on; the store then reports the tables it cannot use.
+    QVERIFY(!eintraege.isEmpty());
+    QCOMPARE(eintraege[0].Text, QStringLiteral("Fehler beim Anlegen des Datenbankpfades"));
+    QCOMPARE(eintraege[0].Knoepfe_, Knoepfe::Ok);
+}
+
+void TestVeoDatenBank::leereTabellen()
+{
+    const QDateTime jetzt(QDate(2026, 3, 14), QTime(9, 30));
+    Uhr::festsetzen(jetzt);
+
+    TVeoPersonenListe personen;
+    personen.NeuePerson(); // loading replaces what was there
+    QVERIFY(m_Db.PersonenLaden(personen));
+    QCOMPARE(personen.Anzahl(), 0);
+    TVeoArtikelListe artikel;
+    artikel.NeuerArtikel();
+    QVERIFY(m_Db.ArtikelLaden(artikel, 0));
+    QCOMPARE(artikel.Anzahl(), 0);
+    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+
+    TVeoBoersenInfo info;
+    info.Titel = QStringLiteral("vorher");
+    info.AbgabeBetrag = 1.0;
+    info.BoersenAbschlussDatum = 5.0;
+    QVERIFY(info.Laden());
+    QCOMPARE(info.Status, int32_t(Neu));
+    QCOMPARE(info.BoerseActive, false);
+    QCOMPARE(info.BoersenNummer, 0);
+    QCOMPARE(info.Titel, QString());
+    QCOMPARE(info.AbgabeBetrag, 0.0);
+    QCOMPARE(info.AbgabeProzent, 0.0);
+    QCOMPARE(info.BoersenDatum, TVeoFormat::AlsDatum(jetzt));
+    QCOMPARE(info.BoersenAbschlussDatum, 0.0);
+
+    // Number and active flag keep what the record had.
+    info.BoersenNummer = 4;
+    QVERIFY(info.Laden());
+    QCOMPARE(info.BoersenNummer, 4);
+}
+
+void TestVeoDatenBank::aktiveBoerseMitHoechsterNummer()
+{
+    sql(datei("BoersenInfo.db"),
+        "INSERT INTO BoersenInfo VALUES (1, 'eins', 0, 0, '2020-01-01', '2020-01-02', 0);"
+        "INSERT INTO BoersenInfo VALUES (3, 'drei', 1.5, 10, '2023-03-03', '1899-12-30', 1);"
+        "INSERT INTO BoersenInfo VALUES (5, 'fünf', 2.5, 12.5, '2025-05-05', '2025-05-06', 1);"
+        "INSERT INTO BoersenInfo VALUES (6, 'sechs', 0, 0, '2026-06-06', '1899-12-30', NULL);"
+        "INSERT INTO BoersenInfo VALUES (7, 'sieben', 0, 0, '2027-07-07', '1899-12-30', 0)");
+    TVeoBoersenInfo info;
+    QVERIFY(info.Laden());
+    QCOMPARE(info.BoersenNummer, 5);
+    QCOMPARE(info.Titel, QStringLiteral("fünf"));
+    QCOMPARE(info.AbgabeBetrag, 2.5);
+    QCOMPARE(info.AbgabeProzent, 12.5);
+    QCOMPARE(TVeoFormat::AlsQDateTime(info.BoersenDatum), QDateTime(QDate(2025, 5, 5), QTime()));
+    QCOMPARE(TVeoFormat::AlsQDate(info.BoersenAbschlussDatum), QDate(2025, 5, 6));
+    QCOMPARE(info.BoerseActive, true);
+    QCOMPARE(info.Status, int32_t(Unveraendert));
+}
+
+void TestVeoDatenBank::boersenInfoSpeichern()
+{
+    sql(datei("BoersenInfo.db"),
+        "INSERT INTO BoersenInfo VALUES (1, 'alt', 0, 0, '2020-01-01', '2020-01-02', 0)");
+    TVeoBoersenInfo info;
+    QVERIFY(info.Laden());
+    info.Titel = QStringLiteral("Kinderbörse Herbst");
+    info.AbgabeBetrag = 2.5;
+    info.AbgabeProzent = 10.0;
+    info.BoersenDatum = TVeoFormat::AlsDatum(QDateTime(QDate(2026, 12, 16), QTime(18, 0)));
+    info.BoerseActive = true;
+    QCOMPARE(info.BoersenAbschlussDatum, 0.0);
+
+    QVERIFY(info.Speichern()); // Neu: insert
+    QCOMPARE(info.BoersenNummer, 2);
+    QCOMPARE(info.Status, int32_t(Unveraendert));
+    const QString zeile2 = "SELECT * FROM BoersenInfo WHERE BoersenNummer = 2";
+    QCOMPARE(sql(datei("BoersenInfo.db"), zeile2),
+             QStringList{"2|Kinderbörse Herbst|2.5|10.0|2026-12-16|1899-12-30|1"});
+
+    // Dates come back as whole days.
+    TVeoBoersenInfo geladen;
+    QVERIFY(geladen.Laden());
+    QCOMPARE(geladen.BoersenNummer, 2);
+    QCOMPARE(geladen.BoersenDatum, TVeoFormat::AlsDatum(QDate(2026, 12, 16)));
+    QCOMPARE(geladen.BoersenAbschlussDatum, 0.0);
+
+    // Unveraendert: nothing is written, not even with changes in memory.
+    info.Titel = QStringLiteral("nur im Speicher");
+    {
+        FremdeSperre sperre(datei("BoersenInfo.db"));
+        QVERIFY(sperre.gesperrt());
+        QVERIFY(info.Speichern());
+    }
+    QCOMPARE(sql(datei("BoersenInfo.db"), zeile2).value(0).section('|', 1, 1),
+             QStringLiteral("Kinderbörse Herbst"));
+
+    // Geaendert: the row with the record's number is updated.
+    info.Status = Geaendert;
+    info.BoerseActive = false;
+    info.BoersenAbschlussDatum = TVeoFormat::AlsDatum(QDateTime(QDate(2026, 12, 17), QTime(1, 0)));
+    QVERIFY(info.Speichern());
+    QCOMPARE(info.Status, int32_t(Unveraendert));
+    QCOMPARE(sql(datei("BoersenInfo.db"), "SELECT * FROM BoersenInfo ORDER BY BoersenNummer"),
+             (QStringList{"1|alt|0.0|0.0|2020-01-01|2020-01-02|0",
+                          "2|nur im Speicher|2.5|10.0|2026-12-16|2026-12-17|0"}));
+}
+
+void TestVeoDatenBank::artikelLadenUndAnbieterZuordnen()
+{
+    zweiBoersenAnlegen();
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    QCOMPARE(personen.Anzahl(), 2);
+    TVeoPersonen* ab = personen.Person(0);
+    TVeoPersonen* cd = personen.Person(1);
+    QCOMPARE(ab->PersonenNummer, 7);
+    QCOMPARE(ab->Initialen, QStringLiteral("AB"));
+    QCOMPARE(ab->Name, QStringLiteral("Adler"));
+    QCOMPARE(ab->Vorname, QStringLiteral("Anna"));
+    QCOMPARE(ab->Strasse, QStringLiteral("Amselweg 1"));
+    QCOMPARE(ab->Plz, QStringLiteral("10115"));
+    QCOMPARE(ab->Ort, QStringLiteral("Berlin"));
+    QCOMPARE(ab->Status, int32_t(Unveraendert));
+    QCOMPARE(cd->Name, QString()); // empty columns read as empty texts
+
+    TVeoArtikelListe artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QCOMPARE(nummern(artikel), (QList<int>{3, 4, 5, 6, 7}));
+    const TVeoArtikel* jacke = artikel.Artikel(0);
+    QCOMPARE(jacke->Beschreibung, QStringLiteral("Jacke"));
+    QCOMPARE(jacke->Preis, 12.5);
+    QCOMPARE(jacke->Verkauft, true);
+    QCOMPARE(jacke->BoersenNummer, 2);
+    QCOMPARE(jacke->Status, int32_t(Unveraendert));
+    QCOMPARE(artikel.Artikel(1)->Beschreibung, QStringLiteral("Mütze"));
+    QCOMPARE(artikel.Artikel(1)->Verkauft, false);
+
+    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    // Each vendor's list follows the link rows; bazaar 1 is passed over.
+    QCOMPARE(nummern(ab->ArtikelListe), (QList<int>{4}));
+    QCOMPARE(nummern(cd->ArtikelListe), (QList<int>{5, 3}));
+    QCOMPARE(artikel.Suchen(3)->Anbieter, cd);
+    QCOMPARE(artikel.Suchen(4)->Anbieter, ab);
+    QCOMPARE(artikel.Suchen(6)->Anbieter, nullptr); // its vendor is gone
+    QCOMPARE(artikel.Suchen(7)->Anbieter, nullptr); // no link row
+    artikel.Leeren();
+    personen.Leeren();
+}
+
+void TestVeoDatenBank::neueArtikelEinfuegen()
+{
+    zweiBoersenAnlegen();
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    TVeoArtikelListe artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+
+    TVeoArtikel* hose = neuerArtikel(artikel, "Hose", 3.5, personen.Suchen(7));
+    TVeoArtikel* schal = neuerArtikel(artikel, "Schal", 1.25, personen.Suchen(8), 2, Kopie);
+    schal->Verkauft = true;
+    TVeoArtikel* ohne = neuerArtikel(artikel, "Ohne Anbieter", 1.0, nullptr);
+    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+
+    QCOMPARE(hose->ArtikelNummer, 8);
+    QCOMPARE(schal->ArtikelNummer, 9);
+    QCOMPARE(ohne->ArtikelNummer, 10);
+    for (const TVeoArtikel* a : {hose, schal, ohne})
+        QCOMPARE(a->Status, int32_t(Unveraendert));
+    QCOMPARE(sql(datei("Artikel.db"), "SELECT * FROM Artikel WHERE ArtikelNummer > 7"),
+             (QStringList{"8|Hose|2|3.5|0", "9|Schal|2|1.25|1", "10|Ohne Anbieter|2|1.0|0"}));
+    QCOMPARE(sql(datei("Anbieter.db"), "SELECT * FROM Anbieter WHERE ArtikelNummer > 7"),
+             (QStringList{"8|7", "9|8"}));
+    // The lists find the new articles under their numbers.
+    QCOMPARE(artikel.Suchen(9), schal);
+
+    {
+        FremdeSperre sperre(datei("Artikel.db"));
+        QVERIFY(sperre.gesperrt());
+        QVERIFY(m_Db.ArtikelSpeichern(artikel)); // nothing pending
+    }
+    artikel.Leeren();
+    personen.Leeren();
+}
+
+void TestVeoDatenBank::artikelAendernUndLoeschen()
+{
+    zweiBoersenAnlegen();
+    // A second link row for article 4, as an older version could leave.
+    sql(datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (4, 8)");
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    TVeoArtikelListe artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+
+    TVeoArtikel* muetze = artikel.Suchen(4);
+    muetze->Status = Geloescht;
+    TVeoArtikel* laufrad = artikel.Suchen(5);
+    laufrad->Preis = 35.0;
+    laufrad->Verkauft = true;
+    laufrad->Anbieter = personen.Suchen(7); // editing never moves the link
+    laufrad->Status = Geaendert;
+    TVeoArtikel* ohneZeile = neuerArtikel(artikel, "Weg", 1.0, nullptr, 2, Geaendert);
+    ohneZeile->ArtikelNummer = 99;
+    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+
+    QCOMPARE(muetze->Status, int32_t(Geloescht));
+    QCOMPARE(laufrad->Status, int32_t(Unveraendert));
+    QCOMPARE(ohneZeile->Status, int32_t(Unveraendert));
+    const QStringList artikelZeilen = {"1|Alt eins|1|1.0|0", "2|Alt zwei|1|2.0|1",
+                                       "3|Jacke|2|12.5|1",   "5|Laufrad|2|35.0|1",
+                                       "6|Puzzle|2|4.0|0",   "7|Buch|2|2.5|0"};
+    const QStringList verknuepfungen = {"5|8", "1|7", "3|8", "2|8", "6|99", "4|8"};
+    QCOMPARE(sql(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
+    QCOMPARE(sql(datei("Anbieter.db"), "SELECT * FROM Anbieter ORDER BY rowid"), verknuepfungen);
+    QCOMPARE(sql(datei("Personen.db"), "SELECT PersonenNummer FROM Personen"),
+             (QStringList{"7", "8"}));
+
+    // The deleted article keeps its mark; saving again takes no further row.
+    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QCOMPARE(muetze->Status, int32_t(Geloescht));
+    QCOMPARE(sql(datei("Anbieter.db"), "SELECT * FROM Anbieter ORDER BY rowid"), verknuepfungen);
+    QCOMPARE(sql(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
+    artikel.Leeren();
+    personen.Leeren();
+}
+
+void TestVeoDatenBank::personenSpeichern()
+{
+    zweiBoersenAnlegen();
+    sql(datei("Personen.db"), "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (9, 'EF')");
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    TVeoPersonen* ab = personen.Suchen(7);
+    ab->Name = QStringLiteral("Amsel");
+    ab->Status = Geaendert;
+    TVeoPersonen* cd = personen.Suchen(8);
+    cd->Status = Geloescht;
+    TVeoPersonen* neu = personen.NeuePerson();
+    neu->PersonenNummer = personen.HoechstePersonenNummer() + 1;
+    neu->Initialen = QStringLiteral("GH");
+    neu->Ort = QStringLiteral("Köln");
+    QVERIFY(m_Db.PersonenSpeichern(personen));
+
+    QCOMPARE(ab->Status, int32_t(Unveraendert));
+    QCOMPARE(neu->Status, int32_t(Unveraendert));
+    QCOMPARE(cd->Status, int32_t(Geloescht));
+    QVERIFY(personen.Enthaelt(cd));
+    const QString alle = "SELECT PersonenNummer, Initialen, ifnull(Name, ''), "
+                         "ifnull(Vorname, ''), ifnull(Strasse, ''), ifnull(Plz, ''), "
+                         "ifnull(Ort, '') FROM Personen";
+    const QStringList zeilen = {"7|AB|Amsel|Anna|Amselweg 1|10115|Berlin", "9|EF|||||",
+                                "10|GH|||||Köln"};
+    QCOMPARE(sql(datei("Personen.db"), alle), zeilen);
+    // The deleted vendor's articles and links stay.
+    QCOMPARE(sql(datei("Anbieter.db"), "SELECT count(*) FROM Anbieter WHERE PersonenNummer = 8"),
+             QStringList{"3"});
+
+    // A second save finds nothing to do, the deleted vendor included.
+    {
+        FremdeSperre sperre(datei("Personen.db"));
+        QVERIFY(sperre.gesperrt());
+        QVERIFY(m_Db.PersonenSpeichern(personen));
+    }
+    QCOMPARE(sql(datei("Personen.db"), alle), zeilen);
+    personen.Leeren();
+}
+
+void TestVeoDatenBank::texteWerdenGekuerzt()
+{
+    const QString lang = QStringLiteral("Ä123456789012345678901234567890"); // 31 characters
+    const QString kurz = lang.left(25);
+    TVeoPersonenListe personen;
+    TVeoPersonen* p = personen.NeuePerson();
+    p->PersonenNummer = 1;
+    p->Initialen = lang;
+    p->Name = lang;
+    p->Vorname = lang;
+    p->Strasse = lang;
+    p->Plz = lang;
+    p->Ort = lang;
+    QVERIFY(m_Db.PersonenSpeichern(personen));
+    TVeoArtikelListe artikel;
+    TVeoArtikel* a = neuerArtikel(artikel, lang, 1.0, p, 1);
+    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    TVeoBoersenInfo info;
+    info.Status = Neu;
+    info.Titel = lang;
+    QVERIFY(info.Speichern());
+
+    QCOMPARE(sql(datei("Personen.db"), "SELECT * FROM Personen"),
+             QStringList{(QStringList{"1"} + QStringList(6, kurz)).join('|')});
+    QCOMPARE(sql(datei("Artikel.db"), "SELECT Beschreibung FROM Artikel"), QStringList{kurz});
+    QCOMPARE(sql(datei("BoersenInfo.db"), "SELECT Titel FROM BoersenInfo"), QStringList{kurz});
+    // Memory keeps the whole text until loaded again.
+    QCOMPARE(p->Name, lang);
+    QCOMPARE(a->Beschreibung, lang);
+    QCOMPARE(info.Titel, lang);
+    artikel.Leeren();
+    personen.Leeren();
+}
+
+void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
+{
+    zweiBoersenAnlegen();
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    TVeoArtikelListe artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    TVeoArtikel* vorher = neuerArtikel(artikel, "Hose", 3.5, personen.Suchen(7));
+    TVeoArtikel* leer = neuerArtikel(artikel, QString(), 2.0, personen.Suchen(7));
+    TVeoArtikel* nachher = neuerArtikel(artikel, "Schal", 1.0, personen.Suchen(8));
+    TVeoArtikel* geaendert = artikel.Suchen(3);
+    geaendert->Preis = 99.0;
+    geaendert->Status = Geaendert;
+    const QStringList artikelZeilen = sql(datei("Artikel.db"), "SELECT * FROM Artikel");
+    const QStringList verknuepfungen = sql(datei("Anbieter.db"), "SELECT * FROM Anbieter");
+
+    QVERIFY(!m_Db.ArtikelSpeichern(artikel));
+    const QList<TestMeldungen::Eintrag> eintraege = m_Meldungen->Eintraege;
+    m_Meldungen->Abholen();
+    QCOMPARE(eintraege.size(), 1);
+    QCOMPARE(eintraege[0].Art, MeldungArt::Fehler);
+    QVERIFY2(eintraege[0].Text.startsWith("Die Artikel konnten nicht gespeichert werden.") &&
+                 eintraege[0].Text.contains("Artikel.db"),
+             qPrintable(eintraege[0].Text));
+    QCOMPARE(sql(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
+    QCOMPARE(sql(datei("Anbieter.db"), "SELECT * FROM Anbieter"), verknuepfungen);
+    for (const TVeoArtikel* a : {vorher, leer, nachher}) {
+        QCOMPARE(a->Status, int32_t(Neu));
+        QCOMPARE(a->ArtikelNummer, 0);
+    }
+    QCOMPARE(geaendert->Status, int32_t(Geaendert));
+
+    // Once the description is there the same records are written in full.
+    leer->Beschreibung = QStringLiteral("Kleid");
+    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QCOMPARE(nummern(artikel), (QList<int>{3, 4, 5, 6, 7, 8, 9, 10}));
+    QCOMPARE(sql(datei("Artikel.db"), "SELECT Preis FROM Artikel WHERE ArtikelNummer = 3"),
+             QStringList{"99.0"});
+
+    // A vendor without initials is refused the same way.
+    TVeoPersonen* ohneInitialen = personen.NeuePerson();
+    ohneInitialen->PersonenNummer = 20;
+    QVERIFY(!m_Db.PersonenSpeichern(personen));
+    const QStringList texte = m_Meldungen->Abholen();
+    QCOMPARE(texte.size(), 1);
+    QVERIFY2(texte[0].contains("Personen.db"), qPrintable(texte[0]));
+    QCOMPARE(ohneInitialen->Status, int32_t(Neu));
+    QCOMPARE(sql(datei("Personen.db"), "SELECT count(*) FROM Personen"), QStringList{"2"});
+    artikel.Leeren();
+    personen.Leeren();
+}
+
+QTEST_GUILESS_MAIN(TestVeoDatenBank)
+#include "tst_VeoDatenBank.moc"

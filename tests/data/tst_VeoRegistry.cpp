@@ -1,0 +1,361 @@
+#include "data/VeoRegistry.h"
+#include "platform/Installation.h"
+#include "support/TestUmgebung.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSchluessel = QStringLiteral("SOFTWARE\\Harlek\\VEK\\");
+
+// The values below SOFTWARE\Harlek\VEK as they stand in the file, read
+// without QSettings so that nothing held in the process can answer instead.
+// Accepts "[SOFTWARE]" with "Harlek\VEK\Name=" as well as a full section path.
+QHash<QString, QString> aufDerPlatte(const QString& datei)
+{
+    QHash<QString, QString> werte;
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return werte;
+    QString abschnitt;
+    for (const QByteArray& roh : f.readAll().split('\n')) {
+        const QString zeile = QString::fromUtf8(roh).trimmed();
+        if (zeile.startsWith(QLatin1Char('['))) {
+            abschnitt = zeile.mid(1, zeile.size() - 2) + QLatin1Char('\\');
+            continue;
+        }
+        const qsizetype gleich = zeile.indexOf(QLatin1Char('='));
+        const QString pfad = abschnitt + zeile.left(gleich);
+        if (gleich < 0 || !pfad.startsWith(kSchluessel))
+            continue;
+        QString wert = zeile.mid(gleich + 1);
+        if (wert.size() >= 2 && wert.startsWith(QLatin1Char('"')) &&
+            wert.endsWith(QLatin1Char('"')))
+            wert = wert.mid(1, wert.size() - 2);
+        werte.insert(pfad.mid(kSchluessel.size()), wert);
+    }
+    return werte;
+}
+
+// Writes the store's file as another program (or an earlier installation)
+// would have left it.
+void ablegen(const QString& datei, const QByteArray& werte)
+{
+    QFile f(datei);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(f.write("[SOFTWARE\\Harlek\\VEK]\n" + werte) > 0);
+}
+
+// Write protection that is lifted at the latest when the guard goes.
+class Schreibschutz
+{
+public:
+    explicit Schreibschutz(const QString& pfad) : m_Pfad(pfad), m_Aktiv(SchreibschutzSetzen(pfad))
+    {
+    }
+    ~Schreibschutz() { Aufheben(); }
+    bool Aktiv() const { return m_Aktiv; }
+    void Aufheben()
+    {
+        if (m_Aktiv)
+            SchreibschutzAufheben(m_Pfad);
+        m_Aktiv = false;
+    }
+
+private:
+    QString m_Pfad;
+    bool m_Aktiv;
+};
+
+} // namespace
+
+class TestVeoRegistry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void ersteLesenSchreibenStandardwerte();
+    void initialenDruckenGespeichert_data();
+    void initialenDruckenGespeichert();
+    void initialenDruckenSchreibenNurNullOderEins();
+    void fehlendeEtikettenSchreiben_data();
+    void fehlendeEtikettenSchreiben();
+    void keinZwischenspeicher();
+    void initialesPasswort();
+    void initialesPasswortBeimErstenMal();
+    void initialesPasswortFehlt();
+    void klartextPasswort_data();
+    void klartextPasswort();
+    void passwortSchreibenErsetztKlartext();
+    void schreibfehler_data();
+    void schreibfehler();
+    void schreibfehlerPasswort();
+    void initialesPasswortOhneSchreibrecht();
+
+private:
+    QString Ini() const { return m_Ordner->Datei(QStringLiteral("VEK.ini")); }
+    QHash<QString, QString> Platte() const { return aufDerPlatte(Ini()); }
+    // The one message expected since the last call; checks it names the file.
+    void SchreibfehlerGemeldet();
+
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TestMeldungen> m_Meldungen;
+};
+
+void TestVeoRegistry::init()
+{
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Meldungen = std::make_unique<TestMeldungen>();
+}
+
+void TestVeoRegistry::cleanup()
+{
+    // Every message a test provokes is collected by it; any other is a fault.
+    const QStringList uebrig = m_Meldungen->Abholen();
+    m_Meldungen.reset();
+    m_Ordner.reset();
+    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+}
+
+void TestVeoRegistry::SchreibfehlerGemeldet()
+{
+    const QStringList texte = m_Meldungen->Abholen();
+    QCOMPARE(texte.size(), 1);
+    QVERIFY2(texte[0].contains(QStringLiteral("konnte nicht gespeichert werden")),
+             qPrintable(texte[0]));
+    QVERIFY2(texte[0].contains(QDir::toNativeSeparators(Ini())), qPrintable(texte[0]));
+}
+
+void TestVeoRegistry::ersteLesenSchreibenStandardwerte()
+{
+    TVeoRegistry r;
+    QCOMPARE(r.FehlendeEtikettenLesen(), 0);
+    QCOMPARE(Platte().value("FehlendeEtiketten"), QString("0"));
+    QCOMPARE(r.InitialenDruckenLesen(), true);
+    QCOMPARE(Platte().value("InitialenDrucken"), QString("1"));
+    QVERIFY(!Platte().contains("Passwort"));
+}
+
+void TestVeoRegistry::initialenDruckenGespeichert_data()
+{
+    QTest::addColumn<QByteArray>("gespeichert");
+    QTest::addColumn<bool>("drucken");
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("7") << QByteArray("7") << true;
+    QTest::newRow("-1") << QByteArray("-1") << true;
+}
+
+void TestVeoRegistry::initialenDruckenGespeichert()
+{
+    QFETCH(QByteArray, gespeichert);
+    QFETCH(bool, drucken);
+    ablegen(Ini(), "InitialenDrucken=" + gespeichert + '\n');
+    QCOMPARE(TVeoRegistry().InitialenDruckenLesen(), drucken);
+    QCOMPARE(Platte().value("InitialenDrucken"), QString::fromLatin1(gespeichert));
+}
+
+void TestVeoRegistry::initialenDruckenSchreibenNurNullOderEins()
+{
+    ablegen(Ini(), "InitialenDrucken=7\n");
+    TVeoRegistry r;
+    QVERIFY(r.InitialenDruckenSchreiben(false));
+    QCOMPARE(Platte().value("InitialenDrucken"), QString("0"));
+    QCOMPARE(r.InitialenDruckenLesen(), false);
+    QVERIFY(r.InitialenDruckenSchreiben(true));
+    QCOMPARE(Platte().value("InitialenDrucken"), QString("1"));
+    QCOMPARE(r.InitialenDruckenLesen(), true);
+}
+
+void TestVeoRegistry::fehlendeEtikettenSchreiben_data()
+{
+    QTest::addColumn<int>("anzahl");
+    QTest::newRow("(20 + 10) mod 24") << 6;
+    QTest::newRow("letzte Position") << 23;
+    QTest::newRow("null") << 0;
+    QTest::newRow("negativ") << -5;
+    QTest::newRow("groesste") << int(INT32_MAX);
+    QTest::newRow("kleinste") << int(INT32_MIN);
+}
+
+void TestVeoRegistry::fehlendeEtikettenSchreiben()
+{
+    QFETCH(int, anzahl);
+    TVeoRegistry r;
+    QCOMPARE(r.FehlendeEtikettenLesen(), 0);
+    QVERIFY(r.FehlendeEtikettenSchreiben(anzahl));
+    QCOMPARE(Platte().value("FehlendeEtiketten"), QString::number(anzahl));
+    QCOMPARE(r.FehlendeEtikettenLesen(), anzahl);
+}
+
+void TestVeoRegistry::keinZwischenspeicher()
+{
+    TVeoRegistry a;
+    TVeoRegistry b;
+    QCOMPARE(a.FehlendeEtikettenLesen(), 0);
+    QVERIFY(b.FehlendeEtikettenSchreiben(6));
+    QCOMPARE(a.FehlendeEtikettenLesen(), 6);
+    QCOMPARE(b.InitialenDruckenLesen(), true);
+    QVERIFY(a.InitialenDruckenSchreiben(false));
+    QCOMPARE(b.InitialenDruckenLesen(), false);
+
+    // Another user of the shared data folder changes the file.
+    ablegen(Ini(), "FehlendeEtiketten=17\nInitialenDrucken=1\nPasswort=alt\n");
+    QCOMPARE(a.FehlendeEtikettenLesen(), 17);
+    QCOMPARE(b.InitialenDruckenLesen(), true);
+    QVERIFY(a.PasswortPruefen(QStringLiteral("alt")));
+}
+
+void TestVeoRegistry::initialesPasswort()
+{
+    // Few candidates: each check of a stored hash costs a tenth of a second.
+    TVeoRegistry r;
+    QCOMPARE(r.PasswortPruefen(QStringLiteral("12345")), false);
+    const QString gespeichert = Platte().value("Passwort");
+    QVERIFY2(gespeichert.startsWith("$argon2id$"), qPrintable(gespeichert));
+    QVERIFY(!gespeichert.contains("123456"));
+
+    const QList<QPair<QString, bool>> kandidaten = {
+        {"123456", true}, {"1234567", false}, {" 123456", false}, {"", false}};
+    for (const auto& [kandidat, gueltig] : kandidaten)
+        QVERIFY2(r.PasswortPruefen(kandidat) == gueltig, qPrintable(kandidat));
+    QCOMPARE(Platte().value("Passwort"), gespeichert);
+}
+
+void TestVeoRegistry::initialesPasswortBeimErstenMal()
+{
+    QCOMPARE(TVeoRegistry().PasswortPruefen(QStringLiteral("123456")), true);
+    QVERIFY(Platte().value("Passwort").startsWith("$argon2id$"));
+}
+
+void TestVeoRegistry::initialesPasswortFehlt()
+{
+    Installation::setzen(Installation::mitWerten(m_Ordner->Pfad(), QString()));
+    TVeoRegistry r;
+    QCOMPARE(r.PasswortPruefen(QString()), false);
+    QCOMPARE(r.PasswortPruefen(QStringLiteral("123456")), false);
+
+    const QStringList texte = m_Meldungen->Abholen();
+    QCOMPARE(texte.size(), 2);
+    QVERIFY2(texte[0].contains("InitialesPasswort") && texte[0].contains("vek.conf"),
+             qPrintable(texte[0]));
+    QVERIFY(!Platte().contains("Passwort"));
+}
+
+void TestVeoRegistry::klartextPasswort_data()
+{
+    QTest::addColumn<QString>("gespeichert");
+    QTest::addColumn<QString>("kandidat");
+    QTest::addColumn<bool>("gueltig");
+    QTest::newRow("genau") << "Geheim1"
+                           << "Geheim1" << true;
+    QTest::newRow("andere Schreibung") << "Geheim1"
+                                       << "geheim1" << false;
+    QTest::newRow("Anfang") << "Geheim1"
+                            << "Geheim" << false;
+    QTest::newRow("laenger") << "Geheim1"
+                             << "Geheim12" << false;
+    QTest::newRow("Leerzeichen danach") << "Geheim1"
+                                        << "Geheim1 " << false;
+    QTest::newRow("leerer Kandidat") << "Geheim1"
+                                     << "" << false;
+    QTest::newRow("leer gespeichert, leer") << ""
+                                            << "" << true;
+    QTest::newRow("leer gespeichert, Text") << ""
+                                            << "x" << false;
+    QTest::newRow("Umlaut") << QString::fromUtf8("Börse") << QString::fromUtf8("Börse") << true;
+    QTest::newRow("Umlaut ohne Punkte") << QString::fromUtf8("Börse") << "Borse" << false;
+}
+
+void TestVeoRegistry::klartextPasswort()
+{
+    QFETCH(QString, gespeichert);
+    QFETCH(QString, kandidat);
+    QFETCH(bool, gueltig);
+    ablegen(Ini(), "Passwort=" + gespeichert.toUtf8() + '\n');
+    QCOMPARE(TVeoRegistry().PasswortPruefen(kandidat), gueltig);
+    QCOMPARE(Platte().value("Passwort"), gespeichert);
+}
+
+void TestVeoRegistry::passwortSchreibenErsetztKlartext()
+{
+    ablegen(Ini(), "Passwort=Geheim1\n");
+    TVeoRegistry r;
+    QVERIFY(r.PasswortSchreiben(QStringLiteral("Neu-2024")));
+
+    const QString gespeichert = Platte().value("Passwort");
+    QVERIFY2(gespeichert.startsWith("$argon2id$"), qPrintable(gespeichert));
+    QVERIFY(!gespeichert.contains("Neu-2024"));
+    QCOMPARE(r.PasswortPruefen(QStringLiteral("Geheim1")), false);
+    QCOMPARE(r.PasswortPruefen(QStringLiteral("Neu-2024")), true);
+}
+
+void TestVeoRegistry::schreibfehler_data()
+{
+    // A protected folder stops the new file (or the replacement QSettings
+    // writes beside an existing one); a protected file stops everything.
+    QTest::addColumn<bool>("nurDatei");
+    QTest::addColumn<bool>("dateiVorhanden");
+    QTest::newRow("Datei") << true << true;
+    QTest::newRow("Ordner, Datei vorhanden") << false << true;
+    QTest::newRow("Ordner, noch keine Datei") << false << false;
+}
+
+void TestVeoRegistry::schreibfehler()
+{
+    QFETCH(bool, nurDatei);
+    QFETCH(bool, dateiVorhanden);
+    TVeoRegistry r;
+    if (dateiVorhanden)
+        QVERIFY(r.FehlendeEtikettenSchreiben(5));
+    const int vorher = dateiVorhanden ? 5 : 0;
+    {
+        Schreibschutz schutz(nurDatei ? Ini() : m_Ordner->Pfad());
+        if (!schutz.Aktiv())
+            QSKIP("Schreibschutz wird vom Dateisystem nicht unterstützt");
+
+        QCOMPARE(r.FehlendeEtikettenSchreiben(9), false);
+        SchreibfehlerGemeldet();
+        QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), vorher);
+        if (!dateiVorhanden)
+            SchreibfehlerGemeldet(); // the default 0 cannot be written either
+        QCOMPARE(Platte().value("FehlendeEtiketten"), dateiVorhanden ? "5" : QString());
+    }
+    // Writable again: writes go through and nothing stale comes back.
+    QVERIFY(r.FehlendeEtikettenSchreiben(11));
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), 11);
+    QCOMPARE(Platte().value("FehlendeEtiketten"), QString("11"));
+}
+
+void TestVeoRegistry::schreibfehlerPasswort()
+{
+    ablegen(Ini(), "Passwort=Geheim1\n");
+    Schreibschutz schutz(Ini());
+    if (!schutz.Aktiv())
+        QSKIP("Schreibschutz wird vom Dateisystem nicht unterstützt");
+    TVeoRegistry r;
+    QCOMPARE(r.PasswortSchreiben(QStringLiteral("Neu-2024")), false);
+    SchreibfehlerGemeldet();
+    QCOMPARE(r.PasswortPruefen(QStringLiteral("Neu-2024")), false);
+    QCOMPARE(r.PasswortPruefen(QStringLiteral("Geheim1")), true);
+    QCOMPARE(Platte().value("Passwort"), QString("Geheim1"));
+}
+
+void TestVeoRegistry::initialesPasswortOhneSchreibrecht()
+{
+    // The administrator can still log in; the failed write is reported.
+    Schreibschutz schutz(m_Ordner->Pfad());
+    if (!schutz.Aktiv())
+        QSKIP("Schreibschutz wird vom Dateisystem nicht unterstützt");
+    QCOMPARE(TVeoRegistry().PasswortPruefen(QStringLiteral("123456")), true);
+    SchreibfehlerGemeldet();
+    QVERIFY(!QFileInfo::exists(Ini()));
+}
+
+QTEST_GUILESS_MAIN(TestVeoRegistry)
+#include "tst_VeoRegistry.moc"
