@@ -1,14 +1,18 @@
 // The program's start-up sequence.
 
 #include "data/VebDmo.h"
-#include "data/VeoArtikelListe.h"
-#include "data/VeoBoersenInfo.h"
-#include "data/VeoDatenBank.h"
-#include "data/VeoPersonenListe.h"
 #include "platform/Anwendung.h"
 #include "platform/Installation.h"
+#include "sale/VedAdministratorLogin.h"
+#include "sale/VedArtikelCodeAnzeige.h"
+#include "sale/VedBoersenStart.h"
+#include "sale/VedPasswortAendern.h"
+#include "sale/VeoController.h"
+#include "sale/VeoProgrammPartner.h"
+#include "sale/VewMain.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <memory>
 
@@ -21,16 +25,35 @@ int main(int argc, char* argv[])
     // 2. The data module creates the data folder and any missing table.
     auto datenModul = std::make_unique<TVeObDatenModul>(Installation::aktuell().Datenordner());
 
-    // The remaining steps (main window, controller, dialogs) follow as they
-    // are built; loading the active bazaar shows that the tables can be read.
-    TVeoBoersenInfo info;
-    info.Laden();
-    TVeoArtikelListe artikel;
-    artikel.Laden(info.BoersenNummer);
-    TVeoPersonenListe personen;
-    personen.Laden();
-    TVeoDatenbank().AnbieterZuordnen(artikel, personen);
-    artikel.Leeren();
-    personen.Leeren();
-    return 0;
+    // 3. The checkout window, the program's main window.
+    auto fenster = std::make_unique<TVeWinMain>();
+    TVeoProgrammPartner partner;
+    partner.Fenster = fenster.get();
+
+    // 5. The controller loads the active bazaar (its message comes before any window).
+    auto controller = std::make_unique<TVeoController>(partner);
+    fenster->ControllerSetzen(controller.get());
+    fenster->DialogeSetzen(&partner);
+
+    // 7. Every dialog exists once for the whole run.
+    auto codeAnzeige = std::make_unique<TVeDlgArtikelCodeAnzeige>(fenster.get());
+    partner.CodeAnzeige = codeAnzeige.get();
+    auto login = std::make_unique<TVeDlgAdministratorLogin>(fenster.get());
+    partner.Login = login.get();
+    auto passwort = std::make_unique<TVeDlgPasswortAendern>(fenster.get());
+    partner.Passwort = passwort.get();
+    auto start = std::make_unique<TVeDlgBoersenStart>(fenster.get());
+    partner.Start = start.get();
+
+    // 9. Run until the checkout window is closed. (Without a window manager
+    // "maximised" means nothing, so the window also takes the screen's size.)
+    if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
+        fenster->setGeometry(bildschirm->availableGeometry());
+    fenster->showMaximized();
+    const int ergebnis = app.exec();
+
+    // 10. Nothing is written at exit: every change was saved when it was made.
+    fenster->ControllerSetzen(nullptr);
+    controller.reset();
+    return ergebnis;
 }

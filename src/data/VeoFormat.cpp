@@ -33,15 +33,6 @@ bool hundertstelRunden(double betrag, uint64_t& ergebnis)
     return true;
 }
 
-QString langeZeit(const QTime& zeit)
-{
-    // The long format of the locale names the time zone ("t"); the clock of
-    // a till shows hours, minutes and seconds only.
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale().toString(zeit, format.trimmed());
-}
-
 } // namespace
 
 QString TVeoFormat::BarcodeText(int32_t nummer) const
@@ -63,6 +54,36 @@ QString TVeoFormat::PreisText(double betrag) const
         .arg(vorzeichen)
         .arg(hundertstel / 100)
         .arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool TVeoFormat::DezimalzahlLesen(const QString& text, double& zahl)
+{
+    if (text.isEmpty() || text.count(QLatin1Char('.')) > 1)
+        return false;
+    if (text == QLatin1String(".")) {
+        zahl = 0.0;
+        return true;
+    }
+    for (QChar c : text)
+        if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return false;
+    // "5." and ".5" are numbers; QLocale::c() wants a digit on both sides.
+    QString normal = text;
+    if (normal.startsWith(QLatin1Char('.')))
+        normal.prepend(QLatin1Char('0'));
+    if (normal.endsWith(QLatin1Char('.')))
+        normal.chop(1);
+    bool ok = false;
+    const double wert = QLocale::c().toDouble(normal, &ok);
+    if (!ok || !std::isfinite(wert))
+        return false;
+    zahl = wert;
+    return true;
+}
+
+QString TVeoFormat::KeineZahlMeldung(const QString& text)
+{
+    return QStringLiteral("'%1' is not a valid floating point value.").arg(text);
 }
 
 TDateTime TVeoFormat::AlsDatum(const QDateTime& moment)
@@ -99,5 +120,14 @@ QString TVeoFormat::KurzesDatum(TDateTime wert)
 QString TVeoFormat::DatumUndZeit(const QDateTime& moment)
 {
     return QLocale().toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           langeZeit(moment.time());
+           LangeZeit(moment.time());
+}
+
+QString TVeoFormat::LangeZeit(const QTime& zeit)
+{
+    // The long format of the locale names the time zone ("t"); the clock of
+    // a till shows hours, minutes and seconds only.
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return QLocale().toString(zeit, format.trimmed());
 }

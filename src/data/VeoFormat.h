@@ -22,6 +22,14 @@ public:
     // the exact binary value), always with a point: 0.125 gives 0.13.
     QString PreisText(double betrag) const;
 
+    // Reads a text of digits and points as a decimal number with the point
+    // as separator: digits, at most one point, digits ("5.", ".5" and "."
+    // included). False for an empty text, a second point, another character
+    // or a number too large.
+    static bool DezimalzahlLesen(const QString& text, double& zahl);
+    // The message for a text that is no number, as the conversion reports it.
+    static QString KeineZahlMeldung(const QString& text);
+
     // Date conversions.
     static TDateTime AlsDatum(const QDateTime& moment);
     static TDateTime AlsDatum(const QDate& datum);
@@ -31,4 +39,7 @@ public:
     static QString KurzesDatum(TDateTime wert);
     // Short date, a blank, long time (regional settings).
     static QString DatumUndZeit(const QDateTime& moment);
+    // The time in the long time format of the regional settings, without
+    // the time zone.
+    static QString LangeZeit(const QTime& zeit);
 };

@@ -3,9 +3,14 @@
 #include "data/VebDmo.h"
 #include "platform/Installation.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -74,9 +79,8 @@ void TestDatenordner::ModulSchliessen()
 bool SchreibschutzSetzen(const QString& pfad)
 {
     if (geteuid() != 0) {
-        const QFile::Permissions nurLesen = QFile::ReadOwner | QFile::ReadGroup |
-                                            QFile::ReadOther | QFile::ExeOwner |
-                                            QFile::ExeGroup | QFile::ExeOther;
+        const QFile::Permissions nurLesen = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther |
+                                            QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         return QFile::setPermissions(pfad, nurLesen);
     }
     return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), pfad}) == 0;
@@ -89,4 +93,74 @@ void SchreibschutzAufheben(const QString& pfad)
         return;
     }
     QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), pfad});
+}
+
+namespace {
+
+struct ScannerAuftrag
+{
+    QPointer<QWindow> fenster;
+    QString text;
+    int naechstes = 0;
+    int abstand = 8;
+};
+
+ScannerAuftrag* g_Scanner = nullptr;
+
+void scannerSchritt()
+{
+    ScannerAuftrag* a = g_Scanner;
+    if (!a)
+        return;
+    if (a->naechstes >= a->text.size() || !a->fenster) {
+        delete a;
+        g_Scanner = nullptr;
+        return;
+    }
+    const QChar z = a->text.at(a->naechstes++);
+    // The next key is scheduled first: this one may open a nested event loop.
+    QTimer::singleShot(a->abstand, qApp, scannerSchritt);
+    if (z == QLatin1Char('\n'))
+        QTest::keyClick(a->fenster.data(), Qt::Key_Return);
+    else
+        QTest::keyClick(a->fenster.data(), z.toLatin1());
+}
+
+} // namespace
+
+void ScannerStarten(QWindow* fenster, const QString& text, int msProZeichen)
+{
+    delete g_Scanner;
+    g_Scanner = new ScannerAuftrag{fenster, text, 0, msProZeichen};
+    QTimer::singleShot(0, qApp, scannerSchritt);
+}
+
+bool ScannerFertig()
+{
+    return g_Scanner == nullptr;
+}
+
+void ScannerTippen(QWindow* fenster, const QString& text, int msProZeichen)
+{
+    ScannerStarten(fenster, text, msProZeichen);
+    QTRY_VERIFY_WITH_TIMEOUT(ScannerFertig(), 10000);
+}
+
+void BeiNaechstemDialog(const char* klasse, std::function<void(QWidget*)> aktion, int timeoutMs)
+{
+    auto* uhr = new QTimer(qApp);
+    auto verbleibend = std::make_shared<int>(timeoutMs / 10);
+    QObject::connect(uhr, &QTimer::timeout, qApp, [uhr, verbleibend, klasse, aktion] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog && dialog->inherits(klasse) && dialog->isVisible()) {
+            uhr->stop();
+            uhr->deleteLater();
+            aktion(dialog);
+        } else if (--*verbleibend <= 0) {
+            uhr->stop();
+            uhr->deleteLater();
+            qWarning("BeiNaechstemDialog: kein Dialog %s erschienen", klasse);
+        }
+    });
+    uhr->start(10);
 }

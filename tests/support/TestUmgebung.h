@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class TVeObDatenModul;
@@ -64,3 +65,24 @@ private:
 // the file system does not allow it. Lifted by SchreibschutzAufheben.
 bool SchreibschutzSetzen(const QString& pfad);
 void SchreibschutzAufheben(const QString& pfad);
+
+class QWindow;
+class QWidget;
+
+// Types like a barcode scanner: each character as a real key press and
+// release through the window system layer of the given window (the way
+// keys reach the program), one every msProZeichen milliseconds, driven by a
+// timer so that modal dialogs and nested event loops opened by a key see the
+// following keys. "\n" types Enter. Returns when everything was typed.
+void ScannerTippen(QWindow* fenster, const QString& text, int msProZeichen = 8);
+
+// Starts typing like ScannerTippen but returns at once; true from
+// ScannerFertig() once all characters were sent.
+void ScannerStarten(QWindow* fenster, const QString& text, int msProZeichen = 8);
+bool ScannerFertig();
+
+// Runs aktion on the next modal dialog of the given class as soon as it is
+// shown (polling every 10 ms, giving up after timeoutMs). Use it before the
+// call that opens the dialog; aktion must close the dialog.
+void BeiNaechstemDialog(const char* klasse, std::function<void(QWidget*)> aktion,
+                        int timeoutMs = 5000);

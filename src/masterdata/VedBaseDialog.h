@@ -1,0 +1,64 @@
+#pragma once
+// Base of every modal dialog with OK and Cancel.
+//
+// Modal results: 1 OK (m_BtnOk, the default button), 2 Cancel (m_BtnAbbrechen,
+// Escape, the close box), 4 enter another (entry dialogs). The dialog refuses
+// to close with 1 or 4 while a required field is empty (see TVeoCheck).
+// Layout: the dialog's own content at the left (Inhalt()), the button column
+// at the right (Knopfspalte()); derived dialogs add buttons below OK and
+// Abbrechen.
+
+#include "masterdata/VeoCheck.h"
+
+#include <QDialog>
+
+#include <memory>
+
+#include <QPushButton>
+class QVBoxLayout;
+class QFrame;
+
+enum TVeModalErgebnis
+{
+    mrOk = 1,
+    mrAbbrechen = 2,
+    mrWeitere = 4
+};
+
+class TVeDlgBaseDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVeDlgBaseDialog(QWidget* parent = nullptr);
+    ~TVeDlgBaseDialog() override;
+
+    QPushButton* m_BtnOk;
+    QPushButton* m_BtnAbbrechen;
+
+    void done(int ergebnis) override;
+    void reject() override;
+
+protected:
+    // Asked whenever the dialog is about to close with this result. Derived
+    // dialogs ask the base first and do their own work only when it allowed
+    // closing and the result is not Cancel.
+    virtual bool FormCloseQuery(int ergebnis);
+    // Run when the dialog is shown; derived dialogs run the base first.
+    virtual void FormShow() {}
+
+    void showEvent(QShowEvent* event) override;
+
+    QVBoxLayout* Inhalt() const { return m_Inhalt; }
+    QVBoxLayout* Knopfspalte() const { return m_Knopfspalte; }
+    // A button of the column, 125 pixels wide at least.
+    QPushButton* KnopfAnlegen(const QString& beschriftung);
+    // A thin line between groups of buttons.
+    QFrame* TrennlinieAnlegen();
+    TVeoCheck& Check() { return *m_Check; }
+
+private:
+    std::unique_ptr<TVeoCheck> m_Check;
+    QVBoxLayout* m_Inhalt;
+    QVBoxLayout* m_Knopfspalte;
+};

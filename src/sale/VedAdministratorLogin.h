@@ -1,0 +1,25 @@
+#pragma once
+// The administrator login: returns OK (1) only after the right password.
+// No limit on attempts; Cancel, Escape and the close box return Cancel (2).
+
+#include "masterdata/VedBaseDialog.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+
+class TVeDlgAdministratorLogin : public TVeDlgBaseDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVeDlgAdministratorLogin(QWidget* parent = nullptr);
+
+    QGroupBox* m_GrpPasswort;
+    QLabel* m_LblPasswort;
+    QLineEdit* m_EdtPasswort;
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery(int ergebnis) override;
+};

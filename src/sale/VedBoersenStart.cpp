@@ -1,0 +1,120 @@
+#include "VedBoersenStart.h"
+
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoFormat.h"
+#include "platform/Meldung.h"
+#include "platform/Uhr.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TVeDlgBoersenStart::TVeDlgBoersenStart(QWidget* parent) : TVeDlgBaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Börse starten"));
+
+    m_GrpDatumTitel = new QGroupBox(QStringLiteral("Börsendaten"), this);
+    auto* daten = new QVBoxLayout(m_GrpDatumTitel);
+    m_LblTitel = new QLabel(QStringLiteral("&Name der Börse"), m_GrpDatumTitel);
+    m_EdtTitel = new QLineEdit(m_GrpDatumTitel);
+    m_LblDatum = new QLabel(QStringLiteral("&Datum der Börse"), m_GrpDatumTitel);
+    m_DtpDatum = new QDateEdit(m_GrpDatumTitel);
+    m_DtpDatum->setCalendarPopup(true);
+    m_DtpDatum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_LblTitel->setBuddy(m_EdtTitel);
+    m_LblDatum->setBuddy(m_DtpDatum);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_LblTitel, m_EdtTitel, m_LblDatum, m_DtpDatum})
+        daten->addWidget(w);
+
+    m_GrpAbgaben = new QGroupBox(QStringLiteral("Abgaben"), this);
+    auto* abgaben = new QVBoxLayout(m_GrpAbgaben);
+    m_ChkPozent = new QCheckBox(QStringLiteral("A&bgaben in %"), m_GrpAbgaben);
+    m_SpeAbgabenProzent = new QSpinBox(m_GrpAbgaben);
+    m_SpeAbgabenProzent->setRange(0, 100);
+    m_ChkBetrag = new QCheckBox(QStringLiteral("Ab&gaben als Betrag"), m_GrpAbgaben);
+    m_EdtBetrag = new QLineEdit(m_GrpAbgaben);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_ChkPozent, m_SpeAbgabenProzent, m_ChkBetrag,
+                                                      m_EdtBetrag})
+        abgaben->addWidget(w);
+    Inhalt()->addWidget(m_GrpDatumTitel);
+    Inhalt()->addWidget(m_GrpAbgaben);
+
+    m_ImgBoerseStart = new QLabel(this);
+    m_ImgBoerseStart->setPixmap(QIcon(QStringLiteral(":/bilder/boerse_start.svg")).pixmap(32, 32));
+    m_ImgBoerseStart->setAlignment(Qt::AlignCenter);
+    Knopfspalte()->insertWidget(Knopfspalte()->count() - 1, m_ImgBoerseStart);
+
+    connect(m_ChkPozent, &QCheckBox::clicked, this, [this] { EingabenAktivieren(); });
+    connect(m_ChkBetrag, &QCheckBox::clicked, this, [this] { EingabenAktivieren(); });
+    connect(m_EdtBetrag, &QLineEdit::textChanged, this,
+            [this] { TVeoCheck::EingabeFiltern(m_EdtBetrag, true); });
+
+    setTabOrder(m_EdtTitel, m_DtpDatum);
+    setTabOrder(m_DtpDatum, m_ChkPozent);
+    setTabOrder(m_ChkPozent, m_SpeAbgabenProzent);
+    setTabOrder(m_SpeAbgabenProzent, m_ChkBetrag);
+    setTabOrder(m_ChkBetrag, m_EdtBetrag);
+    setTabOrder(m_EdtBetrag, m_BtnOk);
+    setTabOrder(m_BtnOk, m_BtnAbbrechen);
+}
+
+int TVeDlgBoersenStart::Ausfuehren(TVeoBoersenInfo& info)
+{
+    BoersenInfo = &info;
+    return exec();
+}
+
+void TVeDlgBoersenStart::FormShow()
+{
+    FelderZuruecksetzen();
+    EingabenAktivieren();
+    m_EdtTitel->setFocus(Qt::OtherFocusReason);
+}
+
+void TVeDlgBoersenStart::FelderZuruecksetzen()
+{
+    m_EdtTitel->clear();
+    m_DtpDatum->setDate(Uhr::jetzt().date());
+    m_SpeAbgabenProzent->setValue(0);
+    m_EdtBetrag->setText(QStringLiteral("0.00"));
+    m_ChkPozent->setChecked(false);
+    m_ChkBetrag->setChecked(false);
+}
+
+void TVeDlgBoersenStart::EingabenAktivieren()
+{
+    m_SpeAbgabenProzent->setEnabled(m_ChkPozent->isChecked());
+    m_EdtBetrag->setEnabled(m_ChkBetrag->isChecked());
+}
+
+bool TVeDlgBoersenStart::FormCloseQuery(int ergebnis)
+{
+    if (!TVeDlgBaseDialog::FormCloseQuery(ergebnis))
+        return false;
+    if (ergebnis == mrAbbrechen)
+        return true;
+    double betrag = 0.0;
+    if (m_ChkBetrag->isChecked() && !TVeoFormat::DezimalzahlLesen(m_EdtBetrag->text(), betrag)) {
+        MeldungFehler(TVeoFormat::KeineZahlMeldung(m_EdtBetrag->text()));
+        return false;
+    }
+    DatenUebernehmen(betrag);
+    return true;
+}
+
+void TVeDlgBoersenStart::DatenUebernehmen(double betrag)
+{
+    if (!BoersenInfo)
+        return;
+    BoersenInfo->AbgabeProzent = m_ChkPozent->isChecked() ? m_SpeAbgabenProzent->value() : 0;
+    BoersenInfo->AbgabeBetrag = m_ChkBetrag->isChecked() ? betrag : 0.0;
+    BoersenInfo->Titel = m_EdtTitel->text();
+    BoersenInfo->BoersenDatum = TVeoFormat::AlsDatum(m_DtpDatum->date());
+}

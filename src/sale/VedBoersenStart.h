@@ -1,0 +1,50 @@
+#pragma once
+// The bazaar start dialog: name, date and levies of a new bazaar.
+//
+// Starts empty at every show. On OK it writes Titel, BoersenDatum,
+// AbgabeProzent and AbgabeBetrag into the record it was given; it writes
+// nothing to the tables. On Cancel the record stays as it was.
+
+#include "masterdata/VedBaseDialog.h"
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class TVeoBoersenInfo;
+
+class TVeDlgBoersenStart : public TVeDlgBaseDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVeDlgBoersenStart(QWidget* parent = nullptr);
+
+    // Keeps the record, shows the dialog modally, returns its result.
+    int Ausfuehren(TVeoBoersenInfo& info);
+
+    QGroupBox* m_GrpDatumTitel;
+    QLabel* m_LblTitel;
+    QLineEdit* m_EdtTitel;
+    QLabel* m_LblDatum;
+    QDateEdit* m_DtpDatum;
+    QGroupBox* m_GrpAbgaben;
+    QCheckBox* m_ChkPozent;
+    QSpinBox* m_SpeAbgabenProzent;
+    QCheckBox* m_ChkBetrag;
+    QLineEdit* m_EdtBetrag;
+    QLabel* m_ImgBoerseStart;
+
+    TVeoBoersenInfo* BoersenInfo = nullptr; // not owned
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery(int ergebnis) override;
+
+private:
+    void FelderZuruecksetzen();
+    void EingabenAktivieren();
+    void DatenUebernehmen(double betrag);
+};

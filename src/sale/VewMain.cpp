@@ -1,0 +1,498 @@
+#include "VewMain.h"
+
+#include "platform/Meldung.h"
+#include "platform/Uhr.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+// A toolbar button that, like any focused button, is also pressed by Enter.
+class TVeWerkzeugKnopf : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
+            animateClick();
+            return;
+        }
+        QToolButton::keyPressEvent(e);
+    }
+};
+
+// The toolbar panel: a grey gradient, dark at the left, nearly white at the right.
+class TVeVerlaufsPanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QLinearGradient verlauf(0, 0, width(), 0);
+        verlauf.setColorAt(0.0, QColor(96, 96, 96));
+        verlauf.setColorAt(1.0, QColor(244, 244, 244));
+        p.fillRect(rect(), verlauf);
+    }
+};
+
+QFont arialPixel(int pixel)
+{
+    QFont schrift(QStringLiteral("Arial"));
+    schrift.setPixelSize(pixel);
+    return schrift;
+}
+
+QTreeWidget* verkaufsListe(QWidget* eltern, const QColor& farbe)
+{
+    auto* liste = new QTreeWidget(eltern);
+    liste->setColumnCount(3);
+    liste->setHeaderLabels(
+        {QStringLiteral("Beschreibung"), QStringLiteral("Preis"), QStringLiteral("Platzhalter")});
+    liste->setHeaderHidden(true);
+    liste->setRootIsDecorated(false);
+    liste->setSortingEnabled(false);
+    liste->setSelectionMode(QAbstractItemView::NoSelection);
+    liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    liste->setFocusPolicy(Qt::NoFocus);
+    liste->setFont(arialPixel(40));
+    liste->header()->setStretchLastSection(false);
+    liste->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    liste->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    liste->header()->setSectionResizeMode(2, QHeaderView::Fixed);
+    liste->header()->resizeSection(0, 600);
+    liste->header()->resizeSection(2, 10);
+    QPalette palette = liste->palette();
+    palette.setColor(QPalette::Base, farbe);
+    liste->setPalette(palette);
+    return liste;
+}
+
+void zeileAnfuegen(QTreeWidget* liste, const QString& text, const QString& preis)
+{
+    auto* zeile = new QTreeWidgetItem(liste, {text, preis, QString()});
+    zeile->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace
+
+TVeWinMain::TVeWinMain(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Vekaria"));
+    setWindowIcon(QIcon(QStringLiteral(":/bilder/vek.svg")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(arialPixel(40));
+    aktionenAnlegen();
+    komponentenAnlegen();
+    menueAnlegen();
+
+    // FormCreate: both lists start empty.
+    AnzeigeLeeren();
+
+    m_TimZeit.setInterval(1000);
+    connect(&m_TimZeit, &QTimer::timeout, this, [this] { TimZeitTimer(); });
+    m_TimZeit.start();
+    m_TimEingabe.setInterval(100);
+    connect(&m_TimEingabe, &QTimer::timeout, this, [this] { TimEingabeTimer(); });
+    ZeitAnzeigen();
+
+    // Key preview: the window sees every key before the focused control.
+    winId(); // creates the platform window, which receives the keys first
+    windowHandle()->installEventFilter(this);
+}
+
+TVeWinMain::~TVeWinMain() = default;
+
+QToolButton* TVeWinMain::knopfAnlegen(const QString& beschriftung, const QString& bild)
+{
+    auto* knopf = new TVeWerkzeugKnopf(m_PanFUebersicht);
+    knopf->setText(beschriftung);
+    knopf->setIcon(QIcon(QStringLiteral(":/bilder/%1.svg").arg(bild)));
+    knopf->setIconSize(QSize(32, 32));
+    knopf->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    knopf->setMinimumSize(130, 55);
+    knopf->setFont(arialPixel(11));
+    knopf->setFocusPolicy(Qt::ClickFocus); // not reachable with Tab
+    m_PanFUebersicht->layout()->addWidget(knopf);
+    return knopf;
+}
+
+void TVeWinMain::komponentenAnlegen()
+{
+    auto* mitte = new QWidget(this);
+    auto* spalte = new QVBoxLayout(mitte);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    setCentralWidget(mitte);
+
+    m_PanFUebersicht = new TVeVerlaufsPanel(mitte);
+    m_PanFUebersicht->setFont(arialPixel(11));
+    auto* knoepfe = new QHBoxLayout(m_PanFUebersicht);
+    knoepfe->setContentsMargins(0, 0, 0, 0);
+    knoepfe->setSpacing(0);
+    m_BtnVerkaufAbschliessen = knopfAnlegen(QString(), QStringLiteral("banknoten"));
+    m_BtnVerkaufAbschliessen->setDefaultAction(m_ActVerkaufAbschliessen);
+    m_BtnQuittung = knopfAnlegen(QStringLiteral("Quittung drucken F1"), QStringLiteral("quittung"));
+    m_BtnAnbieterErfassen =
+        knopfAnlegen(QStringLiteral("Anbieter erfassen... F2"), QStringLiteral("personen"));
+    m_BtnArtikel = knopfAnlegen(QStringLiteral("Artikel... F3"), QStringLiteral("ente"));
+    m_BtnBoerseStart =
+        knopfAnlegen(QStringLiteral("Börse starten... F4"), QStringLiteral("birne_an"));
+    m_BtnBoerseStop =
+        knopfAnlegen(QStringLiteral("Börse beenden... F5"), QStringLiteral("birne_aus"));
+    knoepfe->addStretch(1);
+    connect(m_BtnQuittung, &QToolButton::clicked, this, [this] { ActQuittungDruckenExecute(); });
+    connect(m_BtnAnbieterErfassen, &QToolButton::clicked, m_ActAnbieterNeu, &QAction::trigger);
+    connect(m_BtnArtikel, &QToolButton::clicked, m_ActArtikelUebersicht, &QAction::trigger);
+    connect(m_BtnBoerseStart, &QToolButton::clicked, m_ActStartBoerse, &QAction::trigger);
+    connect(m_BtnBoerseStop, &QToolButton::clicked, m_ActEndBoerse, &QAction::trigger);
+    spalte->addWidget(m_PanFUebersicht);
+
+    m_PanBoersenTitel = new QWidget(mitte);
+    m_PanBoersenTitel->setMinimumHeight(42);
+    m_PanBoersenTitel->setAutoFillBackground(true);
+    QPalette titelFarbe = m_PanBoersenTitel->palette();
+    titelFarbe.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
+    m_PanBoersenTitel->setPalette(titelFarbe);
+    auto* titelZeile = new QHBoxLayout(m_PanBoersenTitel);
+    titelZeile->setContentsMargins(8, 8, 8, 8);
+    m_LblBoersenTitel = new QLabel(m_PanBoersenTitel);
+    m_LblBoersenTitel->setFont(arialPixel(21));
+    titelZeile->addWidget(m_LblBoersenTitel);
+    spalte->addWidget(m_PanBoersenTitel);
+
+    m_LivArtikelliste = verkaufsListe(mitte, QColor(0xd4, 0xd0, 0xc8));
+    spalte->addWidget(m_LivArtikelliste, 1);
+    m_LivTotal = verkaufsListe(mitte, QColor(0xa0, 0xa0, 0xa0));
+    m_LivTotal->setFixedHeight(qMax(52, QFontMetrics(arialPixel(40)).height() + 8));
+    m_LivTotal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    spalte->addWidget(m_LivTotal);
+
+    m_StbStatusZustand = new QLabel(this);
+    m_StbStatusZustand->setMinimumWidth(200);
+    m_StbStatusZeit = new QLabel(this);
+    m_StbStatusZeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statusBar()->setFont(QApplication::font());
+    statusBar()->addWidget(m_StbStatusZustand);
+    statusBar()->addPermanentWidget(m_StbStatusZeit);
+}
+
+void TVeWinMain::aktionenAnlegen()
+{
+    const auto aktion = [this](const QString& text, const QKeySequence& taste, auto handler) {
+        auto* a = new QAction(text, this);
+        a->setShortcut(taste);
+        connect(a, &QAction::triggered, this, handler);
+        addAction(a); // shortcuts work also for actions without a menu entry
+        return a;
+    };
+    m_ActStartBoerse =
+        aktion(QStringLiteral("Börse starten..."), Qt::Key_F4, &TVeWinMain::ActStartBoerseExecute);
+    m_ActAnbieterUebersicht = aktion(QStringLiteral("Übersicht..."), QKeySequence(),
+                                     &TVeWinMain::ActAnbieterUebersichtExecute);
+    m_ActQuittungDrucken = aktion(QStringLiteral("Quittung drucken F1"), Qt::Key_F1,
+                                  &TVeWinMain::ActQuittungDruckenExecute);
+    m_ActAnbieterNeu = aktion(QStringLiteral("Anbieter erfassen... "), Qt::Key_F2,
+                              &TVeWinMain::ActAnbieterNeuExecute);
+    m_ActArtikelUebersicht =
+        aktion(QStringLiteral("Artikel..."), Qt::Key_F3, &TVeWinMain::ActArtikelUebersichtExecute);
+    m_ActPasswortAendern = aktion(QStringLiteral("Passwort ändern..."), QKeySequence(),
+                                  &TVeWinMain::ActPasswortAendernExecute);
+    m_ActEndBoerse =
+        aktion(QStringLiteral("Börse beenden..."), Qt::Key_F5, &TVeWinMain::ActEndBoerseExecute);
+    m_ActEinstellungen = aktion(QStringLiteral("Einstellungen..."), QKeySequence(),
+                                &TVeWinMain::ActEinstellungenExecute);
+    m_ActVerkaufAbschliessen = aktion(QStringLiteral("Verkauf abschliessen"), QKeySequence(),
+                                      &TVeWinMain::ActVerkaufAbschliessenExecute);
+    m_ActVerkaufAbschliessen->setIcon(QIcon(QStringLiteral(":/bilder/banknoten.svg")));
+}
+
+void TVeWinMain::menueAnlegen()
+{
+    QMenuBar* leiste = menuBar();
+    leiste->setFont(QApplication::font());
+    QMenu* datei = leiste->addMenu(QStringLiteral("Datei"));
+    m_MnuBeenden = datei->addAction(QStringLiteral("Beenden"));
+    connect(m_MnuBeenden, &QAction::triggered, this, &QWidget::close);
+    leiste->addMenu(QStringLiteral("Artikel"))->addAction(m_ActArtikelUebersicht);
+    QMenu* anbieter = leiste->addMenu(QStringLiteral("Anbieter"));
+    anbieter->addAction(m_ActAnbieterUebersicht);
+    anbieter->addAction(m_ActAnbieterNeu);
+    QMenu* admin = leiste->addMenu(QStringLiteral("Administrator"));
+    admin->addAction(m_ActStartBoerse);
+    admin->addAction(m_ActEndBoerse);
+    admin->addAction(m_ActPasswortAendern);
+    admin->addAction(m_ActEinstellungen);
+    m_MnuInfo = leiste->addMenu(QStringLiteral("?"))->addAction(QStringLiteral("Info"));
+    connect(m_MnuInfo, &QAction::triggered, this, [this] { MnuInfoClick(); });
+}
+
+void TVeWinMain::ZustandSetzen(TVeZustand zustand)
+{
+    StatuszeileSetzen(zustand);
+    const bool keinVerkauf = zustand != VerkaufLaeuft;
+    for (QAction* a : {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht,
+                       m_ActPasswortAendern, m_ActEinstellungen})
+        a->setEnabled(keinVerkauf);
+    m_ActQuittungDrucken->setEnabled(zustand == Bereit);
+    for (QToolButton* k :
+         {m_BtnAnbieterErfassen, m_BtnArtikel, m_BtnBoerseStop, m_BtnBoerseStart, m_BtnQuittung})
+        k->setEnabled(keinVerkauf);
+    if (zustand == VerkaufLaeuft)
+        m_ActVerkaufAbschliessen->setEnabled(true);
+    else if (zustand == KeineBoerse)
+        m_ActVerkaufAbschliessen->setEnabled(false);
+    if (zustand == KeineBoerse) {
+        m_LblBoersenTitel->setText(QStringLiteral("Es wurde keine Börse gestartet!"));
+        AnzeigeLeeren();
+    } else if (m_Controller) {
+        m_LblBoersenTitel->setText(m_Controller->BoersenInfo->Titel);
+    }
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::VerkaufAnzeigen(bool abgeschlossen)
+{
+    AnzeigeLeeren();
+    const TVeoArtikelListe* verkauf = m_Controller ? m_Controller->Verkauf : nullptr;
+    if (!verkauf)
+        return;
+    for (int32_t i = verkauf->Anzahl() - 1; i >= 0; --i) // the newest article on top
+        zeileAnfuegen(m_LivArtikelliste, verkauf->Artikel(i)->Beschreibung,
+                      m_Format.PreisText(verkauf->Artikel(i)->Preis));
+    zeileAnfuegen(m_LivTotal,
+                  abgeschlossen ? QStringLiteral("Total") : QStringLiteral("Zwischentotal"),
+                  m_Format.PreisText(verkauf->Total()));
+}
+
+void TVeWinMain::AnzeigeLeeren()
+{
+    m_LivArtikelliste->clear();
+    m_LivTotal->clear();
+}
+
+bool TVeWinMain::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    // Key preview: the platform delivers every key to the window first, once,
+    // before it goes on to the focused control (which gets it too).
+    if (ziel == static_cast<QObject*>(windowHandle()) && ereignis->type() == QEvent::KeyPress) {
+        auto* taste = static_cast<QKeyEvent*>(ereignis);
+        FormKeyDown(taste->key());
+        for (QChar zeichen : taste->text())
+            FormKeyPress(zeichen);
+    }
+    return QMainWindow::eventFilter(ziel, ereignis);
+}
+
+void TVeWinMain::FormKeyDown(int taste)
+{
+    if (!m_Controller)
+        return;
+    switch (taste) {
+    case Qt::Key_Space:
+        m_Controller->VerkaufAbschliessen();
+        break;
+    case Qt::Key_Delete:
+        m_Controller->LetztenArtikelEntfernen();
+        break;
+    case Qt::Key_F1:
+        // Reaches the window only while the receipt action is disabled.
+        ActQuittungDruckenExecute();
+        break;
+    default:
+        break;
+    }
+}
+
+void TVeWinMain::FormKeyPress(QChar zeichen)
+{
+    if (zeichen != QLatin1Char('9') && m_Steuercode.isEmpty()) {
+        if (m_Controller)
+            m_Controller->ArtikelVerkaufen(zeichen);
+        return;
+    }
+    if (zeichen >= QLatin1Char('0') && zeichen <= QLatin1Char('9'))
+        m_Steuercode += zeichen;
+    const int64_t nummer = m_Steuercode.toLongLong();
+    if (nummer <= 900000)
+        return; // wait for the next digit
+    m_TimEingabe.start();
+    m_Steuercode.clear();
+    SteuercodeAusfuehren(nummer);
+}
+
+void TVeWinMain::SteuercodeAusfuehren(int64_t code)
+{
+    switch (code) {
+    case 900001:
+        m_ActVerkaufAbschliessen->trigger(); // nothing while the action is disabled
+        break;
+    case 900002:
+        ActQuittungDruckenExecute();
+        break;
+    case 900003:
+        ActAnbieterNeuExecute();
+        break;
+    case 900004:
+        ActArtikelUebersichtExecute();
+        break;
+    default:
+        break; // any other number above 900000 is dropped
+    }
+}
+
+void TVeWinMain::TimEingabeTimer()
+{
+    m_Steuercode.clear();
+    m_TimEingabe.stop();
+}
+
+void TVeWinMain::TimZeitTimer()
+{
+    ZeitAnzeigen();
+}
+
+void TVeWinMain::ZeitAnzeigen()
+{
+    const QDateTime jetzt = Uhr::jetzt();
+    m_StbStatusZeit->setText(QLocale().toString(jetzt.date(), QLocale::ShortFormat) +
+                             QStringLiteral(" / ") + TVeoFormat::LangeZeit(jetzt.time()));
+}
+
+void TVeWinMain::StatuszeileSetzen(TVeZustand zustand)
+{
+    switch (zustand) {
+    case Bereit:
+        m_StbStatusZustand->setText(QStringLiteral("Bereit für den nächsten Kunden"));
+        break;
+    case VerkaufLaeuft:
+        m_StbStatusZustand->setText(QStringLiteral("Verkauf läuft"));
+        break;
+    case KeineBoerse:
+        m_StbStatusZustand->setText(QStringLiteral("Keine Börse gestartet"));
+        break;
+    }
+}
+
+void TVeWinMain::AbschliessenFokussieren()
+{
+    if (m_BtnVerkaufAbschliessen->isEnabled())
+        m_BtnVerkaufAbschliessen->setFocus(Qt::OtherFocusReason);
+}
+
+void TVeWinMain::ActStartBoerseExecute()
+{
+    if (m_Controller)
+        m_Controller->BoerseStarten();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActAnbieterUebersichtExecute()
+{
+    if (m_Controller && m_Dialoge)
+        m_Dialoge->AnbieterUebersicht(0, *m_Controller->AnbieterListe);
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActQuittungDruckenExecute()
+{
+    if (m_Controller)
+        m_Controller->QuittungAusgeben();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActAnbieterNeuExecute()
+{
+    if (m_Controller && m_Dialoge)
+        m_Dialoge->AnbieterUebersicht(1, *m_Controller->AnbieterListe);
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActArtikelUebersichtExecute()
+{
+    if (m_Controller && m_Controller->BoersenInfo->BoerseActive) {
+        if (m_Dialoge)
+            m_Dialoge->ArtikelUebersicht(*m_Controller->AnbieterListe,
+                                         *m_Controller->BoersenArtikel, *m_Controller->BoersenInfo);
+    } else {
+        MeldungFehler(QStringLiteral("Da sich Artikel auf eine bestimmte Börse beziehen, können "
+                                     "keine Artikel angezeigt werden, solange keine Börse aktiv "
+                                     "ist -> Bitte starten Sie erst eine Börse"));
+    }
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActPasswortAendernExecute()
+{
+    if (m_Dialoge && m_Dialoge->AdministratorLogin() == 1)
+        m_Dialoge->PasswortAendern();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActEndBoerseExecute()
+{
+    if (m_Controller)
+        m_Controller->BoerseBeenden();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActEinstellungenExecute()
+{
+    if (m_Dialoge && m_Dialoge->AdministratorLogin() == 1)
+        m_Dialoge->Einstellungen();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActVerkaufAbschliessenExecute()
+{
+    if (m_Controller)
+        m_Controller->VerkaufAbschliessen();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::MnuInfoClick()
+{
+    if (m_Dialoge)
+        m_Dialoge->Info();
+}
+
+void TVeWinMain::showEvent(QShowEvent* ereignis)
+{
+    QMainWindow::showEvent(ereignis);
+    if (m_Gezeigt || !m_Controller)
+        return;
+    m_Gezeigt = true; // FormShow: the window is shown once, when the program starts
+    m_Controller->ZustandAnzeigen();
+}
+
+void TVeWinMain::closeEvent(QCloseEvent* ereignis)
+{
+    const bool verlassen =
+        MeldungFrage(QStringLiteral("Wollen Sie das Programm verlassen?")) == Antwort::Ja &&
+        (!m_Controller || m_Controller->BeendenMoeglich());
+    if (verlassen)
+        ereignis->accept();
+    else
+        ereignis->ignore();
+}
