@@ -3,6 +3,13 @@
 #include "data/VebDmo.h"
 #include "platform/Anwendung.h"
 #include "platform/Installation.h"
+#include "reports/VedAnzahlEtiketten.h"
+#include "reports/VedEtikettenDrucken.h"
+#include "reports/VedSchlussabrechnung.h"
+#include "reports/VepAbschlussdaten.h"
+#include "reports/VepEtikettenReport.h"
+#include "reports/VepQuittung.h"
+#include "reports/VepSteuerCodes.h"
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
 #include "sale/VedBoersenStart.h"
@@ -42,8 +49,26 @@ int main(int argc, char* argv[])
     partner.Login = login.get();
     auto passwort = std::make_unique<TVeDlgPasswortAendern>(fenster.get());
     partner.Passwort = passwort.get();
+    auto etikettenDialog = std::make_unique<TVeDlgEtikettenDrucken>(fenster.get());
+    partner.EtikettenDialogFenster = etikettenDialog.get();
+    auto anzahlEtiketten = std::make_unique<TVeDlgAnzahlEtiketten>(fenster.get());
+    partner.AnzahlEtiketten = anzahlEtiketten.get();
+    auto schlussabrechnung = std::make_unique<TVeDlgSchlussabrechnung>(fenster.get());
+    schlussabrechnung->VorschauAnfordern = [&] { controller->AbschlussdatenVorschau(); };
+    partner.SchlussabrechnungDialog = schlussabrechnung.get();
     auto start = std::make_unique<TVeDlgBoersenStart>(fenster.get());
     partner.Start = start.get();
+    auto etikettenReport = std::make_unique<TVepQrEtikettenReport>();
+    etikettenReport->Eltern = fenster.get();
+    partner.EtikettenReport = etikettenReport.get();
+    auto steuerCodes = std::make_unique<TVepQrSteuerCodes>();
+    steuerCodes->Eltern = fenster.get();
+    auto quittung = std::make_unique<TVeQrpQuittung>();
+    quittung->Eltern = fenster.get();
+    partner.Quittung = quittung.get();
+    auto abschlussdaten = std::make_unique<TVeQrpAbschlussdaten>();
+    abschlussdaten->Eltern = fenster.get();
+    partner.Abschlussdaten = abschlussdaten.get();
 
     // 9. Run until the checkout window is closed. (Without a window manager
     // "maximised" means nothing, so the window also takes the screen's size.)

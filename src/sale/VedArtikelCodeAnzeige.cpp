@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TVeDlgArtikelCodeAnzeige::TVeDlgArtikelCodeAnzeige(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
@@ -31,6 +33,11 @@ TVeDlgArtikelCodeAnzeige::~TVeDlgArtikelCodeAnzeige() = default;
 
 int TVeDlgArtikelCodeAnzeige::Ausfuehren(int32_t ersteZiffer)
 {
+    // After Escape the half second of the previous code may still run: its
+    // field would stay locked and its timer would close this display early,
+    // losing the code being scanned now.
+    m_TimCodeAnzeige.stop();
+    m_EdtNummer->setEnabled(true);
     QFont schrift(QStringLiteral("Arial"));
     schrift.setPointSize(30);
     m_EdtNummer->setFont(schrift);
@@ -38,7 +45,10 @@ int TVeDlgArtikelCodeAnzeige::Ausfuehren(int32_t ersteZiffer)
     m_EdtNummer->setText(QString::number(ersteZiffer));
     m_EdtNummer->deselect();
     m_EdtNummer->setCursorPosition(m_EdtNummer->text().size());
-    m_EdtNummer->setStyleSheet(QStringLiteral("background-color: rgb(200, 200, 200);"));
+    // Black also while the field is locked: the cashier reads the complete
+    // code in that half second (the disabled grey is hardly visible).
+    m_EdtNummer->setStyleSheet(
+        QStringLiteral("background-color: rgb(200, 200, 200); color: black;"));
     // Wide enough for six digits of the large font; centred on the screen.
     const int breite = QFontMetrics(schrift).horizontalAdvance(QStringLiteral("0000000")) + 16;
     setFixedSize(qMax(139, breite), qMax(53, QFontMetrics(schrift).height() + 12));
@@ -47,13 +57,34 @@ int TVeDlgArtikelCodeAnzeige::Ausfuehren(int32_t ersteZiffer)
 
     QEventLoop schleife;
     m_Loop = &schleife;
+    m_Geschlossen = false;
     qApp->installEventFilter(this);
     show();
     raise();
     schleife.exec();
     qApp->removeEventFilter(this);
     m_Loop = nullptr;
+    spaeteTastenWeitergeben();
     return 0;
+}
+
+void TVeDlgArtikelCodeAnzeige::spaeteTastenWeitergeben()
+{
+    // Each key is handed on in a turn of its own, after the caller has taken
+    // this number: the first digit of the next code opens the display again
+    // and the following ones must reach it there, in their order.
+    for (const SpaeteTaste& t : std::exchange(m_SpaeteTasten, {})) {
+        QMetaObject::invokeMethod(
+            this,
+            [t] {
+                // A message about this number would have taken the key.
+                if (!t.Ziel || QGuiApplication::modalWindow())
+                    return;
+                QKeyEvent taste(t.Art, t.Taste, t.Modifikatoren, t.Text);
+                QCoreApplication::sendEvent(t.Ziel, &taste);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 int32_t TVeDlgArtikelCodeAnzeige::Nummer() const
@@ -106,6 +137,7 @@ void TVeDlgArtikelCodeAnzeige::schliessen()
         return; // the timer fires once more after Escape
     hide();
     FormClose();
+    m_Geschlossen = true;
     m_Loop->quit();
 }
 
@@ -114,16 +146,26 @@ bool TVeDlgArtikelCodeAnzeige::eventFilter(QObject* ziel, QEvent* ereignis)
     // Only while open (the filter is installed by Ausfuehren): every key and
     // mouse input of the program belongs to the display, whether it reaches
     // a window or, sent directly, a control.
-    if (!m_Loop || m_Weiterleiten || !(ziel->isWidgetType() || ziel->isWindowType()))
+    if (!m_Loop || !(ziel->isWidgetType() || ziel->isWindowType()))
         return false;
     switch (ereignis->type()) {
     case QEvent::ShortcutOverride:
-        ereignis->accept(); // no menu shortcut fires meanwhile
+        // No shortcut fires meanwhile, also not for a key passed on to the
+        // field (Qt tries the shortcuts of every key sent to a control).
+        ereignis->accept();
         return true;
     case QEvent::KeyPress:
-        FormKeyDown(static_cast<QKeyEvent*>(ereignis));
-        return true;
     case QEvent::KeyRelease:
+        if (m_Weiterleiten)
+            return false;
+        if (m_Geschlossen) {
+            const auto* taste = static_cast<QKeyEvent*>(ereignis);
+            m_SpaeteTasten.append(
+                {ziel, taste->type(), taste->key(), taste->modifiers(), taste->text()});
+        } else if (ereignis->type() == QEvent::KeyPress) {
+            FormKeyDown(static_cast<QKeyEvent*>(ereignis));
+        }
+        return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

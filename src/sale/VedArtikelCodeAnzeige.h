@@ -12,6 +12,9 @@
 
 #include "masterdata/VeoCheck.h"
 
+#include <QEvent>
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,8 +50,23 @@ private:
     void FormKeyDown(QKeyEvent* taste);
     void FormClose();
     void schliessen();
+    void spaeteTastenWeitergeben();
+
+    // A key that arrived after the display had closed, while its loop was
+    // still ending (handled in the same turn of the event loop as the
+    // closing): it belongs to the next code, not to this one.
+    struct SpaeteTaste
+    {
+        QPointer<QObject> Ziel;
+        QEvent::Type Art;
+        int Taste;
+        Qt::KeyboardModifiers Modifikatoren;
+        QString Text;
+    };
 
     std::unique_ptr<TVeoCheck> m_Check;
     QEventLoop* m_Loop = nullptr;
+    bool m_Geschlossen = false;  // closed, the loop is ending
     bool m_Weiterleiten = false; // a key is being passed on to the field
+    QList<SpaeteTaste> m_SpaeteTasten;
 };

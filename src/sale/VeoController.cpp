@@ -128,6 +128,11 @@ void TVeoController::BoerseStarten()
                                      "neue Börse starten."));
         return;
     }
+    // Changes of the ended bazaar left pending by a failed save would be lost
+    // when its records are replaced; they are written first (or the start waits).
+    if (!BoersenArtikel->Speichern() ||
+        (BoersenInfo->Status == Geaendert && !BoersenInfo->Speichern()))
+        return;
     if (m_Partner.BoersenStart(*BoersenInfo) != 1)
         return;
     AnbieterListe->Laden();

@@ -1,5 +1,11 @@
 #include "VeoProgrammPartner.h"
 
+#include "reports/VedAnzahlEtiketten.h"
+#include "reports/VedEtikettenDrucken.h"
+#include "reports/VedSchlussabrechnung.h"
+#include "reports/VepAbschlussdaten.h"
+#include "reports/VepEtikettenReport.h"
+#include "reports/VepQuittung.h"
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
 #include "sale/VedBoersenStart.h"
@@ -41,28 +47,48 @@ int32_t TVeoProgrammPartner::ArtikelCodeLesen(int32_t ersteZiffer)
     return CodeAnzeige->Nummer();
 }
 
-void TVeoProgrammPartner::QuittungDrucken(TVeoBoersenInfo&, TVeoArtikelListe&) {}
+void TVeoProgrammPartner::QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf)
+{
+    if (Quittung)
+        Quittung->QuittungDrucken(info, verkauf);
+}
 
 int TVeoProgrammPartner::EtikettenDialog()
 {
-    return mrAbbrechen;
+    return EtikettenDialogFenster ? EtikettenDialogFenster->exec() : mrAbbrechen;
 }
 
-int TVeoProgrammPartner::AnzahlEtikettenDialog(int32_t&)
+int TVeoProgrammPartner::AnzahlEtikettenDialog(int32_t& anzahl)
 {
-    return mrAbbrechen;
+    if (!AnzahlEtiketten)
+        return mrAbbrechen;
+    const int ergebnis = AnzahlEtiketten->exec();
+    anzahl = AnzahlEtiketten->AnzahlLesen();
+    return ergebnis;
 }
 
-void TVeoProgrammPartner::EtikettenDrucken(TVeoArtikelListe&, int32_t) {}
-
-int TVeoProgrammPartner::Schlussabrechnung(TVeoBoersenInfo&, TVeoArtikelListe&)
+void TVeoProgrammPartner::EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz)
 {
-    return mrAbbrechen;
+    if (EtikettenReport)
+        EtikettenReport->EtikettenDrucken(artikel, startPlatz);
 }
 
-void TVeoProgrammPartner::AbschlussDrucken(TVeoBoersenInfo&, TVeoArtikelListe&) {}
+int TVeoProgrammPartner::Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    return SchlussabrechnungDialog ? SchlussabrechnungDialog->Anzeigen(info, artikel) : mrAbbrechen;
+}
 
-void TVeoProgrammPartner::AbschlussVorschau(TVeoBoersenInfo&, TVeoArtikelListe&) {}
+void TVeoProgrammPartner::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    if (Abschlussdaten)
+        Abschlussdaten->AbschlussDrucken(info, artikel);
+}
+
+void TVeoProgrammPartner::AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    if (Abschlussdaten)
+        Abschlussdaten->AbschlussVorschau(info, artikel);
+}
 
 int TVeoProgrammPartner::PasswortAendern()
 {

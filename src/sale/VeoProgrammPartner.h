@@ -11,6 +11,12 @@ class TVeDlgAdministratorLogin;
 class TVeDlgArtikelCodeAnzeige;
 class TVeDlgBoersenStart;
 class TVeDlgPasswortAendern;
+class TVeDlgEtikettenDrucken;
+class TVeDlgAnzahlEtiketten;
+class TVeDlgSchlussabrechnung;
+class TVeQrpQuittung;
+class TVepQrEtikettenReport;
+class TVeQrpAbschlussdaten;
 
 class TVeoProgrammPartner : public TVeoControllerPartner, public TVeWinMainDialoge
 {
@@ -20,6 +26,12 @@ public:
     TVeDlgAdministratorLogin* Login = nullptr;
     TVeDlgPasswortAendern* Passwort = nullptr;
     TVeDlgBoersenStart* Start = nullptr;
+    TVeDlgEtikettenDrucken* EtikettenDialogFenster = nullptr;
+    TVeDlgAnzahlEtiketten* AnzahlEtiketten = nullptr;
+    TVeDlgSchlussabrechnung* SchlussabrechnungDialog = nullptr;
+    TVeQrpQuittung* Quittung = nullptr;
+    TVepQrEtikettenReport* EtikettenReport = nullptr;
+    TVeQrpAbschlussdaten* Abschlussdaten = nullptr;
 
     // TVeoControllerPartner
     void ZustandSetzen(TVeZustand zustand) override;

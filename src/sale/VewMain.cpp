@@ -298,9 +298,15 @@ bool TVeWinMain::eventFilter(QObject* ziel, QEvent* ereignis)
     // before it goes on to the focused control (which gets it too).
     if (ziel == static_cast<QObject*>(windowHandle()) && ereignis->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
+        // The Enter a scanner sends after a control code belongs to the code:
+        // it must not press the focused close-sale button.
+        const bool enter = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
+        const bool zumSteuercode = m_TimEingabe.isActive() || !m_Steuercode.isEmpty();
         FormKeyDown(taste->key());
         for (QChar zeichen : taste->text())
             FormKeyPress(zeichen);
+        if (enter && zumSteuercode)
+            return true;
     }
     return QMainWindow::eventFilter(ziel, ereignis);
 }

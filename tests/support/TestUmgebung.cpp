@@ -22,15 +22,15 @@ TestMeldungen::TestMeldungen()
 
 TestMeldungen::~TestMeldungen()
 {
-    Meldungen::setzen(nullptr);
+    Meldungen::setzen(m_Vorher);
 }
 
 Antwort TestMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe)
 {
     Eintraege.append({art, text, knoepfe});
-    if (!m_Antworten.isEmpty())
-        return m_Antworten.takeFirst();
-    return knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Ja;
+    if (knoepfe == Knoepfe::Ok)
+        return Antwort::Ok; // the prepared answers are for questions
+    return m_Antworten.isEmpty() ? Antwort::Ja : m_Antworten.takeFirst();
 }
 
 QStringList TestMeldungen::Texte() const

@@ -1,0 +1,290 @@
+#include "Bericht.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+constexpr double kMmProZoll = 25.4;
+constexpr double kMessDpi = 1200.0;
+constexpr double kLinienStaerkeMm = 0.25;
+constexpr double kToleranz = 1e-6;
+
+// Text is measured on a device of print resolution, so a field's size in mm
+// does not depend on the screen.
+const QImage& messGeraet()
+{
+    static const QImage bild = [] {
+        QImage b(1, 1, QImage::Format_Mono);
+        const int proMeter = qRound(kMessDpi / kMmProZoll * 1000.0);
+        b.setDotsPerMeterX(proMeter);
+        b.setDotsPerMeterY(proMeter);
+        return b;
+    }();
+    return bild;
+}
+
+// One metrics object per font: a report measures tens of thousands of texts.
+const QFontMetricsF& messung(const TBerichtSchrift& s)
+{
+    static QHash<QString, QFontMetricsF> cache;
+    const QString schluessel = QStringLiteral("%1|%2|%3|%4")
+                                   .arg(s.familie)
+                                   .arg(s.punkte)
+                                   .arg(int(s.fett))
+                                   .arg(int(s.kursiv));
+    auto it = cache.constFind(schluessel);
+    if (it == cache.constEnd())
+        it = cache.insert(schluessel, QFontMetricsF(s.font(), &messGeraet()));
+    return *it;
+}
+
+double pxZuMm(double px)
+{
+    return px / kMessDpi * kMmProZoll;
+}
+
+} // namespace
+
+QFont TBerichtSchrift::font() const
+{
+    QFont f(familie);
+    f.setPointSizeF(punkte);
+    f.setBold(fett);
+    f.setItalic(kursiv);
+    return f;
+}
+
+TBerichtBand::TBerichtBand(double hoeheMm, double breiteMm) : m_Hoehe(hoeheMm), m_Breite(breiteMm)
+{
+}
+
+double TBerichtBand::textBreite(const QString& text, const TBerichtSchrift& s)
+{
+    return pxZuMm(messung(s).horizontalAdvance(text));
+}
+
+double TBerichtBand::zeilenHoehe(const TBerichtSchrift& s)
+{
+    return pxZuMm(messung(s).height());
+}
+
+TBerichtBand& TBerichtBand::linieOben(TBerichtLinie art)
+{
+    if (art != TBerichtLinie::Keine) {
+        TBerichtElement e;
+        e.art = TBerichtElement::Art::Linie;
+        e.mm = QRectF(0, 0, m_Breite, 0);
+        e.linie = art;
+        m_Elemente.push_back(e);
+    }
+    return *this;
+}
+
+TBerichtBand& TBerichtBand::linieUnten(TBerichtLinie art)
+{
+    if (art != TBerichtLinie::Keine) {
+        TBerichtElement e;
+        e.art = TBerichtElement::Art::Linie;
+        e.mm = QRectF(0, m_Hoehe, m_Breite, 0);
+        e.linie = art;
+        m_Elemente.push_back(e);
+    }
+    return *this;
+}
+
+TBerichtBand& TBerichtBand::neueSeite()
+{
+    m_NeueSeite = true;
+    return *this;
+}
+
+TBerichtBand& TBerichtBand::text(double x, double y, const QString& text, const TBerichtSchrift& s)
+{
+    TBerichtElement e;
+    e.mm = QRectF(x, y, textBreite(text, s), zeilenHoehe(s));
+    e.text = text;
+    e.schrift = s;
+    m_Elemente.push_back(e);
+    return *this;
+}
+
+TBerichtBand& TBerichtBand::textImFeld(double x, double y, double breite, const QString& text,
+                                       Qt::Alignment ausrichtung, const TBerichtSchrift& s,
+                                       double hoehe)
+{
+    TBerichtElement e;
+    e.mm = QRectF(x, y, breite, hoehe > 0 ? hoehe : zeilenHoehe(s));
+    e.text = text;
+    e.schrift = s;
+    e.ausrichtung = ausrichtung;
+    m_Elemente.push_back(e);
+    return *this;
+}
+
+TBerichtBand& TBerichtBand::textBis(double x, double y, const QString& text,
+                                    const TBerichtSchrift& s)
+{
+    const double breite = textBreite(text, s);
+    TBerichtElement e;
+    e.mm = QRectF(x - breite, y, breite, zeilenHoehe(s));
+    e.text = text;
+    e.schrift = s;
+    e.ausrichtung = Qt::AlignRight;
+    m_Elemente.push_back(e);
+    return *this;
+}
+
+TBerichtBand& TBerichtBand::rechteck(double x, double y, double breite, double hoehe)
+{
+    TBerichtElement e;
+    e.art = TBerichtElement::Art::Rechteck;
+    e.mm = QRectF(x, y, breite, hoehe);
+    m_Elemente.push_back(e);
+    return *this;
+}
+
+TBerichtBand& TBerichtBand::strichcode(double x, double y, const QString& daten, double hoehe,
+                                       double modulMm)
+{
+    TBerichtElement e;
+    e.art = TBerichtElement::Art::Strichcode;
+    e.mm = QRectF(x, y, TStrichcode::Code39(daten).breiteMm(modulMm), hoehe);
+    e.text = daten;
+    e.modulMm = modulMm;
+    m_Elemente.push_back(e);
+    return *this;
+}
+
+void TBerichtDokument::zeichnen(QPainter& maler, int seite, double dpi) const
+{
+    const double k = dpi / kMmProZoll; // device units per mm
+    const auto px = [k](const QRectF& mm) {
+        return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+    };
+    maler.save();
+    maler.setRenderHint(QPainter::Antialiasing, true);
+    maler.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const TBerichtElement& e : seiten.at(static_cast<size_t>(seite)).elemente) {
+        switch (e.art) {
+        case TBerichtElement::Art::Text: {
+            // Fonts are given in points: the painter resolves them for the
+            // device, so the painter itself is never scaled.
+            maler.setFont(e.schrift.font());
+            maler.setPen(Qt::black);
+            maler.drawText(px(e.mm), int(e.ausrichtung | Qt::AlignTop), e.text);
+            break;
+        }
+        case TBerichtElement::Art::Linie:
+        case TBerichtElement::Art::Rechteck: {
+            QPen stift(e.linie == TBerichtLinie::GrauStrichPunkt ? QColor(128, 128, 128)
+                                                                 : QColor(Qt::black));
+            stift.setWidthF(kLinienStaerkeMm * k);
+            stift.setStyle(e.linie == TBerichtLinie::GrauStrichPunkt ? Qt::DashDotLine
+                                                                     : Qt::SolidLine);
+            maler.setPen(stift);
+            maler.setBrush(Qt::NoBrush);
+            if (e.art == TBerichtElement::Art::Linie)
+                maler.drawLine(px(e.mm).topLeft(), px(e.mm).topRight());
+            else
+                maler.drawRect(px(e.mm));
+            break;
+        }
+        case TBerichtElement::Art::Strichcode:
+            TStrichcode::Code39(e.text).zeichnen(maler, e.mm.x() * k, e.mm.y() * k, e.modulMm * k,
+                                                 e.mm.height() * k);
+            break;
+        }
+    }
+    maler.restore();
+}
+
+bool TBerichtDokument::ausgeben(QPagedPaintDevice& geraet, double dpi,
+                                const std::function<bool(int, int)>& fortschritt) const
+{
+    QPainter maler;
+    if (!maler.begin(&geraet))
+        return false;
+    const int anzahl = static_cast<int>(seiten.size());
+    for (int i = 0; i < anzahl; ++i) {
+        if (fortschritt && !fortschritt(i, anzahl)) {
+            maler.end();
+            return false;
+        }
+        if (i > 0)
+            geraet.newPage();
+        zeichnen(maler, i, dpi);
+    }
+    return maler.end();
+}
+
+QStringList TBerichtDokument::texte(int seite) const
+{
+    QStringList liste;
+    for (const TBerichtElement& e : seiten.at(static_cast<size_t>(seite)).elemente)
+        if (e.art == TBerichtElement::Art::Text)
+            liste.append(e.text);
+    return liste;
+}
+
+TBerichtAufbau::TBerichtAufbau(const QString& titel, Raender raender, TBerichtBand kopf,
+                               TBerichtBand fuss)
+    : m_Raender(raender), m_Kopf(std::move(kopf)), m_Fuss(std::move(fuss))
+{
+    m_Dokument.titel = titel;
+}
+
+double TBerichtAufbau::bandBreite() const
+{
+    return m_Dokument.seitenBreiteMm - m_Raender.links - m_Raender.rechts;
+}
+
+double TBerichtAufbau::koerperUnten() const
+{
+    return m_Dokument.seitenHoeheMm - m_Raender.unten - m_Fuss.hoehe();
+}
+
+void TBerichtAufbau::neueSeite()
+{
+    m_Dokument.seiten.emplace_back();
+    if (m_Kopf.hoehe() > 0 || !m_Kopf.elemente().empty())
+        setzen(m_Kopf, m_Raender.oben);
+    if (m_Fuss.hoehe() > 0 || !m_Fuss.elemente().empty())
+        setzen(m_Fuss, koerperUnten());
+    m_Y = m_Raender.oben + m_Kopf.hoehe();
+    m_Leer = true;
+}
+
+void TBerichtAufbau::setzen(const TBerichtBand& band, double oben)
+{
+    auto& ziel = m_Dokument.seiten.back().elemente;
+    for (TBerichtElement e : band.elemente()) {
+        e.mm.translate(m_Raender.links, oben);
+        ziel.push_back(e);
+    }
+}
+
+void TBerichtAufbau::band(const TBerichtBand& band)
+{
+    if (m_Dokument.seiten.empty())
+        neueSeite();
+    const bool passtNicht = m_Y + band.hoehe() > koerperUnten() + kToleranz;
+    // A band taller than a whole page stays where it is rather than looping.
+    if (!m_Leer && (band.mitNeuerSeite() || passtNicht))
+        neueSeite();
+    setzen(band, m_Y);
+    m_Y += band.hoehe();
+    m_Leer = false;
+}
+
+TBerichtDokument TBerichtAufbau::fertig()
+{
+    const bool rahmen = m_Kopf.hoehe() > 0 || m_Fuss.hoehe() > 0;
+    if (m_Dokument.seiten.empty() && rahmen)
+        neueSeite();
+    return std::move(m_Dokument);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// A small banded report engine: A4 pages laid out in millimetres.
+//
+// A report fills bands (a height, frame lines and fields whose positions are
+// millimetres from the band's top-left corner) and hands them in print order
+// to a TBerichtAufbau, which places them on pages between the page header
+// and the page footer (both on every page), moves a band that no longer fits
+// to the next page and starts a new page before a band that asks for it.
+// The result, a TBerichtDokument, holds every field of every page at its
+// absolute position in millimetres: it is what the tests look at, and the one
+// renderer (TBerichtDokument::zeichnen) draws it on any device (printer,
+// preview, PDF) with fonts in points and positions in millimetres.
+
+#include "platform/Strichcode.h"
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+enum class TBerichtLinie
+{
+    Keine,
+    Schwarz,
+    GrauStrichPunkt
+};
+
+struct TBerichtSchrift
+{
+    QString familie = QStringLiteral("Arial");
+    double punkte = 10.0;
+    bool fett = false;
+    bool kursiv = false;
+
+    QFont font() const;
+};
+
+struct TBerichtElement
+{
+    enum class Art
+    {
+        Text,
+        Linie,
+        Rechteck,
+        Strichcode
+    };
+    Art art = Art::Text;
+    // Position and size in mm. For a text that is as wide (high) as its
+    // content, the size is measured when the field is added.
+    QRectF mm;
+    QString text; // the text, or the data of a barcode
+    TBerichtSchrift schrift;
+    Qt::Alignment ausrichtung = Qt::AlignLeft;
+    TBerichtLinie linie = TBerichtLinie::Schwarz; // for lines and rectangles
+    double modulMm = kStrichcodeModulMm;          // barcodes: narrow-bar width
+};
+
+class TBerichtBand
+{
+public:
+    explicit TBerichtBand(double hoeheMm = 0.0, double breiteMm = 0.0);
+
+    double hoehe() const { return m_Hoehe; }
+    double breite() const { return m_Breite; }
+    const std::vector<TBerichtElement>& elemente() const { return m_Elemente; }
+
+    // Frame lines along the band's top and bottom edge.
+    TBerichtBand& linieOben(TBerichtLinie art);
+    TBerichtBand& linieUnten(TBerichtLinie art);
+    // The band starts on a new page (unless the page is still empty).
+    TBerichtBand& neueSeite();
+    bool mitNeuerSeite() const { return m_NeueSeite; }
+
+    // A text as wide and high as its content, aligned left at x.
+    TBerichtBand& text(double x, double y, const QString& text, const TBerichtSchrift& s = {});
+    // A text in a box of fixed width (height of one line, or given): clipped
+    // to the box, aligned in it.
+    TBerichtBand& textImFeld(double x, double y, double breite, const QString& text,
+                             Qt::Alignment ausrichtung, const TBerichtSchrift& s = {},
+                             double hoehe = 0.0);
+    // A text right-aligned so that it ends at x.
+    TBerichtBand& textBis(double x, double y, const QString& text, const TBerichtSchrift& s = {});
+    TBerichtBand& rechteck(double x, double y, double breite, double hoehe);
+    // A Code 39 barcode of the data, bars hoehe mm high, left edge of the
+    // first bar at x.
+    TBerichtBand& strichcode(double x, double y, const QString& daten, double hoehe,
+                             double modulMm = kStrichcodeModulMm);
+
+    // The width in mm of a text in a font (measured at print resolution).
+    static double textBreite(const QString& text, const TBerichtSchrift& s);
+    static double zeilenHoehe(const TBerichtSchrift& s);
+
+private:
+    double m_Hoehe;
+    double m_Breite;
+    bool m_NeueSeite = false;
+    std::vector<TBerichtElement> m_Elemente;
+};
+
+struct TBerichtSeite
+{
+    std::vector<TBerichtElement> elemente; // absolute mm on the page
+};
+
+class TBerichtDokument
+{
+public:
+    QString titel; // job name of the print
+    double seitenBreiteMm = 210.0;
+    double seitenHoeheMm = 297.0;
+    std::vector<TBerichtSeite> seiten;
+
+    // Draws one page on a painter whose device has the given resolution
+    // (device units per inch); the page's top-left corner is the device's origin.
+    void zeichnen(QPainter& maler, int seite, double dpi) const;
+    // Draws all pages on a paged device (printer, PDF writer), beginning and
+    // ending the painter itself. fortschritt (page, pages) may return false to
+    // cancel. False when the painter could not start or the run was cancelled.
+    bool ausgeben(QPagedPaintDevice& geraet, double dpi,
+                  const std::function<bool(int, int)>& fortschritt = {}) const;
+    // The texts of all fields of a page in print order (for tests and checks).
+    QStringList texte(int seite) const;
+};
+
+// Places bands on pages: margins in mm, a page header and footer on every page.
+class TBerichtAufbau
+{
+public:
+    struct Raender
+    {
+        double oben = 0, unten = 0, links = 0, rechts = 0;
+    };
+
+    TBerichtAufbau(const QString& titel, Raender raender, TBerichtBand kopf = TBerichtBand(),
+                   TBerichtBand fuss = TBerichtBand());
+
+    // The width between the left and right margins.
+    double bandBreite() const;
+    void band(const TBerichtBand& band);
+    TBerichtDokument fertig();
+
+private:
+    void neueSeite();
+    void setzen(const TBerichtBand& band, double oben);
+    double koerperUnten() const;
+
+    TBerichtDokument m_Dokument;
+    Raender m_Raender;
+    TBerichtBand m_Kopf;
+    TBerichtBand m_Fuss;
+    double m_Y = 0.0;   // where the next band goes on the current page
+    bool m_Leer = true; // nothing but header and footer on the current page
+};

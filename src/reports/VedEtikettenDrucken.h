@@ -1,0 +1,31 @@
+#pragma once
+// Asks where on the label sheet printing starts: "&Neuer Bogen" (10),
+// "&Angefangener Bogen" (11), "&Benutzerdefiniert" (12) or "&Schliessen" (3,
+// also Escape and the window's close box: nothing is printed).
+
+#include <QDialog>
+
+class QPushButton;
+class QToolButton;
+
+class TVeDlgEtikettenDrucken : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVeDlgEtikettenDrucken(QWidget* parent = nullptr);
+
+    QToolButton* m_BtnAngefangenerBogen;
+    QToolButton* m_BtnNeuerBogen;
+    QToolButton* m_BtnBenutzerdefiniert;
+    QPushButton* m_BtnSchliessen;
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+private:
+    void schliessenMit(int wert);
+    int m_Wert = 3;
+};

@@ -1,0 +1,108 @@
+#include "VedSchlussabrechnung.h"
+
+#include "data/VeoBoersenInfo.h"
+#include "reports/VepAbschlussdaten.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace {
+
+// A group box of caption/value rows; the values in a fixed-width column.
+QGroupBox* gruppe(QWidget* eltern, const QString& titel, const QStringList& beschriftungen,
+                  std::vector<QLabel*>& werte, int trennungNach = -1)
+{
+    auto* box = new QGroupBox(titel, eltern);
+    auto* raster = new QGridLayout(box);
+    raster->setColumnMinimumWidth(1, 165);
+    int zeile = 0;
+    for (int i = 0; i < beschriftungen.size(); ++i) {
+        raster->addWidget(new QLabel(beschriftungen[i], box), zeile, 0);
+        auto* wert = new QLabel(box);
+        wert->setMinimumWidth(165);
+        raster->addWidget(wert, zeile++, 1);
+        werte.push_back(wert);
+        if (i == trennungNach) {
+            auto* linie = new QFrame(box);
+            linie->setFrameShape(QFrame::HLine);
+            linie->setFrameShadow(QFrame::Sunken);
+            raster->addWidget(linie, zeile++, 0, 1, 2);
+        }
+    }
+    box->setMinimumWidth(300);
+    return box;
+}
+
+} // namespace
+
+TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent) : TVeDlgBaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Börsenabschluss"));
+    m_BtnOk->setText(QStringLiteral("&Börse abschliessen"));
+    TrennlinieAnlegen();
+    m_BtnDrucken = KnopfAnlegen(QStringLiteral("Börsendaten &Vorschau"));
+    m_BtnDrucken->setAutoDefault(false);
+    connect(m_BtnDrucken, &QPushButton::clicked, this, [this] {
+        if (VorschauAnfordern)
+            VorschauAnfordern();
+    });
+
+    std::vector<QLabel*> w;
+    m_GrpBoersendaten =
+        gruppe(this, QStringLiteral("Börsendaten"),
+               {QStringLiteral("Name der Börse:"), QStringLiteral("Datum der Börse")}, w);
+    m_GrpAbgaben =
+        gruppe(this, QStringLiteral("Abgaben"),
+               {QStringLiteral("Abgaben in %"), QStringLiteral("Einmalabgabe in sFr.")}, w);
+    m_GrpUebersicht = gruppe(
+        this, QStringLiteral("Übersicht"),
+        {QStringLiteral("Umsatz"), QStringLiteral("Gewinn"), QStringLiteral("Angebotene Artikel"),
+         QStringLiteral("Verkaufte Artikel"), QStringLiteral("Nicht verkaufte Artikel")},
+        w, 1);
+    m_LblName = w[0];
+    m_LblDatum = w[1];
+    m_LblProzent = w[2];
+    m_LblBetrag = w[3];
+    m_LblUmsatz = w[4];
+    m_LblGewinn = w[5];
+    m_LblAngeboten = w[6];
+    m_LblVerkauft = w[7];
+    m_LblNichtVerkauft = w[8];
+    Inhalt()->addWidget(m_GrpBoersendaten);
+    Inhalt()->addWidget(m_GrpAbgaben);
+    Inhalt()->addWidget(m_GrpUebersicht);
+
+    setTabOrder(m_BtnOk, m_BtnAbbrechen);
+    setTabOrder(m_BtnAbbrechen, m_BtnDrucken);
+}
+
+int TVeDlgSchlussabrechnung::Anzeigen(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    m_Info = &info;
+    m_Artikel = &artikel;
+    return exec();
+}
+
+void TVeDlgSchlussabrechnung::FormShow()
+{
+    DatenAnzeigen();
+    m_BtnOk->setFocus(Qt::OtherFocusReason);
+}
+
+void TVeDlgSchlussabrechnung::DatenAnzeigen()
+{
+    if (!m_Info || !m_Artikel)
+        return;
+    const TVeoAbschlussZahlen z = TVeoAbschlussZahlen::Berechnen(*m_Info, *m_Artikel);
+    m_LblName->setText(m_Info->Titel);
+    m_LblDatum->setText(TVeoFormat::KurzesDatum(m_Info->BoersenDatum));
+    m_LblProzent->setText(TVeoAbschlussZahlen::ProzentText(m_Info->AbgabeProzent));
+    m_LblBetrag->setText(m_Format.PreisText(m_Info->AbgabeBetrag));
+    m_LblUmsatz->setText(m_Format.PreisText(z.Umsatz));
+    m_LblGewinn->setText(m_Format.PreisText(z.Gewinn));
+    m_LblAngeboten->setText(QString::number(z.Angeboten));
+    m_LblVerkauft->setText(QString::number(z.Verkauft));
+    m_LblNichtVerkauft->setText(QString::number(z.NichtVerkauft));
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The final settlement dialog "Börsenabschluss": the bazaar's name, date and
+// levies, its turnover and profit and the counts of offered, sold and unsold
+// articles, computed when it is shown. "&Börse abschliessen" (1) goes on with
+// ending the bazaar, "&Abbrechen" (2) stops; "Börsendaten &Vorschau" shows
+// the closing report in the preview.
+
+#include "data/VeoFormat.h"
+#include "masterdata/VedBaseDialog.h"
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class TVeoArtikelListe;
+class TVeoBoersenInfo;
+
+class TVeDlgSchlussabrechnung : public TVeDlgBaseDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVeDlgSchlussabrechnung(QWidget* parent = nullptr);
+
+    int Anzeigen(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
+    void DatenAnzeigen();
+
+    // Runs the controller's preview of the closing report.
+    std::function<void()> VorschauAnfordern;
+
+    QPushButton* m_BtnDrucken;
+    QGroupBox* m_GrpBoersendaten;
+    QGroupBox* m_GrpAbgaben;
+    QGroupBox* m_GrpUebersicht;
+    QLabel* m_LblName;
+    QLabel* m_LblDatum;
+    QLabel* m_LblProzent;
+    QLabel* m_LblBetrag;
+    QLabel* m_LblUmsatz;
+    QLabel* m_LblGewinn;
+    QLabel* m_LblAngeboten;
+    QLabel* m_LblVerkauft;
+    QLabel* m_LblNichtVerkauft;
+
+protected:
+    void FormShow() override;
+
+private:
+    TVeoBoersenInfo* m_Info = nullptr;     // not owned
+    TVeoArtikelListe* m_Artikel = nullptr; // not owned
+    TVeoFormat m_Format;
+};

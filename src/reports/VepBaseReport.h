@@ -1,0 +1,54 @@
+#pragma once
+// The page frame shared by the receipt and the closing report: A4 portrait,
+// margins 10 (top, bottom), 15 (left), 10 (right); a page header with the
+// bazaar's title and a page footer with the date and time of the run, on
+// every page. A run (preview, print, or print from the preview) builds the
+// document anew from the current state of the inputs.
+
+#include "data/VeoBoersenInfo.h"
+#include "platform/Bericht.h"
+
+#include <QString>
+
+class QWidget;
+
+class TVeQrpBaseReport
+{
+public:
+    virtual ~TVeQrpBaseReport() = default;
+
+    // The bazaar record of the last call; not owned.
+    TVeoBoersenInfo* BoersenInfo = nullptr;
+
+    // Stores the record and shows the document in the preview.
+    void Vorschau(TVeoBoersenInfo& info);
+    // Stores the record and prints at once on the default printer; false
+    // after a reported failure.
+    bool Drucken(TVeoBoersenInfo& info);
+    // One run: the document as it would print now.
+    TBerichtDokument Erzeugen();
+
+    // Window that owns progress and preview dialogs; not owned.
+    QWidget* Eltern = nullptr;
+
+    static constexpr double kBandBreite = 185.2;
+
+protected:
+    virtual void TitelSetzen();
+    virtual void DatumSetzen();
+    // Start of a run: title, then date; derived reports prepare after it.
+    virtual void QuickRepBeforePrint();
+    // End of a run: releases what the start created.
+    virtual void QuickRepAfterPrint() {}
+    // Places the report's bands between header and footer.
+    virtual void BaenderAusgeben(TBerichtAufbau& aufbau) = 0;
+    virtual QString Auftragsname() const = 0;
+
+    // The page footer: height and the date field's position.
+    double m_FussHoehe = 17.73;
+    double m_DatumLinks = 158.75;
+    double m_DatumOben = 10.58;
+
+    QString m_Titel; // title field
+    QString m_Datum; // date field
+};

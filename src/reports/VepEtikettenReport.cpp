@@ -1,0 +1,119 @@
+#include "VepEtikettenReport.h"
+
+#include "data/VeoPersonenListe.h"
+#include "platform/BerichtAusgabe.h"
+
+namespace {
+
+// Field positions of the three columns (mm from the left edge of the paper).
+constexpr double kBeschreibungLinks[3] = {11.64, 83.61, 153.72};
+constexpr double kPreisLinks[3] = {16.93, 88.90, 159.01};
+constexpr double kCodeLinks[3] = {19.05, 91.02, 161.13};
+constexpr double kBeschreibungBreite = 44.71;
+constexpr double kPreisBreite = 34.13;
+constexpr double kFeldHoehe = 4.50;
+
+// The description fits its fixed box; when it does not, the description is
+// shortened so that the vendor's initials at the end stay readable.
+QString passend(const QString& beschreibung, const QString& zusatz)
+{
+    const TBerichtSchrift schrift;
+    QString text = beschreibung + zusatz;
+    if (TBerichtBand::textBreite(text, schrift) <= kBeschreibungBreite)
+        return text;
+    QString kurz = beschreibung;
+    while (!kurz.isEmpty() && TBerichtBand::textBreite(kurz + QStringLiteral("…") + zusatz,
+                                                       schrift) > kBeschreibungBreite)
+        kurz.chop(1);
+    return kurz.trimmed() + QStringLiteral("…") + zusatz;
+}
+
+} // namespace
+
+bool TVepQrEtikettenReport::EtikettenDrucken(const TVeoArtikelListe& liste, int32_t uebersprungen)
+{
+    return BerichtAusgabe::Drucken(Erzeugen(liste, uebersprungen), Eltern);
+}
+
+TBerichtDokument TVepQrEtikettenReport::Erzeugen(const TVeoArtikelListe& liste,
+                                                 int32_t uebersprungen)
+{
+    EtikettenListeAufbauen(liste, uebersprungen);
+    QuickRepBeforePrint();
+    TBerichtAufbau aufbau(QStringLiteral("VEK-Etiketten"), {0, 0, 0, 0});
+    for (int r = 0; r < m_Zeilen; ++r)
+        aufbau.band(QRBndBarecodeBeforePrint(r));
+    QuickRepAfterPrint();
+    return aufbau.fertig();
+}
+
+void TVepQrEtikettenReport::EtikettenListeAufbauen(const TVeoArtikelListe& liste,
+                                                   int32_t uebersprungen)
+{
+    Druckliste = std::make_unique<TVeoArtikelListe>();
+    for (int32_t i = 0; i < uebersprungen; ++i)
+        Druckliste->NeuerArtikel(); // a placeholder: number 0 prints nothing
+    Druckliste->KopienHinzufuegen(liste);
+}
+
+void TVepQrEtikettenReport::QuickRepBeforePrint()
+{
+    Registry = std::make_unique<TVeoRegistry>();
+    // Read once at the start of the run rather than once per label.
+    m_InitialenDrucken = Registry->InitialenDruckenLesen();
+    const int n = Druckliste->Anzahl();
+    m_Zeilen = n > 0 ? (n + 2) / 3 : 0;
+}
+
+TBerichtBand TVepQrEtikettenReport::QRBndBarecodeBeforePrint(int zeile)
+{
+    const int n = Druckliste->Anzahl();
+    for (int c = 0; c < 3; ++c) {
+        const int i = 3 * zeile + c;
+        if (i > n - 1)
+            EtikettLeeren(c);
+        else
+            EtikettFuellen(*Druckliste->Artikel(i), c);
+    }
+    TBerichtBand band(kZeilenHoehe, 210.0);
+    for (int c = 0; c < 3; ++c) {
+        const Etikett& e = m_Etiketten[c];
+        if (e.code.isEmpty())
+            continue;
+        band.textImFeld(kBeschreibungLinks[c], 3.70, kBeschreibungBreite, e.beschreibung,
+                        Qt::AlignHCenter, {}, kFeldHoehe)
+            .textImFeld(kPreisLinks[c], 8.20, kPreisBreite, e.preis, Qt::AlignHCenter, {},
+                        kFeldHoehe)
+            .strichcode(kCodeLinks[c], 12.17, e.code, kBalkenHoehe);
+    }
+    return band;
+}
+
+void TVepQrEtikettenReport::EtikettFuellen(const TVeoArtikel& artikel, int spalte)
+{
+    if (artikel.ArtikelNummer <= 0) {
+        EtikettLeeren(spalte);
+        return;
+    }
+    // Articles of a deleted vendor have no initials to show.
+    const QString zusatz = m_InitialenDrucken && artikel.Anbieter
+                               ? QStringLiteral(" (%1)").arg(artikel.Anbieter->Initialen)
+                               : QString();
+    Etikett& e = m_Etiketten[spalte];
+    e.beschreibung = passend(artikel.Beschreibung, zusatz);
+    e.preis = m_Format.PreisText(artikel.Preis);
+    const QString text = m_Format.BarcodeText(artikel.ArtikelNummer);
+    e.code = text.mid(1, text.size() - 2); // the symbol adds its own start and stop
+}
+
+void TVepQrEtikettenReport::EtikettLeeren(int spalte)
+{
+    m_Etiketten[spalte] = Etikett();
+}
+
+void TVepQrEtikettenReport::QuickRepAfterPrint()
+{
+    Registry.reset();
+    if (Druckliste)
+        TVeoArtikelListe::Freigeben(std::move(Druckliste), true);
+}

@@ -1,0 +1,56 @@
+#include "VepQuittung.h"
+
+namespace {
+constexpr double kPreisLinks = 146.05;
+constexpr double kPreisBreite = 15.88;
+} // namespace
+
+TVeQrpQuittung::TVeQrpQuittung()
+{
+    m_FussHoehe = 14.82;
+    m_DatumLinks = 154.52;
+    m_DatumOben = 2.12;
+}
+
+bool TVeQrpQuittung::QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf)
+{
+    ArtikelListe = &verkauf;
+    return Drucken(info);
+}
+
+void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
+{
+    TBerichtBand titel(50.80, kBandBreite);
+    titel.text(0, 16.93, QStringLiteral("Quittung"), {QStringLiteral("Arial"), 40});
+    aufbau.band(titel);
+
+    TBerichtBand koepfe(10.58, kBandBreite);
+    koepfe.linieUnten(TBerichtLinie::GrauStrichPunkt)
+        .text(0, 4.23, QStringLiteral("Pos."))
+        .text(21.17, 4.23, QStringLiteral("Artikelnummer"))
+        .text(61.38, 4.23, QStringLiteral("Artikel"))
+        .textImFeld(kPreisLinks, 4.23, kPreisBreite, QStringLiteral("Preis"), Qt::AlignRight);
+    aufbau.band(koepfe);
+
+    const int32_t anzahl = ArtikelListe ? ArtikelListe->Anzahl() : 0;
+    for (int32_t i = 0; i < anzahl; ++i)
+        aufbau.band(BndArtikelBeforePrint(i));
+
+    TBerichtBand total(10.58, kBandBreite);
+    total.linieOben(TBerichtLinie::GrauStrichPunkt)
+        .text(137.58, 2.12, QStringLiteral("Total:"))
+        .textImFeld(kPreisLinks, 2.12, kPreisBreite,
+                    m_Format.PreisText(ArtikelListe ? ArtikelListe->Total() : 0.0), Qt::AlignRight);
+    aufbau.band(total);
+}
+
+TBerichtBand TVeQrpQuittung::BndArtikelBeforePrint(int32_t i) const
+{
+    const TVeoArtikel* a = ArtikelListe->Artikel(i);
+    TBerichtBand zeile(8.47, kBandBreite);
+    zeile.text(0.26, 2.12, QString::number(i + 1))
+        .text(21.17, 2.12, m_Format.BarcodeText(a->ArtikelNummer))
+        .text(61.38, 2.12, a->Beschreibung)
+        .textImFeld(kPreisLinks, 2.12, kPreisBreite, m_Format.PreisText(a->Preis), Qt::AlignRight);
+    return zeile;
+}

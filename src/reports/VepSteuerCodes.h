@@ -1,0 +1,31 @@
+#pragma once
+// The control-code sheet: one A4 page titled "VEK-Steuercodes" with the four
+// checkout commands and their Code 39 barcodes 900001 to 900004, top to
+// bottom. Prints directly on the default printer.
+
+#include "data/VeoFormat.h"
+#include "platform/Bericht.h"
+
+class QWidget;
+
+class TVepQrSteuerCodes
+{
+public:
+    static constexpr double kBalkenHoehe = 15.0; // mm; larger than on labels
+    static constexpr double kModulMm = 0.33;     // narrow bar, mm
+
+    // False after a reported printing failure.
+    bool Drucken();
+    TBerichtDokument Erzeugen();
+
+    QWidget* Eltern = nullptr; // not owned
+
+private:
+    void QuickRepBeforePrint();
+
+    QString m_LblQrVerkaufAbschlussCode;
+    QString m_LblQrQuittungCode;
+    QString m_LblQrAnbieterCode;
+    QString m_LblQrArtikelCode;
+    TVeoFormat m_Format;
+};

@@ -1,0 +1,589 @@
+// The administrator login, the password change and the bazaar start dialog,
+// driven with real keys and clicks while they run modally.
+
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoFormat.h"
+#include "data/VeoRegistry.h"
+#include "platform/Uhr.h"
+#include "sale/VedAdministratorLogin.h"
+#include "sale/VedBoersenStart.h"
+#include "sale/VedPasswortAendern.h"
+#include "support/TestUmgebung.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kUngueltig = QStringLiteral("Ungültiges Passwort");
+const QString kPasswortLeer = QStringLiteral("Das Feld \"Passwort\" muss abgefüllt werden");
+const QString kNeuesLeer = QStringLiteral("Das Feld \"Neues Passwort\" muss abgefüllt werden");
+const QString kBestaetigungLeer =
+    QStringLiteral("Das Feld \"Passwortbestätigung\" muss abgefüllt werden");
+const QString kStimmtNicht =
+    QStringLiteral("Passwortbestätigung stimmt nicht mit dem neuen Passwort überein");
+
+// Shows the dialog modally; aktion drives it while it is open and must close it.
+int oeffnen(QDialog& dlg, std::function<void()> aktion)
+{
+    BeiNaechstemDialog(dlg.metaObject()->className(), [aktion](QWidget*) { aktion(); });
+    return dlg.exec();
+}
+
+int starten(TVeDlgBoersenStart& dlg, TVeoBoersenInfo& info, std::function<void()> aktion)
+{
+    BeiNaechstemDialog("TVeDlgBoersenStart", [aktion](QWidget*) { aktion(); });
+    return dlg.Ausfuehren(info);
+}
+
+// Replaces the field's text the way a user does: focus, select all, type.
+void eintippen(QWidget* feld, const QString& text)
+{
+    feld->setFocus();
+    QWidget* ziel = QApplication::focusWidget();
+    QVERIFY(ziel);
+    QTest::keyClick(ziel, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ziel, Qt::Key_Backspace);
+    QTest::keyClicks(ziel, text);
+}
+
+// A key for the widget that has the focus (a failed check, not a crash,
+// when nothing has it).
+void imFokusTaste(Qt::Key taste)
+{
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, taste);
+}
+
+void klicken(QAbstractButton* knopf)
+{
+    // A check box only reacts to clicks on its box or caption.
+    const QPoint punkt =
+        qobject_cast<QCheckBox*>(knopf) ? QPoint(6, knopf->height() / 2) : knopf->rect().center();
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, punkt);
+}
+
+bool passwortGilt(const QString& passwort)
+{
+    return TVeoRegistry().PasswortPruefen(passwort);
+}
+
+} // namespace
+
+class TestAdministratordialoge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loginLeer();
+    void loginFalschDannRichtig();
+    void loginAbbrechen_data();
+    void loginAbbrechen();
+    void loginFeldBeiJedemOeffnenLeer();
+
+    void passwortPflichtfelder_data();
+    void passwortPflichtfelder();
+    void passwortGrossKleinschreibung();
+    void passwortAendern();
+    void passwortFelderBeiJedemOeffnenLeer();
+
+    void startBeiJedemOeffnenLeer();
+    void startUebernahme_data();
+    void startUebernahme();
+    void startBetragKeineZahl_data();
+    void startBetragKeineZahl();
+    void startAbbrechen_data();
+    void startAbbrechen();
+    void startTabReihenfolge();
+
+private:
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TestMeldungen> m_Meldungen;
+};
+
+void TestAdministratordialoge::init()
+{
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Meldungen = std::make_unique<TestMeldungen>();
+    Uhr::festsetzen(QDateTime(QDate(2024, 3, 9), QTime(10, 15)));
+}
+
+void TestAdministratordialoge::cleanup()
+{
+    Uhr::festsetzen(QDateTime());
+    // Every message a test provokes is collected by it; any other is a fault.
+    const QStringList uebrig = m_Meldungen->Abholen();
+    m_Meldungen.reset();
+    m_Ordner.reset();
+    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+}
+
+void TestAdministratordialoge::loginLeer()
+{
+    TVeDlgAdministratorLogin dlg;
+    bool offen = false;
+    QWidget* fokus = nullptr;
+    const int ergebnis = oeffnen(dlg, [&] {
+        klicken(dlg.m_BtnOk);
+        offen = dlg.isVisible();
+        fokus = QApplication::focusWidget();
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    QVERIFY(offen);
+    QCOMPARE(fokus, dlg.m_EdtPasswort);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kPasswortLeer});
+    QCOMPARE(ergebnis, int(mrAbbrechen));
+}
+
+// No limit on attempts; each wrong one keeps the dialog open with the focus
+// in the field. Letter case and blanks count.
+void TestAdministratordialoge::loginFalschDannRichtig()
+{
+    QVERIFY(TVeoRegistry().PasswortSchreiben("Geheim"));
+    TVeDlgAdministratorLogin dlg;
+    QList<bool> offen;
+    QList<QWidget*> fokus;
+    const int ergebnis = oeffnen(dlg, [&] {
+        for (const char* falsch : {"geheim", "Geheim ", "Gehei"}) {
+            eintippen(dlg.m_EdtPasswort, falsch);
+            klicken(dlg.m_BtnOk);
+            offen << dlg.isVisible();
+            fokus << QApplication::focusWidget();
+        }
+        // Enter is the default button OK.
+        eintippen(dlg.m_EdtPasswort, "Geheim");
+        imFokusTaste(Qt::Key_Return);
+    });
+    QCOMPARE(ergebnis, int(mrOk));
+    QCOMPARE(m_Meldungen->Eintraege.size(), 3);
+    QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList({kUngueltig, kUngueltig, kUngueltig}));
+    QCOMPARE(offen, QList<bool>({true, true, true}));
+    QCOMPARE(fokus, QList<QWidget*>({dlg.m_EdtPasswort, dlg.m_EdtPasswort, dlg.m_EdtPasswort}));
+}
+
+void TestAdministratordialoge::loginAbbrechen_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("Abbrechen") << "Abbrechen";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Schliessfeld") << "Schliessfeld";
+}
+
+// Cancel is Cancel even with the right password typed.
+void TestAdministratordialoge::loginAbbrechen()
+{
+    QFETCH(QString, weg);
+    TVeDlgAdministratorLogin dlg;
+    const int ergebnis = oeffnen(dlg, [&] {
+        eintippen(dlg.m_EdtPasswort, "123456");
+        if (weg == "Abbrechen")
+            klicken(dlg.m_BtnAbbrechen);
+        else if (weg == "Escape")
+            imFokusTaste(Qt::Key_Escape);
+        else
+            dlg.close();
+    });
+    QCOMPARE(ergebnis, int(mrAbbrechen));
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+}
+
+void TestAdministratordialoge::loginFeldBeiJedemOeffnenLeer()
+{
+    TVeDlgAdministratorLogin dlg;
+    QCOMPARE(oeffnen(dlg,
+                     [&] {
+                         eintippen(dlg.m_EdtPasswort, "123456");
+                         klicken(dlg.m_BtnOk);
+                     }),
+             int(mrOk));
+    QString text = "?";
+    QWidget* fokus = nullptr;
+    oeffnen(dlg, [&] {
+        text = dlg.m_EdtPasswort->text();
+        fokus = QApplication::focusWidget();
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    QCOMPARE(text, QString());
+    QCOMPARE(fokus, dlg.m_EdtPasswort);
+    QCOMPARE(dlg.m_EdtPasswort->echoMode(), QLineEdit::Password);
+}
+
+void TestAdministratordialoge::passwortPflichtfelder_data()
+{
+    QTest::addColumn<QString>("neu");
+    QTest::addColumn<QString>("bestaetigung");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<int>("leeresFeld");
+
+    QTest::newRow("beide leer") << ""
+                                << "" << kNeuesLeer << 1;
+    QTest::newRow("neues leer") << ""
+                                << "abc" << kNeuesLeer << 1;
+    QTest::newRow("Bestätigung leer") << "abc"
+                                      << "" << kBestaetigungLeer << 2;
+}
+
+void TestAdministratordialoge::passwortPflichtfelder()
+{
+    QFETCH(QString, neu);
+    QFETCH(QString, bestaetigung);
+    QFETCH(QString, meldung);
+    QFETCH(int, leeresFeld);
+
+    TVeDlgPasswortAendern dlg;
+    bool offen = false;
+    QWidget* fokus = nullptr;
+    oeffnen(dlg, [&] {
+        eintippen(dlg.m_EdtPasswort1, neu);
+        eintippen(dlg.m_EdtPasswort2, bestaetigung);
+        klicken(dlg.m_BtnOk);
+        offen = dlg.isVisible();
+        fokus = QApplication::focusWidget();
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    QVERIFY(offen);
+    QCOMPARE(fokus, leeresFeld == 1 ? dlg.m_EdtPasswort1 : dlg.m_EdtPasswort2);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{meldung});
+    QVERIFY(passwortGilt("123456"));
+}
+
+void TestAdministratordialoge::passwortGrossKleinschreibung()
+{
+    TVeDlgPasswortAendern dlg;
+    bool offen = false;
+    QWidget* fokus = nullptr;
+    const int ergebnis = oeffnen(dlg, [&] {
+        eintippen(dlg.m_EdtPasswort1, "Geheim");
+        eintippen(dlg.m_EdtPasswort2, "geheim");
+        dlg.m_EdtPasswort1->setFocus();
+        klicken(dlg.m_BtnOk);
+        offen = dlg.isVisible();
+        fokus = QApplication::focusWidget();
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    QCOMPARE(ergebnis, int(mrAbbrechen));
+    QVERIFY(offen);
+    QCOMPARE(fokus, dlg.m_EdtPasswort2);
+    QCOMPARE(m_Meldungen->Eintraege.size(), 1);
+    QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kStimmtNicht});
+    QVERIFY(passwortGilt("123456"));
+    QVERIFY(!passwortGilt("Geheim"));
+    QVERIFY(!passwortGilt("geheim"));
+}
+
+// The new password is stored as a hash; from then on only it passes the login.
+void TestAdministratordialoge::passwortAendern()
+{
+    TVeDlgPasswortAendern dlg;
+    QCOMPARE(oeffnen(dlg,
+                     [&] {
+                         eintippen(dlg.m_EdtPasswort1, "Neu 2024");
+                         eintippen(dlg.m_EdtPasswort2, "Neu 2024");
+                         klicken(dlg.m_BtnOk);
+                     }),
+             int(mrOk));
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+
+    QFile ini(m_Ordner->Datei("VEK.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = ini.readAll();
+    QVERIFY2(inhalt.contains("$argon2id$"), inhalt.constData());
+    QVERIFY2(!inhalt.contains("Neu 2024"), inhalt.constData());
+
+    TVeDlgAdministratorLogin login;
+    const int ergebnis = oeffnen(login, [&] {
+        eintippen(login.m_EdtPasswort, "123456");
+        klicken(login.m_BtnOk);
+        eintippen(login.m_EdtPasswort, "Neu 2024");
+        klicken(login.m_BtnOk);
+    });
+    QCOMPARE(ergebnis, int(mrOk));
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kUngueltig});
+}
+
+void TestAdministratordialoge::passwortFelderBeiJedemOeffnenLeer()
+{
+    TVeDlgPasswortAendern dlg;
+    oeffnen(dlg, [&] {
+        eintippen(dlg.m_EdtPasswort1, "abc");
+        eintippen(dlg.m_EdtPasswort2, "abd");
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    QStringList texte;
+    QWidget* fokus = nullptr;
+    oeffnen(dlg, [&] {
+        texte << dlg.m_EdtPasswort1->text() << dlg.m_EdtPasswort2->text();
+        fokus = QApplication::focusWidget();
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    QCOMPARE(texte, QStringList({"", ""}));
+    QCOMPARE(fokus, dlg.m_EdtPasswort1);
+    QCOMPARE(dlg.m_EdtPasswort1->echoMode(), QLineEdit::Password);
+    QCOMPARE(dlg.m_EdtPasswort2->echoMode(), QLineEdit::Password);
+    QVERIFY(passwortGilt("123456"));
+}
+
+// Whatever the record or an earlier use held, the dialog opens empty: name
+// empty, today, 0 %, "0.00", both boxes cleared and their fields disabled.
+void TestAdministratordialoge::startBeiJedemOeffnenLeer()
+{
+    TVeDlgBoersenStart dlg;
+    TVeoBoersenInfo info;
+    info.Titel = "Alte Börse";
+    info.AbgabeProzent = 12;
+    info.AbgabeBetrag = 3.5;
+
+    struct Anblick
+    {
+        QString titel;
+        QDate datum;
+        int prozent;
+        QString betrag;
+        bool chkProzent, chkBetrag, speAktiv, edtAktiv;
+        QWidget* fokus;
+    };
+    auto ansehen = [&] {
+        return Anblick{dlg.m_EdtTitel->text(),
+                       dlg.m_DtpDatum->date(),
+                       dlg.m_SpeAbgabenProzent->value(),
+                       dlg.m_EdtBetrag->text(),
+                       dlg.m_ChkPozent->isChecked(),
+                       dlg.m_ChkBetrag->isChecked(),
+                       dlg.m_SpeAbgabenProzent->isEnabled(),
+                       dlg.m_EdtBetrag->isEnabled(),
+                       QApplication::focusWidget()};
+    };
+    auto pruefen = [&](const Anblick& a) {
+        QCOMPARE(a.titel, QString());
+        QCOMPARE(a.datum, QDate(2024, 3, 9));
+        QCOMPARE(a.prozent, 0);
+        QCOMPARE(a.betrag, QString("0.00"));
+        QVERIFY(!a.chkProzent && !a.chkBetrag);
+        QVERIFY(!a.speAktiv && !a.edtAktiv);
+        QCOMPARE(a.fokus, dlg.m_EdtTitel);
+    };
+
+    Anblick erstes{}, zweites{};
+    bool aktivNachHaken = false;
+    QCOMPARE(starten(dlg, info,
+                     [&] {
+                         erstes = ansehen();
+                         eintippen(dlg.m_EdtTitel, "Herbstmarkt");
+                         dlg.m_DtpDatum->setDate(QDate(2024, 10, 5));
+                         klicken(dlg.m_ChkPozent);
+                         klicken(dlg.m_ChkBetrag);
+                         aktivNachHaken =
+                             dlg.m_SpeAbgabenProzent->isEnabled() && dlg.m_EdtBetrag->isEnabled();
+                         eintippen(dlg.m_SpeAbgabenProzent, "10");
+                         eintippen(dlg.m_EdtBetrag, "5.5");
+                         klicken(dlg.m_BtnOk);
+                     }),
+             int(mrOk));
+    pruefen(erstes);
+    QVERIFY(aktivNachHaken);
+    QCOMPARE(info.Titel, QString("Herbstmarkt"));
+    QCOMPARE(info.BoersenDatum, TVeoFormat::AlsDatum(QDate(2024, 10, 5)));
+    QCOMPARE(info.AbgabeProzent, 10.0);
+    QCOMPARE(info.AbgabeBetrag, 5.5);
+
+    Uhr::festsetzen(QDateTime(QDate(2024, 3, 9), QTime(23, 59)));
+    starten(dlg, info, [&] {
+        zweites = ansehen();
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    pruefen(zweites);
+}
+
+void TestAdministratordialoge::startUebernahme_data()
+{
+    // Each box: the text typed into its field after ticking it (null: not
+    // ticked), and whether it is cleared again before OK; imFeld is what the
+    // amount field shows then.
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<QString>("prozent");
+    QTest::addColumn<bool>("prozentWiederAb");
+    QTest::addColumn<QString>("betrag");
+    QTest::addColumn<bool>("betragWiederAb");
+    QTest::addColumn<QString>("imFeld");
+    QTest::addColumn<double>("erwartetProzent");
+    QTest::addColumn<double>("erwartetBetrag");
+
+    const QString keiner;
+    auto zeile = [](const char* name, const QString& titel, const QString& prozent, bool prozentAb,
+                    const QString& betrag, bool betragAb, const QString& imFeld, double p,
+                    double b) {
+        QTest::newRow(name) << titel << prozent << prozentAb << betrag << betragAb << imFeld << p
+                            << b;
+    };
+    zeile("keine Abgaben", "Fruehling", keiner, false, keiner, false, "0.00", 0, 0);
+    zeile("Betrag 12.5", "Fruehling", keiner, false, "12.5", false, "12.5", 0, 12.5);
+    zeile("Komma fällt weg", "Fruehling", keiner, false, "12,50", false, "1250", 0, 1250);
+    zeile("Prozent 15", "Fruehling", "15", false, keiner, false, "0.00", 15, 0);
+    zeile("beide zusammen", "Fruehling", "8", false, "2.25", false, "2.25", 8, 2.25);
+    zeile("Prozent wieder abgehakt", "Fruehling", "15", true, keiner, false, "0.00", 0, 0);
+    // A text that is no number does not matter while its box is cleared.
+    zeile("ungültiger Betrag abgehakt", "Fruehling", keiner, false, "1.2.3", true, "1.2.3", 0, 0);
+    zeile("leerer Name", "", keiner, false, keiner, false, "0.00", 0, 0);
+}
+
+void TestAdministratordialoge::startUebernahme()
+{
+    QFETCH(QString, titel);
+    QFETCH(QString, prozent);
+    QFETCH(bool, prozentWiederAb);
+    QFETCH(QString, betrag);
+    QFETCH(bool, betragWiederAb);
+    QFETCH(QString, imFeld);
+    QFETCH(double, erwartetProzent);
+    QFETCH(double, erwartetBetrag);
+
+    TVeDlgBoersenStart dlg;
+    TVeoBoersenInfo info;
+    QString betragImFeld;
+    const int ergebnis = starten(dlg, info, [&] {
+        eintippen(dlg.m_EdtTitel, titel);
+        if (!prozent.isNull()) {
+            klicken(dlg.m_ChkPozent);
+            eintippen(dlg.m_SpeAbgabenProzent, prozent);
+            if (prozentWiederAb)
+                klicken(dlg.m_ChkPozent);
+        }
+        if (!betrag.isNull()) {
+            klicken(dlg.m_ChkBetrag);
+            eintippen(dlg.m_EdtBetrag, betrag);
+            if (betragWiederAb)
+                klicken(dlg.m_ChkBetrag);
+        }
+        betragImFeld = dlg.m_EdtBetrag->text();
+        klicken(dlg.m_BtnOk);
+        if (dlg.isVisible())
+            klicken(dlg.m_BtnAbbrechen);
+    });
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(ergebnis, int(mrOk));
+    QCOMPARE(betragImFeld, imFeld);
+    QCOMPARE(info.Titel, titel);
+    QCOMPARE(info.BoersenDatum, TVeoFormat::AlsDatum(QDate(2024, 3, 9)));
+    QCOMPARE(info.AbgabeProzent, erwartetProzent);
+    QCOMPARE(info.AbgabeBetrag, erwartetBetrag);
+}
+
+void TestAdministratordialoge::startBetragKeineZahl_data()
+{
+    QTest::addColumn<QString>("betrag");
+    QTest::newRow("mehrere Punkte") << "1.2.3";
+    QTest::newRow("leer") << "";
+    QTest::newRow("nur Punkte") << "..";
+}
+
+// The conversion error names the text; the dialog stays open and the record
+// keeps its values.
+void TestAdministratordialoge::startBetragKeineZahl()
+{
+    QFETCH(QString, betrag);
+    TVeDlgBoersenStart dlg;
+    TVeoBoersenInfo info;
+    info.Titel = "Bisher";
+    info.AbgabeBetrag = 7.0;
+    bool offen = false;
+    QString imFeld;
+    const int ergebnis = starten(dlg, info, [&] {
+        eintippen(dlg.m_EdtTitel, "Neu");
+        klicken(dlg.m_ChkBetrag);
+        eintippen(dlg.m_EdtBetrag, betrag);
+        imFeld = dlg.m_EdtBetrag->text();
+        klicken(dlg.m_BtnOk);
+        offen = dlg.isVisible();
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    QCOMPARE(imFeld, betrag);
+    QVERIFY(offen);
+    QCOMPARE(ergebnis, int(mrAbbrechen));
+    QCOMPARE(m_Meldungen->Eintraege.size(), 1);
+    QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
+    QCOMPARE(m_Meldungen->Abholen(),
+             QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(betrag)});
+    QCOMPARE(info.Titel, QString("Bisher"));
+    QCOMPARE(info.AbgabeBetrag, 7.0);
+}
+
+void TestAdministratordialoge::startAbbrechen_data()
+{
+    QTest::addColumn<QString>("weg");
+    QTest::newRow("Abbrechen") << "Abbrechen";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Schliessfeld") << "Schliessfeld";
+}
+
+void TestAdministratordialoge::startAbbrechen()
+{
+    QFETCH(QString, weg);
+    TVeDlgBoersenStart dlg;
+    TVeoBoersenInfo info;
+    info.Titel = "Bisher";
+    info.BoersenDatum = TVeoFormat::AlsDatum(QDate(2023, 9, 1));
+    info.AbgabeProzent = 5;
+    info.AbgabeBetrag = 1.5;
+    const int ergebnis = starten(dlg, info, [&] {
+        eintippen(dlg.m_EdtTitel, "Neu");
+        klicken(dlg.m_ChkPozent);
+        eintippen(dlg.m_SpeAbgabenProzent, "20");
+        klicken(dlg.m_ChkBetrag);
+        eintippen(dlg.m_EdtBetrag, "9");
+        if (weg == "Abbrechen")
+            klicken(dlg.m_BtnAbbrechen);
+        else if (weg == "Escape")
+            imFokusTaste(Qt::Key_Escape);
+        else
+            dlg.close();
+    });
+    QCOMPARE(ergebnis, int(mrAbbrechen));
+    QCOMPARE(info.Titel, QString("Bisher"));
+    QCOMPARE(info.BoersenDatum, TVeoFormat::AlsDatum(QDate(2023, 9, 1)));
+    QCOMPARE(info.AbgabeProzent, 5.0);
+    QCOMPARE(info.AbgabeBetrag, 1.5);
+}
+
+// Tab walks name, date, percent box, percent, amount box, amount, OK,
+// Abbrechen and back to the name. The date field takes one stop per part
+// of the date, as the toolkit's date fields do.
+void TestAdministratordialoge::startTabReihenfolge()
+{
+    TVeDlgBoersenStart dlg;
+    TVeoBoersenInfo info;
+    const QList<QWidget*> erwartet = {
+        dlg.m_EdtTitel,  dlg.m_DtpDatum,  dlg.m_ChkPozent, dlg.m_SpeAbgabenProzent,
+        dlg.m_ChkBetrag, dlg.m_EdtBetrag, dlg.m_BtnOk,     dlg.m_BtnAbbrechen,
+        dlg.m_EdtTitel};
+    QList<QWidget*> reihe;
+    starten(dlg, info, [&] {
+        klicken(dlg.m_ChkPozent);
+        klicken(dlg.m_ChkBetrag);
+        dlg.m_EdtTitel->setFocus();
+        for (int i = 0; i < 20 && reihe.size() < erwartet.size(); ++i) {
+            QWidget* w = QApplication::focusWidget();
+            while (w && !erwartet.contains(w))
+                w = w->parentWidget(); // the editor inside a spin box or date field
+            if (reihe.isEmpty() || reihe.last() != w)
+                reihe << w;
+            imFokusTaste(Qt::Key_Tab);
+        }
+        klicken(dlg.m_BtnAbbrechen);
+    });
+    QCOMPARE(reihe, erwartet);
+}
+
+QTEST_MAIN(TestAdministratordialoge)
+#include "tst_Administratordialoge.moc"

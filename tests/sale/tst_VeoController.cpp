@@ -1,0 +1,1176 @@
+// The sale controller over a real data folder, with a partner that stands
+// in for the checkout window, the dialogs and the reports. Every call of the
+// partner and every message goes into one protocol, so the tests see the
+// order of what the user would see; the tables are read through a
+// connection of their own.
+
+#include "data/VebDmo.h"
+#include "data/VeoArtikelListe.h"
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoFormat.h"
+#include "data/VeoPersonenListe.h"
+#include "data/VeoRegistry.h"
+#include "platform/Uhr.h"
+#include "sale/VeoController.h"
+
+#include "support/TestUmgebung.h"
+
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+const QString kKeineBoerse = QStringLiteral("Es wurde keine Börse gestartet!");
+const QString kUnbekannt = QStringLiteral("Artikelnummer unbekannt!");
+const QString kBereitsVerkauft = QStringLiteral("Artikel wurde bereits verkauft");
+const QString kVerkaufOffen = QStringLiteral(
+    "Der Verkauf ist noch nicht abgeschlossen, die Quittung kann noch nicht gedruckt werden");
+const QString kKeineArtikel = QStringLiteral("Es wurden keine Artikel erfasst");
+const QString kBereitsGestartet = QStringLiteral("Es wurde bereits eine Börse gestartet. Sie "
+                                                 "können erst eine neue starten, wenn diese "
+                                                 "beendet wurde!");
+const QString kWirklichBeenden = QStringLiteral("Wollen sie die Börse wirklich beenden?");
+const QString kDruckfrage = QStringLiteral(
+    "Sollen die Abschlussdaten ausgedruckt werden? -> Das nachträgliche Ausdrucken ist nicht "
+    "möglich. Wollen sie später Ausdrucken, wählen Sie \"Abbrechen\" und schliessen die Börse "
+    "erneut ab.");
+const QString kNichtAbgeschlossen = QStringLiteral("Die Börse wurde nicht abgeschlossen!");
+const QString kBeendenVerboten = QStringLiteral(
+    "Solange ein Verkauf nicht abgeschlossen ist, kann das Programm nicht beendet werden");
+const QString kVerkaufDerBeendeten = QStringLiteral(
+    "Es ist noch ein Verkauf der beendeten Börse offen. Bitte schliessen Sie zuerst diesen "
+    "Verkauf ab, bevor Sie eine neue Börse starten.");
+const QString kTrotzdemBeenden =
+    QStringLiteral("Es konnten nicht alle Änderungen gespeichert werden. Wenn Sie das Programm "
+                   "jetzt beenden, gehen sie verloren.\n\nWollen Sie das Programm trotzdem "
+                   "beenden?");
+// First sentences of the data layer's messages (the rest names file and cause).
+const QString kArtikelNichtGespeichert =
+    QStringLiteral("Die Artikel konnten nicht gespeichert werden.");
+const QString kBoerseNichtGespeichert =
+    QStringLiteral("Die Börsendaten konnten nicht gespeichert werden.");
+
+// Protocol entries of the messages.
+QString F(const QString& text)
+{
+    return QStringLiteral("Fehler: ") + text;
+}
+QString I(const QString& text)
+{
+    return QStringLiteral("Information: ") + text;
+}
+QString Q(const QString& text) // Ja, Nein
+{
+    return QStringLiteral("Frage: ") + text;
+}
+QString Q3(const QString& text) // Ja, Nein, Abbrechen
+{
+    return QStringLiteral("Frage3: ") + text;
+}
+
+// The bazaar row 2 as loaded at the start of each test, and ended.
+const QString kZeileAktiv = QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|1899-12-30|1");
+const QString kZeileVorherBeendet =
+    QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-09|0");
+
+// The moment of every test; the bazaar is ended on this day.
+const QDateTime kJetzt(QDate(2024, 3, 10), QTime(17, 45, 30));
+
+int zeileMerken(void* ziel, int spalten, char** werte, char**)
+{
+    QStringList felder;
+    for (int i = 0; i < spalten; ++i)
+        felder.append(werte[i] ? QString::fromUtf8(werte[i]) : QStringLiteral("NULL"));
+    static_cast<QStringList*>(ziel)->append(felder.join(QLatin1Char('|')));
+    return 0;
+}
+
+// Runs SQL on one table file through a connection of its own. Rows come back
+// as "a|b|c"; a failure as a row of its own. A write-protected file is read
+// as it lies: the journal that a failed write leaves behind could not be
+// rolled back by this connection, and the failed write changed nothing.
+QStringList sql(const QString& datei, const QString& anweisung, bool geschuetzt = false)
+{
+    QStringList zeilen;
+    sqlite3* db = nullptr;
+    const QByteArray name =
+        geschuetzt ? QUrl::fromLocalFile(datei).toEncoded() + "?immutable=1" : datei.toUtf8();
+    const int art = geschuetzt ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(name.constData(), &db, art, nullptr) == SQLITE_OK) {
+        char* fehler = nullptr;
+        if (sqlite3_exec(db, anweisung.toUtf8().constData(), zeileMerken, &zeilen, &fehler) !=
+            SQLITE_OK)
+            zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(fehler));
+        sqlite3_free(fehler);
+    } else {
+        zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    sqlite3_close(db);
+    return zeilen;
+}
+
+QString nummern(const TVeoArtikelListe* liste)
+{
+    if (!liste)
+        return QStringLiteral("-");
+    QStringList n;
+    for (int32_t i = 0; i < liste->Anzahl(); ++i)
+        n.append(QString::number(liste->Artikel(i)->ArtikelNummer));
+    return n.join(QLatin1Char(','));
+}
+
+QString zustandName(TVeZustand zustand)
+{
+    switch (zustand) {
+    case Bereit:
+        return QStringLiteral("Bereit");
+    case VerkaufLaeuft:
+        return QStringLiteral("VerkaufLaeuft");
+    case KeineBoerse:
+        return QStringLiteral("KeineBoerse");
+    }
+    return QStringLiteral("?");
+}
+
+// Records the messages into the shared protocol and answers like TestMeldungen.
+class ProtokollMeldungen : public TestMeldungen
+{
+public:
+    explicit ProtokollMeldungen(QStringList& protokoll) : m_Protokoll(protokoll) {}
+    Antwort zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe) override
+    {
+        switch (art) {
+        case MeldungArt::Fehler:
+            m_Protokoll.append(F(text));
+            break;
+        case MeldungArt::Information:
+            m_Protokoll.append(I(text));
+            break;
+        case MeldungArt::Frage:
+            m_Protokoll.append(knoepfe == Knoepfe::JaNeinAbbrechen ? Q3(text) : Q(text));
+            break;
+        }
+        if (art == MeldungArt::Frage)
+            return TestMeldungen::zeigen(art, text, knoepfe);
+        // An error or information with question buttons would show in the text.
+        if (knoepfe != Knoepfe::Ok)
+            m_Protokoll.last() += QStringLiteral(" [mit Fragen]");
+        // TestMeldungen would hand it the answer queued for the next question.
+        Eintraege.append({art, text, knoepfe});
+        return Antwort::Ok;
+    }
+
+private:
+    QStringList& m_Protokoll;
+};
+
+// Stands in for the checkout window, the dialogs and the reports.
+class Partner : public TVeoControllerPartner
+{
+public:
+    explicit Partner(QStringList& protokoll) : m_Protokoll(protokoll) {}
+
+    const TVeoController* Controller = nullptr; // set once it exists
+
+    // Prepared results.
+    int Login = 1;
+    int Start = 1;
+    QList<int32_t> Codes; // the numbers the code display returns, in turn
+    int EtikettenErgebnis = mrNeuerBogen;
+    int AnzahlErgebnis = 1;
+    int32_t AnzahlWert = 0;
+    bool DruckFehler = false; // label printing fails (the report reports it)
+    int Abrechnung = 1;
+
+    // The sold articles the settlement saw.
+    int32_t VerkauftBeiAbrechnung = -1;
+
+    void ZustandSetzen(TVeZustand zustand) override
+    {
+        m_Protokoll.append(QStringLiteral("Zustand: ") + zustandName(zustand));
+    }
+    // The window draws the controller's current sale.
+    void VerkaufAnzeigen(bool abgeschlossen) override
+    {
+        m_Protokoll.append(
+            (abgeschlossen ? QStringLiteral("Total: ") : QStringLiteral("Zwischentotal: ")) +
+            nummern(Controller->Verkauf));
+    }
+    void AnzeigeLeeren() override { m_Protokoll.append(QStringLiteral("Leeren")); }
+    int AdministratorLogin() override
+    {
+        m_Protokoll.append(QStringLiteral("Login"));
+        return Login;
+    }
+    int BoersenStart(TVeoBoersenInfo& info) override
+    {
+        m_Protokoll.append(QStringLiteral("Start") + fremd(info));
+        if (Start == 1) {
+            info.Titel = QStringLiteral("Sommer 2024");
+            info.BoersenDatum = TVeoFormat::AlsDatum(QDate(2024, 6, 1));
+            info.AbgabeProzent = 15.0;
+            info.AbgabeBetrag = 3.0;
+        }
+        return Start;
+    }
+    int32_t ArtikelCodeLesen(int32_t ersteZiffer) override
+    {
+        m_Protokoll.append(QStringLiteral("Code: %1").arg(ersteZiffer));
+        return Codes.isEmpty() ? 0 : Codes.takeFirst();
+    }
+    void QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) override
+    {
+        m_Protokoll.append(QStringLiteral("Quittung %1: %2").arg(info.Titel, nummern(&verkauf)) +
+                           fremd(info));
+    }
+    int EtikettenDialog() override
+    {
+        m_Protokoll.append(QStringLiteral("EtikettenDialog"));
+        return EtikettenErgebnis;
+    }
+    int AnzahlEtikettenDialog(int32_t& anzahl) override
+    {
+        m_Protokoll.append(QStringLiteral("AnzahlDialog"));
+        if (AnzahlErgebnis == 1)
+            anzahl = AnzahlWert;
+        return AnzahlErgebnis;
+    }
+    void EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override
+    {
+        m_Protokoll.append(
+            QStringLiteral("Etiketten ab %1: %2").arg(startPlatz).arg(artikel.Anzahl()));
+        if (DruckFehler)
+            MeldungFehler(QStringLiteral("Der Drucker ist nicht bereit."));
+    }
+    int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
+    {
+        m_Protokoll.append(QStringLiteral("Abrechnung") + fremd(info, &artikel));
+        VerkauftBeiAbrechnung = artikel.AnzahlVerkauft();
+        return Abrechnung;
+    }
+    void AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
+    {
+        m_Protokoll.append(QStringLiteral("AbschlussDrucken") + fremd(info, &artikel));
+    }
+    void AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
+    {
+        m_Protokoll.append(QStringLiteral("AbschlussVorschau") + fremd(info, &artikel));
+    }
+
+private:
+    // Marks calls that were not given the controller's own records.
+    QString fremd(const TVeoBoersenInfo& info, const TVeoArtikelListe* artikel = nullptr) const
+    {
+        const bool eigen = &info == Controller->BoersenInfo.get() &&
+                           (!artikel || artikel == Controller->BoersenArtikel.get());
+        return eigen ? QString() : QStringLiteral(" (fremde Daten)");
+    }
+
+    QStringList& m_Protokoll;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Antwort)
+
+class TestVeoController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startMitAktiverBoerse();
+    void startOhneBoerse();
+    void keineZiffer_data();
+    void keineZiffer();
+    void zifferOhneBoerse();
+    void verkaufAbgelehnt_data();
+    void verkaufAbgelehnt();
+    void verkaufenUndAbschliessen();
+    void ohneOffenenVerkauf_data();
+    void ohneOffenenVerkauf();
+    void letztenArtikelEntfernen();
+    void boerseStartenAbgelehnt_data();
+    void boerseStartenAbgelehnt();
+    void boerseStarten();
+    void neueBoerseNachBeenden();
+    void boerseBeenden_data();
+    void boerseBeenden();
+    void beendenNachAbbruchErneut();
+    void beendenWaehrendVerkauf();
+    void etikettenAusgeben_data();
+    void etikettenAusgeben();
+    void verkaufNichtGespeichert();
+    void beendenNichtGespeichert();
+    void startOhneZeile();
+    void startSchreibtAusstehendes();
+
+private:
+    // Creates the controller over the prepared tables, with the bazaar
+    // "Frühling 2024" active or already ended.
+    void Starten(bool aktiv);
+    // Sells the number as if typed with the leading digit 0.
+    void Verkaufen(int32_t nummer);
+    // The protocol so far, then forgets it.
+    QStringList Protokoll();
+    QString Datei(const QString& tabelle) const;
+    // The numbers of the articles stored as sold.
+    QString VerkauftGespeichert() const;
+    QStringList BoersenZeilen() const;
+    // Write-protects a table file until cleanup; false where that is impossible.
+    bool Schuetzen(const QString& tabelle);
+    void Freigeben();
+
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    QStringList m_Protokoll;
+    std::unique_ptr<ProtokollMeldungen> m_Meldungen;
+    std::unique_ptr<Partner> m_Partner;
+    std::unique_ptr<TVeoController> m_C;
+    QStringList m_Geschuetzt;
+};
+
+void TestVeoController::initTestCase()
+{
+    // The short date of the start-up message follows the regional settings.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+}
+
+void TestVeoController::init()
+{
+    Uhr::festsetzen(kJetzt);
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Ordner->Modul();
+    // Vendors AB and CD; bazaar 1 ended, bazaar 2 active. Articles 1 to 5 are
+    // of bazaar 2 (4 sold in an earlier run, 5 without vendor), 10 of bazaar 1.
+    const QStringList fehler =
+        sql(Datei(QStringLiteral("Personen")),
+            QStringLiteral("INSERT INTO Personen VALUES (1, 'AB', 'Abt', 'Anna', 'Weg 1', '3000', "
+                           "'Bern'), (2, 'CD', 'Christ', 'Carla', 'Gasse 2', '4000', 'Basel')")) +
+        sql(Datei(QStringLiteral("BoersenInfo")),
+            QStringLiteral("INSERT INTO BoersenInfo VALUES "
+                           "(1, 'Herbst 2023', 1.0, 5.0, '2023-10-14', '2023-10-14', 0), "
+                           "(2, 'Frühling 2024', 2.0, 10.0, '2024-03-09', '1899-12-30', 1)")) +
+        sql(Datei(QStringLiteral("Artikel")),
+            QStringLiteral("INSERT INTO Artikel VALUES (1, 'Hose', 2, 5.0, 0), "
+                           "(2, 'Jacke', 2, 12.5, 0), (3, 'Buch', 2, 3.2, 0), "
+                           "(4, 'Puppe', 2, 7.0, 1), (5, 'Ball', 2, 1.5, 0), "
+                           "(10, 'Mütze', 1, 4.0, 0)")) +
+        sql(Datei(QStringLiteral("Anbieter")),
+            QStringLiteral("INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 2), (4, 2), (10, 1)"));
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+    m_Protokoll.clear();
+    m_Meldungen = std::make_unique<ProtokollMeldungen>(m_Protokoll);
+    m_Partner = std::make_unique<Partner>(m_Protokoll);
+}
+
+void TestVeoController::cleanup()
+{
+    m_C.reset();
+    Freigeben();
+    m_Partner.reset();
+    m_Meldungen.reset();
+    m_Ordner.reset();
+    Uhr::festsetzen(QDateTime());
+}
+
+void TestVeoController::Starten(bool aktiv)
+{
+    if (!aktiv)
+        sql(Datei(QStringLiteral("BoersenInfo")),
+            QStringLiteral("UPDATE BoersenInfo SET BoerseActive = 0, "
+                           "BoersenAbschlussDatum = '2024-03-09' WHERE BoersenNummer = 2"));
+    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_Partner->Controller = m_C.get();
+}
+
+void TestVeoController::Verkaufen(int32_t nummer)
+{
+    m_Partner->Codes.append(nummer);
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
+}
+
+QStringList TestVeoController::Protokoll()
+{
+    QStringList p = m_Protokoll;
+    m_Protokoll.clear();
+    // The data layer's messages go on with the file and the cause.
+    for (QString& eintrag : p) {
+        const qsizetype ende = eintrag.indexOf(QStringLiteral(" werden."));
+        if (eintrag.startsWith(QStringLiteral("Fehler: Die ")) && ende > 0)
+            eintrag.truncate(ende + 8);
+    }
+    return p;
+}
+
+QString TestVeoController::Datei(const QString& tabelle) const
+{
+    return m_Ordner->Datei(tabelle + QStringLiteral(".db"));
+}
+
+QString TestVeoController::VerkauftGespeichert() const
+{
+    const QString datei = Datei(QStringLiteral("Artikel"));
+    return sql(datei,
+               QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 "
+                              "ORDER BY ArtikelNummer"),
+               m_Geschuetzt.contains(datei))
+        .join(QLatin1Char(','));
+}
+
+QStringList TestVeoController::BoersenZeilen() const
+{
+    const QString datei = Datei(QStringLiteral("BoersenInfo"));
+    return sql(datei, QStringLiteral("SELECT * FROM BoersenInfo ORDER BY BoersenNummer"),
+               m_Geschuetzt.contains(datei));
+}
+
+bool TestVeoController::Schuetzen(const QString& tabelle)
+{
+    if (!SchreibschutzSetzen(Datei(tabelle)))
+        return false;
+    m_Geschuetzt.append(Datei(tabelle));
+    return true;
+}
+
+void TestVeoController::Freigeben()
+{
+    for (const QString& pfad : m_Geschuetzt)
+        SchreibschutzAufheben(pfad);
+    m_Geschuetzt.clear();
+}
+
+void TestVeoController::startMitAktiverBoerse()
+{
+    Starten(true);
+    // The one message of the start, before the window is touched.
+    QCOMPARE(Protokoll(),
+             QStringList{I("Die Börse \"Frühling 2024\", die am 09.03.24 gestartet wurde, "
+                           "wird geladen")});
+    QVERIFY(m_C->BoersenInfo->BoerseActive);
+    QCOMPARE(m_C->BoersenInfo->BoersenNummer, 2);
+    QCOMPARE(nummern(m_C->BoersenArtikel.get()), QStringLiteral("1,2,3,4,5"));
+    QCOMPARE(m_C->AnbieterListe->Anzahl(), 2);
+    QVERIFY(!m_C->VerkaufOffen);
+    QVERIFY(!m_C->Verkauf);
+
+    // Articles and vendors are linked both ways; article 10 belongs to the
+    // ended bazaar and stays out.
+    QCOMPARE(m_C->BoersenArtikel->Suchen(3)->Anbieter, m_C->AnbieterListe->Suchen(2));
+    QVERIFY(!m_C->BoersenArtikel->Suchen(5)->Anbieter);
+    QCOMPARE(nummern(&m_C->AnbieterListe->Suchen(1)->ArtikelListe), QStringLiteral("1,2"));
+    QCOMPARE(nummern(&m_C->AnbieterListe->Suchen(2)->ArtikelListe), QStringLiteral("3,4"));
+
+    m_C->ZustandAnzeigen();
+    m_C->AbschlussdatenVorschau();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("AbschlussVorschau")}));
+}
+
+void TestVeoController::startOhneBoerse()
+{
+    Starten(false);
+    QCOMPARE(Protokoll(), QStringList());
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+    QCOMPARE(m_C->BoersenInfo->BoersenNummer, 0);
+    QCOMPARE(m_C->BoersenArtikel->Anzahl(), 0);
+    QCOMPARE(m_C->AnbieterListe->Anzahl(), 2);
+    m_C->ZustandAnzeigen();
+    QCOMPARE(Protokoll(), QStringList{QStringLiteral("Zustand: KeineBoerse")});
+}
+
+void TestVeoController::keineZiffer_data()
+{
+    QTest::addColumn<QChar>("zeichen");
+    QTest::addColumn<bool>("aktiv");
+    const QList<QPair<const char*, QChar>> zeichen{
+        {"Buchstabe", QLatin1Char('a')},
+        {"Leerzeichen", QLatin1Char(' ')},
+        {"Schrägstrich vor der Null", QLatin1Char('/')},
+        {"Doppelpunkt nach der Neun", QLatin1Char(':')},
+        // Digits of other scripts have a digit value but are no article code.
+        {"hochgestellte Zwei", QChar(0x00B2)},
+        {"arabisch-indische Drei", QChar(0x0663)},
+        {"Vollbreite Eins", QChar(0xFF11)}};
+    for (const auto& [name, z] : zeichen) {
+        QTest::addRow("%s, Börse aktiv", name) << z << true;
+        QTest::addRow("%s, keine Börse", name) << z << false;
+    }
+}
+
+void TestVeoController::keineZiffer()
+{
+    QFETCH(QChar, zeichen);
+    QFETCH(bool, aktiv);
+    Starten(aktiv);
+    Protokoll();
+    m_Partner->Codes.append(1);
+    m_C->ArtikelVerkaufen(zeichen);
+    QCOMPARE(Protokoll(), QStringList());
+    QVERIFY(!m_C->VerkaufOffen);
+    QVERIFY(!m_C->Verkauf);
+}
+
+void TestVeoController::zifferOhneBoerse()
+{
+    Starten(false);
+    for (const QChar ziffer : QStringLiteral("07")) {
+        m_Partner->Codes = {1};
+        m_C->ArtikelVerkaufen(ziffer);
+        // No code display is opened.
+        QCOMPARE(Protokoll(), QStringList{F(kKeineBoerse)});
+        QVERIFY(!m_C->Verkauf);
+    }
+}
+
+void TestVeoController::verkaufAbgelehnt_data()
+{
+    QTest::addColumn<QList<int32_t>>("vorher"); // sold first, in an open sale
+    QTest::addColumn<bool>("abschliessen");     // ... which is then closed
+    QTest::addColumn<int32_t>("geloescht");     // deleted in the article management
+    QTest::addColumn<int32_t>("ziffer");
+    QTest::addColumn<int32_t>("nummer"); // what the code display returns
+    QTest::addColumn<QString>("meldung");
+
+    using L = QList<int32_t>;
+    QTest::newRow("leeres Feld") << L{} << false << 0 << 0 << 0 << kUnbekannt;
+    QTest::newRow("negativ") << L{} << false << 0 << 0 << -1 << kUnbekannt;
+    QTest::newRow("keine Nummer") << L{} << false << 0 << 1 << 123456 << kUnbekannt;
+    QTest::newRow("Artikel einer anderen Börse") << L{} << false << 0 << 0 << 10 << kUnbekannt;
+    QTest::newRow("gelöscht") << L{} << false << 3 << 0 << 3 << kUnbekannt;
+    QTest::newRow("unbekannt im offenen Verkauf")
+        << L{1} << false << 0 << 7 << 777777 << kUnbekannt;
+    QTest::newRow("in früherem Lauf verkauft") << L{} << false << 0 << 0 << 4 << kBereitsVerkauft;
+    QTest::newRow("in früherem Verkauf") << L{1} << true << 0 << 0 << 1 << kBereitsVerkauft;
+    QTest::newRow("zweimal im selben Verkauf")
+        << L{1, 2} << false << 0 << 0 << 2 << kBereitsVerkauft;
+    QTest::newRow("zuerst gescannter im selben Verkauf")
+        << L{1, 2} << false << 0 << 0 << 1 << kBereitsVerkauft;
+}
+
+void TestVeoController::verkaufAbgelehnt()
+{
+    QFETCH(QList<int32_t>, vorher);
+    QFETCH(bool, abschliessen);
+    QFETCH(int32_t, geloescht);
+    QFETCH(int32_t, ziffer);
+    QFETCH(int32_t, nummer);
+    QFETCH(QString, meldung);
+
+    Starten(true);
+    if (geloescht) {
+        // The article management marks the article and saves at once; the
+        // article stays in the bazaar's list.
+        m_C->BoersenArtikel->Suchen(geloescht)->Status = Geloescht;
+        QVERIFY(m_C->BoersenArtikel->Speichern());
+    }
+    for (int32_t n : vorher)
+        Verkaufen(n);
+    if (abschliessen)
+        m_C->VerkaufAbschliessen();
+    const bool offen = m_C->VerkaufOffen;
+    const QString verkauf = nummern(m_C->Verkauf);
+    const int32_t verkaeufe = m_C->BoersenInfo->Verkaeufe.Anzahl();
+    const QStringList tabelle =
+        sql(Datei(QStringLiteral("Artikel")), QStringLiteral("SELECT * FROM Artikel"));
+    Protokoll();
+
+    m_Partner->Codes = {nummer};
+    m_C->ArtikelVerkaufen(QChar(u'0' + ziffer));
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Code: %1").arg(ziffer), F(meldung)}));
+    QCOMPARE(m_C->VerkaufOffen, offen);
+    QCOMPARE(nummern(m_C->Verkauf), verkauf);
+    QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), verkaeufe);
+    if (geloescht)
+        QVERIFY(!m_C->BoersenArtikel->Suchen(geloescht)->Verkauft);
+    QCOMPARE(sql(Datei(QStringLiteral("Artikel")), QStringLiteral("SELECT * FROM Artikel")),
+             tabelle);
+}
+
+void TestVeoController::verkaufenUndAbschliessen()
+{
+    Starten(true);
+    Protokoll();
+
+    // The first article opens the sale; selling writes nothing.
+    m_Partner->Codes = {1};
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 1")}));
+    Verkaufen(3);
+    Verkaufen(2);
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zwischentotal: 1,3"),
+                          QStringLiteral("Code: 0"), QStringLiteral("Zwischentotal: 1,3,2")}));
+    QVERIFY(m_C->VerkaufOffen);
+    QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), 1);
+    for (int32_t n : {1, 2, 3}) {
+        QVERIFY(m_C->BoersenArtikel->Suchen(n)->Verkauft);
+        QCOMPARE(m_C->BoersenArtikel->Suchen(n)->Status, int32_t{Geaendert});
+    }
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
+
+    // While the sale is open: no receipt, no quitting.
+    m_C->QuittungAusgeben();
+    QVERIFY(!m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), (QStringList{F(kVerkaufOffen), F(kBeendenVerboten)}));
+
+    m_C->VerkaufAbschliessen();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1,3,2")}));
+    QVERIFY(!m_C->VerkaufOffen);
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,3,4"));
+    QCOMPARE(m_C->BoersenArtikel->Suchen(2)->Status, int32_t{Unveraendert});
+
+    // A closed sale is neither closed again nor shortened.
+    m_C->VerkaufAbschliessen();
+    m_C->LetztenArtikelEntfernen();
+    QCOMPARE(Protokoll(), QStringList());
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,3,4"));
+
+    // Its receipt can be printed again and again, until the next sale opens.
+    m_C->QuittungAusgeben();
+    m_C->QuittungAusgeben();
+    QVERIFY(m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Quittung Frühling 2024: 1,3,2"),
+                                       QStringLiteral("Quittung Frühling 2024: 1,3,2")}));
+
+    Verkaufen(5);
+    m_C->QuittungAusgeben();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 5"), F(kVerkaufOffen)}));
+    QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), 2);
+    QCOMPARE(m_C->Verkauf, m_C->BoersenInfo->Verkaeufe.Liste(1));
+    m_C->VerkaufAbschliessen();
+    m_C->QuittungAusgeben();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 5"),
+                          QStringLiteral("Quittung Frühling 2024: 5")}));
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,3,4,5"));
+}
+
+void TestVeoController::ohneOffenenVerkauf_data()
+{
+    QTest::addColumn<QString>("aktion");
+    QTest::addColumn<bool>("aktiv");
+    QTest::addColumn<QStringList>("erwartet");
+
+    QTest::newRow("abschliessen") << "abschliessen" << true << QStringList();
+    QTest::newRow("abschliessen ohne Börse")
+        << "abschliessen" << false << QStringList{F(kKeineBoerse)};
+    QTest::newRow("entfernen") << "entfernen" << true << QStringList();
+    QTest::newRow("entfernen ohne Börse") << "entfernen" << false << QStringList();
+    QTest::newRow("Quittung") << "Quittung" << true << QStringList{F(kKeineArtikel)};
+    QTest::newRow("Quittung ohne Börse") << "Quittung" << false << QStringList{F(kKeineBoerse)};
+    QTest::newRow("beenden") << "beenden" << true << QStringList();
+    QTest::newRow("beenden ohne Börse") << "beenden" << false << QStringList();
+}
+
+void TestVeoController::ohneOffenenVerkauf()
+{
+    QFETCH(QString, aktion);
+    QFETCH(bool, aktiv);
+    QFETCH(QStringList, erwartet);
+
+    Starten(aktiv);
+    Protokoll();
+    if (aktion == QLatin1String("abschliessen"))
+        m_C->VerkaufAbschliessen();
+    else if (aktion == QLatin1String("entfernen"))
+        m_C->LetztenArtikelEntfernen();
+    else if (aktion == QLatin1String("Quittung"))
+        m_C->QuittungAusgeben();
+    else
+        QVERIFY(m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), erwartet);
+    QVERIFY(!m_C->VerkaufOffen);
+    QVERIFY(!m_C->Verkauf);
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
+}
+
+void TestVeoController::letztenArtikelEntfernen()
+{
+    Starten(true);
+    Verkaufen(1);
+    Verkaufen(2);
+    Verkaufen(3);
+    Protokoll();
+
+    // Taking one back writes the whole open sale: the others as sold.
+    m_C->LetztenArtikelEntfernen();
+    QCOMPARE(Protokoll(), QStringList{QStringLiteral("Zwischentotal: 1,2")});
+    QVERIFY(m_C->VerkaufOffen);
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,4"));
+    QVERIFY(!m_C->BoersenArtikel->Suchen(3)->Verkauft);
+    QCOMPARE(m_C->BoersenArtikel->Suchen(3)->Status, int32_t{Unveraendert});
+    QCOMPARE(m_C->BoersenArtikel->Anzahl(), 5);
+
+    m_C->LetztenArtikelEntfernen();
+    QCOMPARE(Protokoll(), QStringList{QStringLiteral("Zwischentotal: 1")});
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,4"));
+
+    // The last one: stored as unsold again, the sale closes empty.
+    m_C->LetztenArtikelEntfernen();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Leeren")}));
+    QVERIFY(!m_C->VerkaufOffen);
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
+    QVERIFY(m_C->Verkauf);
+    QCOMPARE(m_C->Verkauf->Anzahl(), 0);
+
+    m_C->QuittungAusgeben();
+    m_C->LetztenArtikelEntfernen();
+    QVERIFY(m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), QStringList{F(kKeineArtikel)});
+
+    // A taken-back article can be sold again; it opens a new sale.
+    Verkaufen(3);
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 3")}));
+    QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), 2);
+}
+
+void TestVeoController::boerseStartenAbgelehnt_data()
+{
+    QTest::addColumn<bool>("aktiv");
+    QTest::addColumn<int>("login");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("erwartet");
+
+    const QString login = QStringLiteral("Login");
+    QTest::newRow("Anmeldung abgelehnt") << false << 2 << 1 << QStringList{login};
+    QTest::newRow("Anmeldung abgelehnt, Börse aktiv") << true << 2 << 1 << QStringList{login};
+    QTest::newRow("Börse aktiv") << true << 1 << 1 << QStringList{login, F(kBereitsGestartet)};
+    QTest::newRow("Startdialog abgebrochen")
+        << false << 1 << 2 << QStringList{login, QStringLiteral("Start")};
+}
+
+void TestVeoController::boerseStartenAbgelehnt()
+{
+    QFETCH(bool, aktiv);
+    QFETCH(int, login);
+    QFETCH(int, start);
+    QFETCH(QStringList, erwartet);
+
+    Starten(aktiv);
+    Protokoll();
+    const QStringList zeilen = BoersenZeilen();
+    const int32_t nummer = m_C->BoersenInfo->BoersenNummer;
+    const int32_t status = m_C->BoersenInfo->Status;
+    m_Partner->Login = login;
+    m_Partner->Start = start;
+
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), erwartet);
+    QCOMPARE(BoersenZeilen(), zeilen);
+    QCOMPARE(m_C->BoersenInfo->BoerseActive, aktiv);
+    QCOMPARE(m_C->BoersenInfo->BoersenNummer, nummer);
+    QCOMPARE(m_C->BoersenInfo->Status, status);
+    QCOMPARE(m_C->BoersenArtikel->Anzahl(), aktiv ? 5 : 0);
+}
+
+void TestVeoController::boerseStarten()
+{
+    Starten(false);
+    Protokoll();
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
+                                       QStringLiteral("Zustand: Bereit")}));
+    QCOMPARE(BoersenZeilen(),
+             (QStringList{QStringLiteral("1|Herbst 2023|1.0|5.0|2023-10-14|2023-10-14|0"),
+                          kZeileVorherBeendet,
+                          QStringLiteral("3|Sommer 2024|3.0|15.0|2024-06-01|1899-12-30|1")}));
+    QVERIFY(m_C->BoersenInfo->BoerseActive);
+    QCOMPARE(m_C->BoersenInfo->BoersenNummer, 3);
+    QCOMPARE(m_C->BoersenInfo->Status, int32_t{Unveraendert});
+    QCOMPARE(m_C->BoersenArtikel->Anzahl(), 0);
+
+    // The new bazaar has no articles and no sale yet.
+    m_C->QuittungAusgeben();
+    Verkaufen(1);
+    QCOMPARE(Protokoll(),
+             (QStringList{F(kKeineArtikel), QStringLiteral("Code: 0"), F(kUnbekannt)}));
+
+    // The next start of the program finds it.
+    m_C.reset();
+    Starten(true);
+    QCOMPARE(Protokoll(),
+             QStringList{I("Die Börse \"Sommer 2024\", die am 01.06.24 gestartet wurde, "
+                           "wird geladen")});
+    QCOMPARE(m_C->BoersenInfo->BoersenNummer, 3);
+}
+
+void TestVeoController::neueBoerseNachBeenden()
+{
+    Starten(true);
+    Verkaufen(1);
+    Verkaufen(2);
+    m_C->VerkaufAbschliessen();
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_Meldungen->Antworten(Antwort::Nein);
+    m_C->BoerseBeenden();
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+    // A vendor added meanwhile shows that the vendors are read anew.
+    sql(Datei(QStringLiteral("Personen")),
+        QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen) VALUES (3, 'EF')"));
+    QCOMPARE(m_C->AnbieterListe->Suchen(1)->ArtikelListe.Anzahl(), 2);
+    Protokoll();
+
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
+                                       QStringLiteral("Zustand: Bereit")}));
+    // The ended bazaar keeps its own title, date and levies; the new record
+    // still carries the end date of the run's last bazaar.
+    QCOMPARE(BoersenZeilen().mid(1),
+             (QStringList{QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|0"),
+                          QStringLiteral("3|Sommer 2024|3.0|15.0|2024-06-01|2024-03-10|1")}));
+    QCOMPARE(m_C->BoersenInfo->BoersenNummer, 3);
+    QCOMPARE(m_C->BoersenArtikel->Anzahl(), 0);
+    QCOMPARE(m_C->AnbieterListe->Anzahl(), 3);
+    QCOMPARE(m_C->AnbieterListe->Suchen(1)->ArtikelListe.Anzahl(), 0);
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,4"));
+
+    // The last sale of the ended bazaar is forgotten.
+    m_C->QuittungAusgeben();
+    QCOMPARE(Protokoll(), QStringList{F(kKeineArtikel)});
+}
+
+void TestVeoController::boerseBeenden_data()
+{
+    QTest::addColumn<bool>("aktiv");
+    QTest::addColumn<int>("login");
+    QTest::addColumn<int>("abrechnung");
+    QTest::addColumn<QList<Antwort>>("antworten");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::addColumn<bool>("aktivDanach");
+    QTest::addColumn<QString>("zeile"); // row 2 afterwards
+
+    const QString login = QStringLiteral("Login");
+    const QString abrechnung = QStringLiteral("Abrechnung");
+    const QString keineBoerse = QStringLiteral("Zustand: KeineBoerse");
+    const QString beendet = QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|0");
+    using A = QList<Antwort>;
+    using L = QStringList;
+
+    QTest::newRow("Anmeldung abgelehnt")
+        << true << 2 << 1 << A{} << L{login} << true << kZeileAktiv;
+    QTest::newRow("keine Börse") << false << 1 << 1 << A{} << L{login, F(kKeineBoerse)} << false
+                                 << kZeileVorherBeendet;
+    QTest::newRow("Abrechnung abgebrochen")
+        << true << 1 << 2 << A{} << L{login, abrechnung} << true << kZeileAktiv;
+    QTest::newRow("nicht bestätigt")
+        << true << 1 << 1 << A{Antwort::Nein} << L{login, abrechnung, Q(kWirklichBeenden)} << true
+        << kZeileAktiv;
+    QTest::newRow("drucken") << true << 1 << 1 << A{Antwort::Ja, Antwort::Ja}
+                             << L{login,       abrechnung,      Q(kWirklichBeenden),
+                                  keineBoerse, Q3(kDruckfrage), QStringLiteral("AbschlussDrucken")}
+                             << false << beendet;
+    QTest::newRow("nicht drucken")
+        << true << 1 << 1 << A{Antwort::Ja, Antwort::Nein}
+        << L{login, abrechnung, Q(kWirklichBeenden), keineBoerse, Q3(kDruckfrage)} << false
+        << beendet;
+    QTest::newRow("Druckfrage abgebrochen")
+        << true << 1 << 1 << A{Antwort::Ja, Antwort::Abbrechen}
+        << L{login,
+             abrechnung,
+             Q(kWirklichBeenden),
+             keineBoerse,
+             Q3(kDruckfrage),
+             I(kNichtAbgeschlossen),
+             QStringLiteral("Zustand: Bereit")}
+        << true << QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|1");
+}
+
+void TestVeoController::boerseBeenden()
+{
+    QFETCH(bool, aktiv);
+    QFETCH(int, login);
+    QFETCH(int, abrechnung);
+    QFETCH(QList<Antwort>, antworten);
+    QFETCH(QStringList, erwartet);
+    QFETCH(bool, aktivDanach);
+    QFETCH(QString, zeile);
+
+    Starten(aktiv);
+    Protokoll();
+    const TDateTime endeVorher = m_C->BoersenInfo->BoersenAbschlussDatum;
+    const int32_t status = m_C->BoersenInfo->Status;
+    m_Partner->Login = login;
+    m_Partner->Abrechnung = abrechnung;
+    for (Antwort a : antworten)
+        m_Meldungen->Antworten(a);
+
+    m_C->BoerseBeenden();
+    QCOMPARE(Protokoll(), erwartet);
+    QCOMPARE(m_C->BoersenInfo->BoerseActive, aktivDanach);
+    QCOMPARE(BoersenZeilen().value(1), zeile);
+    // The record holds the moment of the end; the table keeps its day.
+    const bool versucht = erwartet.contains(Q3(kDruckfrage));
+    QCOMPARE(m_C->BoersenInfo->Status, versucht ? int32_t{Unveraendert} : status);
+    QCOMPARE(m_C->BoersenInfo->BoersenAbschlussDatum,
+             versucht ? TVeoFormat::AlsDatum(kJetzt) : endeVorher);
+    // Ending reads and writes no article.
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
+}
+
+void TestVeoController::beendenNachAbbruchErneut()
+{
+    Starten(true);
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_Meldungen->Antworten(Antwort::Abbrechen);
+    m_C->BoerseBeenden();
+    QVERIFY(m_C->BoersenInfo->BoerseActive);
+    Protokoll();
+
+    // A day later the same questions come again, and the report can be printed.
+    Uhr::festsetzen(QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_C->BoerseBeenden();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Abrechnung"),
+                                       Q(kWirklichBeenden), QStringLiteral("Zustand: KeineBoerse"),
+                                       Q3(kDruckfrage), QStringLiteral("AbschlussDrucken")}));
+    QCOMPARE(BoersenZeilen().value(1),
+             QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-11|0"));
+}
+
+void TestVeoController::beendenWaehrendVerkauf()
+{
+    Starten(true);
+    Verkaufen(1);
+    Verkaufen(2);
+    Protokoll();
+
+    // The end goes on; the settlement counts the open sale's articles.
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_Meldungen->Antworten(Antwort::Nein);
+    m_C->BoerseBeenden();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Abrechnung"),
+                                       Q(kWirklichBeenden), QStringLiteral("Zustand: KeineBoerse"),
+                                       Q3(kDruckfrage)}));
+    QCOMPARE(m_Partner->VerkauftBeiAbrechnung, 3);
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+    QVERIFY(m_C->VerkaufOffen);
+    QCOMPARE(nummern(m_C->Verkauf), QStringLiteral("1,2"));
+
+    // The open sale still blocks quitting and a new bazaar; no more articles.
+    QVERIFY(!m_C->BeendenMoeglich());
+    m_C->QuittungAusgeben();
+    m_Partner->Codes = {3};
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{F(kBeendenVerboten), F(kKeineBoerse), F(kKeineBoerse),
+                                       QStringLiteral("Login"), F(kVerkaufDerBeendeten)}));
+    QCOMPARE(BoersenZeilen().size(), 2);
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
+
+    // Closing it writes its articles and leaves the window ready.
+    m_C->VerkaufAbschliessen();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1,2")}));
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,4"));
+    QVERIFY(m_C->BeendenMoeglich());
+
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
+                                       QStringLiteral("Zustand: Bereit")}));
+    QCOMPARE(BoersenZeilen().size(), 3);
+}
+
+void TestVeoController::etikettenAusgeben_data()
+{
+    QTest::addColumn<int>("dialog");
+    QTest::addColumn<int>("vorher"); // stored before; -1: no value yet
+    QTest::addColumn<int>("anzahlErgebnis");
+    QTest::addColumn<int>("anzahlWert");
+    QTest::addColumn<int>("artikel");
+    QTest::addColumn<bool>("druckFehler");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::addColumn<int>("nachher");
+
+    const QString dialog = QStringLiteral("EtikettenDialog");
+    const QString anzahl = QStringLiteral("AnzahlDialog");
+    auto ab = [](int start, int n) {
+        return QStringLiteral("Etiketten ab %1: %2").arg(start).arg(n);
+    };
+    using L = QStringList;
+
+    QTest::newRow("neuer Bogen") << 10 << 7 << 1 << 0 << 5 << false << L{dialog, ab(0, 5)} << 5;
+    QTest::newRow("neuer Bogen, zwei volle")
+        << 10 << 7 << 1 << 0 << 48 << false << L{dialog, ab(0, 48)} << 0;
+    QTest::newRow("angefangener Bogen")
+        << 11 << 22 << 1 << 0 << 5 << false << L{dialog, ab(22, 5)} << 3;
+    QTest::newRow("angefangener Bogen, noch kein Wert")
+        << 11 << -1 << 1 << 0 << 5 << false << L{dialog, ab(0, 5)} << 5;
+    QTest::newRow("benutzerdefiniert")
+        << 12 << 7 << 1 << 10 << 14 << false << L{dialog, anzahl, ab(10, 14)} << 0;
+    // The remainder keeps the sign of the sum.
+    QTest::newRow("benutzerdefiniert negativ")
+        << 12 << 7 << 1 << -30 << 3 << false << L{dialog, anzahl, ab(-30, 3)} << -3;
+    QTest::newRow("benutzerdefiniert abgebrochen")
+        << 12 << 7 << 2 << 10 << 14 << false << L{dialog, anzahl} << 7;
+    QTest::newRow("Schliessen") << 3 << 7 << 1 << 0 << 5 << false << L{dialog} << 7;
+    QTest::newRow("OK ist kein Bogen") << 1 << 7 << 1 << 0 << 5 << false << L{dialog} << 7;
+    QTest::newRow("Druckfehler") << 11 << 22 << 1 << 0 << 5 << true
+                                 << L{dialog, ab(22, 5),
+                                      F(QStringLiteral("Der Drucker ist nicht bereit."))}
+                                 << 3;
+}
+
+void TestVeoController::etikettenAusgeben()
+{
+    QFETCH(int, dialog);
+    QFETCH(int, vorher);
+    QFETCH(int, anzahlErgebnis);
+    QFETCH(int, anzahlWert);
+    QFETCH(int, artikel);
+    QFETCH(bool, druckFehler);
+    QFETCH(QStringList, erwartet);
+    QFETCH(int, nachher);
+
+    Starten(true);
+    Protokoll();
+    if (vorher >= 0)
+        QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(vorher));
+    m_Partner->EtikettenErgebnis = dialog;
+    m_Partner->AnzahlErgebnis = anzahlErgebnis;
+    m_Partner->AnzahlWert = anzahlWert;
+    m_Partner->DruckFehler = druckFehler;
+    TVeoArtikelListe liste;
+    for (int i = 0; i < artikel; ++i)
+        liste.NeuerArtikel();
+
+    m_C->EtikettenAusgeben(liste);
+    liste.Leeren();
+    QCOMPARE(Protokoll(), erwartet);
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), nachher);
+}
+
+void TestVeoController::verkaufNichtGespeichert()
+{
+    Starten(true);
+    Verkaufen(1);
+    Verkaufen(2);
+    Protokoll();
+    if (!Schuetzen(QStringLiteral("Artikel")))
+        QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
+
+    // The sale closes; its marks stay pending.
+    m_C->VerkaufAbschliessen();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Zustand: Bereit"),
+                                       QStringLiteral("Total: 1,2"), F(kArtikelNichtGespeichert)}));
+    QVERIFY(!m_C->VerkaufOffen);
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
+    QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Status, int32_t{Geaendert});
+
+    // Quitting tries again and asks.
+    m_Meldungen->Antworten(Antwort::Nein);
+    QVERIFY(!m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), (QStringList{F(kArtikelNichtGespeichert), Q(kTrotzdemBeenden)}));
+    m_Meldungen->Antworten(Antwort::Ja);
+    QVERIFY(m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), (QStringList{F(kArtikelNichtGespeichert), Q(kTrotzdemBeenden)}));
+
+    // The next save that succeeds writes them with the new sale.
+    Freigeben();
+    Verkaufen(3);
+    m_C->VerkaufAbschliessen();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 3"), QStringLiteral("Zustand: Bereit"),
+                          QStringLiteral("Total: 3")}));
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,3,4"));
+    QVERIFY(m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), QStringList());
+}
+
+void TestVeoController::beendenNichtGespeichert()
+{
+    Starten(true);
+    Protokoll();
+    if (!Schuetzen(QStringLiteral("BoersenInfo")))
+        QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
+
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_Meldungen->Antworten(Antwort::Nein);
+    m_C->BoerseBeenden();
+    QCOMPARE(Protokoll().mid(3), (QStringList{QStringLiteral("Zustand: KeineBoerse"),
+                                              Q3(kDruckfrage), F(kBoerseNichtGespeichert)}));
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+    QCOMPARE(BoersenZeilen().value(1), kZeileAktiv);
+
+    m_Meldungen->Antworten(Antwort::Nein);
+    QVERIFY(!m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), (QStringList{F(kBoerseNichtGespeichert), Q(kTrotzdemBeenden)}));
+
+    Freigeben();
+    QVERIFY(m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), QStringList());
+    QCOMPARE(BoersenZeilen().value(1),
+             QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|0"));
+}
+
+void TestVeoController::startOhneZeile()
+{
+    Starten(false);
+    Protokoll();
+    if (!Schuetzen(QStringLiteral("BoersenInfo")))
+        QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
+
+    // Without its row the bazaar does not count as started.
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
+                          QStringLiteral("Zustand: Bereit"), F(kBoerseNichtGespeichert),
+                          QStringLiteral("Zustand: KeineBoerse")}));
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+    QCOMPARE(BoersenZeilen().size(), 2);
+    Verkaufen(1);
+    QVERIFY(m_C->BeendenMoeglich());
+    QCOMPARE(Protokoll(), QStringList{F(kKeineBoerse)});
+
+    Freigeben();
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
+                                       QStringLiteral("Zustand: Bereit")}));
+    QVERIFY(m_C->BoersenInfo->BoerseActive);
+    QCOMPARE(BoersenZeilen().value(2),
+             QStringLiteral("3|Sommer 2024|3.0|15.0|2024-06-01|1899-12-30|1"));
+    QCOMPARE(m_C->BoersenInfo->BoersenNummer, 3);
+}
+
+void TestVeoController::startSchreibtAusstehendes()
+{
+    Starten(true);
+    Verkaufen(1);
+    Protokoll();
+    if (!Schuetzen(QStringLiteral("Artikel")))
+        QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
+    m_C->VerkaufAbschliessen();
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_Meldungen->Antworten(Antwort::Nein);
+    m_C->BoerseBeenden();
+    Protokoll();
+
+    // The sold mark of the ended bazaar is still pending: no start without it.
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), F(kArtikelNichtGespeichert)}));
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+
+    Freigeben();
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
+                                       QStringLiteral("Zustand: Bereit")}));
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,4"));
+}
+
+QTEST_GUILESS_MAIN(TestVeoController)
+#include "tst_VeoController.moc"

@@ -1,0 +1,930 @@
+// The checkout window as the cashier uses it: the real window, the real
+// article code display and a real controller over a small bazaar in a
+// temporary data folder. Keys arrive through the window system layer of the
+// window, typed with the timing of a barcode scanner.
+
+#include "data/VebDmo.h"
+#include "masterdata/VedBaseDialog.h"
+#include "sale/VedArtikelCodeAnzeige.h"
+#include "sale/VeoController.h"
+#include "sale/VeoProgrammPartner.h"
+#include "sale/VewMain.h"
+
+#include "support/TestUmgebung.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+
+namespace {
+
+const QString kKeineBoerse = QStringLiteral("Es wurde keine Börse gestartet!");
+const QString kUnbekannt = QStringLiteral("Artikelnummer unbekannt!");
+const QString kVerkauft = QStringLiteral("Artikel wurde bereits verkauft");
+const QString kQuittungOffen = QStringLiteral(
+    "Der Verkauf ist noch nicht abgeschlossen, die Quittung kann noch nicht gedruckt werden");
+const QString kKeineArtikel = QStringLiteral("Es wurden keine Artikel erfasst");
+const QString kArtikelOhneBoerse = QStringLiteral(
+    "Da sich Artikel auf eine bestimmte Börse beziehen, können keine Artikel angezeigt werden, "
+    "solange keine Börse aktiv ist -> Bitte starten Sie erst eine Börse");
+const QString kBereitsGestartet =
+    QStringLiteral("Es wurde bereits eine Börse gestartet. Sie können erst eine neue starten, "
+                   "wenn diese beendet wurde!");
+const QString kVerlassen = QStringLiteral("Wollen Sie das Programm verlassen?");
+const QString kNichtBeenden = QStringLiteral(
+    "Solange ein Verkauf nicht abgeschlossen ist, kann das Programm nicht beendet werden");
+const QString kStatusBereit = QStringLiteral("Bereit für den nächsten Kunden");
+const QString kStatusVerkauf = QStringLiteral("Verkauf läuft");
+const QString kStatusKeine = QStringLiteral("Keine Börse gestartet");
+const QString kTitel = QStringLiteral("Frühlingsbörse Kinderkram");
+
+void sql(const QString& datei, const QString& anweisung)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(datei.toUtf8().constData(), &db);
+    char* fehler = nullptr;
+    if (sqlite3_exec(db, anweisung.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK)
+        qFatal("Testdaten: %s", fehler);
+    sqlite3_close(db);
+}
+
+// Verkauft of the article's row: 0, 1, or -1 when there is no row.
+int verkauftGespeichert(const QString& datei, int nummer)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(datei.toUtf8().constData(), &db);
+    sqlite3_stmt* abfrage = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Verkauft FROM Artikel WHERE ArtikelNummer = ?", -1, &abfrage,
+                       nullptr);
+    sqlite3_bind_int(abfrage, 1, nummer);
+    const int wert = sqlite3_step(abfrage) == SQLITE_ROW ? sqlite3_column_int(abfrage, 0) : -1;
+    sqlite3_finalize(abfrage);
+    sqlite3_close(db);
+    return wert;
+}
+
+// Bazaar 1 has ended, bazaar 2 is running (or has ended too). Article 46 was
+// sold in an earlier sale, 77 belongs to bazaar 1, 47 is deleted during the
+// run; there is no article 3.
+void bazarAnlegen(const TestDatenordner& ordner, bool aktiv)
+{
+    sql(ordner.Datei(QStringLiteral("BoersenInfo.db")),
+        QStringLiteral("INSERT INTO BoersenInfo VALUES "
+                       "(1, 'Herbstbörse', 0, 10, '2023-10-14', '2023-10-14', 0),"
+                       "(2, '%1', 0, 10, '2024-04-13', '1899-12-30', %2)")
+            .arg(kTitel)
+            .arg(aktiv ? 1 : 0));
+    sql(ordner.Datei(QStringLiteral("Artikel.db")),
+        QStringLiteral("INSERT INTO Artikel VALUES "
+                       "(5, 'Holzpuzzle', 2, 12.0, 0), (123, 'Kinderwagen', 2, 22.5, 0),"
+                       "(45, 'Regenjacke Gr. 110', 2, 8.5, 0), (46, 'Bilderbuch', 2, 4.0, 1),"
+                       "(47, 'Laufrad', 2, 30.0, 0), (77, 'Dreirad', 1, 15.0, 0)"));
+    sql(ordner.Datei(QStringLiteral("Personen.db")),
+        QStringLiteral("INSERT INTO Personen VALUES (1, 'AM', 'Muster', 'Anna', 'Weg 1', "
+                       "'3000', 'Bern')"));
+    sql(ordner.Datei(QStringLiteral("Anbieter.db")),
+        QStringLiteral("INSERT INTO Anbieter VALUES (5, 1), (123, 1), (45, 1), (46, 1), (47, 1)"));
+}
+
+// The real joints to window and code display; the other dialogs are
+// recorded and answer as set.
+class TestPartner : public TVeoProgrammPartner
+{
+public:
+    QStringList Aufrufe;
+    int LoginErgebnis = mrAbbrechen;
+    int SchlussabrechnungErgebnis = mrAbbrechen;
+
+    int32_t ArtikelCodeLesen(int32_t ersteZiffer) override
+    {
+        const int32_t nummer = TVeoProgrammPartner::ArtikelCodeLesen(ersteZiffer);
+        Aufrufe.append(QStringLiteral("Code %1: %2").arg(ersteZiffer).arg(nummer));
+        return nummer;
+    }
+    int AdministratorLogin() override
+    {
+        Aufrufe.append(QStringLiteral("Login"));
+        return LoginErgebnis;
+    }
+    int BoersenStart(TVeoBoersenInfo&) override
+    {
+        Aufrufe.append(QStringLiteral("BoersenStart"));
+        return mrAbbrechen;
+    }
+    void QuittungDrucken(TVeoBoersenInfo&, TVeoArtikelListe& verkauf) override
+    {
+        Aufrufe.append(QStringLiteral("Quittung %1").arg(verkauf.Anzahl()));
+    }
+    int Schlussabrechnung(TVeoBoersenInfo&, TVeoArtikelListe&) override
+    {
+        Aufrufe.append(QStringLiteral("Schlussabrechnung"));
+        return SchlussabrechnungErgebnis;
+    }
+    int PasswortAendern() override
+    {
+        Aufrufe.append(QStringLiteral("PasswortAendern"));
+        return mrAbbrechen;
+    }
+    void AnbieterUebersicht(int modus, TVeoPersonenListe&) override
+    {
+        Aufrufe.append(QStringLiteral("AnbieterUebersicht %1").arg(modus));
+    }
+    void ArtikelUebersicht(TVeoPersonenListe&, TVeoArtikelListe&, TVeoBoersenInfo&) override
+    {
+        Aufrufe.append(QStringLiteral("ArtikelUebersicht"));
+    }
+    void Einstellungen() override { Aufrufe.append(QStringLiteral("Einstellungen")); }
+    void Info() override { Aufrufe.append(QStringLiteral("Info")); }
+};
+
+// Notes when the code display hides.
+class SchliessenMelder : public QObject
+{
+public:
+    std::function<void()> BeimSchliessen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::Hide && BeimSchliessen)
+            BeimSchliessen();
+        return false;
+    }
+};
+
+bool g_Haengt = false; // a code display was left open by a test and closed by force
+
+// The program as the start-up builds it, shown and active.
+class Kasse
+{
+public:
+    explicit Kasse(bool boerseAktiv)
+    {
+        ordner.Modul();
+        bazarAnlegen(ordner, boerseAktiv);
+        fenster = std::make_unique<TVeWinMain>();
+        partner.Fenster = fenster.get();
+        controller = std::make_unique<TVeoController>(partner);
+        fenster->ControllerSetzen(controller.get());
+        fenster->DialogeSetzen(&partner);
+        anzeige = new TVeDlgArtikelCodeAnzeige(fenster.get());
+        partner.CodeAnzeige = anzeige;
+        anzeige->installEventFilter(&melder);
+        // A display that waits for digits that never come would block the
+        // test for good: close it and let the test fail.
+        QObject::connect(&wache, &QTimer::timeout, &wache, [this] {
+            if (!anzeige->Offen()) {
+                offenSeit.invalidate();
+            } else if (!offenSeit.isValid()) {
+                offenSeit.start();
+            } else if (offenSeit.elapsed() > 4000) {
+                g_Haengt = true;
+                QTest::keyClick(fenster->windowHandle(), Qt::Key_Escape);
+            }
+        });
+        wache.start(100);
+
+        fenster->resize(1280, 800);
+        fenster->show();
+        fenster->activateWindow();
+        aktiv = QTest::qWaitForWindowActive(fenster.get());
+        meldungen.Abholen(); // the message of the loaded bazaar
+    }
+    ~Kasse()
+    {
+        wache.stop();
+        fenster->ControllerSetzen(nullptr);
+        controller.reset();
+    }
+
+    QWindow* w() const { return fenster->windowHandle(); }
+    void scannen(const QString& text, int msProZeichen = 6)
+    {
+        ScannerTippen(w(), text, msProZeichen);
+    }
+    QStringList zeilen() const { return zeilenVon(fenster->m_LivArtikelliste); }
+    QString total() const { return zeilenVon(fenster->m_LivTotal).join(QLatin1Char('/')); }
+    QString status() const { return fenster->m_StbStatusZustand->text(); }
+    int gespeichert(int nummer) const
+    {
+        return verkauftGespeichert(ordner.Datei(QStringLiteral("Artikel.db")), nummer);
+    }
+    // Recorded calls and messages since the last look.
+    QStringList aufrufe() { return std::exchange(partner.Aufrufe, {}); }
+
+    TestDatenordner ordner;
+    TestMeldungen meldungen;
+    TestPartner partner;
+    std::unique_ptr<TVeWinMain> fenster;
+    TVeDlgArtikelCodeAnzeige* anzeige = nullptr; // owned by the window
+    std::unique_ptr<TVeoController> controller;
+    SchliessenMelder melder;
+    bool aktiv = false;
+
+private:
+    static QStringList zeilenVon(const QTreeWidget* liste)
+    {
+        QStringList z;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            z.append(liste->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                     liste->topLevelItem(i)->text(1));
+        return z;
+    }
+    QTimer wache;
+    QElapsedTimer offenSeit;
+};
+
+enum Ausgang
+{
+    MitBoerse,
+    ImVerkauf,
+    OhneBoerse
+};
+
+// A checkout in the given state; ImVerkauf has sold article 123.
+std::unique_ptr<Kasse> kasseIm(Ausgang ausgang)
+{
+    auto k = std::make_unique<Kasse>(ausgang != OhneBoerse);
+    if (ausgang == ImVerkauf) {
+        k->scannen(QStringLiteral("000123\n"));
+        k->aufrufe();
+    }
+    return k;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ausgang)
+Q_DECLARE_METATYPE(Antwort)
+
+class TestVewMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void scanVerkauftUndAbschliessenSchreibt();
+    void abgewiesenerCodeLaesstVerkaufUnveraendert_data();
+    void abgewiesenerCodeLaesstVerkaufUnveraendert();
+    void eingaben_data();
+    void eingaben();
+    void tasten_data();
+    void tasten();
+    void zustaende_data();
+    void zustaende();
+    void beenden_data();
+    void beenden();
+    void codeAnzeige_data();
+    void codeAnzeige();
+    void codeAnzeigeSchliesstNachHalberSekunde();
+    void zweiScansKurzNacheinander_data();
+    void zweiScansKurzNacheinander();
+    void scanWaehrendDieUhrTickt();
+    void tastenWaehrendCodeAnzeigeErreichenFensterNicht();
+    void ansichtWaehrendVerkauf();
+};
+
+void TestVewMain::cleanup()
+{
+    QVERIFY2(!std::exchange(g_Haengt, false), "Die Code-Anzeige blieb offen");
+}
+
+void TestVewMain::scanVerkauftUndAbschliessenSchreibt()
+{
+    Kasse k(true);
+    QVERIFY(k.aktiv);
+    k.scannen(QStringLiteral("000123\n"));
+    QCOMPARE(k.aufrufe(), QStringList{"Code 0: 123"});
+    QCOMPARE(k.zeilen(), QStringList{"Kinderwagen|22.50"});
+    QCOMPARE(k.total(), QStringLiteral("Zwischentotal|22.50"));
+    QCOMPARE(k.status(), kStatusVerkauf);
+    QCOMPARE(k.gespeichert(123), 0); // selling writes nothing yet
+
+    k.scannen(QStringLiteral("000005")); // this scanner sends no Enter
+    k.scannen(QStringLiteral("000045\n"));
+    QCOMPARE(k.zeilen(),
+             (QStringList{"Regenjacke Gr. 110|8.50", "Holzpuzzle|12.00", "Kinderwagen|22.50"}));
+    QCOMPARE(k.total(), QStringLiteral("Zwischentotal|43.00"));
+
+    QTest::keyClick(k.w(), Qt::Key_Space);
+    QCOMPARE(k.total(), QStringLiteral("Total|43.00"));
+    QCOMPARE(k.zeilen().size(), 3);
+    QCOMPARE(k.status(), kStatusBereit);
+    for (int nummer : {123, 5, 45})
+        QCOMPARE(k.gespeichert(nummer), 1);
+    QCOMPARE(k.gespeichert(46), 1);
+    QCOMPARE(k.gespeichert(47), 0);
+    QCOMPARE(k.meldungen.Texte(), QStringList());
+
+    // The receipt of the closed sale; the next scan starts a new sale.
+    QTest::keyClick(k.w(), Qt::Key_F1);
+    k.scannen(QStringLiteral("000047\n"));
+    QCOMPARE(k.aufrufe(), (QStringList{"Code 0: 5", "Code 0: 45", "Quittung 3", "Code 0: 47"}));
+    QCOMPARE(k.zeilen(), QStringList{"Laufrad|30.00"});
+    QCOMPARE(k.total(), QStringLiteral("Zwischentotal|30.00"));
+}
+
+void TestVewMain::abgewiesenerCodeLaesstVerkaufUnveraendert_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("geloescht"); // article 47 deleted in the article management
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("unbekannt") << "000003\n" << false << kUnbekannt;
+    QTest::newRow("früher verkauft") << "000046\n" << false << kVerkauft;
+    QTest::newRow("zweimal im selben Verkauf") << "000123\n" << false << kVerkauft;
+    QTest::newRow("andere Börse") << "000077\n" << false << kUnbekannt;
+    QTest::newRow("gelöscht") << "000047\n" << true << kUnbekannt;
+    QTest::newRow("null") << "000000\n" << false << kUnbekannt;
+    QTest::newRow("ohne Enter") << "000003" << false << kUnbekannt;
+}
+
+void TestVewMain::abgewiesenerCodeLaesstVerkaufUnveraendert()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, geloescht);
+    QFETCH(QString, meldung);
+
+    auto k = kasseIm(ImVerkauf);
+    if (geloescht)
+        k->controller->BoersenArtikel->Suchen(47)->Status = Geloescht;
+    k->scannen(code);
+    QCOMPARE(k->meldungen.Abholen(), QStringList{meldung});
+    QCOMPARE(k->zeilen(), QStringList{"Kinderwagen|22.50"});
+    QCOMPARE(k->total(), QStringLiteral("Zwischentotal|22.50"));
+    QCOMPARE(k->status(), kStatusVerkauf);
+
+    // The next scan comes right after the message box has closed.
+    k->scannen(QStringLiteral("000045\n"));
+    QCOMPARE(k->zeilen(), (QStringList{"Regenjacke Gr. 110|8.50", "Kinderwagen|22.50"}));
+    QCOMPARE(k->total(), QStringLiteral("Zwischentotal|31.00"));
+    QCOMPARE(k->meldungen.Texte(), QStringList());
+    QCOMPARE(k->gespeichert(123), 0);
+}
+
+void TestVewMain::eingaben_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<QStringList>("aufrufe");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("steuercode"); // digits still collected afterwards
+
+    const QString zwischen = QStringLiteral("Zwischentotal|22.50");
+    QTest::newRow("900001 schliesst den Verkauf")
+        << ImVerkauf << "900001\n"
+        << QStringList() << QStringList() << kStatusBereit << "Total|22.50"
+        << "";
+    QTest::newRow("900001 ohne Verkauf") << MitBoerse << "900001\n"
+                                         << QStringList() << QStringList() << kStatusBereit << ""
+                                         << "";
+    QTest::newRow("900001 ohne Börse: keine Meldung")
+        << OhneBoerse << "900001\n"
+        << QStringList() << QStringList() << kStatusKeine << ""
+        << "";
+    QTest::newRow("900002 ohne Verkauf")
+        << MitBoerse << "900002\n"
+        << QStringList{kKeineArtikel} << QStringList() << kStatusBereit << ""
+        << "";
+    QTest::newRow("900002 im Verkauf") << ImVerkauf << "900002" << QStringList{kQuittungOffen}
+                                       << QStringList() << kStatusVerkauf << zwischen << "";
+    QTest::newRow("900002 ohne Börse")
+        << OhneBoerse << "900002\n"
+        << QStringList{kKeineBoerse} << QStringList() << kStatusKeine << ""
+        << "";
+    QTest::newRow("900003 im Verkauf trotz gesperrter Taste")
+        << ImVerkauf << "900003" << QStringList() << QStringList{"AnbieterUebersicht 1"}
+        << kStatusVerkauf << zwischen << "";
+    QTest::newRow("900003 ohne Börse")
+        << OhneBoerse << "900003\n"
+        << QStringList() << QStringList{"AnbieterUebersicht 1"} << kStatusKeine << ""
+        << "";
+    QTest::newRow("900004 mit Börse")
+        << MitBoerse << "900004\n"
+        << QStringList() << QStringList{"ArtikelUebersicht"} << kStatusBereit << ""
+        << "";
+    QTest::newRow("900004 ohne Börse")
+        << OhneBoerse << "900004\n"
+        << QStringList{kArtikelOhneBoerse} << QStringList() << kStatusKeine << ""
+        << "";
+    QTest::newRow("900009 wird verschluckt") << ImVerkauf << "900009" << QStringList()
+                                             << QStringList() << kStatusVerkauf << zwischen << "";
+    // A scanner's Enter after a control code is part of the code.
+    QTest::newRow("900009 mit Enter lässt den Verkauf offen")
+        << ImVerkauf << "900009\n" << QStringList() << QStringList() << kStatusVerkauf << zwischen
+        << "";
+    QTest::newRow("900002 im Verkauf mit Enter")
+        << ImVerkauf << "900002\n" << QStringList{kQuittungOffen} << QStringList()
+        << kStatusVerkauf << zwischen << "";
+    QTest::newRow("900000 mit Enter wartet")
+        << ImVerkauf << "900000\n" << QStringList() << QStringList() << kStatusVerkauf << zwischen
+        << "900000";
+    QTest::newRow("999999 wird verschluckt")
+        << MitBoerse << "999999\n"
+        << QStringList() << QStringList() << kStatusBereit << ""
+        << "";
+    QTest::newRow("900000 von Hand wartet")
+        << ImVerkauf << "900000" << QStringList() << QStringList() << kStatusVerkauf << zwischen
+        << "900000";
+    // 9000001 is no 900001: the sale stays open.
+    QTest::newRow("900000 und eine Ziffer werden verworfen")
+        << ImVerkauf << "9000001" << QStringList() << QStringList() << kStatusVerkauf << zwischen
+        << "";
+    // 9 00012 passes 900000 and is dropped; the 3 opens the code display.
+    QTest::newRow("verirrte 9 vor dem Code")
+        << MitBoerse << "9000123\x1b" << QStringList{kUnbekannt} << QStringList{"Code 3: 3"}
+        << kStatusBereit << ""
+        << "";
+    QTest::newRow("Buchstaben im Fenster") << MitBoerse << "ab.-\n"
+                                           << QStringList() << QStringList() << kStatusBereit << ""
+                                           << "";
+}
+
+void TestVewMain::eingaben()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(QString, eingabe);
+    QFETCH(QStringList, meldungen);
+    QFETCH(QStringList, aufrufe);
+    QFETCH(QString, status);
+    QFETCH(QString, total);
+    QFETCH(QString, steuercode);
+
+    auto k = kasseIm(ausgang);
+    k->scannen(eingabe);
+    QTest::qWait(150); // an Enter presses a focused button a little later
+    QCOMPARE(k->meldungen.Texte(), meldungen);
+    QCOMPARE(k->aufrufe(), aufrufe);
+    QCOMPARE(k->status(), status);
+    QCOMPARE(k->total(), total);
+    QCOMPARE(k->fenster->m_Steuercode, steuercode);
+    QCOMPARE(k->gespeichert(123), total == QLatin1String("Total|22.50") ? 1 : 0);
+}
+
+void TestVewMain::tasten_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<int>("login");
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<QStringList>("aufrufe");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("total");
+
+    const QString zwischen = QStringLiteral("Zwischentotal|22.50");
+    const QStringList keine;
+    const QStringList login{"Login"};
+    struct Zeile
+    {
+        const char* name;
+        Ausgang ausgang;
+        Qt::Key taste;
+        int login;
+        QStringList meldungen;
+        QStringList aufrufe;
+        QString status;
+        QString total;
+    };
+    const QList<Zeile> zeilen{
+        {"Bereit Leertaste", MitBoerse, Qt::Key_Space, 2, keine, keine, kStatusBereit, ""},
+        {"Bereit Entf", MitBoerse, Qt::Key_Delete, 2, keine, keine, kStatusBereit, ""},
+        {"Bereit F1", MitBoerse, Qt::Key_F1, 2, {kKeineArtikel}, keine, kStatusBereit, ""},
+        {"Bereit F2", MitBoerse, Qt::Key_F2, 2, keine, {"AnbieterUebersicht 1"}, kStatusBereit, ""},
+        {"Bereit F3", MitBoerse, Qt::Key_F3, 2, keine, {"ArtikelUebersicht"}, kStatusBereit, ""},
+        {"Bereit F4", MitBoerse, Qt::Key_F4, 2, keine, login, kStatusBereit, ""},
+        {"Bereit F4 angemeldet",
+         MitBoerse,
+         Qt::Key_F4,
+         1,
+         {kBereitsGestartet},
+         login,
+         kStatusBereit,
+         ""},
+        {"Bereit F5", MitBoerse, Qt::Key_F5, 2, keine, login, kStatusBereit, ""},
+        {"Verkauf Leertaste", ImVerkauf, Qt::Key_Space, 2, keine, keine, kStatusBereit,
+         "Total|22.50"},
+        {"Verkauf Entf", ImVerkauf, Qt::Key_Delete, 2, keine, keine, kStatusBereit, ""},
+        {"Verkauf F1", ImVerkauf, Qt::Key_F1, 2, {kQuittungOffen}, keine, kStatusVerkauf, zwischen},
+        {"Verkauf F2", ImVerkauf, Qt::Key_F2, 2, keine, keine, kStatusVerkauf, zwischen},
+        {"Verkauf F3", ImVerkauf, Qt::Key_F3, 2, keine, keine, kStatusVerkauf, zwischen},
+        {"Verkauf F4", ImVerkauf, Qt::Key_F4, 2, keine, login, kStatusVerkauf, zwischen},
+        {"Verkauf F4 angemeldet",
+         ImVerkauf,
+         Qt::Key_F4,
+         1,
+         {kBereitsGestartet},
+         login,
+         kStatusVerkauf,
+         zwischen},
+        // Ending a bazaar does not look at the open sale.
+        {"Verkauf F5 angemeldet",
+         ImVerkauf,
+         Qt::Key_F5,
+         1,
+         keine,
+         {"Login", "Schlussabrechnung"},
+         kStatusVerkauf,
+         zwischen},
+        {"Keine Börse Leertaste",
+         OhneBoerse,
+         Qt::Key_Space,
+         2,
+         {kKeineBoerse},
+         keine,
+         kStatusKeine,
+         ""},
+        {"Keine Börse Entf", OhneBoerse, Qt::Key_Delete, 2, keine, keine, kStatusKeine, ""},
+        {"Keine Börse F1", OhneBoerse, Qt::Key_F1, 2, {kKeineBoerse}, keine, kStatusKeine, ""},
+        {"Keine Börse F2",
+         OhneBoerse,
+         Qt::Key_F2,
+         2,
+         keine,
+         {"AnbieterUebersicht 1"},
+         kStatusKeine,
+         ""},
+        {"Keine Börse F3",
+         OhneBoerse,
+         Qt::Key_F3,
+         2,
+         {kArtikelOhneBoerse},
+         keine,
+         kStatusKeine,
+         ""},
+        {"Keine Börse F4 angemeldet",
+         OhneBoerse,
+         Qt::Key_F4,
+         1,
+         keine,
+         {"Login", "BoersenStart"},
+         kStatusKeine,
+         ""},
+        {"Keine Börse F5 angemeldet",
+         OhneBoerse,
+         Qt::Key_F5,
+         1,
+         {kKeineBoerse},
+         login,
+         kStatusKeine,
+         ""},
+    };
+    for (const Zeile& z : zeilen)
+        QTest::newRow(z.name) << z.ausgang << int(z.taste) << z.login << z.meldungen << z.aufrufe
+                              << z.status << z.total;
+}
+
+void TestVewMain::tasten()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(int, taste);
+    QFETCH(int, login);
+    QFETCH(QStringList, meldungen);
+    QFETCH(QStringList, aufrufe);
+    QFETCH(QString, status);
+    QFETCH(QString, total);
+
+    auto k = kasseIm(ausgang);
+    k->partner.LoginErgebnis = login;
+    QTest::keyClick(k->w(), Qt::Key(taste));
+    QTest::qWait(150);
+    QCOMPARE(k->meldungen.Texte(), meldungen);
+    QCOMPARE(k->aufrufe(), aufrufe);
+    QCOMPARE(k->status(), status);
+    QCOMPARE(k->total(), total);
+    if (ausgang == ImVerkauf) {
+        // Space stores the sale as sold, Delete stores the article as unsold
+        // again; every other key leaves the sale open and unsaved.
+        QCOMPARE(k->zeilen().isEmpty(), taste == Qt::Key_Delete);
+        QCOMPARE(k->gespeichert(123), taste == Qt::Key_Space ? 1 : 0);
+        QCOMPARE(k->controller->VerkaufOffen, status == kStatusVerkauf);
+    }
+}
+
+void TestVewMain::zustaende_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<bool>("schliessen"); // close the sale with Space
+    QTest::addColumn<bool>("beenden");    // end the bazaar afterwards
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("titel");
+    QTest::addColumn<bool>("nebenAktionen");
+    QTest::addColumn<bool>("quittung");
+    QTest::addColumn<bool>("knoepfe");
+    QTest::addColumn<bool>("abschliessen");
+    QTest::addColumn<int>("zeilen");
+
+    QTest::newRow("Bereit") << MitBoerse << false << false << kStatusBereit << kTitel << true
+                            << true << true << true << 0;
+    QTest::newRow("Verkauf läuft") << ImVerkauf << false << false << kStatusVerkauf << kTitel
+                                   << false << false << false << true << 1;
+    QTest::newRow("Bereit nach dem Verkauf") << ImVerkauf << true << false << kStatusBereit
+                                             << kTitel << true << true << true << true << 1;
+    QTest::newRow("Keine Börse") << OhneBoerse << false << false << kStatusKeine << kKeineBoerse
+                                 << true << false << true << false << 0;
+    QTest::newRow("Börse nach dem Verkauf beendet")
+        << ImVerkauf << true << true << kStatusKeine << kKeineBoerse << true << false << true
+        << false << 0;
+}
+
+void TestVewMain::zustaende()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(bool, schliessen);
+    QFETCH(bool, beenden);
+    QFETCH(QString, status);
+    QFETCH(QString, titel);
+    QFETCH(bool, nebenAktionen);
+    QFETCH(bool, quittung);
+    QFETCH(bool, knoepfe);
+    QFETCH(bool, abschliessen);
+    QFETCH(int, zeilen);
+
+    auto k = kasseIm(ausgang);
+    if (schliessen)
+        QTest::keyClick(k->w(), Qt::Key_Space);
+    if (beenden) {
+        k->partner.LoginErgebnis = mrOk;
+        k->partner.SchlussabrechnungErgebnis = mrOk;
+        k->meldungen.Antworten(Antwort::Ja);   // end it
+        k->meldungen.Antworten(Antwort::Nein); // print nothing
+        QTest::keyClick(k->w(), Qt::Key_F5);
+        QCOMPARE(k->aufrufe(), (QStringList{"Login", "Schlussabrechnung"}));
+    }
+    TVeWinMain& f = *k->fenster;
+    QCOMPARE(k->status(), status);
+    QCOMPARE(f.m_LblBoersenTitel->text(), titel);
+    for (QAction* a : {f.m_ActAnbieterUebersicht, f.m_ActAnbieterNeu, f.m_ActArtikelUebersicht,
+                       f.m_ActPasswortAendern, f.m_ActEinstellungen})
+        QVERIFY2(a->isEnabled() == nebenAktionen, qPrintable(a->text()));
+    QCOMPARE(f.m_ActQuittungDrucken->isEnabled(), quittung);
+    for (QToolButton* b : {f.m_BtnAnbieterErfassen, f.m_BtnArtikel, f.m_BtnBoerseStop,
+                           f.m_BtnBoerseStart, f.m_BtnQuittung})
+        QVERIFY2(b->isEnabled() == knoepfe, qPrintable(b->text()));
+    QCOMPARE(f.m_ActVerkaufAbschliessen->isEnabled(), abschliessen);
+    QCOMPARE(f.m_BtnVerkaufAbschliessen->isEnabled(), abschliessen);
+    QVERIFY(f.m_ActStartBoerse->isEnabled());
+    QVERIFY(f.m_ActEndBoerse->isEnabled());
+    QCOMPARE(f.m_LivArtikelliste->topLevelItemCount(), zeilen);
+    QCOMPARE(f.m_LivTotal->topLevelItemCount(), zeilen);
+    // The window's focus stays on the close-sale button while it can be
+    // pressed, so that Enter and Space press it.
+    if (abschliessen)
+        QCOMPARE(f.focusWidget(), f.m_BtnVerkaufAbschliessen);
+}
+
+void TestVewMain::beenden_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<bool>("offen");
+
+    QTest::newRow("Nein") << MitBoerse << Antwort::Nein << QStringList{kVerlassen} << true;
+    QTest::newRow("Nein im Verkauf")
+        << ImVerkauf << Antwort::Nein << QStringList{kVerlassen} << true;
+    QTest::newRow("Ja im Verkauf")
+        << ImVerkauf << Antwort::Ja << QStringList{kVerlassen, kNichtBeenden} << true;
+    QTest::newRow("Ja") << MitBoerse << Antwort::Ja << QStringList{kVerlassen} << false;
+    QTest::newRow("Ja ohne Börse") << OhneBoerse << Antwort::Ja << QStringList{kVerlassen} << false;
+}
+
+void TestVewMain::beenden()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(Antwort, antwort);
+    QFETCH(QStringList, meldungen);
+    QFETCH(bool, offen);
+
+    auto k = kasseIm(ausgang);
+    k->meldungen.Antworten(antwort);
+    QCOMPARE(k->fenster->close(), !offen);
+    QCOMPARE(k->meldungen.Texte(), meldungen);
+    QCOMPARE(k->meldungen.Eintraege.first().Knoepfe_, Knoepfe::JaNein);
+    QCOMPARE(k->fenster->isVisible(), offen);
+    QCOMPARE(k->controller->VerkaufOffen, ausgang == ImVerkauf);
+}
+
+void TestVewMain::codeAnzeige_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QStringList>("aufrufe");
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<QStringList>("zeilen");
+
+    QTest::newRow("Escape nach der 5")
+        << "5\x1b" << QStringList{"Code 5: 5"} << QStringList() << QStringList{"Holzpuzzle|12.00"};
+    QTest::newRow("5, Rücktaste, Escape gibt 0")
+        << "5\b\x1b" << QStringList{"Code 5: 0"} << QStringList{kUnbekannt} << QStringList();
+    QTest::newRow("Escape nach drei Ziffern")
+        << "012\x1b" << QStringList{"Code 0: 12"} << QStringList{kUnbekannt} << QStringList();
+    QTest::newRow("Buchstaben und Punkte zählen nicht")
+        << "0a0.0B1,2x3\n"
+        << QStringList{"Code 0: 123"} << QStringList() << QStringList{"Kinderwagen|22.50"};
+    QTest::newRow("Enter beendet die Eingabe nicht")
+        << "00\n\n0123" << QStringList{"Code 0: 123"} << QStringList()
+        << QStringList{"Kinderwagen|22.50"};
+    // Escape right after the sixth digit, and the next scan at once.
+    QTest::newRow("Escape nach dem Code, gleich der nächste")
+        << "000123\x1b"
+           "000045\n"
+        << QStringList{"Code 0: 123", "Code 0: 45"} << QStringList()
+        << QStringList{"Regenjacke Gr. 110|8.50", "Kinderwagen|22.50"};
+    // The seventh digit comes while the display shows the code; it is not
+    // taken, and it opens no second display either.
+    QTest::newRow("siebte Ziffer")
+        << "0001234\n"
+        << QStringList{"Code 0: 123"} << QStringList() << QStringList{"Kinderwagen|22.50"};
+}
+
+void TestVewMain::codeAnzeige()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(QStringList, aufrufe);
+    QFETCH(QStringList, meldungen);
+    QFETCH(QStringList, zeilen);
+
+    Kasse k(true);
+    k.scannen(eingabe, 8);
+    QCOMPARE(k.aufrufe(), aufrufe);
+    QCOMPARE(k.meldungen.Texte(), meldungen);
+    QCOMPARE(k.zeilen(), zeilen);
+    QVERIFY(!k.anzeige->isVisible());
+    QVERIFY(k.anzeige->m_EdtNummer->isEnabled() || k.anzeige->m_TimCodeAnzeige.isActive());
+}
+
+void TestVewMain::codeAnzeigeSchliesstNachHalberSekunde()
+{
+    Kasse k(true);
+    QElapsedTimer uhr;
+    QImage bild;
+    QString gezeigt;
+    bool gesperrt = false;
+    bool sichtbar = false;
+    qint64 offenNachSechs = -1;
+    QObject::connect(k.anzeige->m_EdtNummer, &QLineEdit::textChanged, k.anzeige,
+                     [&](const QString& text) {
+                         if (text.size() == 6 && !uhr.isValid()) {
+                             uhr.start();
+                             sichtbar = k.anzeige->isVisible();
+                             bild = k.anzeige->m_EdtNummer->grab().toImage();
+                         }
+                     });
+    k.melder.BeimSchliessen = [&] {
+        gezeigt = k.anzeige->m_EdtNummer->text();
+        gesperrt = !k.anzeige->m_EdtNummer->isEnabled();
+        offenNachSechs = uhr.elapsed();
+    };
+    k.scannen(QStringLiteral("000042"));
+    QVERIFY(sichtbar);
+    QCOMPARE(gezeigt, QStringLiteral("000042"));
+    QVERIFY(gesperrt);
+    // The locked field still shows the code in dark type.
+    int dunkelste = 255;
+    for (int y = 6; y < bild.height() - 6; ++y) // inside the frame
+        for (int x = 6; x < bild.width() - 6; ++x)
+            dunkelste = qMin(dunkelste, qGray(bild.pixel(x, y)));
+    QVERIFY2(dunkelste < 60, qPrintable(QString::number(dunkelste)));
+    QVERIFY2(offenNachSechs >= 450, qPrintable(QString::number(offenNachSechs)));
+    QCOMPARE(k.aufrufe(), QStringList{"Code 0: 42"});
+    QCOMPARE(k.meldungen.Texte(), QStringList{kUnbekannt});
+    QVERIFY(k.anzeige->m_EdtNummer->isEnabled());
+}
+
+void TestVewMain::zweiScansKurzNacheinander_data()
+{
+    QTest::addColumn<int>("pauseMs"); // after the first display has closed
+    QTest::newRow("600 ms nach der sechsten Ziffer") << 100;
+    QTest::newRow("sofort") << 0;
+    QTest::newRow("noch beim Schliessen") << -1;
+}
+
+void TestVewMain::zweiScansKurzNacheinander()
+{
+    QFETCH(int, pauseMs);
+
+    Kasse k(true);
+    QWindow* w = k.w();
+    bool erstes = true; // lives as long as the hook that refers to it
+    if (pauseMs >= 0) {
+        k.melder.BeimSchliessen = [&erstes, pauseMs, w] {
+            if (std::exchange(erstes, false))
+                QTimer::singleShot(pauseMs,
+                                   [w] { ScannerStarten(w, QStringLiteral("000045\n"), 8); });
+        };
+    } else {
+        // The UI thread is busy when the display's closing time comes, so the
+        // closing and the first key of the next scan are handled in the same
+        // turn of the event loop, the key after the closing.
+        QObject::connect(k.anzeige->m_EdtNummer, &QLineEdit::textChanged, k.anzeige,
+                         [w](const QString& text) {
+                             if (text != QLatin1String("000123"))
+                                 return;
+                             QTimer::singleShot(450, Qt::PreciseTimer, [] {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                             });
+                             QTimer::singleShot(530, Qt::PreciseTimer, [w] {
+                                 QTest::keyClick(w, '0');
+                                 ScannerStarten(w, QStringLiteral("00045\n"), 8);
+                             });
+                         });
+    }
+    k.scannen(QStringLiteral("000123\n"), 8);
+    QTRY_COMPARE(k.zeilen().size(), 2);
+    QTRY_VERIFY(ScannerFertig());
+    QCOMPARE(k.aufrufe(), (QStringList{"Code 0: 123", "Code 0: 45"}));
+    QCOMPARE(k.zeilen(), (QStringList{"Regenjacke Gr. 110|8.50", "Kinderwagen|22.50"}));
+    QCOMPARE(k.meldungen.Texte(), QStringList());
+}
+
+void TestVewMain::scanWaehrendDieUhrTickt()
+{
+    Kasse k(true);
+    int takte = 0;
+    QObject::connect(&k.fenster->m_TimZeit, &QTimer::timeout, k.fenster.get(),
+                     [&takte] { ++takte; });
+    k.fenster->m_TimZeit.setInterval(1);
+    k.scannen(QStringLiteral("000123\n"), 5);
+    k.scannen(QStringLiteral("000005"), 5);
+    k.scannen(QStringLiteral("900001\n"), 5);
+    QVERIFY(takte > 20);
+    QCOMPARE(k.aufrufe(), (QStringList{"Code 0: 123", "Code 0: 5"}));
+    QCOMPARE(k.total(), QStringLiteral("Total|34.50"));
+    QCOMPARE(k.zeilen(), (QStringList{"Holzpuzzle|12.00", "Kinderwagen|22.50"}));
+    QCOMPARE(k.meldungen.Texte(), QStringList());
+    QVERIFY(!k.fenster->m_StbStatusZeit->text().isEmpty());
+}
+
+void TestVewMain::tastenWaehrendCodeAnzeigeErreichenFensterNicht()
+{
+    auto k = kasseIm(ImVerkauf);
+    k->partner.LoginErgebnis = mrOk;
+    QWindow* w = k->w();
+    QToolButton* abschliessen = k->fenster->m_BtnVerkaufAbschliessen;
+    ScannerStarten(w, QStringLiteral("0"), 8);
+    QTimer::singleShot(40, [w, abschliessen] {
+        for (Qt::Key taste :
+             {Qt::Key_F4, Qt::Key_F5, Qt::Key_F1, Qt::Key_F2, Qt::Key_Space, Qt::Key_Delete})
+            QTest::keyClick(w, taste);
+        QTest::mouseClick(abschliessen, Qt::LeftButton);
+        for (char ziffer : {'0', '0', '0', '4', '5'})
+            QTest::keyClick(w, ziffer);
+    });
+    QTRY_COMPARE(k->zeilen().size(), 2);
+    QCOMPARE(k->aufrufe(), QStringList{"Code 0: 45"});
+    QCOMPARE(k->meldungen.Texte(), QStringList());
+    QCOMPARE(k->status(), kStatusVerkauf);
+    QCOMPARE(k->total(), QStringLiteral("Zwischentotal|31.00"));
+}
+
+void TestVewMain::ansichtWaehrendVerkauf()
+{
+    Kasse k(true);
+    k.scannen(QStringLiteral("000005\n"));
+    k.scannen(QStringLiteral("000123\n"));
+    k.scannen(QStringLiteral("000045\n"));
+    QCOMPARE(k.zeilen().size(), 3);
+    TVeWinMain& f = *k.fenster;
+    QTest::qWait(50);
+    const QString datei = QDir::temp().filePath(QStringLiteral("vek_kasse_verkauf.png"));
+    QVERIFY(f.grab().save(datei));
+    qInfo("Bild der Kasse: %s", qPrintable(datei));
+
+    // Nothing the cashier has to read is cut off.
+    for (QToolButton* b : f.m_PanFUebersicht->findChildren<QToolButton*>()) {
+        const int breite = QFontMetrics(b->font()).horizontalAdvance(b->text());
+        QVERIFY2(breite <= b->width() - 4, qPrintable(b->text()));
+        QVERIFY(b->height() >= 55);
+    }
+    for (QTreeWidget* liste : {f.m_LivArtikelliste, f.m_LivTotal}) {
+        for (int i = 0; i < liste->topLevelItemCount(); ++i) {
+            const QRect zeile = liste->visualItemRect(liste->topLevelItem(i));
+            QVERIFY(zeile.height() >= 40);
+            QVERIFY(liste->viewport()->rect().contains(zeile));
+            const QFontMetrics schrift(liste->font());
+            QVERIFY(schrift.horizontalAdvance(liste->topLevelItem(i)->text(1)) <
+                    liste->columnWidth(1));
+        }
+    }
+    for (QLabel* l : {f.m_StbStatusZustand, f.m_StbStatusZeit, f.m_LblBoersenTitel})
+        QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->width(),
+                 qPrintable(l->text()));
+}
+
+QTEST_MAIN(TestVewMain)
+#include "tst_VewMain.moc"
