@@ -362,3 +362,15 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info)
     info.Status = Unveraendert;
     return true;
 }
+
+int32_t TVeoDatenbank::HoechsteVerknuepftePersonenNummer()
+{
+    int32_t hoechste = 0;
+    Tabellenspeicher* s = speicher();
+    if (s)
+        s->Lesen(
+            kAnbieter, QStringLiteral("SELECT max(PersonenNummer) FROM Anbieter"), {},
+            [&](const QSqlQuery& q) { hoechste = q.value(0).toInt(); },
+            QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."));
+    return hoechste;
+}

@@ -27,4 +27,8 @@ public:
     bool AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen);
     bool BoersenInfoLaden(TVeoBoersenInfo& info);
     bool BoersenInfoSpeichern(TVeoBoersenInfo& info);
+    // The greatest vendor number that a link row of Anbieter.db refers to
+    // (0 when there is none or the table cannot be read). A deleted vendor's
+    // link rows stay, so a new vendor must not get such a number again.
+    int32_t HoechsteVerknuepftePersonenNummer();
 };

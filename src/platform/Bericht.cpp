@@ -68,6 +68,17 @@ double TBerichtBand::textBreite(const QString& text, const TBerichtSchrift& s)
     return pxZuMm(messung(s).horizontalAdvance(text));
 }
 
+QString TBerichtBand::gekuerzt(const QString& text, double breiteMm, const TBerichtSchrift& s,
+                               const QString& anhang)
+{
+    if (textBreite(text + anhang, s) <= breiteMm)
+        return text + anhang;
+    QString kurz = text;
+    while (!kurz.isEmpty() && textBreite(kurz + QStringLiteral("…") + anhang, s) > breiteMm)
+        kurz.chop(1);
+    return kurz.trimmed() + QStringLiteral("…") + anhang;
+}
+
 double TBerichtBand::zeilenHoehe(const TBerichtSchrift& s)
 {
     return pxZuMm(messung(s).height());

@@ -93,6 +93,11 @@ public:
 
     // The width in mm of a text in a font (measured at print resolution).
     static double textBreite(const QString& text, const TBerichtSchrift& s);
+    // The text followed by anhang, as it fits the width: when too wide, the
+    // text is cut short with "…" and anhang stays whole, so that a reader
+    // sees that something is missing rather than a letter cut in half.
+    static QString gekuerzt(const QString& text, double breiteMm, const TBerichtSchrift& s = {},
+                            const QString& anhang = {});
     static double zeilenHoehe(const TBerichtSchrift& s);
 
 private:

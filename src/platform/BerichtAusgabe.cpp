@@ -17,6 +17,10 @@
 
 #include <memory>
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <dlfcn.h>
+#endif
+
 namespace {
 
 std::function<bool(const TBerichtDokument&)> g_Umleitung;
@@ -38,6 +42,27 @@ void einrichten(QPrinter& drucker, const TBerichtDokument& dokument)
     drucker.setFullPage(true);          // origin at the paper's corner
     drucker.setPageLayout(vollseite(dokument));
     drucker.setCopyCount(1);
+}
+
+// True when the spooler refused the job just handed over (e.g. a queue that
+// takes no jobs). Qt's CUPS engine sends the job in QPainter::end() and
+// ignores the spooler's answer, which libcups keeps per thread. Qt's print
+// plugin loaded libcups privately, so it is looked up without loading it.
+bool auftragAbgelehnt()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups)
+        return false;
+    using Status = int (*)();
+    const auto status = reinterpret_cast<Status>(dlsym(cups, "cupsLastError"));
+    constexpr int kErsterIppFehler = 0x0400; // IPP status codes below are successes
+    const bool abgelehnt = status && status() >= kErsterIppFehler;
+    dlclose(cups); // only drops the reference dlopen took
+    return abgelehnt;
+#else
+    return false;
+#endif
 }
 
 // Draws all pages on a printer; a progress dialog for long documents. False
@@ -112,7 +137,7 @@ bool Drucken(const TBerichtDokument& dokument, QWidget* eltern)
     const bool gedruckt = seitenDrucken(drucker, dokument, eltern);
     if (drucker.printerState() == QPrinter::Aborted)
         return false; // cancelled by the user
-    if (!gedruckt || drucker.printerState() == QPrinter::Error) {
+    if (!gedruckt || drucker.printerState() == QPrinter::Error || auftragAbgelehnt()) {
         MeldungFehler(QStringLiteral("„%1“ konnte nicht an den Drucker „%2“ übergeben werden. "
                                      "Bitte prüfen Sie den Drucker und drucken Sie erneut.")
                           .arg(dokument.titel, info.printerName()));

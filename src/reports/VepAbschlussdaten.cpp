@@ -144,7 +144,9 @@ TBerichtBand TVeQrpAbschlussdaten::QrBndArtikelDataBeforePrint(int32_t j) const
     const TVeoArtikel* a = Druckliste->Artikel(j);
     TBerichtBand band(8.47, kBandBreite);
     band.textImFeld(14.82, 2.12, 43.13, m_Format.BarcodeText(a->ArtikelNummer), Qt::AlignLeft)
-        .textImFeld(71.97, 2.12, 36.51, a->Beschreibung, Qt::AlignLeft)
+        // A description wider than its box ends in "…" rather than in half a letter.
+        .textImFeld(71.97, 2.12, 36.51, TBerichtBand::gekuerzt(a->Beschreibung, 36.51),
+                    Qt::AlignLeft)
         .textImFeld(116.42, 2.12, 23.55, m_Format.PreisText(a->Preis), Qt::AlignRight)
         .textImFeld(152.40, 2.12, 23.55,
                     a->Verkauft ? m_Format.PreisText(a->Preis) : QStringLiteral("0.00"),

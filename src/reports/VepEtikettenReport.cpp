@@ -13,21 +13,6 @@ constexpr double kBeschreibungBreite = 44.71;
 constexpr double kPreisBreite = 34.13;
 constexpr double kFeldHoehe = 4.50;
 
-// The description fits its fixed box; when it does not, the description is
-// shortened so that the vendor's initials at the end stay readable.
-QString passend(const QString& beschreibung, const QString& zusatz)
-{
-    const TBerichtSchrift schrift;
-    QString text = beschreibung + zusatz;
-    if (TBerichtBand::textBreite(text, schrift) <= kBeschreibungBreite)
-        return text;
-    QString kurz = beschreibung;
-    while (!kurz.isEmpty() && TBerichtBand::textBreite(kurz + QStringLiteral("…") + zusatz,
-                                                       schrift) > kBeschreibungBreite)
-        kurz.chop(1);
-    return kurz.trimmed() + QStringLiteral("…") + zusatz;
-}
-
 } // namespace
 
 bool TVepQrEtikettenReport::EtikettenDrucken(const TVeoArtikelListe& liste, int32_t uebersprungen)
@@ -100,7 +85,9 @@ void TVepQrEtikettenReport::EtikettFuellen(const TVeoArtikel& artikel, int spalt
                                ? QStringLiteral(" (%1)").arg(artikel.Anbieter->Initialen)
                                : QString();
     Etikett& e = m_Etiketten[spalte];
-    e.beschreibung = passend(artikel.Beschreibung, zusatz);
+    // A description too long for its box is cut short so that the initials
+    // at its end stay readable.
+    e.beschreibung = TBerichtBand::gekuerzt(artikel.Beschreibung, kBeschreibungBreite, {}, zusatz);
     e.preis = m_Format.PreisText(artikel.Preis);
     const QString text = m_Format.BarcodeText(artikel.ArtikelNummer);
     e.code = text.mid(1, text.size() - 2); // the symbol adds its own start and stop

@@ -3,6 +3,7 @@
 namespace {
 constexpr double kPreisLinks = 146.05;
 constexpr double kPreisBreite = 15.88;
+constexpr double kBeschreibungLinks = 61.38;
 } // namespace
 
 TVeQrpQuittung::TVeQrpQuittung()
@@ -28,7 +29,7 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
     koepfe.linieUnten(TBerichtLinie::GrauStrichPunkt)
         .text(0, 4.23, QStringLiteral("Pos."))
         .text(21.17, 4.23, QStringLiteral("Artikelnummer"))
-        .text(61.38, 4.23, QStringLiteral("Artikel"))
+        .text(kBeschreibungLinks, 4.23, QStringLiteral("Artikel"))
         .textImFeld(kPreisLinks, 4.23, kPreisBreite, QStringLiteral("Preis"), Qt::AlignRight);
     aufbau.band(koepfe);
 
@@ -50,7 +51,10 @@ TBerichtBand TVeQrpQuittung::BndArtikelBeforePrint(int32_t i) const
     TBerichtBand zeile(8.47, kBandBreite);
     zeile.text(0.26, 2.12, QString::number(i + 1))
         .text(21.17, 2.12, m_Format.BarcodeText(a->ArtikelNummer))
-        .text(61.38, 2.12, a->Beschreibung)
+        // Nothing limits a description's length: one too long for the space
+        // before the price box is cut short instead of running into the price.
+        .text(kBeschreibungLinks, 2.12,
+              TBerichtBand::gekuerzt(a->Beschreibung, kPreisLinks - kBeschreibungLinks))
         .textImFeld(kPreisLinks, 2.12, kPreisBreite, m_Format.PreisText(a->Preis), Qt::AlignRight);
     return zeile;
 }

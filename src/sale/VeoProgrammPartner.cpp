@@ -1,5 +1,9 @@
 #include "VeoProgrammPartner.h"
 
+#include "masterdata/VedAbout.h"
+#include "masterdata/VedAnbieterUebersicht.h"
+#include "masterdata/VedArtikelUebersicht.h"
+#include "masterdata/VedEinstellungen.h"
 #include "reports/VedAnzahlEtiketten.h"
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VedSchlussabrechnung.h"
@@ -95,12 +99,27 @@ int TVeoProgrammPartner::PasswortAendern()
     return Passwort ? Passwort->exec() : mrAbbrechen;
 }
 
-void TVeoProgrammPartner::AnbieterUebersicht(int, TVeoPersonenListe&) {}
-
-void TVeoProgrammPartner::ArtikelUebersicht(TVeoPersonenListe&, TVeoArtikelListe&, TVeoBoersenInfo&)
+void TVeoProgrammPartner::AnbieterUebersicht(int modus, TVeoPersonenListe& anbieter)
 {
+    if (AnbieterUebersichtDialog)
+        AnbieterUebersichtDialog->Ausfuehren(modus, anbieter);
 }
 
-void TVeoProgrammPartner::Einstellungen() {}
+void TVeoProgrammPartner::ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel,
+                                            TVeoBoersenInfo& info)
+{
+    if (ArtikelUebersichtDialog)
+        ArtikelUebersichtDialog->Ausfuehren(anbieter, artikel, info);
+}
 
-void TVeoProgrammPartner::Info() {}
+void TVeoProgrammPartner::Einstellungen()
+{
+    if (EinstellungenDialog)
+        EinstellungenDialog->exec();
+}
+
+void TVeoProgrammPartner::Info()
+{
+    if (About)
+        About->exec();
+}

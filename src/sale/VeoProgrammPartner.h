@@ -17,6 +17,10 @@ class TVeDlgSchlussabrechnung;
 class TVeQrpQuittung;
 class TVepQrEtikettenReport;
 class TVeQrpAbschlussdaten;
+class TVeDlgAnbieterUebersicht;
+class TVeDlgArtikelUebersicht;
+class TVeDlgEinstellungen;
+class TVeDlgAbout;
 
 class TVeoProgrammPartner : public TVeoControllerPartner, public TVeWinMainDialoge
 {
@@ -32,6 +36,10 @@ public:
     TVeQrpQuittung* Quittung = nullptr;
     TVepQrEtikettenReport* EtikettenReport = nullptr;
     TVeQrpAbschlussdaten* Abschlussdaten = nullptr;
+    TVeDlgAnbieterUebersicht* AnbieterUebersichtDialog = nullptr;
+    TVeDlgArtikelUebersicht* ArtikelUebersichtDialog = nullptr;
+    TVeDlgEinstellungen* EinstellungenDialog = nullptr;
+    TVeDlgAbout* About = nullptr;
 
     // TVeoControllerPartner
     void ZustandSetzen(TVeZustand zustand) override;

@@ -1,8 +1,12 @@
-// Renders every printed document to PDF and checks the layout records.
-// With VEK_DOKUMENTE=<folder> the PDFs are kept there for looking at.
+// The printed documents from their records: every field at its absolute
+// position on the page (mm from the paper's top-left corner), the page flow
+// and the figures. With VEK_DOKUMENTE=<folder> the PDFs of all documents are
+// kept there for looking at.
 
 #include "data/VeoBoersenInfo.h"
+#include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoRegistry.h"
 #include "platform/BerichtAusgabe.h"
 #include "platform/Uhr.h"
 #include "reports/VepAbschlussdaten.h"
@@ -13,69 +17,914 @@
 
 #include <QtTest>
 
+#include <memory>
+
+namespace {
+
+// The moment of every run; the bazaar started a week earlier.
+const QDateTime kJetzt(QDate(2026, 11, 21), QTime(17, 45, 12));
+const QDate kBoersenTag(2026, 11, 14);
+
+QString mm(double wert)
+{
+    return QString::number(wert, 'f', 2);
+}
+
+// Where a text stands: "L x top" for left-aligned (x its left edge), "R x
+// top" for right-aligned (x its right edge), "M x top wxh" for centred in a
+// box; then the font when it is not Arial 10 pt.
+QString lage(const TBerichtElement& e)
+{
+    QString s;
+    if (e.ausrichtung & Qt::AlignRight)
+        s = QStringLiteral("R %1 %2").arg(mm(e.mm.right()), mm(e.mm.top()));
+    else if (e.ausrichtung & Qt::AlignHCenter)
+        s = QStringLiteral("M %1 %2 %3x%4")
+                .arg(mm(e.mm.left()), mm(e.mm.top()), mm(e.mm.width()), mm(e.mm.height()));
+    else
+        s = QStringLiteral("L %1 %2").arg(mm(e.mm.left()), mm(e.mm.top()));
+    if (e.schrift.punkte != 10)
+        s += QStringLiteral(" %1pt").arg(e.schrift.punkte);
+    if (e.schrift.fett)
+        s += QStringLiteral(" fett");
+    if (e.schrift.kursiv)
+        s += QStringLiteral(" kursiv");
+    return s;
+}
+
+bool ausserhalb(const TBerichtElement& e, double von, double bis)
+{
+    return e.mm.top() <= von || e.mm.top() >= bis;
+}
+
+// The text fields of a page in print order as "text: position", leaving out
+// those whose top lies strictly between von and bis.
+QStringList felder(const TBerichtDokument& d, int seite, double von = 0, double bis = 0)
+{
+    QStringList liste;
+    for (const TBerichtElement& e : d.seiten.at(size_t(seite)).elemente)
+        if (e.art == TBerichtElement::Art::Text && ausserhalb(e, von, bis))
+            liste.append(e.text + QStringLiteral(": ") + lage(e));
+    return liste;
+}
+
+// The lines of text strictly between von and bis: per line its fields left
+// to right, "text L|R x", and the lines sorted, for rows whose order is free.
+QStringList zeilen(const TBerichtDokument& d, int seite, double von, double bis,
+                   QStringList* oben = nullptr)
+{
+    QMap<qint64, QMap<double, QString>> nachOben; // by the top in 1/100 mm
+    for (const TBerichtElement& e : d.seiten.at(size_t(seite)).elemente)
+        if (e.art == TBerichtElement::Art::Text && !ausserhalb(e, von, bis))
+            nachOben[qRound64(e.mm.top() * 100)][e.mm.left()] =
+                e.text + QLatin1Char(' ') + lage(e).section(QLatin1Char(' '), 0, 1);
+    QStringList liste;
+    for (const auto& zeile : nachOben)
+        liste.append(zeile.values().join(QStringLiteral(" | ")));
+    liste.sort();
+    if (oben) {
+        oben->clear();
+        for (qint64 o : nachOben.keys())
+            oben->append(mm(o / 100.0));
+    }
+    return liste;
+}
+
+// The frame lines and rectangles of a page: "art x0-x1 y".
+QStringList linien(const TBerichtDokument& d, int seite)
+{
+    QStringList liste;
+    for (const TBerichtElement& e : d.seiten.at(size_t(seite)).elemente)
+        if (e.art == TBerichtElement::Art::Linie)
+            liste.append(QStringLiteral("%1 %2-%3 %4")
+                             .arg(e.linie == TBerichtLinie::Schwarz ? "Schwarz" : "Grau",
+                                  mm(e.mm.left()), mm(e.mm.right()), mm(e.mm.top())));
+    return liste;
+}
+
+QList<const TBerichtElement*> strichcodes(const TBerichtDokument& d, int seite)
+{
+    QList<const TBerichtElement*> liste;
+    for (const TBerichtElement& e : d.seiten.at(size_t(seite)).elemente)
+        if (e.art == TBerichtElement::Art::Strichcode)
+            liste.append(&e);
+    return liste;
+}
+
+const QString kDatum = TVeoFormat::DatumUndZeit(kJetzt);
+
+// A sale or a bazaar's articles; owns the articles and the vendors.
+struct Bestand
+{
+    TVeoPersonenListe personen;
+    TVeoArtikelListe artikel;
+
+    ~Bestand()
+    {
+        artikel.Leeren();
+        personen.Leeren();
+    }
+    TVeoPersonen* anbieter(int32_t nummer, const QString& initialen, const QString& vorname,
+                           const QString& name)
+    {
+        TVeoPersonen* p = personen.NeuePerson();
+        p->PersonenNummer = nummer;
+        p->Initialen = initialen;
+        p->Vorname = vorname;
+        p->Name = name;
+        return p;
+    }
+    TVeoArtikel* neu(int32_t nummer, const QString& beschreibung, double preis,
+                     bool verkauft = true, TVeoPersonen* anbieter = nullptr)
+    {
+        TVeoArtikel* a = artikel.NeuerArtikel();
+        a->ArtikelNummer = nummer;
+        a->Beschreibung = beschreibung;
+        a->Preis = preis;
+        a->Verkauft = verkauft;
+        a->Anbieter = anbieter;
+        return a;
+    }
+};
+
+TVeoBoersenInfo boerse(double prozent = 10, double betrag = 5)
+{
+    TVeoBoersenInfo info;
+    info.Titel = QStringLiteral("Herbstbörse 2026");
+    info.BoersenDatum = TVeoFormat::AlsDatum(kBoersenTag);
+    info.AbgabeProzent = prozent;
+    info.AbgabeBetrag = betrag;
+    return info;
+}
+
+// The settlement example: vendor X sold 30.00 and 20.00, Y sold nothing,
+// Z sold 3.00 and kept one article; listed out of vendor order.
+void beispiel(Bestand& b)
+{
+    TVeoPersonen* x = b.anbieter(1, "XX", "Xaver", "Xander");
+    TVeoPersonen* y = b.anbieter(2, "YY", "Yvonne", "Yilmaz");
+    TVeoPersonen* z = b.anbieter(3, "ZZ", "Zora", "Zehnder");
+    b.neu(5, "Puppe", 3.00, true, z);
+    b.neu(1, "Jacke", 30.00, true, x);
+    b.neu(3, "Hose", 12.50, false, y);
+    b.neu(2, "Velo", 20.00, true, x);
+    b.neu(4, "Buch", 7.00, false, z);
+}
+
+TBerichtDokument abschluss(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    TVeQrpAbschlussdaten bericht;
+    bericht.BoersenInfo = &info;
+    bericht.ArtikelListe = &artikel;
+    return bericht.Erzeugen();
+}
+
+// Where the labels went: "sheet:place=article number" from the barcodes.
+QStringList plaetze(const TBerichtDokument& d)
+{
+    const double spalten[] = {19.05, 91.02, 161.13};
+    QStringList liste;
+    for (int s = 0; s < int(d.seiten.size()); ++s)
+        for (const TBerichtElement* e : strichcodes(d, s)) {
+            int spalte = -1;
+            for (int c = 0; c < 3; ++c)
+                if (qAbs(e->mm.left() - spalten[c]) < 1e-6)
+                    spalte = c;
+            const double zeile = (e->mm.top() - 12.17) / 37.04;
+            liste.append(QStringLiteral("%1:%2=%3")
+                             .arg(s)
+                             .arg(qAbs(zeile - qRound(zeile)) < 1e-6 && spalte >= 0
+                                      ? QString::number(3 * qRound(zeile) + spalte)
+                                      : QStringLiteral("?"))
+                             .arg(e->text.toInt()));
+        }
+    return liste;
+}
+
+} // namespace
+
 class TestDokumente : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
+
+    void quittungErsteSeite();
+    void quittungSeitenfluss_data();
+    void quittungSeitenfluss();
+
+    void etikettenPlaetze_data();
+    void etikettenPlaetze();
+    void etikettenFelder();
+    void etikettenBeschreibung_data();
+    void etikettenBeschreibung();
+    void etikettenRuhezonen();
+
+    void abschlussErsteSeite();
+    void abschlussAnbieter_data();
+    void abschlussAnbieter();
+    void abschlussAbgaben_data();
+    void abschlussAbgaben();
+    void abschlussLeer();
+    void abschlussLangerAnbieter();
+    void abschlussOhneAnbieter();
+
+    void langeBeschreibungen_data();
+    void langeBeschreibungen();
+    void steuercodes();
+
     void alleDokumenteAlsPdf();
 
 private:
-    QString ablage(const QString& name);
     QTemporaryDir m_Ablage;
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TestMeldungen> m_Meldungen;
 };
 
 void TestDokumente::initTestCase()
 {
-    Uhr::festsetzen(QDateTime(QDate(2026, 11, 21), QTime(17, 45, 12)));
+    qInfo("Arial wird gesetzt als: %s", qPrintable(BerichtAusgabe::ArialErsatz()));
 }
 
-QString TestDokumente::ablage(const QString& name)
+void TestDokumente::init()
 {
-    const QString ordner = qEnvironmentVariable("VEK_DOKUMENTE", m_Ablage.path());
-    QDir().mkpath(ordner);
-    return QDir(ordner).filePath(name);
+    m_Ordner = std::make_unique<TestDatenordner>(); // the settings store of the labels
+    m_Meldungen = std::make_unique<TestMeldungen>();
+    Uhr::festsetzen(kJetzt);
+}
+
+void TestDokumente::cleanup()
+{
+    QVERIFY2(m_Meldungen->Texte().isEmpty(), qPrintable(m_Meldungen->Texte().join('\n')));
+    m_Meldungen.reset();
+    m_Ordner.reset();
+    Uhr::festsetzen({});
+}
+
+void TestDokumente::quittungErsteSeite()
+{
+    Bestand b;
+    b.neu(123, "Hose", 0.10);
+    b.neu(7, "Mütze", 0.20);
+    b.neu(45, "Spielzeugauto", 0.30);
+    TVeoBoersenInfo info = boerse();
+    TVeQrpQuittung quittung;
+    quittung.BoersenInfo = &info;
+    quittung.ArtikelListe = &b.artikel;
+    const TBerichtDokument d = quittung.Erzeugen();
+
+    QCOMPARE(d.titel, QStringLiteral("VEK-Quittung"));
+    QCOMPARE(int(d.seiten.size()), 1);
+    // Page header from 10, title band from 27.73, column heads from 78.53,
+    // rows of 8.47 from 89.11, the total band, the footer from 272.18.
+    QCOMPARE(felder(d, 0), (QStringList{
+                               "Herbstbörse 2026: L 15.00 14.23 20pt",
+                               kDatum + ": L 169.52 274.30",
+                               "Quittung: L 15.00 44.66 40pt",
+                               "Pos.: L 15.00 82.76",
+                               "Artikelnummer: L 36.17 82.76",
+                               "Artikel: L 76.38 82.76",
+                               "Preis: R 176.93 82.76",
+                               "1: L 15.26 91.23",
+                               "*000123*: L 36.17 91.23",
+                               "Hose: L 76.38 91.23",
+                               "0.10: R 176.93 91.23",
+                               "2: L 15.26 99.70",
+                               "*000007*: L 36.17 99.70",
+                               "Mütze: L 76.38 99.70",
+                               "0.20: R 176.93 99.70",
+                               "3: L 15.26 108.17",
+                               "*000045*: L 36.17 108.17",
+                               "Spielzeugauto: L 76.38 108.17",
+                               "0.30: R 176.93 108.17",
+                               "Total:: L 152.58 116.64",
+                               "0.60: R 176.93 116.64",
+                           }));
+    QCOMPARE(linien(d, 0), (QStringList{"Schwarz 15.00-200.20 27.73", "Schwarz 15.00-200.20 272.18",
+                                        "Grau 15.00-200.20 89.11", "Grau 15.00-200.20 114.52"}));
+    // The prices stand in a fixed box from 161.05, 15.88 wide.
+    for (const TBerichtElement& e : d.seiten[0].elemente)
+        if (e.ausrichtung & Qt::AlignRight)
+            QCOMPARE(mm(e.mm.left()) + "+" + mm(e.mm.width()), QStringLiteral("161.05+15.88"));
+
+    // The footer has the moment of the run, not that of the sale or bazaar.
+    Uhr::festsetzen(kJetzt.addSecs(3600));
+    QVERIFY(quittung.Erzeugen().texte(0).contains(TVeoFormat::DatumUndZeit(kJetzt.addSecs(3600))));
+}
+
+void TestDokumente::quittungSeitenfluss_data()
+{
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<QList<int>>("ersteZeilen"); // the first row number of each page
+    QTest::addColumn<int>("totalSeite");
+    QTest::addColumn<QString>("totalOben");
+
+    // Page 1 holds 21 rows (89.11 to 266.98), later pages 28 (from 27.73).
+    QTest::newRow("Total passt unter die letzte Zeile")
+        << 20 << QList<int>{1} << 0 << QStringLiteral("258.51");
+    QTest::newRow("Total oben auf der nächsten Seite")
+        << 21 << QList<int>{1} << 1 << QStringLiteral("27.73");
+    QTest::newRow("drei Seiten") << 50 << QList<int>{1, 22, 50} << 2 << QStringLiteral("36.20");
+}
+
+void TestDokumente::quittungSeitenfluss()
+{
+    QFETCH(int, anzahl);
+    QFETCH(QList<int>, ersteZeilen);
+    QFETCH(int, totalSeite);
+    QFETCH(QString, totalOben);
+
+    Bestand b;
+    for (int i = 1; i <= anzahl; ++i)
+        b.neu(i, QStringLiteral("Artikel %1").arg(i), 1.0);
+    TVeoBoersenInfo info = boerse();
+    TVeQrpQuittung quittung;
+    quittung.BoersenInfo = &info;
+    quittung.ArtikelListe = &b.artikel;
+    const TBerichtDokument d = quittung.Erzeugen();
+
+    QCOMPARE(int(d.seiten.size()), totalSeite + 1);
+    QList<int> erste;
+    for (int s = 0; s < int(d.seiten.size()); ++s) {
+        const QStringList f = felder(d, s);
+        // Title in the header and date in the footer on every page; the
+        // title band and the column heads on the first page only.
+        QCOMPARE(f.value(0), QStringLiteral("Herbstbörse 2026: L 15.00 14.23 20pt"));
+        QCOMPARE(f.value(1), kDatum + ": L 169.52 274.30");
+        QCOMPARE(f.contains("Quittung: L 15.00 44.66 40pt"), s == 0);
+        QCOMPARE(f.contains("Pos.: L 15.00 82.76"), s == 0);
+        // The rows go on numbered in list order, the first one at the top
+        // of the page's body.
+        const QString oben = s == 0 ? QStringLiteral("91.23") : QStringLiteral("29.85");
+        for (const QString& feld : f)
+            if (feld.endsWith(QStringLiteral(": L 15.26 ") + oben))
+                erste.append(feld.section(QLatin1Char(':'), 0, 0).toInt());
+    }
+    QCOMPARE(erste, ersteZeilen);
+    const QStringList letzte = felder(d, totalSeite);
+    QCOMPARE(
+        letzte.filter(QStringLiteral("Total:")),
+        QStringList{QStringLiteral("Total:: L 152.58 %1").arg(mm(totalOben.toDouble() + 2.12))});
+    QVERIFY(letzte.contains(
+        QStringLiteral("%1.00: R 176.93 %2").arg(anzahl).arg(mm(totalOben.toDouble() + 2.12))));
+    // The total's line at the band's top edge, right below the last row.
+    QVERIFY(linien(d, totalSeite).contains("Grau 15.00-200.20 " + totalOben));
+}
+
+void TestDokumente::etikettenPlaetze_data()
+{
+    QTest::addColumn<int>("uebersprungen");
+    QTest::addColumn<QList<int>>("nummern");
+    QTest::addColumn<QStringList>("erwartet");
+    QTest::addColumn<int>("seiten");
+
+    const auto folge = [](int n) {
+        QList<int> l;
+        for (int i = 1; i <= n; ++i)
+            l.append(i);
+        return l;
+    };
+    const auto voll = [] {
+        QStringList l;
+        for (int p = 0; p < 24; ++p)
+            l.append(QStringLiteral("0:%1=%2").arg(p).arg(p + 1));
+        return l;
+    };
+    QTest::newRow("neuer Bogen, 1 Artikel") << 0 << folge(1) << QStringList{"0:0=1"} << 1;
+    QTest::newRow("neuer Bogen, 3 Artikel")
+        << 0 << folge(3) << QStringList{"0:0=1", "0:1=2", "0:2=3"} << 1;
+    QTest::newRow("neuer Bogen, 24 Artikel") << 0 << folge(24) << voll() << 1;
+    QTest::newRow("angefangener Bogen, 22 + 5")
+        << 22 << folge(5) << QStringList{"0:22=1", "0:23=2", "1:0=3", "1:1=4", "1:2=5"} << 2;
+    QTest::newRow("benutzerdefiniert 5") << 5 << folge(2) << QStringList{"0:5=1", "0:6=2"} << 1;
+    QTest::newRow("Artikel ohne Nummer belegt seinen Platz")
+        << 0 << QList<int>{1, 0, 3} << QStringList{"0:0=1", "0:2=3"} << 1;
+    QTest::newRow("nichts zu drucken") << 0 << QList<int>{} << QStringList{} << 0;
+    QTest::newRow("nur übersprungene Plätze") << 2 << QList<int>{} << QStringList{} << 1;
+}
+
+void TestDokumente::etikettenPlaetze()
+{
+    QFETCH(int, uebersprungen);
+    QFETCH(QList<int>, nummern);
+    QFETCH(QStringList, erwartet);
+    QFETCH(int, seiten);
+
+    Bestand b;
+    for (int n : nummern)
+        b.neu(n, QStringLiteral("Artikel %1").arg(n), 4.5);
+    TVepQrEtikettenReport bericht;
+    const TBerichtDokument d = bericht.Erzeugen(b.artikel, uebersprungen);
+    QCOMPARE(plaetze(d), erwartet);
+    QCOMPARE(int(d.seiten.size()), seiten);
+    // The caller's list is left as it was.
+    QCOMPARE(b.artikel.Anzahl(), int(nummern.size()));
+    for (int i = 0; i < b.artikel.Anzahl(); ++i)
+        QCOMPARE(int(b.artikel.Artikel(i)->ArtikelNummer), nummern[i]);
+    // A blank place prints nothing at all.
+    for (int s = 0; s < seiten; ++s)
+        QCOMPARE(int(felder(d, s).size()), 2 * int(strichcodes(d, s).size()));
+}
+
+void TestDokumente::etikettenFelder()
+{
+    QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(false));
+    Bestand b;
+    for (int i = 1; i <= 5; ++i)
+        b.neu(i, QStringLiteral("Artikel %1").arg(i), i * 1.5);
+    TVepQrEtikettenReport bericht;
+    const TBerichtDokument d = bericht.Erzeugen(b.artikel, 0);
+    QCOMPARE(d.titel, QStringLiteral("VEK-Etiketten"));
+    QCOMPARE(QSizeF(d.seitenBreiteMm, d.seitenHoeheMm), QSizeF(210, 297));
+
+    // No page margins: the fields stand where the layout puts them from the
+    // paper's edge; place 4 is in row 1 (37.04 lower), column 1.
+    QCOMPARE(felder(d, 0), (QStringList{
+                               "Artikel 1: M 11.64 3.70 44.71x4.50",
+                               "1.50: M 16.93 8.20 34.13x4.50",
+                               "Artikel 2: M 83.61 3.70 44.71x4.50",
+                               "3.00: M 88.90 8.20 34.13x4.50",
+                               "Artikel 3: M 153.72 3.70 44.71x4.50",
+                               "4.50: M 159.01 8.20 34.13x4.50",
+                               "Artikel 4: M 11.64 40.74 44.71x4.50",
+                               "6.00: M 16.93 45.24 34.13x4.50",
+                               "Artikel 5: M 83.61 40.74 44.71x4.50",
+                               "7.50: M 88.90 45.24 34.13x4.50",
+                           }));
+    QStringList codes;
+    for (const TBerichtElement* e : strichcodes(d, 0))
+        codes.append(QStringLiteral("%1 %2 %3 h%4 m%5")
+                         .arg(e->text, mm(e->mm.left()), mm(e->mm.top()), mm(e->mm.height()),
+                              mm(e->modulMm)));
+    QCOMPARE(codes,
+             (QStringList{"000001 19.05 12.17 h10.00 m0.25", "000002 91.02 12.17 h10.00 m0.25",
+                          "000003 161.13 12.17 h10.00 m0.25", "000004 19.05 49.21 h10.00 m0.25",
+                          "000005 91.02 49.21 h10.00 m0.25"}));
+    // Code 39 at 3:1: narrow bars of one module, wide bars of three.
+    for (const TStrichcode::Balken& balken : TStrichcode::Code39(QStringLiteral("000001")).balken)
+        QVERIFY(balken.breite == 1.0 || balken.breite == 3.0);
+    QVERIFY(linien(d, 0).isEmpty());
+}
+
+void TestDokumente::etikettenBeschreibung_data()
+{
+    QTest::addColumn<bool>("initialen");
+    QTest::addColumn<bool>("mitAnbieter");
+    QTest::addColumn<QString>("beschreibung");
+    QTest::addColumn<bool>("gekuerzt");
+    QTest::addColumn<QString>("erwartet"); // when shortened: what follows the "…"
+
+    const QString lang = QStringLiteral("Winterjacke mit Kapuze und Fleecefutter, Grösse 128");
+    QTest::newRow("mit Initialen") << true << true << "Jacke" << false << "Jacke (MK)";
+    QTest::newRow("ohne Initialen") << false << true << "Jacke" << false << "Jacke";
+    QTest::newRow("ohne Anbieter") << true << false << "Jacke" << false << "Jacke";
+    QTest::newRow("zu lang, mit Initialen") << true << true << lang << true << " (MK)";
+    QTest::newRow("zu lang, ohne Initialen") << false << true << lang << true << "";
+}
+
+void TestDokumente::etikettenBeschreibung()
+{
+    QFETCH(bool, initialen);
+    QFETCH(bool, mitAnbieter);
+    QFETCH(QString, beschreibung);
+    QFETCH(bool, gekuerzt);
+    QFETCH(QString, erwartet);
+
+    Bestand b;
+    TVeoPersonen* mk = b.anbieter(1, "MK", "Maria", "Keller");
+    b.neu(17, beschreibung, 8, false, mitAnbieter ? mk : nullptr);
+    TVepQrEtikettenReport bericht;
+    // The setting counts as it is when the labels are printed.
+    QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(!initialen));
+    bericht.Erzeugen(b.artikel, 0);
+    QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(initialen));
+    const QString text = bericht.Erzeugen(b.artikel, 0).texte(0).value(0);
+    if (!gekuerzt) {
+        QCOMPARE(text, erwartet);
+        return;
+    }
+    // Too long for its box: the description is cut short with "…", and what
+    // follows it (the initials) stays whole and visible.
+    const qsizetype punkte = text.indexOf(QStringLiteral("…"));
+    QVERIFY2(punkte > 0, qPrintable(text));
+    QCOMPARE(text.mid(punkte + 1), erwartet);
+    const QString kopf = text.left(punkte);
+    QVERIFY(beschreibung.startsWith(kopf));
+    QVERIFY(TBerichtBand::textBreite(text, {}) <= 44.71);
+    // Cut no shorter than needed: one more character would not fit.
+    const QString laenger = beschreibung.left(punkte + 1) + QStringLiteral("…") + erwartet;
+    QVERIFY(TBerichtBand::textBreite(laenger, {}) > 44.71 || beschreibung[punkte] == ' ');
+}
+
+void TestDokumente::etikettenRuhezonen()
+{
+    QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(true));
+    Bestand b;
+    TVeoPersonen* mk = b.anbieter(1, "MK", "Maria", "Keller");
+    for (int i = 0; i < 24; ++i)
+        b.neu(999976 + i, QStringLiteral("Winterjacke mit Kapuze, Grösse %1").arg(100 + i), 1234.5,
+              false, mk);
+    TVepQrEtikettenReport bericht;
+    const TBerichtDokument d = bericht.Erzeugen(b.artikel, 0);
+    QCOMPARE(int(d.seiten.size()), 1);
+
+    const double ruhe = kStrichcodeRuhezoneModule * kStrichcodeModulMm;
+    QCOMPARE(ruhe, 2.5);
+    const QList<const TBerichtElement*> codes = strichcodes(d, 0);
+    QCOMPARE(codes.size(), 24);
+    for (int p = 0; p < 24; ++p) {
+        const TBerichtElement& code = *codes[p];
+        const QRectF zone = code.mm.adjusted(-ruhe, 0, ruhe, 0);
+        // Inside its own place of 70 x 37.04 mm.
+        const QRectF platz((p % 3) * 70.0, (p / 3) * 37.04, 70.0, 37.04);
+        QVERIFY2(platz.contains(zone), qPrintable(QStringLiteral("Platz %1").arg(p)));
+        // Clear of every other field beside the bars. A text's line ends
+        // above its box's bottom: the price box (4.50 high from 8.20) reaches
+        // 0.53 mm below the bars' top, its line of text does not.
+        for (const TBerichtElement& e : d.seiten[0].elemente) {
+            if (&e == &code)
+                continue;
+            QRectF feld = e.mm;
+            if (e.art == TBerichtElement::Art::Text)
+                feld.setHeight(qMin(feld.height(), TBerichtBand::zeilenHoehe(e.schrift)));
+            QVERIFY2(!feld.intersects(zone),
+                     qPrintable(QStringLiteral("Platz %1: %2 in der Ruhezone").arg(p).arg(e.text)));
+        }
+    }
+}
+
+void TestDokumente::abschlussErsteSeite()
+{
+    Bestand b;
+    beispiel(b);
+    TVeoBoersenInfo info = boerse();
+    const TBerichtDokument d = abschluss(info, b.artikel);
+    QCOMPARE(d.titel, QStringLiteral("VEK-Schlussabrechnung"));
+    QCOMPARE(int(d.seiten.size()), 4);
+
+    // Data band from 27.73, bazaar data from 74.30, statistics from 152.62,
+    // the footer from 269.27. "Enddatum" is the day of the run.
+    QCOMPARE(felder(d, 0),
+             (QStringList{
+                 "Herbstbörse 2026: L 15.00 14.23 20pt",
+                 kDatum + ": L 173.75 279.85",
+                 "Schlussabrechnung: L 25.58 44.66 16pt kursiv",
+                 "Allgemeine Böresendaten: L 25.58 65.83 fett",
+                 "Titel der Börse: L 25.58 84.88",
+                 "Herbstbörse 2026: L 89.08 84.88",
+                 "Startdatum: L 25.58 95.47",
+                 TVeoFormat::KurzesDatum(TVeoFormat::AlsDatum(kBoersenTag)) + ": L 89.08 95.47",
+                 "Enddatum: L 25.58 106.05",
+                 TVeoFormat::KurzesDatum(TVeoFormat::AlsDatum(kJetzt.date())) + ": L 89.08 106.05",
+                 "Abgaben in %: L 25.58 116.63",
+                 "10: L 89.08 116.63",
+                 "Einmalige Abgabe in SFr.: L 25.58 127.22",
+                 "5.00: L 89.08 127.22",
+                 "Statistik: L 25.58 144.15 fett",
+                 "Umsatz: L 25.58 163.20",
+                 "53.00: L 91.20 163.20",
+                 "Gewinn: L 25.58 173.79",
+                 "13.30: L 91.20 173.79",
+                 "Anzahl angebotene Artikel: L 25.58 184.37",
+                 "5: L 91.20 184.37",
+                 "Anzahl verkaufte Artikel: L 25.58 194.95",
+                 "3: L 91.20 194.95",
+                 "Anzahl nicht verkaufte Artikel: L 25.58 205.54",
+                 "2: L 91.20 205.54",
+             }));
+    QCOMPARE(linien(d, 0),
+             (QStringList{"Schwarz 15.00-200.20 27.73", "Schwarz 15.00-200.20 269.27",
+                          "Schwarz 15.00-200.20 74.30", "Schwarz 15.00-200.20 152.62"}));
+}
+
+void TestDokumente::abschlussAnbieter_data()
+{
+    QTest::addColumn<int>("seite");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<QString>("umsatz");
+    QTest::addColumn<QString>("auszahlung");
+
+    // One section per vendor, each on a page of its own, in vendor order; an
+    // unsold article with its price and 0.00 turnover.
+    QTest::newRow("X") << 1 << "XX (Xaver Xander)"
+                       << QStringList{"*000001* L 29.82 | Jacke L 86.97 | 30.00 R 154.97 | 30.00 R "
+                                      "190.95",
+                                      "*000002* L 29.82 | Velo L 86.97 | 20.00 R 154.97 | 20.00 R "
+                                      "190.95"}
+                       << "50.00"
+                       << "40.00";
+    QTest::newRow("Y, nichts verkauft")
+        << 2 << "YY (Yvonne Yilmaz)"
+        << QStringList{"*000003* L 29.82 | Hose L 86.97 | 12.50 R 154.97 | 0.00 R 190.95"} << "0.00"
+        << "-5.00";
+    QTest::newRow("Z") << 3 << "ZZ (Zora Zehnder)"
+                       << QStringList{"*000004* L 29.82 | Buch L 86.97 | 7.00 R 154.97 | 0.00 R "
+                                      "190.95",
+                                      "*000005* L 29.82 | Puppe L 86.97 | 3.00 R 154.97 | 3.00 R "
+                                      "190.95"}
+                       << "3.00"
+                       << "-2.30";
+}
+
+void TestDokumente::abschlussAnbieter()
+{
+    QFETCH(int, seite);
+    QFETCH(QString, name);
+    QFETCH(QStringList, zeilen);
+    QFETCH(QString, umsatz);
+    QFETCH(QString, auszahlung);
+
+    Bestand b;
+    beispiel(b);
+    TVeoBoersenInfo info = boerse();
+    const TBerichtDokument d = abschluss(info, b.artikel);
+    QCOMPARE(int(d.seiten.size()), 4);
+
+    // The heading from 27.73 (its line at 63.71), the article lines of 8.47
+    // below it, then the vendor's total.
+    const double total = 63.71 + 8.47 * zeilen.size();
+    QStringList oben;
+    QCOMPARE(::zeilen(d, seite, 63.71, total, &oben), zeilen);
+    QStringList obenErwartet;
+    for (int i = 0; i < zeilen.size(); ++i)
+        obenErwartet.append(mm(65.83 + 8.47 * i));
+    QCOMPARE(oben, obenErwartet);
+    QCOMPARE(felder(d, seite, 63.71, total),
+             (QStringList{
+                 "Herbstbörse 2026: L 15.00 14.23 20pt",
+                 kDatum + ": L 173.75 279.85",
+                 "Abrechnung für:: L 29.82 38.31",
+                 name + ": L 57.33 38.31",
+                 "Artikelnummer: L 29.82 53.13",
+                 "Artikel: L 86.97 53.13",
+                 "Preis: L 146.23 53.13",
+                 "Umsatz: L 177.98 53.13",
+                 "Total Umsatz: L 139.88 " + mm(total + 4.23),
+                 umsatz + ": R 190.95 " + mm(total + 4.23),
+                 "Total Gewinn: R 161.05 " + mm(total + 10.58) + " fett",
+                 auszahlung + ": R 190.95 " + mm(total + 10.58) + " fett",
+             }));
+    QCOMPARE(linien(d, seite),
+             (QStringList{"Schwarz 15.00-200.20 27.73", "Schwarz 15.00-200.20 269.27",
+                          "Schwarz 15.00-200.20 63.71", "Schwarz 15.00-200.20 " + mm(total)}));
+    // The fixed boxes of an article line.
+    QList<double> breiten;
+    for (const TBerichtElement& e : d.seiten[seite].elemente)
+        if (e.mm.top() > 63.71 && e.mm.top() < total)
+            breiten.append(e.mm.width());
+    QCOMPARE(breiten.mid(0, 4), (QList<double>{43.13, 36.51, 23.55, 23.55}));
+}
+
+void TestDokumente::abschlussAbgaben_data()
+{
+    QTest::addColumn<double>("prozent");
+    QTest::addColumn<double>("betrag");
+    QTest::addColumn<QString>("prozentText");
+    QTest::addColumn<QString>("gewinn");
+    QTest::addColumn<QStringList>("auszahlungen"); // X, Y, Z
+
+    QTest::newRow("Beispiel") << 10.0 << 5.0 << "10"
+                              << "13.30" << QStringList{"40.00", "-5.00", "-2.30"};
+    QTest::newRow("5 Prozent ohne Nachkommastellen")
+        << 5.0 << 0.0 << "5"
+        << "2.65" << QStringList{"47.50", "0.00", "2.85"};
+    QTest::newRow("keine Abgaben: Auszahlung = Umsatz")
+        << 0.0 << 0.0 << "0"
+        << "0.00" << QStringList{"50.00", "0.00", "3.00"};
+}
+
+void TestDokumente::abschlussAbgaben()
+{
+    QFETCH(double, prozent);
+    QFETCH(double, betrag);
+    QFETCH(QString, prozentText);
+    QFETCH(QString, gewinn);
+    QFETCH(QStringList, auszahlungen);
+
+    Bestand b;
+    beispiel(b);
+    TVeoBoersenInfo info = boerse(prozent, betrag);
+    const TBerichtDokument d = abschluss(info, b.artikel);
+    QCOMPARE(int(d.seiten.size()), 4);
+    QVERIFY(felder(d, 0).contains(prozentText + ": L 89.08 116.63"));
+    QVERIFY(felder(d, 0).contains(gewinn + ": L 91.20 173.79"));
+    QStringList ist;
+    for (int s = 1; s <= 3; ++s)
+        ist.append(d.texte(s).last());
+    QCOMPARE(ist, auszahlungen);
+}
+
+void TestDokumente::abschlussLeer()
+{
+    Bestand b;
+    TVeoBoersenInfo info = boerse();
+    const TBerichtDokument d = abschluss(info, b.artikel);
+    QCOMPARE(int(d.seiten.size()), 1);
+    const QStringList f = felder(d, 0);
+    QCOMPARE(f.mid(f.size() - 10),
+             (QStringList{"Umsatz: L 25.58 163.20", "0.00: L 91.20 163.20",
+                          "Gewinn: L 25.58 173.79", "0.00: L 91.20 173.79",
+                          "Anzahl angebotene Artikel: L 25.58 184.37", "0: L 91.20 184.37",
+                          "Anzahl verkaufte Artikel: L 25.58 194.95", "0: L 91.20 194.95",
+                          "Anzahl nicht verkaufte Artikel: L 25.58 205.54", "0: L 91.20 205.54"}));
+}
+
+void TestDokumente::abschlussLangerAnbieter()
+{
+    // 40 articles of vendor 1: 24 lines fit below the heading (63.71 to
+    // 266.99), 16 go on to the next page from 27.73, and the total follows.
+    Bestand b;
+    TVeoPersonen* viel = b.anbieter(1, "VV", "Vera", "Viel");
+    TVeoPersonen* danach = b.anbieter(2, "DD", "Dora", "Danach");
+    for (int i = 1; i <= 40; ++i)
+        b.neu(i, QStringLiteral("Artikel %1").arg(i), 1.0, true, viel);
+    b.neu(41, "Ball", 2.0, true, danach);
+    TVeoBoersenInfo info = boerse(0, 0);
+    const TBerichtDokument d = abschluss(info, b.artikel);
+    QCOMPARE(int(d.seiten.size()), 4);
+
+    QStringList oben;
+    QCOMPARE(zeilen(d, 1, 63.71, 269.27, &oben).size(), 24);
+    QCOMPARE(oben.last(), mm(65.83 + 23 * 8.47));
+    QCOMPARE(felder(d, 1).filter("Total").size(), 0);
+    // The continuation has no heading: lines from the top of the body.
+    const double total = 27.73 + 16 * 8.47;
+    QCOMPARE(zeilen(d, 2, 27.73, total, &oben).size(), 16);
+    QCOMPARE(oben.first(), QStringLiteral("29.85"));
+    QVERIFY(felder(d, 2).filter("Abrechnung").isEmpty());
+    QVERIFY(felder(d, 2).contains("Total Umsatz: L 139.88 " + mm(total + 4.23)));
+    QVERIFY(felder(d, 2).contains("40.00: R 190.95 " + mm(total + 4.23)));
+    QVERIFY(linien(d, 2).contains("Schwarz 15.00-200.20 " + mm(total)));
+    // The next vendor on a new page.
+    QVERIFY(felder(d, 3).contains("DD (Dora Danach): L 57.33 38.31"));
+}
+
+void TestDokumente::abschlussOhneAnbieter()
+{
+    // Articles of a deleted vendor: counted in the figures, listed last under
+    // "Ohne Anbieter", no fixed levy on them.
+    Bestand b;
+    TVeoPersonen* x = b.anbieter(7, "XX", "Xaver", "Xander");
+    b.neu(1, "Schal", 20.0, true);
+    b.neu(2, "Jacke", 30.0, true, x);
+    b.neu(3, "Tasche", 4.0, false);
+    TVeoBoersenInfo info = boerse(10, 5);
+    const TBerichtDokument d = abschluss(info, b.artikel);
+    QCOMPARE(int(d.seiten.size()), 3);
+
+    const QStringList erste = felder(d, 0);
+    QVERIFY(erste.contains("50.00: L 91.20 163.20")); // turnover
+    QVERIFY(erste.contains("10.00: L 91.20 173.79")); // 5.00 percent + 5.00 fixed of X
+    QVERIFY(erste.contains("3: L 91.20 184.37"));
+    QVERIFY(erste.contains("2: L 91.20 194.95"));
+    QVERIFY(felder(d, 1).contains("XX (Xaver Xander): L 57.33 38.31"));
+
+    QVERIFY(felder(d, 2).contains("Ohne Anbieter: L 57.33 38.31"));
+    QCOMPARE(zeilen(d, 2, 63.71, 80.65),
+             (QStringList{"*000001* L 29.82 | Schal L 86.97 | 20.00 R 154.97 | 20.00 R 190.95",
+                          "*000003* L 29.82 | Tasche L 86.97 | 4.00 R 154.97 | 0.00 R 190.95"}));
+    QCOMPARE(d.texte(2).mid(d.texte(2).size() - 4),
+             (QStringList{"Total Umsatz", "20.00", "Total Gewinn", "18.00"}));
+}
+
+void TestDokumente::langeBeschreibungen_data()
+{
+    QTest::addColumn<bool>("quittung");
+    QTest::addColumn<QString>("beschreibung");
+    QTest::addColumn<bool>("gekuerzt");
+
+    // The receipt has 84.67 mm before the price box, the closing report a
+    // box of 36.51 mm; a description is cut short with "…" only when needed.
+    const QString lang =
+        QStringLiteral("Winterjacke mit Kapuze und Fleecefutter, Grösse 128, wie neu");
+    QTest::newRow("Quittung, passt") << true << "Winterjacke mit Kapuze, G" << false;
+    QTest::newRow("Quittung, zu lang") << true << lang << true;
+    QTest::newRow("Schlussabrechnung, passt") << false << "Kinderjacke Nr. 7" << false;
+    QTest::newRow("Schlussabrechnung, 25 Zeichen") << false << "Winterjacke mit Kapuze, G" << true;
+}
+
+void TestDokumente::langeBeschreibungen()
+{
+    QFETCH(bool, quittung);
+    QFETCH(QString, beschreibung);
+    QFETCH(bool, gekuerzt);
+
+    Bestand b;
+    TVeoPersonen* x = b.anbieter(1, "XX", "Xaver", "Xander");
+    b.neu(1, beschreibung, 99999.0, true, x);
+    TVeoBoersenInfo info = boerse();
+    TVeQrpQuittung q;
+    q.BoersenInfo = &info;
+    q.ArtikelListe = &b.artikel;
+    const TBerichtDokument d = quittung ? q.Erzeugen() : abschluss(info, b.artikel);
+    const int seite = quittung ? 0 : 1;
+    const TBerichtElement* feld = nullptr;
+    for (const TBerichtElement& e : d.seiten[seite].elemente)
+        if (e.text.startsWith(QStringLiteral("Winterjacke")) ||
+            e.text.startsWith(QStringLiteral("Kinderjacke")))
+            feld = &e;
+    QVERIFY(feld);
+    if (!gekuerzt) {
+        QCOMPARE(feld->text, beschreibung);
+        return;
+    }
+    QVERIFY2(feld->text.endsWith(QStringLiteral("…")), qPrintable(feld->text));
+    QVERIFY(beschreibung.startsWith(feld->text.chopped(1)));
+    const double breite = TBerichtBand::textBreite(feld->text, feld->schrift);
+    if (quittung) {
+        // Clear of the widest price, which starts right of the box's left edge.
+        QVERIFY(feld->mm.left() + breite <= 15 + 146.05);
+        QVERIFY(breite > 80);
+    } else {
+        QVERIFY(breite <= feld->mm.width());
+        QVERIFY(breite > 30);
+    }
+}
+
+void TestDokumente::steuercodes()
+{
+    TVepQrSteuerCodes bogen;
+    const TBerichtDokument d = bogen.Erzeugen();
+    QCOMPARE(d.titel, QStringLiteral("VEK-Steuercodes"));
+    QCOMPARE(int(d.seiten.size()), 1);
+    // Margins of 10; the content band from 44.66; captions centred in their
+    // boxes, 14 pt.
+    QCOMPARE(felder(d, 0), (QStringList{
+                               "VEK-Steuercodes: L 18.47 16.35 20pt",
+                               "Verkauf abschliessen: M 79.32 51.01 52.12x6.35 14pt",
+                               "Quittung drucken: M 81.97 103.93 46.83x6.35 14pt",
+                               "Anbieter erfassen: M 81.97 156.84 46.83x6.35 14pt",
+                               "Artikel erfassen: M 81.97 209.76 46.83x6.35 14pt",
+                           }));
+    QStringList codes;
+    for (const TBerichtElement* e : strichcodes(d, 0))
+        codes.append(QStringLiteral("%1 %2 %3 h%4 m%5")
+                         .arg(e->text, mm(e->mm.left()), mm(e->mm.top()), mm(e->mm.height()),
+                              mm(e->modulMm)));
+    QCOMPARE(codes,
+             (QStringList{"900001 81.97 57.36 h15.00 m0.33", "900002 81.97 110.28 h15.00 m0.33",
+                          "900003 81.97 163.19 h15.00 m0.33", "900004 81.97 216.11 h15.00 m0.33"}));
+    // The bar under the title: a rectangle across the band.
+    QList<QRectF> rechtecke;
+    for (const TBerichtElement& e : d.seiten[0].elemente)
+        if (e.art == TBerichtElement::Art::Rechteck)
+            rechtecke.append(e.mm);
+    QCOMPARE(rechtecke, (QList<QRectF>{QRectF(10, 29.05, 189.97, 0.53)}));
+    // Every caption fits its box, so it is centred and not cut.
+    for (const TBerichtElement& e : d.seiten[0].elemente)
+        if (e.ausrichtung & Qt::AlignHCenter)
+            QVERIFY(TBerichtBand::textBreite(e.text, e.schrift) < e.mm.width());
+
+    // Nothing depends on the moment: a second print is the same page.
+    Uhr::festsetzen(kJetzt.addDays(30));
+    const TBerichtDokument wieder = bogen.Erzeugen();
+    QCOMPARE(felder(wieder, 0), felder(d, 0));
+    QCOMPARE(strichcodes(wieder, 0).size(), 4);
 }
 
 void TestDokumente::alleDokumenteAlsPdf()
 {
-    TestDatenordner ordner;
-    TestMeldungen meldungen;
-    TVeoBoersenInfo info;
-    info.Titel = QStringLiteral("Herbstbörse 2026");
-    info.BoersenDatum = TVeoFormat::AlsDatum(QDate(2026, 11, 21));
-    info.AbgabeProzent = 10;
-    info.AbgabeBetrag = 5;
-    TVeoPersonenListe personen;
-    TVeoPersonen* mk = personen.NeuePerson();
-    mk->PersonenNummer = 1;
-    mk->Initialen = QStringLiteral("MK");
-    mk->Vorname = QStringLiteral("Maria");
-    mk->Name = QStringLiteral("Keller");
-    TVeoArtikelListe artikel;
-    for (int i = 1; i <= 40; ++i) {
-        TVeoArtikel* a = artikel.NeuerArtikel();
-        a->ArtikelNummer = i;
-        a->Beschreibung = QStringLiteral("Kinderjacke Nr. %1").arg(i);
-        a->Preis = 2.5 * i;
-        a->Verkauft = i % 3 != 0;
-        a->Anbieter = i % 7 ? mk : nullptr;
-    }
+    const QString ordner = qEnvironmentVariable("VEK_DOKUMENTE", m_Ablage.path());
+    QDir().mkpath(ordner);
+    const auto schreiben = [&](const TBerichtDokument& d, const QString& name) {
+        const QString pfad = QDir(ordner).filePath(name);
+        QVERIFY(BerichtAusgabe::PdfSchreiben(d, pfad));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pfad});
+        QVERIFY(info.waitForFinished());
+        const QString seiten = QString::fromUtf8(info.readAllStandardOutput())
+                                   .section(QStringLiteral("Pages:"), 1)
+                                   .section(QLatin1Char('\n'), 0, 0)
+                                   .trimmed();
+        QCOMPARE(seiten.toInt(), int(d.seiten.size()));
+    };
+
+    QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(true));
+    Bestand b;
+    TVeoPersonen* mk = b.anbieter(1, "MK", "Maria", "Keller");
+    TVeoPersonen* ab = b.anbieter(2, "AB", "Anna", "Berger");
+    for (int i = 1; i <= 60; ++i)
+        b.neu(
+            i,
+            i % 9 == 0
+                ? QStringLiteral("Winterjacke mit Kapuze und Fleecefutter, Grösse %1").arg(100 + i)
+                : QStringLiteral("Kinderjacke Nr. %1").arg(i),
+            2.5 * i, i % 3 != 0, i % 7 == 0 ? nullptr : (i % 2 ? mk : ab));
+    TVeoBoersenInfo info = boerse();
+
     TVeQrpQuittung quittung;
-    quittung.ArtikelListe = &artikel;
     quittung.BoersenInfo = &info;
-    QVERIFY(BerichtAusgabe::PdfSchreiben(quittung.Erzeugen(), ablage("quittung.pdf")));
+    quittung.ArtikelListe = &b.artikel;
+    schreiben(quittung.Erzeugen(), QStringLiteral("quittung.pdf"));
     TVepQrEtikettenReport etiketten;
-    QVERIFY(BerichtAusgabe::PdfSchreiben(etiketten.Erzeugen(artikel, 22), ablage("etiketten.pdf")));
-    TVeQrpAbschlussdaten abschluss;
-    abschluss.ArtikelListe = &artikel;
-    abschluss.BoersenInfo = &info;
-    QVERIFY(BerichtAusgabe::PdfSchreiben(abschluss.Erzeugen(), ablage("abschluss.pdf")));
+    schreiben(etiketten.Erzeugen(b.artikel, 22), QStringLiteral("etiketten.pdf"));
+    schreiben(abschluss(info, b.artikel), QStringLiteral("abschluss.pdf"));
     TVepQrSteuerCodes codes;
-    QVERIFY(BerichtAusgabe::PdfSchreiben(codes.Erzeugen(), ablage("steuercodes.pdf")));
-    personen.Leeren();
-    artikel.Leeren();
+    schreiben(codes.Erzeugen(), QStringLiteral("steuercodes.pdf"));
 }
 
 QTEST_MAIN(TestDokumente)

@@ -1,0 +1,611 @@
+// Usage (Release): cmake --build build --target bench_berichte && build/bench/bench_berichte [dir]
+//
+// Printed documents to PDF, with the window system switched to offscreen:
+//   1. the label sheets of 2,400 articles (100 sheets of 24 labels of
+//      70 x 37 mm: description, price, Code 39) through the program, from the
+//      article list to the written file, against glabels-3-batch printing the
+//      same sheets merged from a CSV of the same articles (target: the program
+//      at most half of glabels' time); also the program in a fresh process
+//      per run, start-up included, as glabels runs;
+//   2. the closing report of 20,000 articles of 400 vendors, split into
+//      building the document and writing the PDF, and its growth at 10,000,
+//      20,000 and 40,000 articles, once with the vendors scaled (200, 400,
+//      800: 50 articles each) and once with 400 vendors throughout (target:
+//      at most 2.3x per doubling). Each run is a fresh process of this
+//      program (bench_berichte --lauf ...) that warms up on a small report
+//      first: in one long process the time of a run depended on what ran
+//      before it (a heap left big by a bigger run saved the smaller one its
+//      page faults, about ten per PDF page), by up to a factor of two.
+// Medians over repeated runs after a warm-up round; the methods and sizes
+// take turns, so a change in the load of a shared machine touches all alike.
+// A ratio is the median of the ratios within each round. dir (default: a
+// temporary folder) receives the glabels template, the CSV and the PDFs.
+
+#include "BenchDaten.h"
+
+#include "data/VeoArtikelListe.h"
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoFormat.h"
+#include "data/VeoPersonenListe.h"
+#include "platform/BerichtAusgabe.h"
+#include "platform/Installation.h"
+#include "platform/Strichcode.h"
+#include "reports/VepAbschlussdaten.h"
+#include "reports/VepEtikettenReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bench::abbrechen;
+
+constexpr int kEtikettenArtikel = 2400;
+constexpr int kEtikettenBogen = kEtikettenArtikel / TVepQrEtikettenReport::kPlaetze;
+constexpr int kEtikettenLaeufe = 7;
+constexpr double kZielEtiketten = 0.5;
+
+constexpr int kAbschlussLaeufe = 7;
+constexpr int kGroessen[] = {10000, 20000, 40000};
+constexpr int kFesteAnbieter = 400;
+constexpr int kArtikelJeAnbieter = 50;  // scaled series: 20,000 articles of 400 vendors
+constexpr int kKleinerAbschluss = 1000; // the warm-up report of a child
+constexpr double kZielWachstum = 2.3;
+
+// ---------------------------------------------------------------- timing
+
+double median(std::vector<double> werte)
+{
+    if (werte.empty())
+        return 0.0;
+    std::sort(werte.begin(), werte.end());
+    const size_t n = werte.size();
+    return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2.0;
+}
+
+double verhaeltnis(const std::vector<double>& zaehler, const std::vector<double>& nenner)
+{
+    std::vector<double> q;
+    for (size_t i = 0; i < zaehler.size() && i < nenner.size(); ++i)
+        q.push_back(zaehler[i] / nenner[i]);
+    return median(q);
+}
+
+double jetztMs()
+{
+    const std::chrono::duration<double, std::milli> t =
+        std::chrono::steady_clock::now().time_since_epoch();
+    return t.count();
+}
+
+double cpuMs(int wer)
+{
+    rusage r{};
+    getrusage(wer, &r);
+    return (static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3) +
+           (static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3);
+}
+
+// Wall-clock and CPU time of repeated runs. CPU time (of this process, or of
+// its waited-for children) is the steadier figure on a shared machine, as
+// waiting for a processor is not in it.
+struct Reihe
+{
+    std::vector<double> wand, cpu;
+
+    void hinzu(double w, double c)
+    {
+        wand.push_back(w);
+        cpu.push_back(c);
+    }
+    double Wand() const { return median(wand); }
+    double Cpu() const { return median(cpu); }
+};
+
+const char* urteil(double wert, double ziel)
+{
+    return wert <= ziel ? "ok" : "MISSED";
+}
+
+// ---------------------------------------------------------------- data
+
+// Vendors and articles in memory, as the data layer loads them: the article
+// list in number order, vendor i*7919 mod n, two thirds sold.
+struct Bazar
+{
+    TVeoBoersenInfo info;
+    TVeoPersonenListe personen;
+    TVeoArtikelListe artikel;
+
+    Bazar(int anzahl, int anbieter)
+    {
+        info.Titel = QStringLiteral("Kinderbörse Frühjahr 2026");
+        info.BoersenDatum = TVeoFormat::AlsDatum(QDate(2026, 3, 14));
+        info.AbgabeProzent = 10.0;
+        info.AbgabeBetrag = 2.5;
+        info.BoersenNummer = 1;
+        for (int p = 1; p <= anbieter; ++p) {
+            TVeoPersonen* v = personen.NeuePerson();
+            v->PersonenNummer = p;
+            v->Initialen = QStringLiteral("AB%1").arg(p);
+            v->Vorname = QStringLiteral("Anna");
+            v->Name = QStringLiteral("Müller-Lüdenscheidt");
+        }
+        for (int i = 0; i < anzahl; ++i) {
+            TVeoArtikel* a = artikel.NeuerArtikel();
+            a->ArtikelNummer = i + 1;
+            a->Beschreibung = QString::fromStdString(bench::beschreibung(i));
+            a->Preis = 0.5 * (1 + (i * 37) % 200);
+            a->Verkauft = i % 3 != 0;
+            a->BoersenNummer = 1;
+            a->Anbieter = personen.Person(static_cast<int32_t>((int64_t(i) * 7919) % anbieter));
+        }
+    }
+    ~Bazar()
+    {
+        artikel.Leeren();
+        personen.Leeren();
+    }
+    Bazar(const Bazar&) = delete;
+    Bazar& operator=(const Bazar&) = delete;
+};
+
+// Counts the page objects of a PDF written without object streams (Qt and
+// cairo both write them plainly).
+int pdfSeiten(const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression seite(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    const QString inhalt = QString::fromLatin1(f.readAll());
+    int n = 0;
+    for (auto it = seite.globalMatch(inhalt); it.hasNext(); it.next())
+        ++n;
+    return n;
+}
+
+double dateiKb(const QString& pfad)
+{
+    return static_cast<double>(QFileInfo(pfad).size()) / 1024.0;
+}
+
+// ---------------------------------------------------------------- 1. labels
+
+// The program's label fields for glabels, relative to a label's corner: the
+// first column of the program's sheet, whose left edge is the paper's.
+QString glabelsVorlage(const QString& csv, double codeBreiteMm)
+{
+    const QString text = QStringLiteral(
+        "    <Object-text x=\"%1mm\" y=\"%2mm\" w=\"%3mm\" h=\"4.5mm\" justify=\"Center\" "
+        "valign=\"Top\" auto_shrink=\"True\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" "
+        "a5=\"0\">\n"
+        "      <Span font_family=\"Arial\" font_size=\"10\" font_weight=\"normal\" "
+        "font_italic=\"False\" color=\"0x000000ff\" line_spacing=\"1\"><Field name=\"%4\"/>"
+        "</Span>\n"
+        "    </Object-text>\n");
+    QString xml;
+    QTextStream s(&xml);
+    s << "<?xml version=\"1.0\"?>\n"
+         "<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
+         "  <Template brand=\"VEK\" part=\"bench-70x37\" size=\"A4\" "
+         "description=\"24 labels 70 x 37 mm\">\n"
+         "    <Meta category=\"label\"/>\n"
+         "    <Label-rectangle id=\"0\" width=\"70mm\" height=\"37mm\" round=\"0\">\n"
+         "      <Markup-margin size=\"0\"/>\n"
+         "      <Layout nx=\"3\" ny=\"8\" x0=\"0\" y0=\"0\" dx=\"70mm\" dy=\"37mm\"/>\n"
+         "    </Label-rectangle>\n"
+         "  </Template>\n"
+         "  <Objects id=\"0\" rotate=\"False\">\n"
+      << text.arg(11.64).arg(3.70).arg(44.71).arg(QStringLiteral("Beschreibung"))
+      << text.arg(16.93).arg(8.20).arg(34.13).arg(QStringLiteral("Preis"))
+      << QStringLiteral("    <Object-barcode x=\"19.05mm\" y=\"12.17mm\" w=\"%1mm\" h=\"%2mm\" "
+                        "backend=\"built-in\" style=\"Code39\" text=\"False\" "
+                        "checksum=\"False\" color=\"0x000000ff\" field=\"Code\" a0=\"1\" "
+                        "a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\"/>\n")
+             .arg(codeBreiteMm, 0, 'f', 2)
+             .arg(TVepQrEtikettenReport::kBalkenHoehe)
+      << "  </Objects>\n"
+         "  <Merge type=\"Text/Comma/Line1Keys\" src=\""
+      << csv.toHtmlEscaped()
+      << "\"/>\n"
+         "</Glabels-document>\n";
+    return xml;
+}
+
+QString csvFeld(const QString& wert)
+{
+    QString w = wert;
+    return QLatin1Char('"') + w.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The texts the labels show, before the program fits the description to
+// its box (glabels shrinks it instead).
+void glabelsCsv(const TVeoArtikelListe& liste, const QString& pfad)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        abbrechen("cannot write " + pfad.toStdString());
+    QTextStream s(&f);
+    s << "Beschreibung,Preis,Code\n";
+    const TVeoFormat format;
+    for (int32_t i = 0; i < liste.Anzahl(); ++i) {
+        const TVeoArtikel* a = liste.Artikel(i);
+        const QString code = format.BarcodeText(a->ArtikelNummer);
+        s << csvFeld(a->Beschreibung + QStringLiteral(" (%1)").arg(a->Anbieter->Initialen)) << ','
+          << csvFeld(format.PreisText(a->Preis)) << ',' << csvFeld(code.mid(1, code.size() - 2))
+          << '\n';
+    }
+}
+
+// Runs a program to its end; its output goes to ausgabe (or /dev/null), its
+// messages to the file fehler (or /dev/null). False unless it exited with 0.
+bool ausfuehren(const std::vector<std::string>& argumente, std::string* ausgabe = nullptr,
+                const std::string& fehler = "/dev/null")
+{
+    std::vector<char*> argv;
+    for (const std::string& a : argumente)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int rohr[2] = {-1, -1};
+    if (ausgabe && pipe(rohr) != 0)
+        return false;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const int leer = open("/dev/null", O_WRONLY);
+        const int meldungen = open(fehler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(ausgabe ? rohr[1] : leer, STDOUT_FILENO);
+        dup2(meldungen >= 0 ? meldungen : leer, STDERR_FILENO);
+        if (ausgabe) {
+            close(rohr[0]);
+            close(rohr[1]);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (ausgabe) {
+        close(rohr[1]);
+        char puffer[256];
+        ssize_t n;
+        while ((n = read(rohr[0], puffer, sizeof puffer)) > 0)
+            ausgabe->append(puffer, static_cast<size_t>(n));
+        close(rohr[0]);
+    }
+    int status = 0;
+    return kind > 0 && waitpid(kind, &status, 0) == kind && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// One run of a report in this process: build the document, write the PDF.
+struct Lauf
+{
+    double erzeugenWand = 0, erzeugenCpu = 0, schreibenWand = 0, schreibenCpu = 0;
+    int seiten = 0;
+};
+
+Lauf berichtLaufen(const std::function<TBerichtDokument()>& erzeugen, const QString& pdf)
+{
+    Lauf l;
+    const double w0 = jetztMs();
+    const double c0 = cpuMs(RUSAGE_SELF);
+    const TBerichtDokument dokument = erzeugen();
+    const double w1 = jetztMs();
+    const double c1 = cpuMs(RUSAGE_SELF);
+    if (!BerichtAusgabe::PdfSchreiben(dokument, pdf))
+        abbrechen("the program could not write " + pdf.toStdString());
+    l.erzeugenWand = w1 - w0;
+    l.erzeugenCpu = c1 - c0;
+    l.schreibenWand = jetztMs() - w1;
+    l.schreibenCpu = cpuMs(RUSAGE_SELF) - c1;
+    l.seiten = static_cast<int>(dokument.seiten.size());
+    return l;
+}
+
+Lauf etikettenLaufen(TVeoArtikelListe& artikel, const QString& pdf)
+{
+    return berichtLaufen(
+        [&] {
+            TVepQrEtikettenReport report;
+            return report.Erzeugen(artikel, 0);
+        },
+        pdf);
+}
+
+Lauf abschlussLaufen(Bazar& bazar, const QString& pdf)
+{
+    return berichtLaufen(
+        [&] {
+            TVeQrpAbschlussdaten report;
+            report.ArtikelListe = &bazar.artikel;
+            report.BoersenInfo = &bazar.info;
+            return report.Erzeugen();
+        },
+        pdf);
+}
+
+// This program run again as a child (see kindLaufen); false when it failed.
+bool kindStarten(const QStringList& argumente, const QString& ordner, std::string* ausgabe)
+{
+    std::vector<std::string> aufruf = {QCoreApplication::applicationFilePath().toStdString(),
+                                       "--lauf"};
+    for (const QString& a : argumente)
+        aufruf.push_back(a.toStdString());
+    return ausfuehren(aufruf, ausgabe,
+                      QDir(ordner).filePath(QStringLiteral("lauf-meldungen.txt")).toStdString());
+}
+
+struct EtikettenZeiten
+{
+    Reihe programm, erzeugen, schreiben, prozess, glabels;
+    int seitenProgramm = 0, seitenDokument = 0, seitenGlabels = 0;
+    double kbProgramm = 0, kbGlabels = 0;
+};
+
+EtikettenZeiten etikettenMessen(const QString& ordner, const QString& glabels)
+{
+    Bazar bazar(kEtikettenArtikel, kEtikettenArtikel / 20);
+    const QString csv = QDir(ordner).filePath(QStringLiteral("etiketten.csv"));
+    const QString vorlage = QDir(ordner).filePath(QStringLiteral("etiketten-70x37.glabels"));
+    const QString pdfProgramm = QDir(ordner).filePath(QStringLiteral("etiketten-vek.pdf"));
+    const QString pdfProzess = QDir(ordner).filePath(QStringLiteral("etiketten-vek-prozess.pdf"));
+    const QString pdfGlabels = QDir(ordner).filePath(QStringLiteral("etiketten-glabels.pdf"));
+    glabelsCsv(bazar.artikel, csv);
+    {
+        QFile f(vorlage);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            abbrechen("cannot write " + vorlage.toStdString());
+        const double codeMm =
+            TStrichcode::Code39(QStringLiteral("000001")).breiteMm(kStrichcodeModulMm);
+        f.write(glabelsVorlage(csv, codeMm).toUtf8());
+    }
+    const std::vector<std::string> aufruf = {glabels.toStdString(), "-o", pdfGlabels.toStdString(),
+                                             vorlage.toStdString()};
+
+    EtikettenZeiten z;
+    // Round 0 warms the caches (fonts, the program's metrics, glabels' files).
+    for (int lauf = 0; lauf <= kEtikettenLaeufe; ++lauf) {
+        const bool zaehlt = lauf > 0;
+        const Lauf l = etikettenLaufen(bazar.artikel, pdfProgramm);
+        z.seitenDokument = l.seiten;
+        if (zaehlt) {
+            z.erzeugen.hinzu(l.erzeugenWand, l.erzeugenCpu);
+            z.schreiben.hinzu(l.schreibenWand, l.schreibenCpu);
+            z.programm.hinzu(l.erzeugenWand + l.schreibenWand, l.erzeugenCpu + l.schreibenCpu);
+        }
+        {
+            const double w0 = jetztMs();
+            const double c0 = cpuMs(RUSAGE_CHILDREN);
+            if (!kindStarten({QStringLiteral("etiketten"), ordner, pdfProzess}, ordner, nullptr))
+                abbrechen("the label run in a fresh process failed, see lauf-meldungen.txt");
+            if (zaehlt)
+                z.prozess.hinzu(jetztMs() - w0, cpuMs(RUSAGE_CHILDREN) - c0);
+        }
+        if (!glabels.isEmpty()) {
+            QFile::remove(pdfGlabels);
+            const double w0 = jetztMs();
+            const double c0 = cpuMs(RUSAGE_CHILDREN);
+            if (!ausfuehren(aufruf))
+                abbrechen("glabels-3-batch failed on " + vorlage.toStdString());
+            if (zaehlt)
+                z.glabels.hinzu(jetztMs() - w0, cpuMs(RUSAGE_CHILDREN) - c0);
+        }
+    }
+    z.seitenProgramm = pdfSeiten(pdfProgramm);
+    z.kbProgramm = dateiKb(pdfProgramm);
+    if (!glabels.isEmpty()) {
+        z.seitenGlabels = pdfSeiten(pdfGlabels);
+        z.kbGlabels = dateiKb(pdfGlabels);
+    }
+    // Only the same sheets make a comparison.
+    if (z.seitenProgramm != kEtikettenBogen || z.seitenDokument != kEtikettenBogen ||
+        pdfSeiten(pdfProzess) != kEtikettenBogen ||
+        (!glabels.isEmpty() && z.seitenGlabels != kEtikettenBogen))
+        abbrechen("wrong page count: program " + std::to_string(z.seitenProgramm) + ", glabels " +
+                  std::to_string(z.seitenGlabels) + ", expected " +
+                  std::to_string(kEtikettenBogen));
+    return z;
+}
+
+void etikettenBerichten(const EtikettenZeiten& z, bool mitGlabels)
+{
+    std::printf("\n1. Label sheets to PDF: %d articles = %d sheets of %d (median of %d runs; ms "
+                "wall, CPU in brackets)\n",
+                kEtikettenArtikel, kEtikettenBogen, TVepQrEtikettenReport::kPlaetze,
+                kEtikettenLaeufe);
+    std::printf("   %-34s %20s %6s %9s\n", "", "ms wall (CPU)", "pages", "PDF KB");
+    std::printf("   %-34s %9.1f (%8.1f) %6d %9.0f\n", "program: Erzeugen + PdfSchreiben",
+                z.programm.Wand(), z.programm.Cpu(), z.seitenProgramm, z.kbProgramm);
+    std::printf("   %-34s %9.1f (%8.1f)\n", "  of which building the document", z.erzeugen.Wand(),
+                z.erzeugen.Cpu());
+    std::printf("   %-34s %9.1f (%8.1f)\n", "  of which writing the PDF", z.schreiben.Wand(),
+                z.schreiben.Cpu());
+    std::printf("   %-34s %9.1f (%8.1f)\n", "program, a fresh process per run", z.prozess.Wand(),
+                z.prozess.Cpu());
+    if (!mitGlabels) {
+        std::printf("   glabels-3-batch not found (Debian package glabels): no comparison\n");
+        return;
+    }
+    std::printf("   %-34s %9.1f (%8.1f) %6d %9.0f\n", "glabels-3-batch, CSV merge",
+                z.glabels.Wand(), z.glabels.Cpu(), z.seitenGlabels, z.kbGlabels);
+    const double wand = verhaeltnis(z.programm.wand, z.glabels.wand);
+    const double cpu = verhaeltnis(z.programm.cpu, z.glabels.cpu);
+    std::printf("   program / glabels: wall %.2fx %s, CPU %.2fx %s (target <= %.2fx)\n", wand,
+                urteil(wand, kZielEtiketten), cpu, urteil(cpu, kZielEtiketten), kZielEtiketten);
+    std::printf("   fresh process / glabels: wall %.2fx, CPU %.2fx\n",
+                verhaeltnis(z.prozess.wand, z.glabels.wand),
+                verhaeltnis(z.prozess.cpu, z.glabels.cpu));
+    std::printf("   check: pages of the PDFs: program %d, glabels %d (expected %d)\n",
+                z.seitenProgramm, z.seitenGlabels, kEtikettenBogen);
+}
+
+// ---------------------------------------------------------------- 2. closing report
+
+struct Abschluss
+{
+    int artikel = 0;
+    int anbieter = 0;
+    int seiten = 0;
+    double kb = 0;
+    long spitzeKb = 0; // peak memory of the child
+    Reihe erzeugen, schreiben, gesamt;
+};
+
+// The series: every size in every round, each run in a fresh child.
+std::vector<Abschluss> abschlussMessen(const QString& ordner, bool skaliert)
+{
+    std::vector<Abschluss> reihe;
+    for (int n : kGroessen) {
+        Abschluss a;
+        a.artikel = n;
+        a.anbieter = skaliert ? n / kArtikelJeAnbieter : kFesteAnbieter;
+        reihe.push_back(a);
+    }
+    for (int lauf = 0; lauf <= kAbschlussLaeufe; ++lauf)
+        for (Abschluss& a : reihe) {
+            const QString pdf = QDir(ordner).filePath(
+                QStringLiteral("abschluss-%1-%2.pdf").arg(a.artikel).arg(a.anbieter));
+            std::string ausgabe;
+            Lauf l;
+            if (!kindStarten({QStringLiteral("abschluss"), ordner, pdf, QString::number(a.artikel),
+                              QString::number(a.anbieter)},
+                             ordner, &ausgabe) ||
+                std::sscanf(ausgabe.c_str(), "%lf %lf %lf %lf %d %ld", &l.erzeugenWand,
+                            &l.erzeugenCpu, &l.schreibenWand, &l.schreibenCpu, &l.seiten,
+                            &a.spitzeKb) != 6)
+                abbrechen("the closing report run failed, see lauf-meldungen.txt");
+            a.seiten = l.seiten;
+            if (lauf == 0) { // the output is the same in every run
+                a.kb = dateiKb(pdf);
+                if (pdfSeiten(pdf) != a.seiten)
+                    abbrechen("the closing report's PDF has another page count than its document");
+                continue;
+            }
+            a.erzeugen.hinzu(l.erzeugenWand, l.erzeugenCpu);
+            a.schreiben.hinzu(l.schreibenWand, l.schreibenCpu);
+            a.gesamt.hinzu(l.erzeugenWand + l.schreibenWand, l.erzeugenCpu + l.schreibenCpu);
+        }
+    return reihe;
+}
+
+void abschlussBerichten(const std::vector<Abschluss>& reihe, const char* titel)
+{
+    std::printf("\n   %s\n", titel);
+    std::printf("   %8s %8s %6s %19s %19s %19s %7s %7s\n", "articles", "vendors", "pages",
+                "build (CPU)", "write PDF (CPU)", "total (CPU)", "PDF KB", "peak MB");
+    for (const Abschluss& a : reihe)
+        std::printf("   %8d %8d %6d %9.1f (%7.1f) %9.1f (%7.1f) %9.1f (%7.1f) %7.0f %7.0f\n",
+                    a.artikel, a.anbieter, a.seiten, a.erzeugen.Wand(), a.erzeugen.Cpu(),
+                    a.schreiben.Wand(), a.schreiben.Cpu(), a.gesamt.Wand(), a.gesamt.Cpu(), a.kb,
+                    static_cast<double>(a.spitzeKb) / 1024.0);
+    for (size_t i = 1; i < reihe.size(); ++i) {
+        const Abschluss& v = reihe[i - 1];
+        const Abschluss& a = reihe[i];
+        const double w = verhaeltnis(a.gesamt.wand, v.gesamt.wand);
+        const double c = verhaeltnis(a.gesamt.cpu, v.gesamt.cpu);
+        std::printf("   %6d -> %6d: total wall %.2fx %s, CPU %.2fx %s   (build %.2fx, write "
+                    "%.2fx, pages %.2fx)\n",
+                    v.artikel, a.artikel, w, urteil(w, kZielWachstum), c, urteil(c, kZielWachstum),
+                    verhaeltnis(a.erzeugen.wand, v.erzeugen.wand),
+                    verhaeltnis(a.schreiben.wand, v.schreiben.wand),
+                    static_cast<double>(a.seiten) / v.seiten);
+    }
+}
+
+std::string glabelsVersion()
+{
+    std::string v;
+    if (FILE* p = popen("dpkg-query -W -f='${Version}' glabels 2>/dev/null", "r")) {
+        char puffer[64] = {};
+        if (std::fgets(puffer, sizeof puffer, p))
+            v = puffer;
+        pclose(p);
+    }
+    return v.empty() ? "version unknown" : v;
+}
+
+// A child run: "etiketten <dir> <pdf>" is the program's whole label job in
+// this fresh process; "abschluss <dir> <pdf> <articles> <vendors>" builds the
+// bazaar, warms up on a small closing report and then prints the times of
+// one run of the big one, its page count and the peak memory.
+int kindLaufen(const QStringList& a)
+{
+    if (a.size() == 3 && a[0] == QLatin1String("etiketten")) {
+        Bazar bazar(kEtikettenArtikel, kEtikettenArtikel / 20);
+        etikettenLaufen(bazar.artikel, a[2]);
+        return 0;
+    }
+    if (a.size() == 5 && a[0] == QLatin1String("abschluss")) {
+        {
+            Bazar klein(kKleinerAbschluss, kKleinerAbschluss / kArtikelJeAnbieter);
+            abschlussLaufen(klein, a[2]);
+        }
+        Bazar bazar(a[3].toInt(), a[4].toInt());
+        const Lauf l = abschlussLaufen(bazar, a[2]);
+        rusage r{};
+        getrusage(RUSAGE_SELF, &r);
+        std::printf("%f %f %f %f %d %ld\n", l.erzeugenWand, l.erzeugenCpu, l.schreibenWand,
+                    l.schreibenCpu, l.seiten, r.ru_maxrss);
+        return 0;
+    }
+    abbrechen("unknown --lauf arguments");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The reports measure text with real fonts but need no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList argumente = QCoreApplication::arguments().mid(1);
+    const bool kind = argumente.value(0) == QLatin1String("--lauf");
+    QTemporaryDir temp;
+    const QString ordner = kind       ? argumente.value(2)
+                           : argc > 1 ? QDir(argumente.value(0)).absolutePath()
+                                      : temp.path();
+    QDir().mkpath(ordner);
+    // The settings store (initials on labels) lives in the data folder.
+    Installation::setzen(Installation::mitWerten(ordner, QStringLiteral("123456")));
+    if (kind)
+        return kindLaufen(argumente.mid(1));
+    const QString glabels = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
+
+    std::printf("bench_berichte: Qt %s, \"Arial\" is %s, %ld processors online, folder %s\n",
+                qVersion(), qPrintable(BerichtAusgabe::ArialErsatz()),
+                sysconf(_SC_NPROCESSORS_ONLN), qPrintable(ordner));
+    if (!glabels.isEmpty())
+        std::printf("glabels: %s (%s)\n", qPrintable(glabels), glabelsVersion().c_str());
+    std::fflush(stdout);
+
+    etikettenBerichten(etikettenMessen(ordner, glabels), !glabels.isEmpty());
+    std::fflush(stdout);
+
+    std::printf("\n2. Closing report to PDF (median of %d runs, each in a fresh process after a "
+                "warm-up\n   on %d articles; ms wall, CPU in brackets; target: <= %.1fx per "
+                "doubling)\n",
+                kAbschlussLaeufe, kKleinerAbschluss, kZielWachstum);
+    abschlussBerichten(abschlussMessen(ordner, true),
+                       "vendors scaled with the articles (50 articles each; 20,000 of 400 is "
+                       "the target figure)");
+    std::fflush(stdout);
+    abschlussBerichten(abschlussMessen(ordner, false), "400 vendors throughout");
+    return 0;
+}

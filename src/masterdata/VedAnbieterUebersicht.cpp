@@ -1,0 +1,50 @@
+#include "VedAnbieterUebersicht.h"
+
+#include "masterdata/VefAnbieterUebersicht.h"
+#include "platform/ListenAnsicht.h"
+
+#include <QAction>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TVeDlgAnbieterUebersicht::TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent)
+    : TVeDlgBaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Anbieter Übersicht"));
+    m_BtnOk->setText(QStringLiteral("&Schliessen"));
+    m_BtnAbbrechen->hide();
+    m_FrmAnbieterUebersicht = new TFrmAnbieterUebersicht(eingabe, this);
+    Inhalt()->addWidget(m_FrmAnbieterUebersicht);
+    TrennlinieAnlegen();
+    m_BtnNeu = KnopfAnlegen(QString());
+    m_BtnKopieren = KnopfAnlegen(QString());
+    m_BtnBearbeiten = KnopfAnlegen(QString());
+    m_BtnLoeschen = KnopfAnlegen(QString());
+    KnopfAnAktionBinden(m_BtnNeu, m_FrmAnbieterUebersicht->m_ActNeu, true);
+    KnopfAnAktionBinden(m_BtnKopieren, m_FrmAnbieterUebersicht->m_ActKopieren, true);
+    KnopfAnAktionBinden(m_BtnBearbeiten, m_FrmAnbieterUebersicht->m_ActBearbeiten, true);
+    KnopfAnAktionBinden(m_BtnLoeschen, m_FrmAnbieterUebersicht->m_ActLoeschen, true);
+    for (QPushButton* k : {m_BtnNeu, m_BtnKopieren, m_BtnBearbeiten, m_BtnLoeschen})
+        k->setAutoDefault(false);
+}
+
+int TVeDlgAnbieterUebersicht::Ausfuehren(int32_t modus, TVeoPersonenListe& liste)
+{
+    m_Modus = modus;
+    m_Liste = &liste;
+    return exec();
+}
+
+void TVeDlgAnbieterUebersicht::reject()
+{
+    done(mrOk); // "&Schliessen" is also the cancel button
+}
+
+void TVeDlgAnbieterUebersicht::FormShow()
+{
+    m_FrmAnbieterUebersicht->ListeAnzeigen(this, m_Liste);
+    // Every showing starts in the vendor list, whatever had the focus before.
+    m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht->setFocus(Qt::OtherFocusReason);
+    if (m_Modus == 1) // the entry dialog opens over the shown overview
+        QTimer::singleShot(0, this, [this] { m_FrmAnbieterUebersicht->ActNeuExecute(); });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The vendor overview "Anbieter Übersicht": the vendor list with the buttons
+// New, Copy, Edit and Delete. "&Schliessen" closes it (Enter and Escape).
+// Opened to browse (mode 0) or to start entering a new vendor at once (1).
+
+#include "masterdata/VedBaseDialog.h"
+
+class TFrmAnbieterUebersicht;
+class TVeDlgAnbieter;
+class TVeoPersonenListe;
+
+class TVeDlgAnbieterUebersicht : public TVeDlgBaseDialog
+{
+    Q_OBJECT
+
+public:
+    TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent = nullptr);
+
+    int Ausfuehren(int32_t modus, TVeoPersonenListe& liste);
+
+    TFrmAnbieterUebersicht* m_FrmAnbieterUebersicht;
+    QPushButton* m_BtnNeu;
+    QPushButton* m_BtnKopieren;
+    QPushButton* m_BtnBearbeiten;
+    QPushButton* m_BtnLoeschen;
+
+    void reject() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    int32_t m_Modus = 0;
+    TVeoPersonenListe* m_Liste = nullptr; // not owned
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The article entry dialog: description and price of one article in the
+// modes enter, edit and copy. While "&Weitere erfassen..." is shown it is the
+// default button, so Enter saves the article and opens the next one; in the
+// other modes Enter presses no button.
+
+#include "masterdata/VedBasisErfassen.h"
+
+class QGroupBox;
+class TFrmArtikeldaten;
+class TVeoArtikel;
+
+class TVeDlgArtikel : public TDlgBasisErfassen
+{
+    Q_OBJECT
+
+public:
+    explicit TVeDlgArtikel(QWidget* parent = nullptr);
+
+    int Ausfuehren(TVeoArtikel* artikel);
+
+    QGroupBox* m_GrpArtikel;
+    TFrmArtikeldaten* m_FrmArtikelDaten;
+
+protected:
+    void BeschriftungenSetzen() override;
+    void FormShow() override;
+    bool FormCloseQuery(int ergebnis) override;
+
+private:
+    TVeoArtikel* m_Artikel = nullptr; // not owned
+};

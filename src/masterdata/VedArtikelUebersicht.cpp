@@ -1,0 +1,99 @@
+#include "VedArtikelUebersicht.h"
+
+#include "data/VeoPersonenListe.h"
+#include "masterdata/VefAnbieterUebersicht.h"
+#include "masterdata/VefArtikelUebersicht.h"
+#include "platform/ListenAnsicht.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe,
+                                                 TVeDlgArtikel& artikelEingabe, QWidget* parent)
+    : TVeDlgBaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Artikelübersicht"));
+    m_BtnOk->setText(QStringLiteral("&Schliessen"));
+    m_BtnAbbrechen->hide();
+
+    m_GrpAnbieter = new QGroupBox(QStringLiteral("Anbieter"), this);
+    m_FrmAnbieterUebersicht = new TFrmAnbieterUebersicht(anbieterEingabe, m_GrpAnbieter);
+    auto* oben = new QVBoxLayout(m_GrpAnbieter);
+    oben->addWidget(m_FrmAnbieterUebersicht);
+
+    m_GrpArtikel = new QGroupBox(this);
+    m_FrmArtikelUebersicht = new TFrmArtikelUebersicht(artikelEingabe, m_GrpArtikel);
+    m_FrmArtikelUebersicht->m_ActArtikelBearbeiten->setText(
+        QStringLiteral("Artikel bearbeiten..."));
+    m_FrmArtikelUebersicht->m_ActEtikettenDrucken->setText(QStringLiteral("Etiketten drucken..."));
+    auto* unten = new QHBoxLayout(m_GrpArtikel);
+    unten->addWidget(m_FrmArtikelUebersicht, 1);
+    auto* knoepfe = new QVBoxLayout;
+    unten->addLayout(knoepfe);
+    const auto knopf = [this, knoepfe](const QString& text, QAction* aktion) {
+        auto* k = new QPushButton(text, m_GrpArtikel);
+        k->setMinimumWidth(125);
+        k->setAutoDefault(false);
+        knoepfe->addWidget(k);
+        KnopfAnAktionBinden(k, aktion, false); // the buttons keep their own captions
+        return k;
+    };
+    m_BtnNeu =
+        knopf(QStringLiteral("Artikel &erfassen..."), m_FrmArtikelUebersicht->m_ActArtikelErfassen);
+    m_BtnKopieren =
+        knopf(QStringLiteral("Artikel &kopieren..."), m_FrmArtikelUebersicht->m_ActArtikelKopieren);
+    m_BtnBearbeiten = knopf(QStringLiteral("Artikel &bearbeiten..."),
+                            m_FrmArtikelUebersicht->m_ActArtikelBearbeiten);
+    m_BtnLoeschen =
+        knopf(QStringLiteral("Artikel &löschen"), m_FrmArtikelUebersicht->m_ActArtikelLoeschen);
+    m_BtnEtikettenDrucken = knopf(QStringLiteral("Etiketten &Drucken..."),
+                                  m_FrmArtikelUebersicht->m_ActEtikettenDrucken);
+    knoepfe->addStretch(1);
+
+    Inhalt()->addWidget(m_GrpAnbieter);
+    Inhalt()->addWidget(m_GrpArtikel);
+}
+
+int TVeDlgArtikelUebersicht::Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel,
+                                        TVeoBoersenInfo& info)
+{
+    m_Anbieter = &anbieter;
+    m_Artikel = &artikel;
+    m_Info = &info;
+    return exec();
+}
+
+void TVeDlgArtikelUebersicht::reject()
+{
+    done(mrOk); // "&Schliessen" is also the cancel button
+}
+
+void TVeDlgArtikelUebersicht::FormShow()
+{
+    m_FrmAnbieterUebersicht->ListeAnzeigen(this, m_Anbieter);
+    m_FrmArtikelUebersicht->DatenSetzen(m_Artikel, m_Info);
+    AnbieterWechsel();
+    // Every showing starts in the vendor list, whatever had the focus before.
+    m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht->setFocus(Qt::OtherFocusReason);
+}
+
+bool TVeDlgArtikelUebersicht::event(QEvent* ereignis)
+{
+    if (ereignis->type() == WM_ANBIETER_GEWAEHLT) {
+        AnbieterWechsel();
+        return true;
+    }
+    return TVeDlgBaseDialog::event(ereignis);
+}
+
+void TVeDlgArtikelUebersicht::AnbieterWechsel()
+{
+    TVeoPersonen* anbieter = m_FrmAnbieterUebersicht->AusgewaehltePerson();
+    m_FrmArtikelUebersicht->AktuellerAnbieter = anbieter;
+    m_GrpArtikel->setTitle(anbieter ? QStringLiteral("Artikel von ") + anbieter->Initialen
+                                    : QStringLiteral("Kein Anbieter selektiert"));
+    m_FrmArtikelUebersicht->AktionenAktivieren(anbieter != nullptr);
+    m_FrmArtikelUebersicht->Aktualisieren();
+}

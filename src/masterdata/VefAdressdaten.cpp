@@ -1,0 +1,97 @@
+#include "VefAdressdaten.h"
+
+#include "data/VeoPersonenListe.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TFrmAdressdaten::TFrmAdressdaten(QWidget* parent) : TVeRahmen(parent)
+{
+    // Created in the order of the layout's declaration: the required-field
+    // check walks the labels in this order.
+    m_GrpInitialen = new QGroupBox(this);
+    m_EdtInitialen = new QLineEdit(m_GrpInitialen);
+    m_LblInitialen = new QLabel(QStringLiteral("*&Initialen"), m_GrpInitialen);
+    m_GrpAdressdaten = new QGroupBox(QStringLiteral("Adressdaten"), this);
+    m_LblVorname = new QLabel(QStringLiteral("&Vorname"), m_GrpAdressdaten);
+    m_EdtName = new QLineEdit(m_GrpAdressdaten);
+    m_LblName = new QLabel(QStringLiteral("&Name"), m_GrpAdressdaten);
+    m_LblStrasse = new QLabel(QStringLiteral("&Strasse"), m_GrpAdressdaten);
+    m_EdtStrasse = new QLineEdit(m_GrpAdressdaten);
+    m_LblPlz = new QLabel(QStringLiteral("&PLZ"), m_GrpAdressdaten);
+    m_EdtPlz = new QLineEdit(m_GrpAdressdaten);
+    m_LblOrt = new QLabel(QStringLiteral("O&rt"), m_GrpAdressdaten);
+    m_EdtOrt = new QLineEdit(m_GrpAdressdaten);
+    m_EdtVorname = new QLineEdit(m_GrpAdressdaten);
+
+    m_LblInitialen->setBuddy(m_EdtInitialen);
+    m_LblVorname->setBuddy(m_EdtVorname);
+    m_LblName->setBuddy(m_EdtName);
+    m_LblStrasse->setBuddy(m_EdtStrasse);
+    m_LblPlz->setBuddy(m_EdtPlz);
+    m_LblOrt->setBuddy(m_EdtOrt);
+
+    auto* initialen = new QVBoxLayout(m_GrpInitialen);
+    initialen->addWidget(m_LblInitialen);
+    initialen->addWidget(m_EdtInitialen);
+    m_EdtInitialen->setFixedWidth(125);
+
+    // First name and surname side by side, the street across, postcode and town.
+    auto* adresse = new QGridLayout(m_GrpAdressdaten);
+    adresse->addWidget(m_LblVorname, 0, 0);
+    adresse->addWidget(m_LblName, 0, 1);
+    adresse->addWidget(m_EdtVorname, 1, 0);
+    adresse->addWidget(m_EdtName, 1, 1);
+    adresse->addWidget(m_LblStrasse, 2, 0, 1, 2);
+    adresse->addWidget(m_EdtStrasse, 3, 0, 1, 2);
+    auto* plzOrt = new QGridLayout;
+    plzOrt->addWidget(m_LblPlz, 0, 0);
+    plzOrt->addWidget(m_LblOrt, 0, 1);
+    plzOrt->addWidget(m_EdtPlz, 1, 0);
+    plzOrt->addWidget(m_EdtOrt, 1, 1);
+    plzOrt->setColumnStretch(1, 1);
+    adresse->addLayout(plzOrt, 4, 0, 1, 2);
+    m_EdtVorname->setMinimumWidth(125);
+    m_EdtName->setMinimumWidth(125);
+    m_EdtStrasse->setMinimumWidth(260);
+    m_EdtPlz->setFixedWidth(95);
+    m_EdtOrt->setMinimumWidth(155);
+
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->addWidget(m_GrpInitialen);
+    spalte->addWidget(m_GrpAdressdaten);
+
+    setTabOrder(m_EdtInitialen, m_EdtVorname);
+    setTabOrder(m_EdtVorname, m_EdtName);
+    setTabOrder(m_EdtName, m_EdtStrasse);
+    setTabOrder(m_EdtStrasse, m_EdtPlz);
+    setTabOrder(m_EdtPlz, m_EdtOrt);
+}
+
+void TFrmAdressdaten::PersonAnzeigen(TVeoPersonen* person)
+{
+    Person = person;
+    m_EdtInitialen->setText(person->Initialen);
+    m_EdtVorname->setText(person->Vorname);
+    m_EdtName->setText(person->Name);
+    m_EdtStrasse->setText(person->Strasse);
+    m_EdtPlz->setText(person->Plz);
+    m_EdtOrt->setText(person->Ort);
+    m_EdtInitialen->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmAdressdaten::PersonUebernehmen()
+{
+    if (!Person)
+        return;
+    Person->Initialen = m_EdtInitialen->text();
+    Person->Vorname = m_EdtVorname->text();
+    Person->Name = m_EdtName->text();
+    Person->Strasse = m_EdtStrasse->text();
+    Person->Plz = m_EdtPlz->text();
+    Person->Ort = m_EdtOrt->text();
+}

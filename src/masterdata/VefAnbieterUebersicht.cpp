@@ -1,0 +1,207 @@
+#include "VefAnbieterUebersicht.h"
+
+#include "data/VeoDatenBank.h"
+#include "data/VeoPersonenListe.h"
+#include "masterdata/VedAnbieter.h"
+#include "platform/ListenAnsicht.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent)
+    : TVeRahmen(parent), m_Eingabe(eingabe), m_Check(std::make_unique<TVeoCheck>())
+{
+    m_LivAnbieterUebersicht =
+        new TVeListenAnsicht({QStringLiteral("Initialen"), QStringLiteral("Vorname"),
+                              QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort")},
+                             {75, 150, 150, 60, 150}, this);
+    m_LivAnbieterUebersicht->setToolTip(
+        QStringLiteral("Klicken Sie auf die Spaltentitel um nach einer Spalte zu sortieren"));
+    m_LivAnbieterUebersicht->setMinimumSize(605, 193);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_LivAnbieterUebersicht);
+
+    m_ActBearbeiten = new QAction(QStringLiteral("&Bearbeiten..."), this);
+    m_ActKopieren = new QAction(QStringLiteral("&Kopieren..."), this);
+    m_ActLoeschen = new QAction(QStringLiteral("&Löschen"), this);
+    m_ActNeu = new QAction(QStringLiteral("&Neu..."), this);
+    connect(m_ActBearbeiten, &QAction::triggered, this, [this] { ActBearbeitenExecute(); });
+    connect(m_ActKopieren, &QAction::triggered, this, [this] { ActKopierenExecute(); });
+    connect(m_ActLoeschen, &QAction::triggered, this, [this] { ActLoeschenExecute(); });
+    connect(m_ActNeu, &QAction::triggered, this, [this] { ActNeuExecute(); });
+
+    m_PopAnbieter = new QMenu(this);
+    m_PopAnbieter->addAction(m_ActBearbeiten);
+    m_PopAnbieter->addAction(m_ActKopieren);
+    m_PopAnbieter->addAction(m_ActLoeschen);
+    m_PopAnbieter->addAction(m_ActNeu);
+    m_PopAnbieter->setDefaultAction(m_ActBearbeiten); // shown bold
+    m_LivAnbieterUebersicht->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_LivAnbieterUebersicht, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ort) {
+                m_PopAnbieter->popup(m_LivAnbieterUebersicht->viewport()->mapToGlobal(ort));
+            });
+
+    connect(m_LivAnbieterUebersicht->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int spalte) { LivAnbieterUebersichtColumnClick(spalte); });
+    connect(m_LivAnbieterUebersicht, &QTableWidget::cellDoubleClicked, this,
+            [this] { ActBearbeitenExecute(); });
+    connect(m_LivAnbieterUebersicht, &TVeListenAnsicht::loeschenGedrueckt, this,
+            [this] { ActLoeschenExecute(); });
+    connect(m_LivAnbieterUebersicht->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] {
+                if (Besitzer)
+                    QCoreApplication::postEvent(Besitzer, new QEvent(WM_ANBIETER_GEWAEHLT));
+            });
+}
+
+TFrmAnbieterUebersicht::~TFrmAnbieterUebersicht() = default;
+
+void TFrmAnbieterUebersicht::ListeAnzeigen(QWidget* besitzer, TVeoPersonenListe* liste)
+{
+    Besitzer = besitzer;
+    m_Liste = liste;
+    Aktualisieren();
+}
+
+void TFrmAnbieterUebersicht::Aktualisieren()
+{
+    m_LivAnbieterUebersicht->Leeren();
+    if (!m_Liste)
+        return;
+    // The controller's list itself is sorted, for every other user too.
+    switch (SortierSpalte) {
+    case 1:
+        m_Liste->NachVornameSortieren();
+        break;
+    case 2:
+        m_Liste->NachNameSortieren();
+        break;
+    case 3:
+        m_Liste->NachPlzSortieren();
+        break;
+    case 4:
+        m_Liste->NachOrtSortieren();
+        break;
+    default:
+        m_Liste->NachInitialenSortieren();
+        break;
+    }
+    for (int32_t i = 0; i < m_Liste->Anzahl(); ++i) {
+        const TVeoPersonen* p = m_Liste->Person(i);
+        if (p->Status != Geloescht)
+            m_LivAnbieterUebersicht->ZeileAnfuegen(
+                {p->Initialen, p->Vorname, p->Name, p->Plz, p->Ort}, p);
+    }
+}
+
+bool TFrmAnbieterUebersicht::HatAuswahl() const
+{
+    return AusgewaehltePerson() != nullptr;
+}
+
+TVeoPersonen* TFrmAnbieterUebersicht::AusgewaehltePerson() const
+{
+    return static_cast<TVeoPersonen*>(
+        const_cast<void*>(m_LivAnbieterUebersicht->AusgewaehlterDatensatz()));
+}
+
+void TFrmAnbieterUebersicht::PersonAuswaehlen(TVeoPersonen* person)
+{
+    m_LivAnbieterUebersicht->DatensatzAuswaehlen(person);
+}
+
+int32_t TFrmAnbieterUebersicht::naechsteNummer() const
+{
+    // After a restart the list no longer holds a deleted vendor, but the
+    // link rows of the vendor's articles still carry its number: giving it out
+    // again would hand those articles (and their takings) to the new vendor.
+    return std::max(m_Liste->HoechstePersonenNummer(),
+                    TVeoDatenbank().HoechsteVerknuepftePersonenNummer()) +
+           1;
+}
+
+int TFrmAnbieterUebersicht::DialogAusfuehren(TVeoPersonen* person)
+{
+    // The dialog comes back with the confirmed values until the initials are
+    // free or the user cancels.
+    int ergebnis = 0;
+    do {
+        ergebnis = m_Eingabe.Ausfuehren(person);
+    } while (ergebnis != 2 && m_Liste->InitialenExistieren(person, true));
+    return ergebnis;
+}
+
+void TFrmAnbieterUebersicht::ActNeuExecute()
+{
+    if (!m_Liste)
+        return;
+    TVeoPersonen* person = nullptr;
+    int ergebnis = 0;
+    do {
+        person = m_Liste->NeuePerson();
+        person->PersonenNummer = naechsteNummer();
+        ergebnis = DialogAusfuehren(person);
+        if (ergebnis == 4)
+            Aktualisieren(); // the vendor just confirmed shows in the list
+    } while (ergebnis == 4);
+    if (ergebnis == 2) {
+        m_Liste->Loeschen(person);
+        person = nullptr;
+    }
+    m_Liste->Speichern();
+    Aktualisieren();
+    if (person)
+        PersonAuswaehlen(person);
+}
+
+void TFrmAnbieterUebersicht::ActKopierenExecute()
+{
+    if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
+        return;
+    TVeoPersonen* kopie = m_Liste->KopieHinzufuegen(AusgewaehltePerson());
+    kopie->PersonenNummer = naechsteNummer();
+    kopie->Status = Kopie;
+    if (DialogAusfuehren(kopie) == 2) {
+        m_Liste->Loeschen(kopie);
+        kopie = nullptr;
+    } else {
+        m_Liste->Speichern();
+    }
+    Aktualisieren();
+    if (kopie)
+        PersonAuswaehlen(kopie);
+}
+
+void TFrmAnbieterUebersicht::ActBearbeitenExecute()
+{
+    if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
+        return;
+    TVeoPersonen* person = AusgewaehltePerson();
+    person->Status = Geaendert;
+    DialogAusfuehren(person);
+    m_Liste->Speichern(); // also after Cancel: the row gets the values the record holds
+    Aktualisieren();
+    PersonAuswaehlen(person);
+}
+
+void TFrmAnbieterUebersicht::ActLoeschenExecute()
+{
+    if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
+        return;
+    AusgewaehltePerson()->Status = Geloescht; // the vendor's articles stay
+    m_Liste->Speichern();
+    Aktualisieren();
+}
+
+void TFrmAnbieterUebersicht::LivAnbieterUebersichtColumnClick(int spalte)
+{
+    SortierSpalte = spalte;
+    Aktualisieren();
+}

@@ -1,0 +1,58 @@
+#include "VefArtikel.h"
+
+#include "data/VeoArtikelListe.h"
+#include "data/VeoFormat.h"
+#include "platform/Meldung.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+TFrmArtikeldaten::TFrmArtikeldaten(QWidget* parent)
+    : TVeRahmen(parent), m_Check(std::make_unique<TVeoCheck>())
+{
+    m_LblBezeichnung = new QLabel(QStringLiteral("*&Bezeichnung"), this);
+    m_EdtBezeichnung = new QLineEdit(this);
+    m_lblPreis = new QLabel(QStringLiteral("*&Preis"), this);
+    m_EdtPreis = new QLineEdit(this);
+    m_LblBezeichnung->setBuddy(m_EdtBezeichnung);
+    m_lblPreis->setBuddy(m_EdtPreis);
+    m_EdtBezeichnung->setMinimumWidth(125);
+    m_EdtPreis->setMinimumWidth(125);
+    auto* raster = new QGridLayout(this);
+    raster->setContentsMargins(0, 0, 0, 0);
+    raster->addWidget(m_LblBezeichnung, 0, 0);
+    raster->addWidget(m_EdtBezeichnung, 1, 0);
+    raster->addWidget(m_lblPreis, 2, 0);
+    raster->addWidget(m_EdtPreis, 3, 0);
+    connect(m_EdtPreis, &QLineEdit::textChanged, this, [this] { EdtPreisChange(); });
+}
+
+TFrmArtikeldaten::~TFrmArtikeldaten() = default;
+
+void TFrmArtikeldaten::ArtikelAnzeigen(TVeoArtikel* artikel)
+{
+    m_EdtBezeichnung->setFocus(Qt::OtherFocusReason);
+    Artikel = artikel;
+    m_EdtBezeichnung->setText(artikel->Beschreibung);
+    // General notation, at most 15 significant digits: 15, 2.5, 0.1.
+    m_EdtPreis->setText(artikel->Preis < 0.1 ? QString()
+                                             : QString::number(artikel->Preis, 'g', 15));
+}
+
+bool TFrmArtikeldaten::ArtikelUebernehmen()
+{
+    double preis = 0.0;
+    if (!TVeoFormat::DezimalzahlLesen(m_EdtPreis->text(), preis)) {
+        MeldungFehler(TVeoFormat::KeineZahlMeldung(m_EdtPreis->text()));
+        return false;
+    }
+    Artikel->Beschreibung = m_EdtBezeichnung->text();
+    Artikel->Preis = preis;
+    return true;
+}
+
+void TFrmArtikeldaten::EdtPreisChange()
+{
+    TVeoCheck::EingabeFiltern(m_EdtPreis, true);
+}

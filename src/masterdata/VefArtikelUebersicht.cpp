@@ -1,0 +1,191 @@
+#include "VefArtikelUebersicht.h"
+
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoPersonenListe.h"
+#include "masterdata/VedArtikel.h"
+#include "platform/ListenAnsicht.h"
+#include "platform/Meldung.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QVBoxLayout>
+
+TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* parent)
+    : TVeRahmen(parent), m_Eingabe(eingabe), m_Check(std::make_unique<TVeoCheck>())
+{
+    m_LivArtikelUebersicht = new TVeListenAnsicht(
+        {QStringLiteral("Bezeichnung"), QStringLiteral("Preis"), QStringLiteral("Verkauft")},
+        {300, 75, 75}, this);
+    m_LivArtikelUebersicht->setMinimumSize(470, 193);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_LivArtikelUebersicht);
+
+    const auto aktion = [this](const QString& text, void (TFrmArtikelUebersicht::*handler)()) {
+        auto* a = new QAction(text, this);
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    m_ActArtikelErfassen = aktion(QStringLiteral("Artikel erfassen..."),
+                                  &TFrmArtikelUebersicht::ActArtikelErfassenExecute);
+    m_ActArtikelKopieren = aktion(QStringLiteral("Artikel kopieren..."),
+                                  &TFrmArtikelUebersicht::ActArtikelKopierenExecute);
+    m_ActArtikelBearbeiten = aktion(QStringLiteral("Artikel Bearbeiten..."),
+                                    &TFrmArtikelUebersicht::ActArtikelBearbeitenExecute);
+    m_ActArtikelLoeschen = aktion(QStringLiteral("Artikel löschen"),
+                                  &TFrmArtikelUebersicht::ActArtikelLoeschenExecute);
+    m_ActEtikettenDrucken = aktion(QStringLiteral("Etiketten drucken"),
+                                   &TFrmArtikelUebersicht::ActEtikettenDruckenExecute);
+
+    m_PopArtikel = new QMenu(this);
+    m_PopArtikel->addAction(m_ActArtikelBearbeiten);
+    m_PopArtikel->addAction(m_ActArtikelKopieren);
+    m_PopArtikel->addAction(m_ActArtikelErfassen);
+    m_PopArtikel->addAction(m_ActArtikelLoeschen);
+    m_PopArtikel->addAction(m_ActEtikettenDrucken);
+    m_PopArtikel->setDefaultAction(m_ActArtikelBearbeiten); // shown bold
+    m_LivArtikelUebersicht->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_LivArtikelUebersicht, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& ort) {
+                m_PopArtikel->popup(m_LivArtikelUebersicht->viewport()->mapToGlobal(ort));
+            });
+    connect(m_LivArtikelUebersicht, &QTableWidget::cellDoubleClicked, this,
+            [this] { ActArtikelBearbeitenExecute(); });
+}
+
+TFrmArtikelUebersicht::~TFrmArtikelUebersicht() = default;
+
+void TFrmArtikelUebersicht::DatenSetzen(TVeoArtikelListe* artikel, TVeoBoersenInfo* info)
+{
+    m_Artikel = artikel;
+    m_Info = info;
+}
+
+void TFrmArtikelUebersicht::Aktualisieren()
+{
+    m_LivArtikelUebersicht->Leeren();
+    if (!AktuellerAnbieter)
+        return;
+    const TVeoArtikelListe& liste = AktuellerAnbieter->ArtikelListe;
+    for (int32_t i = 0; i < liste.Anzahl(); ++i) {
+        const TVeoArtikel* a = liste.Artikel(i);
+        m_LivArtikelUebersicht->ZeileAnfuegen(
+            {a->Beschreibung, m_Format.PreisText(a->Preis),
+             a->Verkauft ? QStringLiteral("Ja") : QStringLiteral("Nein")},
+            a, {1});
+    }
+}
+
+void TFrmArtikelUebersicht::AktionenAktivieren(bool aktiv)
+{
+    m_LivArtikelUebersicht->setEnabled(aktiv);
+    for (QAction* a : {m_ActArtikelErfassen, m_ActArtikelKopieren, m_ActArtikelBearbeiten,
+                       m_ActArtikelLoeschen, m_ActEtikettenDrucken})
+        a->setEnabled(aktiv);
+}
+
+void TFrmArtikelUebersicht::ArtikelAuswaehlen(TVeoArtikel* artikel)
+{
+    m_LivArtikelUebersicht->DatensatzAuswaehlen(artikel);
+}
+
+TVeoArtikel* TFrmArtikelUebersicht::ausgewaehlterArtikel() const
+{
+    return static_cast<TVeoArtikel*>(
+        const_cast<void*>(m_LivArtikelUebersicht->AusgewaehlterDatensatz()));
+}
+
+void TFrmArtikelUebersicht::ActArtikelErfassenExecute()
+{
+    auto erfasst = std::make_unique<TVeoArtikelListe>(); // refers to the new articles
+    if (AktuellerAnbieter && m_Artikel && m_Info) {
+        TVeoArtikel* letzter = nullptr;
+        int ergebnis = 0;
+        do {
+            TVeoArtikel* artikel = m_Artikel->NeuerArtikel();
+            artikel->Status = Neu;
+            artikel->Verkauft = false;
+            artikel->Anbieter = AktuellerAnbieter;
+            artikel->BoersenNummer = m_Info->BoersenNummer;
+            ergebnis = m_Eingabe.Ausfuehren(artikel);
+            if (ergebnis == 2) {
+                m_Artikel->Loeschen(artikel);
+                artikel = nullptr;
+            } else {
+                AktuellerAnbieter->ArtikelListe.Hinzufuegen(artikel);
+                m_Artikel->Speichern(); // the article gets its number now
+                erfasst->Hinzufuegen(artikel);
+            }
+            letzter = artikel;
+            Aktualisieren();
+        } while (ergebnis == 4);
+        if (erfasst->Anzahl() > 0)
+            etikettenAnbieten(*erfasst);
+        if (letzter)
+            ArtikelAuswaehlen(letzter);
+    }
+    TVeoArtikelListe::Freigeben(std::move(erfasst), false);
+}
+
+void TFrmArtikelUebersicht::etikettenAnbieten(TVeoArtikelListe& artikel)
+{
+    if (MeldungFrage(QStringLiteral("Wollen Sie für die (den) eben erfassten Artikel Etiketten "
+                                    "ausdrucken?")) == Antwort::Ja &&
+        EtikettenAusgeben)
+        EtikettenAusgeben(artikel);
+}
+
+void TFrmArtikelUebersicht::ActArtikelKopierenExecute()
+{
+    if (!AktuellerAnbieter || !m_Artikel || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+        return;
+    TVeoArtikel* kopie = m_Artikel->NeuerArtikel();
+    kopie->KopierenVon(*ausgewaehlterArtikel());
+    kopie->Verkauft = false;
+    if (m_Eingabe.Ausfuehren(kopie) == 2) {
+        m_Artikel->Loeschen(kopie);
+        kopie = nullptr;
+    } else {
+        AktuellerAnbieter->ArtikelListe.Hinzufuegen(kopie);
+        kopie->BoersenNummer = m_Info ? m_Info->BoersenNummer : 0;
+        m_Artikel->Speichern(); // the copy gets a number of its own
+    }
+    Aktualisieren();
+    if (kopie)
+        ArtikelAuswaehlen(kopie);
+}
+
+void TFrmArtikelUebersicht::ActArtikelBearbeitenExecute()
+{
+    if (!m_Artikel || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+        return;
+    TVeoArtikel* artikel = ausgewaehlterArtikel();
+    artikel->Status = Geaendert;
+    m_Eingabe.Ausfuehren(artikel);
+    m_Artikel->Speichern(); // also after Cancel, with the unchanged values
+    Aktualisieren();
+    ArtikelAuswaehlen(artikel);
+}
+
+void TFrmArtikelUebersicht::ActArtikelLoeschenExecute()
+{
+    if (!m_Artikel || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+        return;
+    TVeoArtikel* artikel = ausgewaehlterArtikel();
+    if (AktuellerAnbieter)
+        AktuellerAnbieter->ArtikelListe.Entfernen(artikel);
+    artikel->Status = Geloescht; // stays in the bazaar's list, its rows go
+    m_Artikel->Speichern();
+    Aktualisieren();
+}
+
+void TFrmArtikelUebersicht::ActEtikettenDruckenExecute()
+{
+    auto liste = std::make_unique<TVeoArtikelListe>();
+    if (m_Check->AuswahlPruefen(m_LivArtikelUebersicht)) {
+        liste->Hinzufuegen(ausgewaehlterArtikel());
+        if (EtikettenAusgeben)
+            EtikettenAusgeben(*liste);
+    }
+    TVeoArtikelListe::Freigeben(std::move(liste), false);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The articles of one vendor (of the active bazaar) with the actions enter,
+// copy, edit, delete and print labels. Works on the controller's article
+// list and bazaar record (not owned) and saves every change at once.
+
+#include "data/VeoFormat.h"
+#include "masterdata/VeoCheck.h"
+#include "platform/Rahmen.h"
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class TVeDlgArtikel;
+class TVeListenAnsicht;
+class TVeoArtikel;
+class TVeoArtikelListe;
+class TVeoBoersenInfo;
+class TVeoPersonen;
+
+class TFrmArtikelUebersicht : public TVeRahmen
+{
+    Q_OBJECT
+
+public:
+    // eingabe: the article entry dialog, not owned.
+    explicit TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* parent = nullptr);
+    ~TFrmArtikelUebersicht() override;
+
+    void DatenSetzen(TVeoArtikelListe* artikel, TVeoBoersenInfo* info);
+    void Aktualisieren();
+    void AktionenAktivieren(bool aktiv);
+    void ArtikelAuswaehlen(TVeoArtikel* artikel);
+
+    void ActArtikelErfassenExecute();
+    void ActArtikelKopierenExecute();
+    void ActArtikelBearbeitenExecute();
+    void ActArtikelLoeschenExecute();
+    void ActEtikettenDruckenExecute();
+
+    // The controller's label printing for a list of articles.
+    std::function<void(TVeoArtikelListe&)> EtikettenAusgeben;
+
+    TVeListenAnsicht* m_LivArtikelUebersicht;
+    QAction* m_ActArtikelErfassen;
+    QAction* m_ActArtikelKopieren;
+    QAction* m_ActArtikelBearbeiten;
+    QAction* m_ActArtikelLoeschen;
+    QAction* m_ActEtikettenDrucken;
+    QMenu* m_PopArtikel;
+
+    TVeoPersonen* AktuellerAnbieter = nullptr; // not owned
+
+private:
+    TVeoArtikel* ausgewaehlterArtikel() const;
+    void etikettenAnbieten(TVeoArtikelListe& artikel);
+
+    TVeDlgArtikel& m_Eingabe;
+    std::unique_ptr<TVeoCheck> m_Check;
+    TVeoFormat m_Format;
+    TVeoArtikelListe* m_Artikel = nullptr; // not owned
+    TVeoBoersenInfo* m_Info = nullptr;     // not owned
+};

@@ -1,0 +1,41 @@
+#pragma once
+// A read-only list in report style: column headings, grid lines, whole rows
+// selected one at a time, the selection still shown when the list loses the
+// focus. A click beside the rows takes the selection away. Each row can
+// carry a pointer to the record it stands for.
+
+#include <QTableWidget>
+
+class QAction;
+class QAbstractButton;
+
+class TVeListenAnsicht : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    TVeListenAnsicht(const QStringList& spalten, const QList<int>& breiten,
+                     QWidget* parent = nullptr);
+
+    // Appends a row; rechts lists the columns shown right-aligned.
+    int ZeileAnfuegen(const QStringList& texte, const void* datensatz,
+                      const QList<int>& rechts = {});
+    // The record of a row, or of the selected row; nullptr when none.
+    const void* Datensatz(int zeile) const;
+    const void* AusgewaehlterDatensatz() const;
+    // Focuses the list and selects the first row of that record; false when
+    // no row stands for it.
+    bool DatensatzAuswaehlen(const void* datensatz);
+    void Leeren();
+
+signals:
+    void loeschenGedrueckt(); // the Delete key
+
+protected:
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
+};
+
+// A button that runs an action and follows its enabled state (and, when
+// mitText is set, its caption).
+void KnopfAnAktionBinden(QAbstractButton* knopf, QAction* aktion, bool mitText);

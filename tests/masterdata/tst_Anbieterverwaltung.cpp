@@ -1,0 +1,685 @@
+// The vendor management: the vendor overview and the vendor entry dialog
+// driven with real clicks and keys over a real data folder. What the actions
+// save is read back from the table files through a connection of their own.
+
+#include "Stammdatentest.h"
+
+#include "masterdata/VedAnbieter.h"
+#include "masterdata/VedAnbieterUebersicht.h"
+#include "masterdata/VedArtikel.h"
+#include "masterdata/VedArtikelUebersicht.h"
+#include "masterdata/VefAdressdaten.h"
+#include "masterdata/VefAnbieterUebersicht.h"
+
+#include <QLineEdit>
+
+#include <memory>
+#include <utility>
+
+using namespace stammdaten;
+
+namespace {
+
+const QString kInitialenLeer = QStringLiteral("Das Feld \"Initialen\" muss abgefüllt werden");
+const QString kInitialenExistieren =
+    QStringLiteral("Die eingegebenen Initialen existieren bereits");
+const QString kKeineAuswahl = QStringLiteral("Bitte wählen Sie einen Eintrag aus");
+
+// The three stored vendors as the overview shows them.
+const QString kZeileAB = QStringLiteral("AB|Anna|Adler|8000|Zürich");
+const QString kZeileCD = QStringLiteral("CD|Carla|Christ|3000|Bern");
+const QString kZeileEF = QStringLiteral("EF|Emil|Frei|4000|Basel");
+
+// The six fields of the entry dialog: initials, first name, surname, street,
+// postcode, town.
+QString felder(const TVeDlgAnbieter& d)
+{
+    const TFrmAdressdaten* f = d.m_FrmAdressdaten;
+    return QStringList{f->m_EdtInitialen->text(), f->m_EdtVorname->text(), f->m_EdtName->text(),
+                       f->m_EdtStrasse->text(),   f->m_EdtPlz->text(),     f->m_EdtOrt->text()}
+        .join(QLatin1Char('|'));
+}
+
+using Eingabeschritt = std::function<void(TVeDlgAnbieter&)>;
+
+// Run after the last step of the entry dialog.
+std::function<void()> nachDenEingaben;
+
+// The steps for the next shows of the vendor entry dialog.
+void eingaben(const QList<Eingabeschritt>& schritte)
+{
+    QList<std::function<void(QWidget*)>> folge;
+    for (int i = 0; i < schritte.size(); ++i)
+        folge.append([s = schritte[i], letzter = i + 1 == schritte.size()](QWidget* d) {
+            s(*qobject_cast<TVeDlgAnbieter*>(d));
+            if (letzter && nachDenEingaben)
+                std::exchange(nachDenEingaben, nullptr)();
+        });
+    Dialogfolge("TVeDlgAnbieter", folge);
+}
+
+// Counts the vendor-selection messages that reach the owner window.
+class Auswahlzaehler : public QObject
+{
+public:
+    int Anzahl = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ereignis) override
+    {
+        if (ereignis->type() == WM_ANBIETER_GEWAEHLT)
+            ++Anzahl;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestAnbieterverwaltung : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void serieMitWeitereErfassen();
+    void initialenKonflikt_data();
+    void initialenKonflikt();
+    void eigeneInitialenBeimBearbeiten();
+    void kopieren_data();
+    void kopieren();
+    void bearbeitenAbbrechen_data();
+    void bearbeitenAbbrechen();
+    void loeschen_data();
+    void loeschen();
+    void ohneAuswahl_data();
+    void ohneAuswahl();
+    void sortierenNachSpalte();
+    void kontextmenue();
+    void auswahlWirdGemeldet();
+    void nummerGeloeschterAnbieterNachNeustart();
+
+private:
+    // Creates the controller over the tables: the active bazaar 1, the
+    // vendors AB (1), CD (2) and EF (3) unless ohneAnbieter, and EF's
+    // articles 1 and 2 and AB's article 3.
+    void Starten(bool ohneAnbieter = false, const QString& weiterePersonen = QString());
+    // Shows the vendor overview; schritt drives it, then "&Schliessen" closes it.
+    void Oeffnen(int modus, const std::function<void()>& schritt);
+    TVeListenAnsicht* Liste() const;
+    TVeoPersonen* Auswahl() const;
+    // Personen.db as "Nummer|Initialen|Vorname|Name|Strasse|Plz|Ort".
+    QStringList Personen() const;
+    // Anbieter.db as "Artikel>Person".
+    QStringList Verknuepfungen() const;
+    // The initials in the order of the controller's list.
+    QStringList Reihenfolge() const;
+
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TestMeldungen> m_Meldungen;
+    std::unique_ptr<Notbremse> m_Notbremse;
+    std::unique_ptr<Partner> m_Partner;
+    std::unique_ptr<TVeoController> m_C;
+    std::unique_ptr<TVeDlgAnbieter> m_Eingabe;
+    std::unique_ptr<TVeDlgAnbieterUebersicht> m_Uebersicht;
+};
+
+void TestAnbieterverwaltung::init()
+{
+    nachDenEingaben = nullptr;
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Ordner->Modul();
+    m_Meldungen = std::make_unique<TestMeldungen>();
+    m_Notbremse = std::make_unique<Notbremse>();
+    m_Partner = std::make_unique<Partner>();
+}
+
+void TestAnbieterverwaltung::cleanup()
+{
+    m_Uebersicht.reset();
+    m_Eingabe.reset();
+    m_C.reset();
+    const QStringList gezogen = m_Notbremse->Gezogen;
+    m_Notbremse.reset();
+    // Every message a test provokes is collected by it; any other is a fault.
+    const QStringList uebrig = m_Meldungen->Abholen();
+    m_Meldungen.reset();
+    m_Partner.reset();
+    m_Ordner.reset();
+    QVERIFY2(gezogen.isEmpty(),
+             qPrintable(QStringLiteral("hängender Dialog: ") + gezogen.join(',')));
+    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+}
+
+void TestAnbieterverwaltung::Starten(bool ohneAnbieter, const QString& weiterePersonen)
+{
+    QStringList fehler = Schreiben(m_Ordner->Datei("BoersenInfo.db"),
+                                   "INSERT INTO BoersenInfo VALUES (1, 'Frühling', 0, 10, "
+                                   "'2024-03-09', '1899-12-30', 1)");
+    if (!ohneAnbieter) {
+        fehler += Schreiben(m_Ordner->Datei("Personen.db"),
+                            "INSERT INTO Personen (PersonenNummer, Initialen, Vorname, Name, "
+                            "Strasse, Plz, Ort) VALUES "
+                            "(1, 'AB', 'Anna', 'Adler', 'Weg 1', '8000', 'Zürich'), "
+                            "(2, 'CD', 'Carla', 'Christ', 'Gasse 2', '3000', 'Bern'), "
+                            "(3, 'EF', 'Emil', 'Frei', 'Platz 3', '4000', 'Basel')" +
+                                weiterePersonen);
+        fehler += Schreiben(m_Ordner->Datei("Artikel.db"),
+                            "INSERT INTO Artikel VALUES (1, 'Hose', 1, 5.0, 0), "
+                            "(2, 'Buch', 1, 3.2, 0), (3, 'Ball', 1, 1.5, 0)");
+        fehler += Schreiben(m_Ordner->Datei("Anbieter.db"),
+                            "INSERT INTO Anbieter VALUES (1, 3), (2, 3), (3, 1)");
+    }
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    m_C = std::make_unique<TVeoController>(*m_Partner);
+    // The controller announces the active bazaar.
+    QCOMPARE(m_Meldungen->Abholen().size(), 1);
+    m_Eingabe = std::make_unique<TVeDlgAnbieter>();
+    m_Uebersicht = std::make_unique<TVeDlgAnbieterUebersicht>(*m_Eingabe);
+}
+
+void TestAnbieterverwaltung::Oeffnen(int modus, const std::function<void()>& schritt)
+{
+    const auto fortsetzen = [this, schritt] {
+        Dialogfolge("TVeDlgAnbieterUebersicht", {[this, schritt](QWidget*) {
+                        schritt();
+                        klicken(m_Uebersicht->m_BtnOk);
+                    }});
+    };
+    // Opened to enter, the overview shows before the entry dialog opens over
+    // it; it is driven once the prepared entries are done.
+    if (modus == 1)
+        nachDenEingaben = fortsetzen;
+    else
+        fortsetzen();
+    m_Uebersicht->Ausfuehren(modus, *m_C->AnbieterListe);
+}
+
+TVeListenAnsicht* TestAnbieterverwaltung::Liste() const
+{
+    return m_Uebersicht->m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
+}
+
+TVeoPersonen* TestAnbieterverwaltung::Auswahl() const
+{
+    return m_Uebersicht->m_FrmAnbieterUebersicht->AusgewaehltePerson();
+}
+
+QStringList TestAnbieterverwaltung::Personen() const
+{
+    return Lesen(m_Ordner->Pfad(),
+                 "SELECT PersonenNummer || '|' || Initialen || '|' || Vorname || '|' || Name || "
+                 "'|' || Strasse || '|' || Plz || '|' || Ort FROM Personen.Personen "
+                 "ORDER BY PersonenNummer");
+}
+
+QStringList TestAnbieterverwaltung::Verknuepfungen() const
+{
+    return Lesen(m_Ordner->Pfad(), "SELECT ArtikelNummer || '>' || PersonenNummer "
+                                   "FROM Anbieter.Anbieter ORDER BY ArtikelNummer");
+}
+
+QStringList TestAnbieterverwaltung::Reihenfolge() const
+{
+    QStringList r;
+    for (int32_t i = 0; i < m_C->AnbieterListe->Anzahl(); ++i)
+        r.append(m_C->AnbieterListe->Person(i)->Initialen);
+    return r;
+}
+
+// Opened to enter at once: two vendors confirmed with "&Weitere erfassen...",
+// the third (with empty initials refused first) cancelled.
+void TestAnbieterverwaltung::serieMitWeitereErfassen()
+{
+    Starten(true);
+    QStringList titel;
+    QList<bool> weitereSichtbar;
+    QStringList imZweiten; // the overview behind the second dialog, and its fields
+    bool offenNachLeer = false;
+    QWidget* fokusNachLeer = nullptr;
+    eingaben({
+        [&](TVeDlgAnbieter& d) {
+            titel << d.windowTitle();
+            weitereSichtbar << d.m_BtnWeitere->isVisible();
+            tippen("AB\tAnna\tAdler\tWeg 1\t8000\tZürich");
+            klicken(d.m_BtnWeitere);
+        },
+        [&](TVeDlgAnbieter& d) {
+            titel << d.windowTitle();
+            weitereSichtbar << d.m_BtnWeitere->isVisible();
+            imZweiten = zeilen(Liste()) << felder(d);
+            tippen("CD\tCarla\tChrist\tGasse 2\t3000\tBern");
+            klicken(d.m_BtnWeitere);
+        },
+        [&](TVeDlgAnbieter& d) {
+            tippen("\tEmil");
+            klicken(d.m_BtnOk);
+            offenNachLeer = d.isVisible();
+            fokusNachLeer = fokus();
+            klicken(d.m_BtnAbbrechen);
+        },
+    });
+    QStringList danach;
+    bool ausgewaehlt = true;
+    Oeffnen(1, [&] {
+        danach = zeilen(Liste());
+        ausgewaehlt = Auswahl() != nullptr;
+    });
+
+    QCOMPARE(titel, QStringList({"Anbieter erfassen", "Anbieter erfassen"}));
+    QCOMPARE(weitereSichtbar, QList<bool>({true, true}));
+    QCOMPARE(imZweiten, QStringList({kZeileAB, "|||||"}));
+    QVERIFY(offenNachLeer);
+    QCOMPARE(fokusNachLeer, m_Eingabe->m_FrmAdressdaten->m_EdtInitialen);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kInitialenLeer});
+    QCOMPARE(danach, QStringList({kZeileAB, "CD|Carla|Christ|3000|Bern"}));
+    QVERIFY(!ausgewaehlt);
+    QCOMPARE(m_C->AnbieterListe->Anzahl(), 2);
+    QCOMPARE(Personen(), QStringList({"1|AB|Anna|Adler|Weg 1|8000|Zürich",
+                                      "2|CD|Carla|Christ|Gasse 2|3000|Bern"}));
+}
+
+void TestAnbieterverwaltung::initialenKonflikt_data()
+{
+    QTest::addColumn<QString>("weitere");
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<bool>("konflikt");
+    QTest::addColumn<int>("nummer");
+    QTest::newRow("ab gegen AB") << ""
+                                 << "ab" << true << 4;
+    QTest::newRow("äb gegen ÄB") << ", (7, 'ÄB', '', '', '', '', '')"
+                                 << "äb" << false << 8;
+}
+
+// Confirmed initials that another vendor has bring the dialog back with the
+// confirmed values; only the letters a to z count as equal in either case.
+void TestAnbieterverwaltung::initialenKonflikt()
+{
+    QFETCH(QString, weitere);
+    QFETCH(QString, eingabe);
+    QFETCH(bool, konflikt);
+    QFETCH(int, nummer);
+    Starten(false, weitere);
+    QString wiederGezeigt;
+    QWidget* fokusWieder = nullptr;
+    QList<Eingabeschritt> schritte{[&](TVeDlgAnbieter& d) {
+        tippen(eingabe + "\tBerta");
+        klicken(d.m_BtnOk);
+    }};
+    if (konflikt)
+        schritte.append([&](TVeDlgAnbieter&) {
+            wiederGezeigt = felder(*m_Eingabe);
+            fokusWieder = fokus();
+            tippen("AC");
+            taste(Qt::Key_Return); // OK is the default button
+        });
+    eingaben(schritte);
+    QString ausgewaehlt;
+    Oeffnen(1, [&] { ausgewaehlt = Auswahl() ? Auswahl()->Initialen : QString(); });
+
+    const QString gespeichert = konflikt ? QStringLiteral("AC") : eingabe;
+    QCOMPARE(m_Meldungen->Abholen(), konflikt ? QStringList{kInitialenExistieren} : QStringList());
+    if (konflikt) {
+        QCOMPARE(wiederGezeigt, eingabe + "|Berta||||");
+        QCOMPARE(fokusWieder, m_Eingabe->m_FrmAdressdaten->m_EdtInitialen);
+    }
+    QCOMPARE(ausgewaehlt, gespeichert);
+    QCOMPARE(Personen().last(), QStringLiteral("%1|%2|Berta||||").arg(nummer).arg(gespeichert));
+}
+
+// Edited and confirmed unchanged, a vendor does not clash with itself. Opened
+// by a double click on the row.
+void TestAnbieterverwaltung::eigeneInitialenBeimBearbeiten()
+{
+    Starten();
+    QString titel, gezeigt;
+    bool weitereSichtbar = true;
+    eingaben({[&](TVeDlgAnbieter& d) {
+        titel = d.windowTitle();
+        weitereSichtbar = d.m_BtnWeitere->isVisible();
+        gezeigt = felder(d);
+        tippen("AB\tAnna\tAdler\tWeg 1\t8001\tZürich");
+        taste(Qt::Key_Return);
+    }});
+    QStringList danach;
+    QString ausgewaehlt;
+    Oeffnen(0, [&] {
+        zeileDoppelklicken(Liste(), "AB");
+        danach = zeilen(Liste());
+        ausgewaehlt = Auswahl() ? Auswahl()->Initialen : QString();
+    });
+
+    QCOMPARE(titel, QStringLiteral("Anbieter bearbeiten"));
+    QVERIFY(!weitereSichtbar);
+    QCOMPARE(gezeigt, QStringLiteral("AB|Anna|Adler|Weg 1|8000|Zürich"));
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(danach, QStringList({"AB|Anna|Adler|8001|Zürich", kZeileCD, kZeileEF}));
+    QCOMPARE(ausgewaehlt, QStringLiteral("AB"));
+    QCOMPARE(Personen().first(), QStringLiteral("1|AB|Anna|Adler|Weg 1|8001|Zürich"));
+}
+
+void TestAnbieterverwaltung::kopieren_data()
+{
+    QTest::addColumn<bool>("abbrechen");
+    QTest::newRow("AC") << false;
+    QTest::newRow("Abbrechen nach Konflikt") << true;
+}
+
+// The copy carries AB's initials, so confirming it unchanged clashes; with
+// AC it is stored under a new number with AB's address and no articles.
+void TestAnbieterverwaltung::kopieren()
+{
+    QFETCH(bool, abbrechen);
+    Starten();
+    QStringList titel, gezeigt;
+    eingaben({[&](TVeDlgAnbieter& d) {
+                  titel << d.windowTitle();
+                  gezeigt << felder(d);
+                  klicken(d.m_BtnOk);
+              },
+              [&](TVeDlgAnbieter& d) {
+                  titel << d.windowTitle();
+                  gezeigt << felder(d);
+                  if (abbrechen) {
+                      taste(Qt::Key_Escape);
+                  } else {
+                      tippen("AC");
+                      klicken(d.m_BtnOk);
+                  }
+              }});
+    QStringList danach;
+    TVeoPersonen* ausgewaehlt = nullptr;
+    Oeffnen(0, [&] {
+        zeileKlicken(Liste(), "AB");
+        klicken(m_Uebersicht->m_BtnKopieren);
+        danach = zeilen(Liste());
+        ausgewaehlt = Auswahl();
+    });
+
+    const QString ab = QStringLiteral("AB|Anna|Adler|Weg 1|8000|Zürich");
+    QCOMPARE(titel, QStringList({"Anbieter kopieren", "Anbieter kopieren"}));
+    QCOMPARE(gezeigt, QStringList({ab, ab}));
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kInitialenExistieren});
+    const QStringList gespeichert = Personen();
+    if (abbrechen) {
+        QCOMPARE(danach, QStringList({kZeileAB, kZeileCD, kZeileEF}));
+        QVERIFY(!ausgewaehlt);
+        QCOMPARE(m_C->AnbieterListe->Anzahl(), 3);
+        QCOMPARE(gespeichert.size(), 3);
+    } else {
+        QCOMPARE(danach, QStringList({kZeileAB, "AC|Anna|Adler|8000|Zürich", kZeileCD, kZeileEF}));
+        QVERIFY(ausgewaehlt);
+        QCOMPARE(ausgewaehlt->Initialen, QStringLiteral("AC"));
+        QCOMPARE(ausgewaehlt->ArtikelListe.Anzahl(), 0);
+        QCOMPARE(gespeichert.last(), QStringLiteral("4|AC|Anna|Adler|Weg 1|8000|Zürich"));
+    }
+    // AB keeps its row and its article.
+    QCOMPARE(gespeichert.first(), QStringLiteral("1|AB|Anna|Adler|Weg 1|8000|Zürich"));
+    QCOMPARE(Verknuepfungen(), QStringList({"1>3", "2>3", "3>1"}));
+}
+
+void TestAnbieterverwaltung::bearbeitenAbbrechen_data()
+{
+    QTest::addColumn<bool>("nachKonflikt");
+    QTest::newRow("sofort") << false;
+    QTest::newRow("nach Konflikt") << true;
+}
+
+// Cancel keeps the values confirmed last: none at first, but after a clash
+// those confirmed before it, clashing initials included.
+void TestAnbieterverwaltung::bearbeitenAbbrechen()
+{
+    QFETCH(bool, nachKonflikt);
+    Starten();
+    QString wiederGezeigt;
+    QList<Eingabeschritt> schritte{[&](TVeDlgAnbieter& d) {
+        tippen("ab\tBerta");
+        klicken(nachKonflikt ? d.m_BtnOk : d.m_BtnAbbrechen);
+    }};
+    if (nachKonflikt)
+        schritte.append([&](TVeDlgAnbieter& d) {
+            wiederGezeigt = felder(d);
+            tippen("XY");
+            klicken(d.m_BtnAbbrechen);
+        });
+    eingaben(schritte);
+    QStringList danach;
+    Oeffnen(0, [&] {
+        zeileKlicken(Liste(), "CD");
+        klicken(m_Uebersicht->m_BtnBearbeiten);
+        danach = zeilen(Liste());
+    });
+
+    if (nachKonflikt) {
+        QCOMPARE(m_Meldungen->Abholen(), QStringList{kInitialenExistieren});
+        QCOMPARE(wiederGezeigt, QStringLiteral("ab|Berta|Christ|Gasse 2|3000|Bern"));
+        QCOMPARE(danach, QStringList({kZeileAB, "ab|Berta|Christ|3000|Bern", kZeileEF}));
+        QCOMPARE(Personen().at(1), QStringLiteral("2|ab|Berta|Christ|Gasse 2|3000|Bern"));
+    } else {
+        QCOMPARE(m_Meldungen->Abholen(), QStringList());
+        QCOMPARE(danach, QStringList({kZeileAB, kZeileCD, kZeileEF}));
+        QCOMPARE(Personen().at(1), QStringLiteral("2|CD|Carla|Christ|Gasse 2|3000|Bern"));
+    }
+}
+
+void TestAnbieterverwaltung::loeschen_data()
+{
+    QTest::addColumn<bool>("mitTaste");
+    QTest::newRow("Knopf") << false;
+    QTest::newRow("Entf-Taste") << true;
+}
+
+// Deleting asks nothing; the vendor's row goes, its articles and their link
+// rows stay and can still be sold. Its number still counts in this run.
+void TestAnbieterverwaltung::loeschen()
+{
+    QFETCH(bool, mitTaste);
+    Starten();
+    eingaben({[&](TVeDlgAnbieter& d) {
+        tippen("GH");
+        klicken(d.m_BtnOk);
+    }});
+    QStringList nachLoeschen, nachNeu;
+    bool ausgewaehlt = true;
+    Oeffnen(0, [&] {
+        zeileKlicken(Liste(), "EF");
+        if (mitTaste)
+            QTest::keyClick(Liste(), Qt::Key_Delete);
+        else
+            klicken(m_Uebersicht->m_BtnLoeschen);
+        nachLoeschen = zeilen(Liste());
+        ausgewaehlt = Auswahl() != nullptr;
+        nachLoeschen << Personen();
+        klicken(m_Uebersicht->m_BtnNeu);
+        nachNeu = zeilen(Liste());
+    });
+
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(nachLoeschen, QStringList({kZeileAB, kZeileCD, "1|AB|Anna|Adler|Weg 1|8000|Zürich",
+                                        "2|CD|Carla|Christ|Gasse 2|3000|Bern"}));
+    QVERIFY(!ausgewaehlt);
+    QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, "GH||||"}));
+    QCOMPARE(Personen().last(), QStringLiteral("4|GH|||||"));
+    QCOMPARE(Verknuepfungen(), QStringList({"1>3", "2>3", "3>1"}));
+    QCOMPARE(Lesen(m_Ordner->Pfad(), "SELECT count(*) FROM Artikel.Artikel"), QStringList{"3"});
+
+    // EF's article is still in the bazaar's list and is sold at the checkout.
+    TVeoArtikel* hose = m_C->BoersenArtikel->Suchen(1);
+    QVERIFY(hose);
+    QCOMPARE(hose->Anbieter->Initialen, QStringLiteral("EF"));
+    m_Partner->Code = 1;
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
+    m_C->VerkaufAbschliessen();
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(
+        Lesen(m_Ordner->Pfad(), "SELECT Verkauft FROM Artikel.Artikel WHERE ArtikelNummer = 1"),
+        QStringList{"1"});
+}
+
+// A vendor deleted in an earlier run is no longer in the list, but the link
+// rows of its articles still carry its number: a new vendor must not get it,
+// or the articles and their takings would pass to the new vendor.
+void TestAnbieterverwaltung::nummerGeloeschterAnbieterNachNeustart()
+{
+    Starten();
+    QCOMPARE(Schreiben(m_Ordner->Datei("Personen.db"),
+                       "DELETE FROM Personen WHERE PersonenNummer = 3"),
+             QStringList());
+    m_Uebersicht.reset();
+    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_Meldungen->Abholen();
+    m_Uebersicht = std::make_unique<TVeDlgAnbieterUebersicht>(*m_Eingabe);
+    QCOMPARE(m_C->AnbieterListe->HoechstePersonenNummer(), 2);
+
+    eingaben({[&](TVeDlgAnbieter& d) {
+        tippen("GH");
+        klicken(d.m_BtnOk);
+    }});
+    Oeffnen(0, [&] { klicken(m_Uebersicht->m_BtnNeu); });
+    QCOMPARE(Personen().last(), QStringLiteral("4|GH|||||"));
+
+    m_Uebersicht.reset();
+    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_Meldungen->Abholen();
+    QVERIFY(!m_C->BoersenArtikel->Suchen(1)->Anbieter);
+    QCOMPARE(m_C->AnbieterListe->Suchen(4)->ArtikelListe.Anzahl(), 0);
+}
+
+void TestAnbieterverwaltung::ohneAuswahl_data()
+{
+    QTest::addColumn<QString>("aktion");
+    QTest::newRow("Kopieren") << "Kopieren";
+    QTest::newRow("Bearbeiten") << "Bearbeiten";
+    QTest::newRow("Löschen") << "Löschen";
+    QTest::newRow("Entf-Taste") << "Entf";
+}
+
+// A click beside the rows takes the selection away; the actions on a row
+// then only report it.
+void TestAnbieterverwaltung::ohneAuswahl()
+{
+    QFETCH(QString, aktion);
+    Starten();
+    const QStringList vorher = Personen();
+    bool ausgewaehlt = true;
+    Oeffnen(0, [&] {
+        zeileKlicken(Liste(), "CD");
+        danebenKlicken(Liste());
+        ausgewaehlt = Auswahl() != nullptr;
+        if (aktion == "Kopieren")
+            klicken(m_Uebersicht->m_BtnKopieren);
+        else if (aktion == "Bearbeiten")
+            klicken(m_Uebersicht->m_BtnBearbeiten);
+        else if (aktion == "Löschen")
+            klicken(m_Uebersicht->m_BtnLoeschen);
+        else
+            QTest::keyClick(Liste(), Qt::Key_Delete);
+    });
+
+    QVERIFY(!ausgewaehlt);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kKeineAuswahl});
+    QCOMPARE(m_C->AnbieterListe->Anzahl(), 3);
+    QCOMPARE(Personen(), vorher);
+}
+
+// A click on a heading sorts the controller's list itself, ascending only.
+// Each overview's frame remembers its own column for the next show.
+void TestAnbieterverwaltung::sortierenNachSpalte()
+{
+    Starten();
+    TVeDlgArtikel artikelEingabe;
+    TVeDlgArtikelUebersicht artikelUebersicht(*m_Eingabe, artikelEingabe);
+    TVeListenAnsicht* artikelSeite =
+        artikelUebersicht.m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
+    const auto artikelOeffnen = [&](const std::function<void()>& schritt) {
+        Dialogfolge("TVeDlgArtikelUebersicht", {[&, schritt](QWidget*) {
+                        schritt();
+                        klicken(artikelUebersicht.m_BtnOk);
+                    }});
+        artikelUebersicht.Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+    };
+    const auto ansicht = [](TVeListenAnsicht* liste) {
+        QStringList r;
+        for (int z = 0; z < liste->rowCount(); ++z)
+            r.append(liste->item(z, 0)->text());
+        return r;
+    };
+    const QStringList nachInitialen{"AB", "CD", "EF"}, nachPlz{"CD", "EF", "AB"},
+        nachOrt{"EF", "CD", "AB"};
+
+    QList<QStringList> gesehen;
+    Oeffnen(0, [&] {
+        gesehen << ansicht(Liste());
+        kopfKlicken(Liste(), 3);
+        gesehen << ansicht(Liste()) << Reihenfolge();
+        kopfKlicken(Liste(), 3);
+        gesehen << ansicht(Liste());
+    });
+    QCOMPARE(gesehen, QList<QStringList>({nachInitialen, nachPlz, nachPlz, nachPlz}));
+
+    gesehen.clear();
+    artikelOeffnen([&] {
+        gesehen << ansicht(artikelSeite) << Reihenfolge();
+        kopfKlicken(artikelSeite, 4);
+        gesehen << ansicht(artikelSeite);
+    });
+    QCOMPARE(gesehen, QList<QStringList>({nachInitialen, nachInitialen, nachOrt}));
+
+    gesehen.clear();
+    Oeffnen(0, [&] { gesehen << ansicht(Liste()) << Reihenfolge(); });
+    artikelOeffnen([&] { gesehen << ansicht(artikelSeite); });
+    QCOMPARE(gesehen, QList<QStringList>({nachPlz, nachPlz, nachOrt}));
+}
+
+// The popup menu of a row offers Bearbeiten (bold, the default), Kopieren,
+// Löschen and Neu, and runs the action on the row.
+void TestAnbieterverwaltung::kontextmenue()
+{
+    Starten();
+    const TFrmAnbieterUebersicht* rahmen = m_Uebersicht->m_FrmAnbieterUebersicht;
+    QMenu* menue = rahmen->m_PopAnbieter;
+    QCOMPARE(texte(menue->actions()),
+             QStringList({"&Bearbeiten...", "&Kopieren...", "&Löschen", "&Neu..."}));
+    QCOMPARE(menue->defaultAction(), rahmen->m_ActBearbeiten);
+
+    QString titel, gezeigt;
+    eingaben({[&](TVeDlgAnbieter& d) {
+        titel = d.windowTitle();
+        gezeigt = felder(d);
+        klicken(d.m_BtnAbbrechen);
+    }});
+    bool offen = false;
+    Oeffnen(0, [&] {
+        zeileKlicken(Liste(), "CD");
+        kontextmenueOeffnen(Liste(), "CD");
+        offen = menue->isVisible();
+        menuepunktKlicken(menue, rahmen->m_ActBearbeiten);
+    });
+    QVERIFY(offen);
+    QCOMPARE(titel, QStringLiteral("Anbieter bearbeiten"));
+    QCOMPARE(gezeigt, QStringLiteral("CD|Carla|Christ|Gasse 2|3000|Bern"));
+}
+
+// Selecting and deselecting a row posts the message to the owner window: it
+// arrives once the event loop runs, not during the click.
+void TestAnbieterverwaltung::auswahlWirdGemeldet()
+{
+    Starten();
+    Auswahlzaehler zaehler;
+    m_Uebersicht->installEventFilter(&zaehler);
+    QList<int> gezaehlt;
+    Oeffnen(0, [&] {
+        const int vorher = zaehler.Anzahl; // the rebuilt view may report a deselection
+        zeileKlicken(Liste(), "AB");
+        gezaehlt << zaehler.Anzahl - vorher;
+        QTRY_COMPARE(zaehler.Anzahl - vorher, 1);
+        danebenKlicken(Liste());
+        gezaehlt << zaehler.Anzahl - vorher;
+        QTRY_COMPARE(zaehler.Anzahl - vorher, 2);
+    });
+    QCOMPARE(gezaehlt, QList<int>({0, 1}));
+}
+
+QTEST_MAIN(TestAnbieterverwaltung)
+#include "tst_Anbieterverwaltung.moc"

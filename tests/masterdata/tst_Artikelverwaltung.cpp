@@ -1,0 +1,635 @@
+// The article management: the article overview with its vendor pane and the
+// article entry dialog, driven with real clicks and keys over a real data
+// folder. What the actions save is read back from the table files through a
+// connection of their own.
+
+#include "Stammdatentest.h"
+
+#include "masterdata/VedAnbieter.h"
+#include "masterdata/VedArtikel.h"
+#include "masterdata/VedArtikelUebersicht.h"
+#include "masterdata/VefAnbieterUebersicht.h"
+#include "masterdata/VefArtikel.h"
+#include "masterdata/VefArtikelUebersicht.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <memory>
+
+using namespace stammdaten;
+
+namespace {
+
+const QString kKeinAnbieter = QStringLiteral("Kein Anbieter selektiert");
+const QString kEtikettenFrage =
+    QStringLiteral("Wollen Sie für die (den) eben erfassten Artikel Etiketten ausdrucken?");
+const QString kKeineAuswahl = QStringLiteral("Bitte wählen Sie einen Eintrag aus");
+const QString kBezeichnungLeer = QStringLiteral("Das Feld \"Bezeichnung\" muss abgefüllt werden");
+const QString kPreisLeer = QStringLiteral("Das Feld \"Preis\" muss abgefüllt werden");
+const QString kUnbekannt = QStringLiteral("Artikelnummer unbekannt!");
+
+// AB's articles of the active bazaar as the overview lists them.
+const QStringList kArtikelAB{"Hose|5.00|Nein", "Puppe|7.00|Ja", "Knopf|0.05|Nein"};
+
+using Eingabeschritt = std::function<void(TVeDlgArtikel&)>;
+
+// The steps for the next shows of the article entry dialog.
+void eingaben(const QList<Eingabeschritt>& schritte)
+{
+    QList<std::function<void(QWidget*)>> folge;
+    for (const Eingabeschritt& s : schritte)
+        folge.append([s](QWidget* d) { s(*qobject_cast<TVeDlgArtikel*>(d)); });
+    Dialogfolge("TVeDlgArtikel", folge);
+}
+
+QString felder(const TVeDlgArtikel& d)
+{
+    return d.m_FrmArtikelDaten->m_EdtBezeichnung->text() + QLatin1Char('|') +
+           d.m_FrmArtikelDaten->m_EdtPreis->text();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Antwort)
+
+class TestArtikelverwaltung : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void anbieterWaehlen();
+    void serieMitEnter_data();
+    void serieMitEnter();
+    void erfassenAbgelehnt_data();
+    void erfassenAbgelehnt();
+    void bearbeitenKleinerPreis();
+    void kopieren_data();
+    void kopieren();
+    void loeschen();
+    void ohneArtikelAuswahl_data();
+    void ohneArtikelAuswahl();
+    void etikettenUeberKontextmenue();
+    void anbieterImArtikeldialog();
+    void geloeschterAnbieterMitArtikeln();
+
+private:
+    // Creates the controller over the tables: bazaar 1 ended, bazaar 2
+    // active; vendors AB (1) and CD (2); of bazaar 2 AB's articles 1 Hose,
+    // 2 Puppe (sold) and 3 Knopf (0.05) and CD's 4 Buch; of bazaar 1 AB's
+    // article 10. Then Laden.
+    void Starten();
+    // The controller over the tables, and the dialogs, as at program start.
+    void Laden();
+    // Shows the article overview; schritt drives it, then "&Schliessen" closes it.
+    void Oeffnen(const std::function<void()>& schritt);
+    // Selects the vendor and waits until the article pane follows.
+    void AnbieterWaehlen(const QString& initialen);
+    TVeListenAnsicht* Anbieter() const;
+    TVeListenAnsicht* Artikel() const;
+    // Caption of the article pane, the enabled state of its list and its five
+    // buttons ("1" or "0" each), then the listed articles.
+    QString Bild() const;
+    // Artikel.db as "Nummer|Beschreibung|Boerse|Preis|Verkauft".
+    QStringList ArtikelZeilen(const QString& bedingung = QStringLiteral("1")) const;
+    // Anbieter.db as "Artikel>Person".
+    QStringList Verknuepfungen() const;
+    TVeoArtikel* AusgewaehlterArtikel() const;
+
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TestMeldungen> m_Meldungen;
+    std::unique_ptr<Notbremse> m_Notbremse;
+    std::unique_ptr<Partner> m_Partner;
+    std::unique_ptr<TVeoController> m_C;
+    std::unique_ptr<TVeDlgAnbieter> m_AnbieterEingabe;
+    std::unique_ptr<TVeDlgArtikel> m_Eingabe;
+    std::unique_ptr<TVeDlgArtikelUebersicht> m_Uebersicht;
+    QStringList m_Etiketten; // what the label printing was given, one entry per call
+};
+
+void TestArtikelverwaltung::init()
+{
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Ordner->Modul();
+    m_Meldungen = std::make_unique<TestMeldungen>();
+    m_Notbremse = std::make_unique<Notbremse>();
+    m_Partner = std::make_unique<Partner>();
+    m_Etiketten.clear();
+    Starten();
+}
+
+void TestArtikelverwaltung::cleanup()
+{
+    m_Uebersicht.reset();
+    m_Eingabe.reset();
+    m_AnbieterEingabe.reset();
+    m_C.reset();
+    const QStringList gezogen = m_Notbremse->Gezogen;
+    m_Notbremse.reset();
+    // Every message a test provokes is collected by it; any other is a fault.
+    const QStringList uebrig = m_Meldungen->Abholen();
+    m_Meldungen.reset();
+    m_Partner.reset();
+    m_Ordner.reset();
+    QVERIFY2(gezogen.isEmpty(),
+             qPrintable(QStringLiteral("hängender Dialog: ") + gezogen.join(',')));
+    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+}
+
+void TestArtikelverwaltung::Starten()
+{
+    const QStringList fehler =
+        Schreiben(m_Ordner->Datei("BoersenInfo.db"),
+                  "INSERT INTO BoersenInfo VALUES "
+                  "(1, 'Herbst', 0, 10, '2023-10-14', '2023-10-14', 0), "
+                  "(2, 'Frühling', 0, 10, '2024-03-09', '1899-12-30', 1)") +
+        Schreiben(m_Ordner->Datei("Personen.db"),
+                  "INSERT INTO Personen (PersonenNummer, Initialen, Vorname, Name, Strasse, Plz, "
+                  "Ort) VALUES (1, 'AB', 'Anna', 'Adler', 'Weg 1', '8000', 'Zürich'), "
+                  "(2, 'CD', 'Carla', 'Christ', 'Gasse 2', '3000', 'Bern')") +
+        Schreiben(m_Ordner->Datei("Artikel.db"),
+                  "INSERT INTO Artikel VALUES (1, 'Hose', 2, 5.0, 0), (2, 'Puppe', 2, 7.0, 1), "
+                  "(3, 'Knopf', 2, 0.05, 0), (4, 'Buch', 2, 3.2, 0), (10, 'Mütze', 1, 4.0, 0)") +
+        Schreiben(m_Ordner->Datei("Anbieter.db"),
+                  "INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 1), (4, 2), (10, 1)");
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    Laden();
+}
+
+void TestArtikelverwaltung::Laden()
+{
+    m_Uebersicht.reset();
+    m_Eingabe.reset();
+    m_AnbieterEingabe.reset();
+    m_C.reset();
+    m_C = std::make_unique<TVeoController>(*m_Partner);
+    QCOMPARE(m_Meldungen->Abholen().size(), 1); // the active bazaar is announced
+    m_AnbieterEingabe = std::make_unique<TVeDlgAnbieter>();
+    m_Eingabe = std::make_unique<TVeDlgArtikel>();
+    m_Uebersicht = std::make_unique<TVeDlgArtikelUebersicht>(*m_AnbieterEingabe, *m_Eingabe);
+    m_Uebersicht->m_FrmArtikelUebersicht->EtikettenAusgeben = [this](TVeoArtikelListe& liste) {
+        QStringList n;
+        for (int32_t i = 0; i < liste.Anzahl(); ++i)
+            n.append(QString::number(liste.Artikel(i)->ArtikelNummer));
+        m_Etiketten.append(n.join(QLatin1Char(',')));
+    };
+}
+
+void TestArtikelverwaltung::Oeffnen(const std::function<void()>& schritt)
+{
+    Dialogfolge("TVeDlgArtikelUebersicht", {[this, schritt](QWidget*) {
+                    schritt();
+                    klicken(m_Uebersicht->m_BtnOk);
+                }});
+    m_Uebersicht->Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+}
+
+void TestArtikelverwaltung::AnbieterWaehlen(const QString& initialen)
+{
+    zeileKlicken(Anbieter(), initialen);
+    QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), "Artikel von " + initialen);
+}
+
+TVeListenAnsicht* TestArtikelverwaltung::Anbieter() const
+{
+    return m_Uebersicht->m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
+}
+
+TVeListenAnsicht* TestArtikelverwaltung::Artikel() const
+{
+    return m_Uebersicht->m_FrmArtikelUebersicht->m_LivArtikelUebersicht;
+}
+
+QString TestArtikelverwaltung::Bild() const
+{
+    QString aktiv = Artikel()->isEnabled() ? "1" : "0";
+    for (const QPushButton* k :
+         {m_Uebersicht->m_BtnNeu, m_Uebersicht->m_BtnKopieren, m_Uebersicht->m_BtnBearbeiten,
+          m_Uebersicht->m_BtnLoeschen, m_Uebersicht->m_BtnEtikettenDrucken})
+        aktiv += k->isEnabled() ? "1" : "0";
+    return QStringList{m_Uebersicht->m_GrpArtikel->title(), aktiv, zeilen(Artikel()).join(';')}
+        .join(" / ");
+}
+
+QStringList TestArtikelverwaltung::ArtikelZeilen(const QString& bedingung) const
+{
+    return Lesen(m_Ordner->Pfad(), "SELECT ArtikelNummer || '|' || Beschreibung || '|' || "
+                                   "BoersenNummer || '|' || Preis || '|' || Verkauft "
+                                   "FROM Artikel.Artikel WHERE " +
+                                       bedingung + " ORDER BY ArtikelNummer");
+}
+
+QStringList TestArtikelverwaltung::Verknuepfungen() const
+{
+    return Lesen(m_Ordner->Pfad(), "SELECT ArtikelNummer || '>' || PersonenNummer "
+                                   "FROM Anbieter.Anbieter ORDER BY ArtikelNummer");
+}
+
+TVeoArtikel* TestArtikelverwaltung::AusgewaehlterArtikel() const
+{
+    return static_cast<TVeoArtikel*>(const_cast<void*>(Artikel()->AusgewaehlterDatensatz()));
+}
+
+// The pane follows the vendor selection once the posted message arrives: no
+// vendor at first and after a click beside the rows, else its articles.
+void TestArtikelverwaltung::anbieterWaehlen()
+{
+    const QString leer = kKeinAnbieter + " / 000000 / ";
+    QStringList bilder;
+    Oeffnen([&] {
+        bilder << Bild();
+        zeileKlicken(Anbieter(), "AB");
+        bilder << Bild(); // the message is still on its way
+        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), QStringLiteral("Artikel von AB"));
+        bilder << Bild();
+        AnbieterWaehlen("CD");
+        bilder << Bild();
+        danebenKlicken(Anbieter());
+        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), kKeinAnbieter);
+        bilder << Bild();
+        AnbieterWaehlen("AB");
+    });
+    // Opened again, the rebuilt vendor list has no selection.
+    Oeffnen([&] { bilder << Bild(); });
+
+    QCOMPARE(bilder, QStringList({leer, leer, "Artikel von AB / 111111 / " + kArtikelAB.join(';'),
+                                  "Artikel von CD / 111111 / Buch|3.20|Nein", leer, leer}));
+}
+
+void TestArtikelverwaltung::serieMitEnter_data()
+{
+    QTest::addColumn<Antwort>("antwort");
+    QTest::newRow("Etiketten drucken") << Antwort::Ja;
+    QTest::newRow("keine Etiketten") << Antwort::Nein;
+}
+
+// Enter presses "&Weitere erfassen...": each article is saved with its own
+// number and a link to the vendor when it is confirmed. After the Cancel that
+// ends the series the label question comes once; on Ja the label printing
+// gets the entered articles in their order. A comma typed into the price
+// does not appear.
+void TestArtikelverwaltung::serieMitEnter()
+{
+    QFETCH(Antwort, antwort);
+    m_Meldungen->Antworten(antwort);
+    QStringList titel, imZweiten, imLetzten;
+    QList<bool> weitereSichtbar;
+    QString preisMitKomma;
+    eingaben({
+        [&](TVeDlgArtikel& d) {
+            titel << d.windowTitle();
+            weitereSichtbar << d.m_BtnWeitere->isVisible();
+            tippen("Mantel\t12.5");
+            taste(Qt::Key_Return);
+        },
+        [&](TVeDlgArtikel& d) {
+            imZweiten << felder(d) << ArtikelZeilen("ArtikelNummer > 10") << Verknuepfungen().last()
+                      << zeilen(Artikel());
+            tippen("Schal\t4");
+            taste(Qt::Key_Return);
+        },
+        [&](TVeDlgArtikel& d) {
+            tippen("Mütze\t12,5");
+            preisMitKomma = d.m_FrmArtikelDaten->m_EdtPreis->text();
+            taste(Qt::Key_Return);
+        },
+        [&](TVeDlgArtikel& d) {
+            titel << d.windowTitle();
+            weitereSichtbar << d.m_BtnWeitere->isVisible();
+            imLetzten << felder(d);
+            taste(Qt::Key_Escape);
+        },
+    });
+    QStringList danach;
+    TVeoArtikel* ausgewaehlt = nullptr;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        klicken(m_Uebersicht->m_BtnNeu);
+        danach = zeilen(Artikel());
+        ausgewaehlt = AusgewaehlterArtikel();
+    });
+
+    QCOMPARE(titel, QStringList({"Artikel erfassen", "Artikel erfassen"}));
+    QCOMPARE(weitereSichtbar, QList<bool>({true, true}));
+    QCOMPARE(imZweiten, QStringList({"|", "11|Mantel|2|12.5|0", "11>1"}) + kArtikelAB +
+                            QStringList{"Mantel|12.50|Nein"});
+    QCOMPARE(preisMitKomma, QStringLiteral("125"));
+    QCOMPARE(imLetzten, QStringList{"|"});
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kEtikettenFrage});
+    QCOMPARE(m_Etiketten, antwort == Antwort::Ja ? QStringList{"11,12,13"} : QStringList());
+    QCOMPARE(ArtikelZeilen("ArtikelNummer > 10"),
+             QStringList({"11|Mantel|2|12.5|0", "12|Schal|2|4.0|0", "13|Mütze|2|125.0|0"}));
+    QCOMPARE(Verknuepfungen().mid(5), QStringList({"11>1", "12>1", "13>1"}));
+    QCOMPARE(danach, kArtikelAB + QStringList({"Mantel|12.50|Nein", "Schal|4.00|Nein",
+                                               "Mütze|125.00|Nein"}));
+    QVERIFY(!ausgewaehlt); // the last dialog was cancelled
+    QCOMPARE(m_C->BoersenArtikel->Anzahl(), 7);
+}
+
+void TestArtikelverwaltung::erfassenAbgelehnt_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("sofort abgebrochen") << ""
+                                        << "";
+    QTest::newRow("ohne Bezeichnung") << "\t5" << kBezeichnungLeer;
+    QTest::newRow("ohne Preis") << "Hut\t" << kPreisLeer;
+    QTest::newRow("zwei Punkte") << "Hut\t1.2.3"
+                                 << "'1.2.3' is not a valid floating point value.";
+}
+
+// A refused confirmation keeps the dialog open with what was typed; Cancel
+// in the first dialog leaves no article and asks nothing.
+void TestArtikelverwaltung::erfassenAbgelehnt()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(QString, meldung);
+    bool offen = false;
+    QString gezeigt;
+    eingaben({[&](TVeDlgArtikel& d) {
+        if (!meldung.isEmpty()) {
+            tippen(eingabe);
+            taste(Qt::Key_Return);
+            offen = d.isVisible();
+            gezeigt = felder(d);
+        }
+        taste(Qt::Key_Escape);
+    }});
+    QStringList danach;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        klicken(m_Uebersicht->m_BtnNeu);
+        danach = zeilen(Artikel());
+    });
+
+    QCOMPARE(m_Meldungen->Abholen(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    if (!meldung.isEmpty()) {
+        QVERIFY(offen);
+        QCOMPARE(gezeigt, QString(eingabe).replace('\t', '|'));
+    }
+    QCOMPARE(danach, kArtikelAB);
+    QVERIFY(m_Etiketten.isEmpty());
+    QCOMPARE(m_C->BoersenArtikel->Anzahl(), 4);
+    QCOMPARE(ArtikelZeilen().size(), 5);
+}
+
+// A price below 0.1 opens empty, so confirming it unchanged is refused.
+// Without "&Weitere erfassen..." Enter presses no button. Opened by a double
+// click on the row.
+void TestArtikelverwaltung::bearbeitenKleinerPreis()
+{
+    QString titel, gezeigt;
+    bool weitereSichtbar = true, offenNachEnter = false, offenNachOk = false;
+    QWidget* fokusNachOk = nullptr;
+    eingaben({[&](TVeDlgArtikel& d) {
+        titel = d.windowTitle();
+        weitereSichtbar = d.m_BtnWeitere->isVisible();
+        gezeigt = felder(d);
+        tippen("Knopf\t");
+        taste(Qt::Key_Return);
+        offenNachEnter = d.isVisible();
+        klicken(d.m_BtnOk);
+        offenNachOk = d.isVisible();
+        fokusNachOk = fokus();
+        tippen("0.5");
+        klicken(d.m_BtnOk);
+    }});
+    QStringList danach;
+    TVeoArtikel* ausgewaehlt = nullptr;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileDoppelklicken(Artikel(), "Knopf");
+        danach = zeilen(Artikel());
+        ausgewaehlt = AusgewaehlterArtikel();
+    });
+
+    QCOMPARE(titel, QStringLiteral("Artikel bearbeiten"));
+    QVERIFY(!weitereSichtbar);
+    QCOMPARE(gezeigt, QStringLiteral("Knopf|"));
+    QVERIFY(offenNachEnter);
+    QVERIFY(offenNachOk);
+    QCOMPARE(fokusNachOk, m_Eingabe->m_FrmArtikelDaten->m_EdtPreis);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kPreisLeer});
+    QCOMPARE(danach, QStringList({"Hose|5.00|Nein", "Puppe|7.00|Ja", "Knopf|0.50|Nein"}));
+    QVERIFY(ausgewaehlt);
+    QCOMPARE(ausgewaehlt->ArtikelNummer, 3);
+    QCOMPARE(ArtikelZeilen("ArtikelNummer = 3"), QStringList{"3|Knopf|2|0.5|0"});
+}
+
+void TestArtikelverwaltung::kopieren_data()
+{
+    QTest::addColumn<bool>("abbrechen");
+    QTest::newRow("bestätigt") << false;
+    QTest::newRow("abgebrochen") << true;
+}
+
+// The copy of a sold article is unsold and gets a number of its own.
+void TestArtikelverwaltung::kopieren()
+{
+    QFETCH(bool, abbrechen);
+    QString titel, gezeigt;
+    bool weitereSichtbar = true;
+    eingaben({[&](TVeDlgArtikel& d) {
+        titel = d.windowTitle();
+        weitereSichtbar = d.m_BtnWeitere->isVisible();
+        gezeigt = felder(d);
+        tippen("Puppe rot");
+        klicken(abbrechen ? d.m_BtnAbbrechen : d.m_BtnOk);
+    }});
+    QStringList danach;
+    TVeoArtikel* ausgewaehlt = nullptr;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileKlicken(Artikel(), "Puppe");
+        klicken(m_Uebersicht->m_BtnKopieren);
+        danach = zeilen(Artikel());
+        ausgewaehlt = AusgewaehlterArtikel();
+    });
+
+    QCOMPARE(titel, QStringLiteral("Artikel kopieren"));
+    QVERIFY(!weitereSichtbar);
+    QCOMPARE(gezeigt, QStringLiteral("Puppe|7"));
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(ArtikelZeilen("ArtikelNummer = 2"), QStringList{"2|Puppe|2|7.0|1"});
+    if (abbrechen) {
+        QCOMPARE(danach, kArtikelAB);
+        QVERIFY(!ausgewaehlt);
+        QCOMPARE(ArtikelZeilen().size(), 5);
+        QCOMPARE(m_C->BoersenArtikel->Anzahl(), 4);
+    } else {
+        QCOMPARE(danach, kArtikelAB + QStringList{"Puppe rot|7.00|Nein"});
+        QVERIFY(ausgewaehlt);
+        QCOMPARE(ausgewaehlt->ArtikelNummer, 11);
+        QCOMPARE(ArtikelZeilen("ArtikelNummer > 10"), QStringList{"11|Puppe rot|2|7.0|0"});
+        QCOMPARE(Verknuepfungen().last(), QStringLiteral("11>1"));
+    }
+}
+
+// Deleting asks nothing; both rows of the article go. It stays in the
+// bazaar's list marked deleted and is not sold at the checkout.
+void TestArtikelverwaltung::loeschen()
+{
+    QStringList danach;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileKlicken(Artikel(), "Hose");
+        klicken(m_Uebersicht->m_BtnLoeschen);
+        danach = zeilen(Artikel());
+    });
+
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(danach, kArtikelAB.mid(1));
+    QCOMPARE(ArtikelZeilen("ArtikelNummer = 1"), QStringList());
+    QCOMPARE(Verknuepfungen(), QStringList({"2>1", "3>1", "4>2", "10>1"}));
+    const TVeoArtikel* hose = m_C->BoersenArtikel->Suchen(1);
+    QVERIFY(hose);
+    QCOMPARE(hose->Status, int32_t(Geloescht));
+
+    m_Partner->Code = 1;
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kUnbekannt});
+    QVERIFY(!m_C->VerkaufOffen);
+}
+
+void TestArtikelverwaltung::ohneArtikelAuswahl_data()
+{
+    QTest::addColumn<QString>("knopf");
+    QTest::newRow("kopieren") << "kopieren";
+    QTest::newRow("bearbeiten") << "bearbeiten";
+    QTest::newRow("löschen") << "löschen";
+    QTest::newRow("Etiketten") << "Etiketten";
+}
+
+void TestArtikelverwaltung::ohneArtikelAuswahl()
+{
+    QFETCH(QString, knopf);
+    QStringList danach;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileKlicken(Artikel(), "Hose");
+        danebenKlicken(Artikel());
+        klicken(knopf == "kopieren"     ? m_Uebersicht->m_BtnKopieren
+                : knopf == "bearbeiten" ? m_Uebersicht->m_BtnBearbeiten
+                : knopf == "löschen"    ? m_Uebersicht->m_BtnLoeschen
+                                        : m_Uebersicht->m_BtnEtikettenDrucken);
+        danach = zeilen(Artikel());
+    });
+
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kKeineAuswahl});
+    QCOMPARE(danach, kArtikelAB);
+    QVERIFY(m_Etiketten.isEmpty());
+    QCOMPARE(ArtikelZeilen().size(), 5);
+}
+
+// The popup menu of an article row: Bearbeiten (bold, the default) first;
+// its label entry prints the selected article alone.
+void TestArtikelverwaltung::etikettenUeberKontextmenue()
+{
+    const TFrmArtikelUebersicht* rahmen = m_Uebersicht->m_FrmArtikelUebersicht;
+    QMenu* menue = rahmen->m_PopArtikel;
+    QCOMPARE(texte(menue->actions()),
+             QStringList({"Artikel bearbeiten...", "Artikel kopieren...", "Artikel erfassen...",
+                          "Artikel löschen", "Etiketten drucken..."}));
+    QCOMPARE(menue->defaultAction(), rahmen->m_ActArtikelBearbeiten);
+
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileKlicken(Artikel(), "Puppe");
+        kontextmenueOeffnen(Artikel(), "Puppe");
+        menuepunktKlicken(menue, rahmen->m_ActEtikettenDrucken);
+    });
+    QCOMPARE(m_Etiketten, QStringList{"2"});
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+}
+
+// The vendor pane keeps its actions inside the overview, and the article
+// pane follows what they select.
+void TestArtikelverwaltung::anbieterImArtikeldialog()
+{
+    const TFrmAnbieterUebersicht* rahmen = m_Uebersicht->m_FrmAnbieterUebersicht;
+    Dialogfolge("TVeDlgAnbieter", {[](QWidget*) {
+                                       tippen("CD\tCarla\tChrist\tGasse 2\t3001\tBern");
+                                       taste(Qt::Key_Return);
+                                   },
+                                   [](QWidget*) {
+                                       tippen("EF");
+                                       taste(Qt::Key_Return);
+                                   }});
+    QStringList bilder;
+    Oeffnen([&] {
+        zeileDoppelklicken(Anbieter(), "CD");
+        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), QStringLiteral("Artikel von CD"));
+        bilder << zeilen(Anbieter()) << Bild();
+        kontextmenueOeffnen(Anbieter(), "CD");
+        menuepunktKlicken(rahmen->m_PopAnbieter, rahmen->m_ActNeu);
+        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), QStringLiteral("Artikel von EF"));
+        bilder << Bild();
+        QTest::keyClick(Anbieter(), Qt::Key_Delete);
+        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), kKeinAnbieter);
+        bilder << zeilen(Anbieter());
+    });
+
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(bilder,
+             QStringList({"AB|Anna|Adler|8000|Zürich", "CD|Carla|Christ|3001|Bern",
+                          "Artikel von CD / 111111 / Buch|3.20|Nein", "Artikel von EF / 111111 / ",
+                          "AB|Anna|Adler|8000|Zürich", "CD|Carla|Christ|3001|Bern"}));
+    QCOMPARE(Lesen(m_Ordner->Pfad(), "SELECT PersonenNummer || '|' || Initialen || '|' || Plz "
+                                     "FROM Personen.Personen ORDER BY PersonenNummer"),
+             QStringList({"1|AB|8000", "2|CD|3001"}));
+}
+
+// The articles of a deleted vendor stay: the overview, the label printing
+// and the checkout keep working in this run and after a restart, where they
+// load without vendor.
+void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
+{
+    eingaben({[](TVeDlgArtikel& d) {
+        tippen("Hut\t2");
+        klicken(d.m_BtnOk);
+    }});
+    QStringList bilder;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        QTest::keyClick(Anbieter(), Qt::Key_Delete);
+        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), kKeinAnbieter);
+        bilder << zeilen(Anbieter());
+        AnbieterWaehlen("CD");
+        klicken(m_Uebersicht->m_BtnNeu);
+        bilder << Bild();
+        // Confirmed with OK, the last article entered is selected.
+        bilder << (AusgewaehlterArtikel() ? AusgewaehlterArtikel()->Beschreibung : QString());
+    });
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kEtikettenFrage});
+    QCOMPARE(m_Etiketten, QStringList{"11"});
+    QCOMPARE(bilder,
+             QStringList({"CD|Carla|Christ|3000|Bern",
+                          "Artikel von CD / 111111 / Buch|3.20|Nein;Hut|2.00|Nein", "Hut"}));
+    QCOMPARE(ArtikelZeilen("BoersenNummer = 2").size(), 5);
+    QCOMPARE(Verknuepfungen(), QStringList({"1>1", "2>1", "3>1", "4>2", "10>1", "11>2"}));
+
+    // After a restart.
+    Laden();
+    bilder.clear();
+    Oeffnen([&] {
+        bilder << zeilen(Anbieter());
+        AnbieterWaehlen("CD");
+        bilder << Bild();
+    });
+    QCOMPARE(bilder, QStringList({"CD|Carla|Christ|3000|Bern",
+                                  "Artikel von CD / 111111 / Buch|3.20|Nein;Hut|2.00|Nein"}));
+    QVERIFY(!m_C->BoersenArtikel->Suchen(1)->Anbieter);
+    m_C->EtikettenAusgeben(*m_C->BoersenArtikel);
+    QCOMPARE(m_Partner->Gedruckt, QStringList{"1,2,3,4,11"});
+    m_Partner->Code = 1;
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
+    m_C->VerkaufAbschliessen();
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(ArtikelZeilen("ArtikelNummer = 1"), QStringList{"1|Hose|2|5.0|1"});
+}
+
+QTEST_MAIN(TestArtikelverwaltung)
+#include "tst_Artikelverwaltung.moc"

@@ -1,0 +1,537 @@
+// Real printing through the print spooler (CUPS). The receipt and a label
+// sheet go to the default printer, a cups-pdf queue; the PDF it writes is
+// checked (pages, A4) and the label barcodes are read back from it, at the
+// places of the sheet. cups-pdf's PDF holds no extractable text, so the
+// receipt's text is checked on the program's own PDF. Without a default
+// printer, with a stopped one or one that refuses the job, printing ends in
+// a German message, and the label flow still moves the sheet position on.
+//
+// Needs the spooler with the queues VEK_PDF (cups-pdf, the default printer),
+// VEK_ANGEHALTEN (stopped) and VEK_ABWEISEND (taking no jobs) that
+// scripts/drucker.sh sets up. Without them the tests that print are skipped;
+// with CI=true they fail instead.
+//
+// The failure cases pick the default printer with LPDEST, which CUPS
+// consults on every default lookup (before PRINTER and lpoptions) and Qt
+// follows. Naming the queue that lpoptions already makes the default leaves
+// CUPS with no default at all, so VEK_PDF is used as the system default.
+// CUPS_SERVER is read only once per process: "no print service" runs in a
+// child process.
+
+#include "Strichcodeleser.h"
+
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoPersonenListe.h"
+#include "data/VeoRegistry.h"
+#include "platform/BerichtAusgabe.h"
+#include "reports/VedEtikettenDrucken.h"
+#include "reports/VepEtikettenReport.h"
+#include "reports/VepQuittung.h"
+#include "sale/VeoController.h"
+#include "sale/VeoProgrammPartner.h"
+#include "support/TestUmgebung.h"
+
+#include <QPrinterInfo>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kPdfDrucker = QStringLiteral("VEK_PDF");
+const QString kAngehalten = QStringLiteral("VEK_ANGEHALTEN");
+const QString kAbweisend = QStringLiteral("VEK_ABWEISEND");
+const QString kCupsPdfAblage = QStringLiteral("/var/spool/cups-pdf");
+constexpr int kPdfWartezeitMs = 90000;
+
+// Output of a command-line tool in the C locale (lpstat speaks German
+// otherwise); empty when it cannot run.
+QString befehl(const QString& programm, const QStringList& argumente, int* exitCode = nullptr)
+{
+    QProcess p;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(umgebung);
+    p.start(programm, argumente);
+    if (!p.waitForStarted() || !p.waitForFinished(60000)) {
+        p.kill();
+        if (exitCode)
+            *exitCode = -1;
+        return QString();
+    }
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// Empty when the spooler runs and the queue is there in the state the
+// tests need (VEK_PDF: the default printer, a cups-pdf queue that prints;
+// VEK_ANGEHALTEN: stopped; VEK_ABWEISEND: takes no jobs); else the reason.
+QString druckdienstFehlt(const QString& warteschlange)
+{
+    const QString lpstat = QStringLiteral("lpstat");
+    if (!befehl(lpstat, {QStringLiteral("-r")}).contains(QLatin1String("scheduler is running")))
+        return QStringLiteral("Kein CUPS-Druckdienst erreichbar (lpstat -r); "
+                              "scripts/drucker.sh richtet ihn ein.");
+    const QString zustand = befehl(lpstat, {QStringLiteral("-p"), warteschlange});
+    if (!zustand.contains(QStringLiteral("printer %1 ").arg(warteschlange)))
+        return QStringLiteral("Die Druckwarteschlange %1 fehlt; scripts/drucker.sh richtet sie ein.")
+            .arg(warteschlange);
+    const bool angehalten = zustand.contains(QLatin1String("disabled"));
+    const bool nimmtAn = !befehl(lpstat, {QStringLiteral("-a"), warteschlange})
+                              .contains(QLatin1String("not accepting"));
+    const bool richtig = warteschlange == kAngehalten   ? angehalten
+                         : warteschlange == kAbweisend ? !angehalten && !nimmtAn
+                                                       : !angehalten && nimmtAn;
+    if (!richtig)
+        return QStringLiteral("Die Druckwarteschlange %1 ist nicht im Zustand, den der Test "
+                              "braucht; scripts/drucker.sh stellt ihn her.")
+            .arg(warteschlange);
+    if (warteschlange == kPdfDrucker) {
+        if (!befehl(lpstat, {QStringLiteral("-v"), warteschlange})
+                 .contains(QLatin1String("cups-pdf:")))
+            return QStringLiteral("Die Druckwarteschlange %1 ist keine cups-pdf-Warteschlange.")
+                .arg(warteschlange);
+        // Never print on a real printer of the machine.
+        if (QPrinterInfo::defaultPrinterName() != warteschlange)
+            return QStringLiteral("Der Standarddrucker ist „%1“, nicht %2 (lpoptions -d %2).")
+                .arg(QPrinterInfo::defaultPrinterName(), warteschlange);
+    }
+    return QString();
+}
+
+// Skips without the spooler, but fails on CI, which always has it.
+#define DRUCKDIENST_NOETIG(warteschlange)                                                          \
+    do {                                                                                           \
+        const QString grund = druckdienstFehlt(warteschlange);                                     \
+        if (!grund.isEmpty()) {                                                                    \
+            if (qgetenv("CI") == "true")                                                           \
+                QFAIL(qPrintable(grund));                                                          \
+            QSKIP(qPrintable(grund));                                                              \
+        }                                                                                          \
+    } while (false)
+
+// Sets an environment variable while it lives.
+class Umgebung
+{
+public:
+    Umgebung(const char* name, const QByteArray& wert)
+        : m_Name(name), m_Vorher(qgetenv(name)), m_Gesetzt(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, wert);
+    }
+    ~Umgebung()
+    {
+        if (m_Gesetzt)
+            qputenv(m_Name, m_Vorher);
+        else
+            qunsetenv(m_Name);
+    }
+    Umgebung(const Umgebung&) = delete;
+    Umgebung& operator=(const Umgebung&) = delete;
+
+private:
+    const char* m_Name;
+    QByteArray m_Vorher;
+    bool m_Gesetzt;
+};
+
+// The files cups-pdf has written so far (one folder per user), with their
+// time of change.
+QHash<QString, QDateTime> cupsPdfDateien()
+{
+    QHash<QString, QDateTime> dateien;
+    QDirIterator it(kCupsPdfAblage, {QStringLiteral("*.pdf")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        dateien.insert(it.filePath(), it.fileInfo().lastModified());
+    }
+    return dateien;
+}
+
+int pdfSeiten(const QString& pdf, QStringList* groessen = nullptr)
+{
+    int exitCode = 0;
+    const QString info = befehl(QStringLiteral("pdfinfo"),
+                                {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                 QStringLiteral("9999"), pdf},
+                                &exitCode);
+    if (exitCode != 0)
+        return -1;
+    static const QRegularExpression seiten(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression groesse(QStringLiteral("^Page\\s+\\d+ size:\\s+(.+)$"),
+                                            QRegularExpression::MultilineOption);
+    if (groessen) {
+        for (auto it = groesse.globalMatch(info); it.hasNext();)
+            groessen->append(it.next().captured(1).trimmed());
+    }
+    const auto treffer = seiten.match(info);
+    return treffer.hasMatch() ? treffer.captured(1).toInt() : -1;
+}
+
+// Waits for the PDF that cups-pdf writes for a job: a file named after the
+// job title that was not there before (or has changed), complete (pdfinfo
+// reads it) and no longer growing. Empty after the time-out.
+QString warteAufPdf(const QString& titel, const QHash<QString, QDateTime>& vorher)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    QHash<QString, qint64> groessen;
+    while (uhr.elapsed() < kPdfWartezeitMs) {
+        const QHash<QString, QDateTime> jetzt = cupsPdfDateien();
+        for (auto it = jetzt.cbegin(); it != jetzt.cend(); ++it) {
+            const QFileInfo datei(it.key());
+            if (!datei.fileName().startsWith(titel) || vorher.value(it.key()) == it.value())
+                continue;
+            const qint64 groesse = datei.size();
+            if (groesse > 0 && groessen.value(it.key()) == groesse && pdfSeiten(it.key()) > 0)
+                return it.key();
+            groessen.insert(it.key(), groesse);
+        }
+        QTest::qWait(250);
+    }
+    return QString();
+}
+
+QString keinPdfGrund(const QString& titel)
+{
+    return QStringLiteral("cups-pdf hat nach %1 s keine PDF-Datei „%2*.pdf“ unter %3 geschrieben. "
+                          "Aufträge:\n%4")
+        .arg(kPdfWartezeitMs / 1000)
+        .arg(titel, kCupsPdfAblage,
+             befehl(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                               QStringLiteral("-o"), kPdfDrucker}));
+}
+
+int auftraege(const QString& warteschlange)
+{
+    return befehl(QStringLiteral("lpstat"), {QStringLiteral("-o"), warteschlange})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        .size();
+}
+
+QString keinStandarddrucker(const QString& titel)
+{
+    return QStringLiteral("„%1“ kann nicht gedruckt werden: Es ist kein Standarddrucker "
+                          "eingerichtet. Bitte richten Sie in der Druckerverwaltung des Systems "
+                          "einen Standarddrucker ein und drucken Sie erneut.")
+        .arg(titel);
+}
+
+QString druckerAngehalten(const QString& titel)
+{
+    return QStringLiteral("„%1“ kann nicht gedruckt werden: Der Drucker „VEK_ANGEHALTEN“ ist "
+                          "angehalten oder gestört. Bitte prüfen Sie den Drucker, nehmen Sie ihn "
+                          "wieder in Betrieb und drucken Sie erneut.")
+        .arg(titel);
+}
+
+QString nichtUebergeben(const QString& titel, const QString& drucker)
+{
+    return QStringLiteral("„%1“ konnte nicht an den Drucker „%2“ übergeben werden. Bitte prüfen "
+                          "Sie den Drucker und drucken Sie erneut.")
+        .arg(titel, drucker);
+}
+
+// A vendor, a bazaar and articles numbered from 1 (prices 0.10, 0.20, ...).
+struct Bestand
+{
+    TVeoBoersenInfo info;
+    TVeoPersonenListe personen;
+    TVeoArtikelListe artikel;
+
+    explicit Bestand(int anzahl)
+    {
+        info.Titel = QStringLiteral("Frühjahrsbörse 2027");
+        TVeoPersonen* mk = personen.NeuePerson();
+        mk->PersonenNummer = 1;
+        mk->Initialen = QStringLiteral("MK");
+        for (int i = 1; i <= anzahl; ++i) {
+            TVeoArtikel* a = artikel.NeuerArtikel();
+            a->ArtikelNummer = i;
+            a->Beschreibung = QStringLiteral("Kinderjacke Nr. %1").arg(i);
+            a->Preis = 0.1 * i;
+            a->Verkauft = true;
+            a->Anbieter = mk;
+        }
+    }
+    ~Bestand()
+    {
+        artikel.Leeren();
+        personen.Leeren();
+    }
+};
+
+} // namespace
+
+class TestDrucken : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void quittung();
+    void etiketten();
+    void ohneDrucker_data();
+    void ohneDrucker();
+    void etikettenflussOhneDrucker_data();
+    void etikettenflussOhneDrucker();
+
+private:
+    QTemporaryDir m_Ablage;
+};
+
+void TestDrucken::quittung()
+{
+    DRUCKDIENST_NOETIG(kPdfDrucker);
+    TestDatenordner ordner;
+    TestMeldungen meldungen;
+    Bestand bestand(40); // runs onto a second page
+    TVeQrpQuittung quittung;
+
+    const auto vorher = cupsPdfDateien();
+    const bool gedruckt = quittung.QuittungDrucken(bestand.info, bestand.artikel);
+    QCOMPARE(meldungen.Abholen().join(QLatin1Char('\n')), QString());
+    QVERIFY(gedruckt);
+    const QString pdf = warteAufPdf(QStringLiteral("VEK-Quittung"), vorher);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(keinPdfGrund(QStringLiteral("VEK-Quittung"))));
+
+    const TBerichtDokument dok = quittung.Erzeugen();
+    QCOMPARE(int(dok.seiten.size()), 2);
+    QStringList groessen;
+    QCOMPARE(pdfSeiten(pdf, &groessen), 2);
+    QCOMPARE(groessen, QStringList(2, QStringLiteral("595 x 842 pts (A4)")));
+
+    // The text, on the program's own PDF of the same receipt.
+    const QString eigen = m_Ablage.filePath(QStringLiteral("quittung.pdf"));
+    QVERIFY(BerichtAusgabe::PdfSchreiben(dok, eigen));
+    const QString text = befehl(QStringLiteral("pdftotext"),
+                                {QStringLiteral("-layout"), eigen, QStringLiteral("-")});
+    for (const QString& teil : {QStringLiteral("Frühjahrsbörse 2027"), QStringLiteral("Quittung"),
+                                QStringLiteral("*000007*"), QStringLiteral("Kinderjacke Nr. 40"),
+                                QStringLiteral("Total:"), QStringLiteral("82.00")})
+        QVERIFY2(text.contains(teil), qPrintable(teil + QStringLiteral(" fehlt in:\n") + text));
+}
+
+// A partly used sheet: places 22 and 23 of the first sheet, 0 to 2 of the
+// second. The barcodes must be read at their places and lie where the
+// layout puts them: the spooler must neither shift nor scale the page.
+void TestDrucken::etiketten()
+{
+    DRUCKDIENST_NOETIG(kPdfDrucker);
+    TestDatenordner ordner;
+    TestMeldungen meldungen;
+    Bestand bestand(5);
+    TVepQrEtikettenReport report;
+
+    const auto vorher = cupsPdfDateien();
+    const bool gedruckt = report.EtikettenDrucken(bestand.artikel, 22);
+    QCOMPARE(meldungen.Abholen().join(QLatin1Char('\n')), QString());
+    QVERIFY(gedruckt);
+    const QString pdf = warteAufPdf(QStringLiteral("VEK-Etiketten"), vorher);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(keinPdfGrund(QStringLiteral("VEK-Etiketten"))));
+    QStringList groessen;
+    QCOMPARE(pdfSeiten(pdf, &groessen), 2);
+    QCOMPARE(groessen, QStringList(2, QStringLiteral("595 x 842 pts (A4)")));
+
+    const TBerichtDokument dok = report.Erzeugen(bestand.artikel, 22);
+    const QMap<int, QString> erwartet{{22, QStringLiteral("CODE-39:000001")},
+                                      {23, QStringLiteral("CODE-39:000002")},
+                                      {24, QStringLiteral("CODE-39:000003")},
+                                      {25, QStringLiteral("CODE-39:000004")},
+                                      {26, QStringLiteral("CODE-39:000005")}};
+    for (const int dpi : {300, 150}) {
+        QString fehler;
+        const QList<QImage> seiten = Strichcodeleser::Seiten(pdf, dpi, &fehler);
+        QVERIFY2(seiten.size() == 2, qPrintable(fehler));
+        for (int s = 0; s < 2; ++s) {
+            const QList<QStringList> jePlatz = Strichcodeleser::Lesen(
+                seiten[s], dpi, Strichcodeleser::Etikettenplaetze(), &fehler);
+            QVERIFY2(jePlatz.size() == 24, qPrintable(fehler));
+            QStringList gelesen, soll;
+            for (int p = 0; p < 24; ++p) {
+                const QString platz =
+                    QStringLiteral("%1 dpi, Seite %2, Platz %3: ").arg(dpi).arg(s + 1).arg(p);
+                gelesen.append(platz + jePlatz[p].join(QLatin1Char(' ')));
+                soll.append(platz + erwartet.value(24 * s + p));
+            }
+            QCOMPARE(gelesen, soll);
+        }
+    }
+
+    // Edges of the bars at 300 dpi, along the middle of each barcode's
+    // height (its quiet zones are clear) and down its first wide bar.
+    const double k = 300 / 25.4;
+    QString fehler;
+    const QList<QImage> seiten = Strichcodeleser::Seiten(pdf, 300, &fehler);
+    QVERIFY2(seiten.size() == 2, qPrintable(fehler));
+    const auto dunkel = [&](const QImage& bild, double xMm, double yMm) {
+        return qGray(bild.pixel(qRound(xMm * k), qRound(yMm * k))) < 128;
+    };
+    for (int s = 0; s < 2; ++s) {
+        for (const TBerichtElement& e : dok.seiten[size_t(s)].elemente) {
+            if (e.art != TBerichtElement::Art::Strichcode)
+                continue;
+            const QImage& bild = seiten[s];
+            const double schritt = 1 / k;
+            const double mitte = e.mm.center().y();
+            double links = e.mm.left() - 2, rechts = e.mm.right() + 2;
+            while (links < rechts && !dunkel(bild, links, mitte))
+                links += schritt;
+            while (rechts > links && !dunkel(bild, rechts, mitte))
+                rechts -= schritt;
+            const TStrichcode code = TStrichcode::Code39(e.text);
+            const auto breit = std::find_if(code.balken.begin(), code.balken.end(),
+                                            [](const auto& b) { return b.breite > 2; });
+            QVERIFY(breit != code.balken.end());
+            const double x = e.mm.left() + (breit->x + breit->breite / 2) * e.modulMm;
+            double oben = e.mm.top() - 0.5, unten = e.mm.bottom() + 2;
+            while (oben < unten && !dunkel(bild, x, oben))
+                oben += schritt;
+            while (unten > oben && !dunkel(bild, x, unten))
+                unten -= schritt;
+            const QRectF gemessen(QPointF(links, oben), QPointF(rechts, unten));
+            const QString was = QStringLiteral("Strichcode %1 auf Seite %2: gemessen %3, %4 – %5, "
+                                               "%6; Vorlage %7, %8 – %9, %10")
+                                    .arg(e.text)
+                                    .arg(s + 1)
+                                    .arg(links)
+                                    .arg(oben)
+                                    .arg(rechts)
+                                    .arg(unten)
+                                    .arg(e.mm.left())
+                                    .arg(e.mm.top())
+                                    .arg(e.mm.right())
+                                    .arg(e.mm.bottom());
+            constexpr double toleranz = 0.3;
+            QVERIFY2(qAbs(gemessen.left() - e.mm.left()) < toleranz &&
+                         qAbs(gemessen.right() - e.mm.right()) < toleranz &&
+                         qAbs(gemessen.top() - e.mm.top()) < toleranz &&
+                         qAbs(gemessen.bottom() - e.mm.bottom()) < toleranz,
+                     qPrintable(was));
+        }
+    }
+}
+
+void TestDrucken::ohneDrucker_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("wert");
+    QTest::addColumn<QString>("warteschlange"); // needed in the spooler, if any
+    QTest::addColumn<QStringList>("erwartet");
+
+    const QStringList kein{keinStandarddrucker(QStringLiteral("VEK-Quittung")),
+                           keinStandarddrucker(QStringLiteral("VEK-Etiketten"))};
+    // No spooler to talk to: a socket that does not exist.
+    QTest::newRow("kein Druckdienst")
+        << QByteArray("CUPS_SERVER") << QByteArray("/nonexistent/vek-kein-cups.sock") << QString()
+        << kein;
+    // The default names a queue that was removed.
+    QTest::newRow("Standarddrucker entfernt")
+        << QByteArray("LPDEST") << QByteArray("VEK_GIBT_ES_NICHT") << QString() << kein;
+    QTest::newRow("Drucker angehalten")
+        << QByteArray("LPDEST") << kAngehalten.toLatin1() << kAngehalten
+        << QStringList{druckerAngehalten(QStringLiteral("VEK-Quittung")),
+                       druckerAngehalten(QStringLiteral("VEK-Etiketten"))};
+    // Looks ready, but the spooler refuses the job when it is handed over.
+    QTest::newRow("Drucker nimmt keine Auftraege an")
+        << QByteArray("LPDEST") << kAbweisend.toLatin1() << kAbweisend
+        << QStringList{nichtUebergeben(QStringLiteral("VEK-Quittung"), kAbweisend),
+                       nichtUebergeben(QStringLiteral("VEK-Etiketten"), kAbweisend)};
+}
+
+void TestDrucken::ohneDrucker()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, wert);
+    QFETCH(QString, warteschlange);
+    QFETCH(QStringList, erwartet);
+    if (!warteschlange.isEmpty())
+        DRUCKDIENST_NOETIG(warteschlange);
+
+    // CUPS reads CUPS_SERVER once per process: this row runs in a child.
+    if (variable == "CUPS_SERVER" && qgetenv("CUPS_SERVER") != wert) {
+        QProcess kind;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QString::fromLatin1(variable), QString::fromLatin1(wert));
+        umgebung.remove(QStringLiteral("LPDEST"));
+        umgebung.remove(QStringLiteral("PRINTER"));
+        kind.setProcessEnvironment(umgebung);
+        kind.setProcessChannelMode(QProcess::MergedChannels);
+        kind.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("ohneDrucker:%1").arg(QString::fromUtf8(QTest::currentDataTag()))});
+        QVERIFY(kind.waitForFinished(120000));
+        const QString ausgabe = QString::fromLocal8Bit(kind.readAll());
+        QVERIFY2(kind.exitStatus() == QProcess::NormalExit && kind.exitCode() == 0,
+                 qPrintable(ausgabe));
+        QVERIFY2(ausgabe.contains(QLatin1String("PASS   : TestDrucken::ohneDrucker(")),
+                 qPrintable(ausgabe));
+        return;
+    }
+    Umgebung standard(variable.constData(), wert);
+    // Qt asks CUPS for the default on every lookup and follows LPDEST.
+    QCOMPARE(QPrinterInfo::defaultPrinterName(), warteschlange);
+    TestDatenordner ordner;
+    TestMeldungen meldungen;
+    Bestand bestand(3);
+    const int vorher = warteschlange.isEmpty() ? 0 : auftraege(warteschlange);
+
+    TVeQrpQuittung quittung;
+    QVERIFY(!quittung.QuittungDrucken(bestand.info, bestand.artikel));
+    TVepQrEtikettenReport etiketten;
+    QVERIFY(!etiketten.EtikettenDrucken(bestand.artikel, 0));
+    QCOMPARE(meldungen.Abholen(), erwartet);
+    // No job waits in the queue: a stopped one would print it later, unasked.
+    if (!warteschlange.isEmpty())
+        QCOMPARE(auftraege(warteschlange), vorher);
+}
+
+void TestDrucken::etikettenflussOhneDrucker_data()
+{
+    QTest::addColumn<QByteArray>("drucker");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("Drucker angehalten")
+        << kAngehalten.toLatin1() << druckerAngehalten(QStringLiteral("VEK-Etiketten"));
+    QTest::newRow("Standarddrucker entfernt")
+        << QByteArray("VEK_GIBT_ES_NICHT") << keinStandarddrucker(QStringLiteral("VEK-Etiketten"));
+}
+
+// The controller with the program's partner, the real label dialog and the
+// real report: the user picks the partly used sheet at place 22 and prints 5
+// labels; printing fails with a message, and the stored position still
+// advances to 3, the sheet having been fed.
+void TestDrucken::etikettenflussOhneDrucker()
+{
+    QFETCH(QByteArray, drucker);
+    QFETCH(QString, meldung);
+    if (drucker == kAngehalten.toLatin1())
+        DRUCKDIENST_NOETIG(kAngehalten);
+    Umgebung standard("LPDEST", drucker);
+    TestDatenordner ordner;
+    ordner.Modul();
+    TestMeldungen meldungen;
+    Bestand bestand(5);
+
+    TVeDlgEtikettenDrucken dialog;
+    TVepQrEtikettenReport report;
+    TVeoProgrammPartner partner;
+    partner.EtikettenDialogFenster = &dialog;
+    partner.EtikettenReport = &report;
+    TVeoController controller(partner);
+    QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(22));
+    meldungen.Abholen();
+
+    bool gewaehlt = false;
+    BeiNaechstemDialog("TVeDlgEtikettenDrucken", [&](QWidget*) {
+        gewaehlt = true;
+        dialog.m_BtnAngefangenerBogen->click();
+    });
+    controller.EtikettenAusgeben(bestand.artikel);
+    QVERIFY(gewaehlt);
+    QCOMPARE(meldungen.Abholen(), QStringList{meldung});
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), 3);
+}
+
+QTEST_MAIN(TestDrucken)
+#include "tst_Drucken.moc"

@@ -1,0 +1,291 @@
+// The barcodes must scan: label sheets and the control-code sheet go to PDF,
+// are rendered at the resolutions of common printers (300 and 150 dpi) and
+// decoded with zbar; each label place must give exactly its article's number
+// and nothing else. The barcode geometry is checked on the layout record.
+
+#include "Strichcodeleser.h"
+
+#include "data/VeoPersonenListe.h"
+#include "platform/BerichtAusgabe.h"
+#include "reports/VepEtikettenReport.h"
+#include "reports/VepSteuerCodes.h"
+#include "support/TestUmgebung.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+// Short and long codes, leading zeros, all nines, a seven-digit number, and
+// descriptions that fill or overflow their box.
+const int32_t kNummern[24] = {1,      42,     123456, 999999, 1234567, 7,      10,     99,
+                              100,    4711,   10000,  65535,  100000,  111111, 222222, 333333,
+                              444444, 555555, 666666, 777777, 808080,  888888, 900000, 2};
+
+QString erwarteterCode(int32_t nummer)
+{
+    return QStringLiteral("CODE-39:%1").arg(nummer, 6, 10, QLatin1Char('0'));
+}
+
+// Articles of one vendor (initials on the labels) and a few without one.
+struct Artikelbestand
+{
+    TVeoPersonenListe personen;
+    TVeoArtikelListe artikel;
+
+    Artikelbestand()
+    {
+        TVeoPersonen* mk = personen.NeuePerson();
+        mk->PersonenNummer = 1;
+        mk->Initialen = QStringLiteral("MK");
+        for (int i = 0; i < 24; ++i) {
+            TVeoArtikel* a = artikel.NeuerArtikel();
+            a->ArtikelNummer = kNummern[i];
+            a->Beschreibung = i % 4 == 0 ? QStringLiteral("Winterjacke mit Kapuze und "
+                                                          "Fleecefutter, Größe 122")
+                                         : QStringLiteral("Body %1").arg(i);
+            a->Preis = 0.5 + 7.25 * i;
+            a->Anbieter = i % 5 == 4 ? nullptr : mk;
+        }
+    }
+    ~Artikelbestand()
+    {
+        artikel.Leeren();
+        personen.Leeren();
+    }
+};
+
+// Where a field's ink can be: a text as wide as it is, placed by its
+// alignment in its box, one line high; other elements fill their box.
+QRectF tinte(const TBerichtElement& e)
+{
+    if (e.art != TBerichtElement::Art::Text)
+        return e.mm.adjusted(-0.2, -0.2, 0.2, 0.2); // line width
+    const double breite = std::min(e.mm.width(), TBerichtBand::textBreite(e.text, e.schrift));
+    double links = e.mm.left();
+    if (e.ausrichtung & Qt::AlignHCenter)
+        links += (e.mm.width() - breite) / 2;
+    else if (e.ausrichtung & Qt::AlignRight)
+        links += e.mm.width() - breite;
+    const double hoehe = std::min(e.mm.height(), TBerichtBand::zeilenHoehe(e.schrift));
+    return QRectF(links, e.mm.top(), breite, hoehe);
+}
+
+std::vector<const TBerichtElement*> strichcodes(const TBerichtSeite& seite)
+{
+    std::vector<const TBerichtElement*> codes;
+    for (const TBerichtElement& e : seite.elemente)
+        if (e.art == TBerichtElement::Art::Strichcode)
+            codes.push_back(&e);
+    return codes;
+}
+
+double hoechsterStrichcode(const TBerichtDokument& dok)
+{
+    double h = 0;
+    for (const TBerichtSeite& s : dok.seiten)
+        for (const TBerichtElement* e : strichcodes(s))
+            h = std::max(h, e->mm.height());
+    return h;
+}
+
+} // namespace
+
+class TestStrichcodes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void etikettenbogen_data();
+    void etikettenbogen();
+    void steuercodes_data();
+    void steuercodes();
+    void masse_data();
+    void masse();
+
+private:
+    TestDatenordner m_Ordner; // the settings store (initials on) lives here
+    TestMeldungen m_Meldungen;
+    QTemporaryDir m_Ablage;
+};
+
+void TestStrichcodes::etikettenbogen_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("uebersprungen");
+    for (int dpi : {300, 150}) {
+        QTest::addRow("neuer Bogen, %d dpi", dpi) << dpi << 0;
+        // Places 22 and 23 of the first sheet, then 0 to 21 of the second.
+        QTest::addRow("angefangener Bogen ab Platz 22, %d dpi", dpi) << dpi << 22;
+    }
+}
+
+void TestStrichcodes::etikettenbogen()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, uebersprungen);
+    Artikelbestand bestand;
+    TVepQrEtikettenReport report;
+    const QString pdf =
+        m_Ablage.filePath(QStringLiteral("etiketten-%1-%2.pdf").arg(uebersprungen).arg(dpi));
+    QVERIFY(BerichtAusgabe::PdfSchreiben(report.Erzeugen(bestand.artikel, uebersprungen), pdf));
+
+    QString fehler;
+    const QList<QImage> seiten = Strichcodeleser::Seiten(pdf, dpi, &fehler);
+    QVERIFY2(!seiten.isEmpty(), qPrintable(fehler));
+    const int plaetze = uebersprungen + 24;
+    QCOMPARE(seiten.size(), (plaetze + 23) / 24);
+
+    for (int s = 0; s < seiten.size(); ++s) {
+        QStringList erwartet, gelesen, erwartetSeite;
+        const QList<QStringList> jePlatz =
+            Strichcodeleser::Lesen(seiten[s], dpi, Strichcodeleser::Etikettenplaetze(), &fehler);
+        QVERIFY2(jePlatz.size() == 24, qPrintable(fehler));
+        for (int p = 0; p < 24; ++p) {
+            const int i = 24 * s + p - uebersprungen; // index in the article list
+            const QString code = i >= 0 && i < 24 ? erwarteterCode(kNummern[i]) : QString();
+            const QString platz = QStringLiteral("Seite %1, Platz %2: ").arg(s + 1).arg(p);
+            erwartet.append(platz + code);
+            gelesen.append(platz + jePlatz[p].join(QLatin1Char(' ')));
+            if (!code.isEmpty())
+                erwartetSeite.append(code);
+        }
+        QCOMPARE(gelesen, erwartet);
+
+        // The whole page: nothing beyond the places (no symbol cut in two).
+        QStringList ganz = Strichcodeleser::LesenGanz(seiten[s], dpi, &fehler);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        ganz.sort();
+        erwartetSeite.sort();
+        QCOMPARE(ganz, erwartetSeite);
+    }
+    QCOMPARE(m_Meldungen.Abholen(), QStringList());
+}
+
+void TestStrichcodes::steuercodes_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("300 dpi") << 300;
+    QTest::newRow("150 dpi") << 150;
+}
+
+void TestStrichcodes::steuercodes()
+{
+    QFETCH(int, dpi);
+    TVepQrSteuerCodes bericht;
+    const TBerichtDokument dok = bericht.Erzeugen();
+    QCOMPARE(int(dok.seiten.size()), 1);
+    const QString pdf = m_Ablage.filePath(QStringLiteral("steuercodes-%1.pdf").arg(dpi));
+    QVERIFY(BerichtAusgabe::PdfSchreiben(dok, pdf));
+
+    QString fehler;
+    const QList<QImage> seiten = Strichcodeleser::Seiten(pdf, dpi, &fehler);
+    QVERIFY2(!seiten.isEmpty(), qPrintable(fehler));
+    QCOMPARE(seiten.size(), 1);
+
+    // Strips of the full page width, cut halfway between the recorded
+    // barcodes, give the top-to-bottom order.
+    std::vector<const TBerichtElement*> codes = strichcodes(dok.seiten.front());
+    QCOMPARE(int(codes.size()), 4);
+    std::sort(codes.begin(), codes.end(), [](auto* a, auto* b) { return a->mm.y() < b->mm.y(); });
+    QList<QRectF> streifen;
+    double oben = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const double unten = i + 1 < codes.size()
+                                 ? (codes[i]->mm.bottom() + codes[i + 1]->mm.top()) / 2
+                                 : dok.seitenHoeheMm;
+        streifen.append(QRectF(0, oben, dok.seitenBreiteMm, unten - oben));
+        oben = unten;
+    }
+    QStringList gelesen;
+    for (const QStringList& s : Strichcodeleser::Lesen(seiten.front(), dpi, streifen, &fehler))
+        gelesen.append(s.join(QLatin1Char(' ')));
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    const QStringList erwartet{QStringLiteral("CODE-39:900001"), QStringLiteral("CODE-39:900002"),
+                               QStringLiteral("CODE-39:900003"), QStringLiteral("CODE-39:900004")};
+    QCOMPARE(gelesen, erwartet);
+
+    QStringList ganz = Strichcodeleser::LesenGanz(seiten.front(), dpi, &fehler);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+    ganz.sort();
+    QCOMPARE(ganz, erwartet);
+}
+
+void TestStrichcodes::masse_data()
+{
+    QTest::addColumn<bool>("etiketten");
+    QTest::newRow("Etikettenbogen") << true;
+    QTest::newRow("Steuercodes") << false;
+}
+
+// Narrow bars and gaps of at least 0.25 mm, bars at least 8 mm high (higher
+// on the control-code sheet than on labels), quiet zones of 10 narrow bars
+// on both sides that stay inside the label place (the page's margins) and
+// clear of every other field.
+void TestStrichcodes::masse()
+{
+    QFETCH(bool, etiketten);
+    Artikelbestand bestand;
+    TVepQrEtikettenReport etikettenReport;
+    const TBerichtDokument etikettenDok = etikettenReport.Erzeugen(bestand.artikel, 0);
+    TVepQrSteuerCodes steuercodes;
+    const TBerichtDokument dok = etiketten ? etikettenDok : steuercodes.Erzeugen();
+    const double etikettenHoehe = hoechsterStrichcode(etikettenDok);
+    const QList<QRectF> plaetze = Strichcodeleser::Etikettenplaetze();
+    constexpr double eps = 1e-6;
+
+    int anzahl = 0;
+    for (const TBerichtSeite& seite : dok.seiten) {
+        for (const TBerichtElement* e : strichcodes(seite)) {
+            ++anzahl;
+            const QString was = QStringLiteral("Strichcode %1").arg(e->text);
+            const TStrichcode code = TStrichcode::Code39(e->text);
+            QVERIFY2(code.gueltig(), qPrintable(was));
+            QVERIFY2(e->modulMm >= 0.25 - eps, qPrintable(was));
+
+            // The bars fill the recorded box exactly; no element or gap is
+            // thinner than the narrow bar.
+            const auto& b = code.balken;
+            QVERIFY2(qAbs(b.front().x) < eps, qPrintable(was));
+            QVERIFY2(qAbs(b.back().x + b.back().breite - code.module) < eps, qPrintable(was));
+            QVERIFY2(qAbs(e->mm.width() - code.module * e->modulMm) < eps, qPrintable(was));
+            double schmalste = b.front().breite;
+            for (size_t i = 0; i < b.size(); ++i) {
+                schmalste = std::min(schmalste, b[i].breite);
+                if (i > 0)
+                    schmalste = std::min(schmalste, b[i].x - b[i - 1].x - b[i - 1].breite);
+            }
+            QVERIFY2(schmalste * e->modulMm >= 0.25 - eps, qPrintable(was));
+
+            QVERIFY2(e->mm.height() >= 8.0 - eps, qPrintable(was));
+            if (!etiketten)
+                QVERIFY2(e->mm.height() > etikettenHoehe, qPrintable(was));
+
+            const double ruhe = 10 * e->modulMm;
+            const QRectF links(e->mm.left() - ruhe, e->mm.top(), ruhe, e->mm.height());
+            const QRectF rechts(e->mm.right(), e->mm.top(), ruhe, e->mm.height());
+            QRectF erlaubt(10, 10, dok.seitenBreiteMm - 20, dok.seitenHoeheMm - 20);
+            if (etiketten) {
+                const auto platz =
+                    std::find_if(plaetze.begin(), plaetze.end(),
+                                 [&](const QRectF& p) { return p.contains(e->mm.topLeft()); });
+                QVERIFY2(platz != plaetze.end(), qPrintable(was));
+                erlaubt = *platz;
+            }
+            erlaubt.adjust(-eps, -eps, eps, eps);
+            QVERIFY2(erlaubt.contains(links) && erlaubt.contains(rechts), qPrintable(was));
+            for (const TBerichtElement& anderes : seite.elemente) {
+                if (&anderes == e)
+                    continue;
+                const QRectF t = tinte(anderes);
+                QVERIFY2(!t.intersects(links) && !t.intersects(rechts),
+                         qPrintable(was + QStringLiteral(" berührt „%1“").arg(anderes.text)));
+            }
+        }
+    }
+    QCOMPARE(anzahl, etiketten ? 24 : 4);
+}
+
+QTEST_MAIN(TestStrichcodes)
+#include "tst_Strichcodes.moc"
