@@ -197,4 +197,16 @@ inline void erzeugen(const QString& ordner, int aktiv)
     sqlite3_close(db);
 }
 
+// Copies the four table files of a data folder into another folder.
+inline void kopieren(const QString& von, const QString& nach)
+{
+    QDir().mkpath(nach);
+    for (const char* t : kTabellen) {
+        const QString ziel = QString::fromStdString(pfad(nach, t));
+        QFile::remove(ziel);
+        if (!QFile::copy(QString::fromStdString(pfad(von, t)), ziel))
+            abbrechen("cannot copy " + pfad(von, t));
+    }
+}
+
 } // namespace bench

@@ -313,17 +313,6 @@ std::vector<TVeoArtikel*> unverkaufte(const TVeoArtikelListe& liste, int32_t& na
     return auswahl;
 }
 
-void kopieren(const QString& von, const QString& nach)
-{
-    QDir().mkpath(nach);
-    for (const char* t : kTabellen) {
-        const QString ziel = QString::fromStdString(pfad(nach, t));
-        QFile::remove(ziel);
-        if (!QFile::copy(QString::fromStdString(pfad(von, t)), ziel))
-            abbrechen("cannot copy " + pfad(von, t));
-    }
-}
-
 VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
 {
     kopieren(ordner, kopie);

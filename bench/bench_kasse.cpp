@@ -394,17 +394,6 @@ struct Rohkopie
     }
 };
 
-void kopieren(const QString& von, const QString& nach)
-{
-    QDir().mkpath(nach);
-    for (const char* t : kTabellen) {
-        const QString ziel = QString::fromStdString(pfad(nach, t));
-        QFile::remove(ziel);
-        if (!QFile::copy(QString::fromStdString(pfad(von, t)), ziel))
-            abbrechen("cannot copy " + pfad(von, t));
-    }
-}
-
 // Sets the durability of every file of the program's own connection.
 void synchronSetzen(Kasse& k, bool dauerhaft)
 {

@@ -1,0 +1,477 @@
+// The settings dialog, the information dialog and the splash window, driven
+// with real keys and clicks while they run modally. The settings go to the
+// real settings store of a temporary data folder; printing goes to a
+// recorder. With VEK_DOKUMENTE=<folder> each window is saved there as a
+// picture.
+
+#include "data/VeoRegistry.h"
+#include "masterdata/VedAbout.h"
+#include "masterdata/VedEinstellungen.h"
+#include "masterdata/VedSplasScreen.h"
+#include "platform/BerichtAusgabe.h"
+#include "reports/VepSteuerCodes.h"
+#include "support/TestUmgebung.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void ablegen(QWidget* fenster, const QString& name)
+{
+    const QString ordner = qEnvironmentVariable("VEK_DOKUMENTE");
+    if (ordner.isEmpty())
+        return;
+    QDir().mkpath(ordner);
+    fenster->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
+}
+
+// Runs aktion on the next modal dialog of the class once its window is
+// active: only then do the focus and the keys land where a user's would.
+void beimDialog(const char* klasse, std::function<void(QWidget*)> aktion)
+{
+    BeiNaechstemDialog(klasse, [aktion](QWidget* dialog) {
+        (void)QTest::qWaitForWindowActive(dialog);
+        aktion(dialog);
+    });
+}
+
+// A key through the window system, as a user types it (access keys work).
+void taste(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QTest::keyClick(dialog->windowHandle(), key, mod);
+}
+
+void klicken(QAbstractButton* knopf)
+{
+    // A check box only reacts to clicks on its box or caption.
+    const QPoint punkt =
+        qobject_cast<QCheckBox*>(knopf) ? QPoint(6, knopf->height() / 2) : knopf->rect().center();
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, punkt);
+}
+
+// The stored setting, read through an object of its own from the file.
+bool gespeichert()
+{
+    return TVeoRegistry().InitialenDruckenLesen();
+}
+
+// Closes a dialog the way named: "OK" / "Abbrechen" click the button,
+// "Alt+O" / "Alt+A" press its access key, "Enter" / "Escape" a key.
+void schliessen(TVeDlgEinstellungen& dlg, const QString& wie)
+{
+    if (wie == QStringLiteral("OK"))
+        klicken(dlg.m_BtnOk);
+    else if (wie == QStringLiteral("Abbrechen"))
+        klicken(dlg.m_BtnAbbrechen);
+    else if (wie == QStringLiteral("Alt+O"))
+        taste(&dlg, Qt::Key_O, Qt::AltModifier);
+    else if (wie == QStringLiteral("Alt+A"))
+        taste(&dlg, Qt::Key_A, Qt::AltModifier);
+    else if (wie == QStringLiteral("Enter"))
+        taste(&dlg, Qt::Key_Return);
+    else if (wie == QStringLiteral("Escape"))
+        taste(&dlg, Qt::Key_Escape);
+    else
+        QFAIL(qPrintable(wie));
+}
+
+// More than a few colours: a picture, not an empty or single-coloured area.
+int farben(const QPixmap& bild)
+{
+    const QImage b = bild.toImage();
+    QSet<QRgb> gesehen;
+    for (int y = 0; y < b.height(); y += 7)
+        for (int x = 0; x < b.width(); x += 7)
+            gesehen.insert(b.pixel(x, y));
+    return gesehen.size();
+}
+
+} // namespace
+
+class TestEinstellungen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void initialenSpeichern_data();
+    void initialenSpeichern();
+    void liestBeiJedemZeigen();
+    void steuercodesSofortDrucken_data();
+    void steuercodesSofortDrucken();
+    void druckerEinrichtenAendertNichts_data();
+    void druckerEinrichtenAendertNichts();
+    void einstellungenAufbau();
+
+    void infoAufbau();
+    void infoSchliessen_data();
+    void infoSchliessen();
+
+    void splash();
+
+private:
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TestMeldungen> m_Meldungen;
+    std::vector<TBerichtDokument> m_Gedruckt;
+};
+
+void TestEinstellungen::init()
+{
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Meldungen = std::make_unique<TestMeldungen>();
+    m_Gedruckt.clear();
+    BerichtAusgabe::Umleiten([this](const TBerichtDokument& d) {
+        m_Gedruckt.push_back(d);
+        return true;
+    });
+}
+
+void TestEinstellungen::cleanup()
+{
+    BerichtAusgabe::Umleiten({});
+    // Every message a test provokes is collected by it; any other is a fault.
+    const QStringList uebrig = m_Meldungen->Abholen();
+    m_Meldungen.reset();
+    m_Ordner.reset();
+    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+}
+
+void TestEinstellungen::initialenSpeichern_data()
+{
+    QTest::addColumn<int>("vorher"); // -1: nothing stored yet
+    QTest::addColumn<QString>("umschalten");
+    QTest::addColumn<QString>("wie");
+    QTest::addColumn<int>("ergebnis");
+    QTest::addColumn<bool>("nachher");
+
+    QTest::newRow("abhaken, Abbrechen") << 1 << "Maus" << "Abbrechen" << 2 << true;
+    QTest::newRow("abhaken, Escape") << 1 << "Leertaste" << "Escape" << 2 << true;
+    QTest::newRow("abhaken, Alt+A") << 1 << "Maus" << "Alt+A" << 2 << true;
+    QTest::newRow("abhaken, OK") << 1 << "Maus" << "OK" << 1 << false;
+    QTest::newRow("abhaken, Enter") << 1 << "Leertaste" << "Enter" << 1 << false;
+    QTest::newRow("abhaken, Alt+O") << 1 << "Maus" << "Alt+O" << 1 << false;
+    QTest::newRow("nichts gespeichert, abhaken, Abbrechen")
+        << -1 << "Maus" << "Abbrechen" << 2 << true;
+    QTest::newRow("nichts gespeichert, OK") << -1 << "" << "OK" << 1 << true;
+    QTest::newRow("0 gespeichert, OK") << 0 << "" << "OK" << 1 << false;
+    QTest::newRow("0 gespeichert, ankreuzen, Abbrechen") << 0 << "Maus" << "Abbrechen" << 2 << false;
+    QTest::newRow("0 gespeichert, ankreuzen, OK") << 0 << "Leertaste" << "Enter" << 1 << true;
+}
+
+// The box shows the stored value; only OK writes the box's state, and the
+// next show shows what is stored, not what the box held when it closed.
+void TestEinstellungen::initialenSpeichern()
+{
+    QFETCH(int, vorher);
+    QFETCH(QString, umschalten);
+    QFETCH(QString, wie);
+    QFETCH(int, ergebnis);
+    QFETCH(bool, nachher);
+    if (vorher >= 0)
+        QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(vorher == 1));
+    const bool angezeigt = vorher != 0;
+
+    TVeDlgEinstellungen dlg;
+    bool beimZeigen = !angezeigt;
+    bool umgeschaltet = angezeigt;
+    bool waehrendDesses = !angezeigt;
+    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+        beimZeigen = dlg.m_ChkInitialenDrucken->isChecked();
+        if (umschalten == QStringLiteral("Maus"))
+            klicken(dlg.m_ChkInitialenDrucken);
+        else if (umschalten == QStringLiteral("Leertaste"))
+            taste(&dlg, Qt::Key_Space); // the box has the focus
+        umgeschaltet = dlg.m_ChkInitialenDrucken->isChecked();
+        waehrendDesses = gespeichert(); // nothing is written before closing
+        schliessen(dlg, wie);
+    });
+    QCOMPARE(dlg.exec(), ergebnis);
+    QCOMPARE(beimZeigen, angezeigt);
+    QCOMPARE(umgeschaltet, umschalten.isEmpty() ? angezeigt : !angezeigt);
+    QCOMPARE(waehrendDesses, angezeigt);
+    QCOMPARE(gespeichert(), nachher);
+
+    // Shown again: the stored value.
+    bool wieder = !nachher;
+    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+        wieder = dlg.m_ChkInitialenDrucken->isChecked();
+        schliessen(dlg, QStringLiteral("Escape"));
+    });
+    QCOMPARE(dlg.exec(), 2);
+    QCOMPARE(wieder, nachher);
+    QCOMPARE(gespeichert(), nachher);
+    QVERIFY(m_Gedruckt.empty());
+}
+
+// A value written elsewhere while the dialog exists is what the next show
+// offers.
+void TestEinstellungen::liestBeiJedemZeigen()
+{
+    TVeDlgEinstellungen dlg;
+    QList<bool> angezeigt;
+    const auto zeigen = [&] {
+        beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+            angezeigt.append(dlg.m_ChkInitialenDrucken->isChecked());
+            schliessen(dlg, QStringLiteral("OK"));
+        });
+        dlg.exec();
+    };
+    zeigen();
+    QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(false));
+    zeigen();
+    QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(true));
+    zeigen();
+    QCOMPARE(angezeigt, (QList<bool>{true, false, true}));
+}
+
+void TestEinstellungen::steuercodesSofortDrucken_data()
+{
+    QTest::addColumn<QString>("wie");
+    QTest::addColumn<bool>("druckerOk");
+    QTest::addColumn<int>("ergebnis");
+    QTest::addColumn<bool>("nachher");
+
+    QTest::newRow("dann Abbrechen") << "Abbrechen" << true << 2 << true;
+    QTest::newRow("dann Escape") << "Escape" << true << 2 << true;
+    // The button clicked keeps the focus: Enter still means OK, not a
+    // second sheet.
+    QTest::newRow("dann Enter") << "Enter" << true << 1 << false;
+    // A failed print is reported by the printing, not by the dialog.
+    QTest::newRow("Druck misslingt, dann OK") << "OK" << false << 1 << false;
+}
+
+void TestEinstellungen::steuercodesSofortDrucken()
+{
+    QFETCH(QString, wie);
+    QFETCH(bool, druckerOk);
+    QFETCH(int, ergebnis);
+    QFETCH(bool, nachher);
+    BerichtAusgabe::Umleiten([this, druckerOk](const TBerichtDokument& d) {
+        m_Gedruckt.push_back(d);
+        return druckerOk;
+    });
+
+    // Wired as at start-up.
+    TVepQrSteuerCodes steuerCodes;
+    TVeDlgEinstellungen dlg;
+    dlg.SteuercodesDrucken = [&steuerCodes] { steuerCodes.Drucken(); };
+    size_t sofort = 0;
+    bool offen = false;
+    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+        klicken(dlg.m_ChkInitialenDrucken); // untick
+        klicken(dlg.m_BtnSteuerCodes);
+        sofort = m_Gedruckt.size();
+        offen = dlg.isVisible();
+        schliessen(dlg, wie);
+    });
+    QCOMPARE(dlg.exec(), ergebnis);
+    QCOMPARE(sofort, size_t(1));
+    QVERIFY(offen);
+    QCOMPARE(m_Gedruckt.size(), size_t(1));
+    QCOMPARE(gespeichert(), nachher);
+
+    const TBerichtDokument& bogen = m_Gedruckt.front();
+    QCOMPARE(bogen.titel, QStringLiteral("VEK-Steuercodes"));
+    QCOMPARE(int(bogen.seiten.size()), 1);
+    QStringList codes;
+    for (const TBerichtElement& e : bogen.seiten[0].elemente)
+        if (e.art == TBerichtElement::Art::Strichcode)
+            codes.append(e.text);
+    QCOMPARE(codes, (QStringList{"900001", "900002", "900003", "900004"}));
+}
+
+void TestEinstellungen::druckerEinrichtenAendertNichts_data()
+{
+    QTest::addColumn<Qt::Key>("druckdialogTaste");
+
+    QTest::newRow("Druckdialog abgebrochen") << Qt::Key_Escape;
+    QTest::newRow("Druckdialog bestätigt") << Qt::Key_Return;
+}
+
+// The system's print dialog opens over the settings; whatever is chosen
+// there, nothing is printed, stored or changed in the dialog.
+void TestEinstellungen::druckerEinrichtenAendertNichts()
+{
+    QFETCH(Qt::Key, druckdialogTaste);
+    // Without a printer the dialog offers printing to a file, and confirming
+    // asks about that file first.
+    if (druckdialogTaste == Qt::Key_Return && QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("Kein Standarddrucker eingerichtet");
+    TVeDlgEinstellungen dlg;
+    int druckdialoge = 0;
+    QWidget* druckdialogEltern = nullptr;
+    bool offen = false;
+    bool haken = true;
+    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+        klicken(dlg.m_ChkInitialenDrucken); // untick
+        beimDialog("QPrintDialog", [&](QWidget* druckdialog) {
+            ++druckdialoge;
+            druckdialogEltern = druckdialog->parentWidget();
+            ablegen(druckdialog, QStringLiteral("druckdialog"));
+            taste(druckdialog, druckdialogTaste);
+        });
+        klicken(dlg.m_BtnDruckerEinrichten); // returns when the print dialog closed
+        offen = dlg.isVisible();
+        haken = dlg.m_ChkInitialenDrucken->isChecked();
+        schliessen(dlg, QStringLiteral("Abbrechen"));
+    });
+    QCOMPARE(dlg.exec(), 2);
+    QCOMPARE(druckdialoge, 1);
+    QCOMPARE(druckdialogEltern, &dlg);
+    QVERIFY(offen);
+    QVERIFY(!haken);
+    QVERIFY(gespeichert());
+    QVERIFY(m_Gedruckt.empty());
+}
+
+// Caption, texts, OK as the default and the button column from top to
+// bottom: OK, Abbrechen, a line, Drucker einrichten..., Steuercodes drucken.
+void TestEinstellungen::einstellungenAufbau()
+{
+    TVeDlgEinstellungen dlg;
+    QRect ok, abbrechen, linie, drucker, codes, haken;
+    QWidget* fokus = nullptr;
+    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+        ablegen(&dlg, QStringLiteral("einstellungen"));
+        ok = dlg.m_BtnOk->geometry();
+        abbrechen = dlg.m_BtnAbbrechen->geometry();
+        drucker = dlg.m_BtnDruckerEinrichten->geometry();
+        codes = dlg.m_BtnSteuerCodes->geometry();
+        haken = dlg.m_ChkInitialenDrucken->geometry();
+        const QList<QFrame*> linien = dlg.findChildren<QFrame*>();
+        for (QFrame* f : linien)
+            if (f->frameShape() == QFrame::HLine)
+                linie = f->geometry();
+        fokus = QApplication::focusWidget();
+        schliessen(dlg, QStringLiteral("Escape"));
+    });
+    QCOMPARE(dlg.exec(), 2);
+
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Einstellungen"));
+    QCOMPARE(dlg.m_ChkInitialenDrucken->text(),
+             QStringLiteral("Initialen auf den Etiketten drucken"));
+    QCOMPARE(dlg.m_BtnOk->text(), QStringLiteral("&OK"));
+    QCOMPARE(dlg.m_BtnAbbrechen->text(), QStringLiteral("&Abbrechen"));
+    QCOMPARE(dlg.m_BtnDruckerEinrichten->text(), QStringLiteral("Drucker einrichten..."));
+    QCOMPARE(dlg.m_BtnSteuerCodes->text(), QStringLiteral("Steuercodes drucken"));
+    QVERIFY(dlg.m_BtnOk->isDefault());
+    QCOMPARE(fokus, dlg.m_ChkInitialenDrucken);
+
+    QVERIFY(!linie.isNull());
+    QVERIFY(ok.bottom() < abbrechen.top());
+    QVERIFY(abbrechen.bottom() < linie.top());
+    QVERIFY(linie.bottom() < drucker.top());
+    QVERIFY(drucker.bottom() < codes.top());
+    for (const QRect& r : {abbrechen, drucker, codes})
+        QCOMPARE(r.left(), ok.left());
+    QVERIFY(linie.left() >= ok.left() - 2 && linie.right() <= ok.right() + 2);
+    // The box at the top left, beside the column; every text fits its widget.
+    QVERIFY(haken.right() < ok.left());
+    QVERIFY(haken.top() <= ok.top() + 5);
+    for (QAbstractButton* w : std::initializer_list<QAbstractButton*>{
+             dlg.m_ChkInitialenDrucken, dlg.m_BtnOk, dlg.m_BtnAbbrechen,
+             dlg.m_BtnDruckerEinrichten, dlg.m_BtnSteuerCodes})
+        QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->text()));
+}
+
+void TestEinstellungen::infoAufbau()
+{
+    TVeDlgAbout dlg;
+    QString version;
+    QRect bild, innen;
+    QList<QLabel*> zeilen{dlg.m_LblVekVersion, dlg.m_LblName, dlg.Label1};
+    QList<bool> passen;
+    beimDialog("TVeDlgAbout", [&](QWidget*) {
+        ablegen(&dlg, QStringLiteral("info"));
+        version = dlg.m_LblVekVersion->text();
+        bild = dlg.m_ImgVek->geometry();
+        innen = dlg.rect();
+        for (QLabel* z : zeilen)
+            passen.append(!z->text().isEmpty() && z->isVisible() &&
+                          z->width() >= z->sizeHint().width() &&
+                          dlg.rect().contains(z->geometry()));
+        taste(&dlg, Qt::Key_Escape);
+    });
+    dlg.exec();
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Info"));
+    QCOMPARE(version, QStringLiteral("VEK Version 1.00"));
+    QCOMPARE(passen, (QList<bool>{true, true, true}));
+    for (QLabel* z : zeilen)
+        QCOMPARE(z->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(dlg.m_LblVekVersion->font().pixelSize(), 24);
+    QCOMPARE(dlg.Label1->font().pixelSize(), 13);
+    // The picture across the top, as wide as the window.
+    QCOMPARE(bild, QRect(0, 0, 420, 283));
+    QCOMPARE(innen.width(), 420);
+    QVERIFY(farben(dlg.m_ImgVek->pixmap()) > 8);
+    QCOMPARE(dlg.m_BtnClose->text(), QStringLiteral("&Schliessen"));
+    QVERIFY(dlg.m_BtnClose->isDefault());
+}
+
+void TestEinstellungen::infoSchliessen_data()
+{
+    QTest::addColumn<QString>("wie");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Alt+S") << "Alt+S";
+    QTest::newRow("Maus") << "Maus";
+}
+
+void TestEinstellungen::infoSchliessen()
+{
+    QFETCH(QString, wie);
+    TVeDlgAbout dlg;
+    // Twice: the dialog is reused, and the version line stays as it is.
+    for (int mal = 0; mal < 2; ++mal) {
+        QString version;
+        beimDialog("TVeDlgAbout", [&](QWidget*) {
+            version = dlg.m_LblVekVersion->text();
+            if (wie == QStringLiteral("Enter"))
+                taste(&dlg, Qt::Key_Return);
+            else if (wie == QStringLiteral("Escape"))
+                taste(&dlg, Qt::Key_Escape);
+            else if (wie == QStringLiteral("Alt+S"))
+                taste(&dlg, Qt::Key_S, Qt::AltModifier);
+            else
+                klicken(dlg.m_BtnClose);
+        });
+        dlg.exec();
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(version, QStringLiteral("VEK Version 1.00"));
+    }
+}
+
+void TestEinstellungen::splash()
+{
+    TVeDlgSplash s;
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    ablegen(&s, QStringLiteral("splash"));
+    const Qt::WindowFlags flaggen = s.windowFlags();
+    QVERIFY(flaggen & Qt::FramelessWindowHint);
+    QVERIFY(flaggen & Qt::WindowStaysOnTopHint);
+    QVERIFY(s.isWindow());
+    QCOMPARE(s.size(), QSize(414, 281));
+    QCOMPARE(s.minimumSize(), s.maximumSize());
+    QCOMPARE(s.cursor().shape(), Qt::WaitCursor);
+    // The picture covers the window.
+    QVERIFY(s.m_ImgSplash->isVisible());
+    QVERIFY(s.m_ImgSplash->geometry().contains(s.rect()));
+    QVERIFY(farben(s.m_ImgSplash->pixmap()) > 8);
+    if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
+        QVERIFY((s.geometry().center() - bildschirm->geometry().center()).manhattanLength() <= 2);
+}
+
+QTEST_MAIN(TestEinstellungen)
+#include "tst_Einstellungen.moc"
