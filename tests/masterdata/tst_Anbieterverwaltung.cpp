@@ -523,9 +523,9 @@ void TestAnbieterverwaltung::loeschen()
 void TestAnbieterverwaltung::nummerGeloeschterAnbieterNachNeustart()
 {
     Starten();
-    QCOMPARE(Schreiben(m_Ordner->Datei("Personen.db"),
-                       "DELETE FROM Personen WHERE PersonenNummer = 3"),
-             QStringList());
+    QCOMPARE(
+        Schreiben(m_Ordner->Datei("Personen.db"), "DELETE FROM Personen WHERE PersonenNummer = 3"),
+        QStringList());
     m_Uebersicht.reset();
     m_C = std::make_unique<TVeoController>(*m_Partner);
     m_Meldungen->Abholen();

@@ -155,18 +155,28 @@ void TestEinstellungen::initialenSpeichern_data()
     QTest::addColumn<int>("ergebnis");
     QTest::addColumn<bool>("nachher");
 
-    QTest::newRow("abhaken, Abbrechen") << 1 << "Maus" << "Abbrechen" << 2 << true;
-    QTest::newRow("abhaken, Escape") << 1 << "Leertaste" << "Escape" << 2 << true;
-    QTest::newRow("abhaken, Alt+A") << 1 << "Maus" << "Alt+A" << 2 << true;
-    QTest::newRow("abhaken, OK") << 1 << "Maus" << "OK" << 1 << false;
-    QTest::newRow("abhaken, Enter") << 1 << "Leertaste" << "Enter" << 1 << false;
-    QTest::newRow("abhaken, Alt+O") << 1 << "Maus" << "Alt+O" << 1 << false;
-    QTest::newRow("nichts gespeichert, abhaken, Abbrechen")
-        << -1 << "Maus" << "Abbrechen" << 2 << true;
-    QTest::newRow("nichts gespeichert, OK") << -1 << "" << "OK" << 1 << true;
-    QTest::newRow("0 gespeichert, OK") << 0 << "" << "OK" << 1 << false;
-    QTest::newRow("0 gespeichert, ankreuzen, Abbrechen") << 0 << "Maus" << "Abbrechen" << 2 << false;
-    QTest::newRow("0 gespeichert, ankreuzen, OK") << 0 << "Leertaste" << "Enter" << 1 << true;
+    QTest::newRow("abhaken, Abbrechen") << 1 << "Maus"
+                                        << "Abbrechen" << 2 << true;
+    QTest::newRow("abhaken, Escape") << 1 << "Leertaste"
+                                     << "Escape" << 2 << true;
+    QTest::newRow("abhaken, Alt+A") << 1 << "Maus"
+                                    << "Alt+A" << 2 << true;
+    QTest::newRow("abhaken, OK") << 1 << "Maus"
+                                 << "OK" << 1 << false;
+    QTest::newRow("abhaken, Enter") << 1 << "Leertaste"
+                                    << "Enter" << 1 << false;
+    QTest::newRow("abhaken, Alt+O") << 1 << "Maus"
+                                    << "Alt+O" << 1 << false;
+    QTest::newRow("nichts gespeichert, abhaken, Abbrechen") << -1 << "Maus"
+                                                            << "Abbrechen" << 2 << true;
+    QTest::newRow("nichts gespeichert, OK") << -1 << ""
+                                            << "OK" << 1 << true;
+    QTest::newRow("0 gespeichert, OK") << 0 << ""
+                                       << "OK" << 1 << false;
+    QTest::newRow("0 gespeichert, ankreuzen, Abbrechen") << 0 << "Maus"
+                                                         << "Abbrechen" << 2 << false;
+    QTest::newRow("0 gespeichert, ankreuzen, OK") << 0 << "Leertaste"
+                                                  << "Enter" << 1 << true;
 }
 
 // The box shows the stored value; only OK writes the box's state, and the
@@ -380,8 +390,8 @@ void TestEinstellungen::einstellungenAufbau()
     QVERIFY(haken.right() < ok.left());
     QVERIFY(haken.top() <= ok.top() + 5);
     for (QAbstractButton* w : std::initializer_list<QAbstractButton*>{
-             dlg.m_ChkInitialenDrucken, dlg.m_BtnOk, dlg.m_BtnAbbrechen,
-             dlg.m_BtnDruckerEinrichten, dlg.m_BtnSteuerCodes})
+             dlg.m_ChkInitialenDrucken, dlg.m_BtnOk, dlg.m_BtnAbbrechen, dlg.m_BtnDruckerEinrichten,
+             dlg.m_BtnSteuerCodes})
         QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->text()));
 }
 

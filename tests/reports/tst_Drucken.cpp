@@ -74,12 +74,13 @@ QString druckdienstFehlt(const QString& warteschlange)
                               "scripts/drucker.sh richtet ihn ein.");
     const QString zustand = befehl(lpstat, {QStringLiteral("-p"), warteschlange});
     if (!zustand.contains(QStringLiteral("printer %1 ").arg(warteschlange)))
-        return QStringLiteral("Die Druckwarteschlange %1 fehlt; scripts/drucker.sh richtet sie ein.")
+        return QStringLiteral(
+                   "Die Druckwarteschlange %1 fehlt; scripts/drucker.sh richtet sie ein.")
             .arg(warteschlange);
     const bool angehalten = zustand.contains(QLatin1String("disabled"));
     const bool nimmtAn = !befehl(lpstat, {QStringLiteral("-a"), warteschlange})
                               .contains(QLatin1String("not accepting"));
-    const bool richtig = warteschlange == kAngehalten   ? angehalten
+    const bool richtig = warteschlange == kAngehalten  ? angehalten
                          : warteschlange == kAbweisend ? !angehalten && !nimmtAn
                                                        : !angehalten && nimmtAn;
     if (!richtig)

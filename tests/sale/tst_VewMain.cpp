@@ -427,14 +427,14 @@ void TestVewMain::eingaben_data()
                                              << QStringList() << kStatusVerkauf << zwischen << "";
     // A scanner's Enter after a control code is part of the code.
     QTest::newRow("900009 mit Enter lässt den Verkauf offen")
-        << ImVerkauf << "900009\n" << QStringList() << QStringList() << kStatusVerkauf << zwischen
-        << "";
+        << ImVerkauf << "900009\n"
+        << QStringList() << QStringList() << kStatusVerkauf << zwischen << "";
     QTest::newRow("900002 im Verkauf mit Enter")
-        << ImVerkauf << "900002\n" << QStringList{kQuittungOffen} << QStringList()
-        << kStatusVerkauf << zwischen << "";
+        << ImVerkauf << "900002\n"
+        << QStringList{kQuittungOffen} << QStringList() << kStatusVerkauf << zwischen << "";
     QTest::newRow("900000 mit Enter wartet")
-        << ImVerkauf << "900000\n" << QStringList() << QStringList() << kStatusVerkauf << zwischen
-        << "900000";
+        << ImVerkauf << "900000\n"
+        << QStringList() << QStringList() << kStatusVerkauf << zwischen << "900000";
     QTest::newRow("999999 wird verschluckt")
         << MitBoerse << "999999\n"
         << QStringList() << QStringList() << kStatusBereit << ""
