@@ -4,7 +4,8 @@
 # vendors and three articles, print their labels on the default printer
 # (a cups-pdf queue), read the barcodes back from the printed PDF, scan them
 # into a sale, close it, print the receipt, end the bazaar and print the
-# closing report; then check the tables and the printed pages.
+# closing report; quit and start again in between; then check the tables
+# and the printed pages.
 #
 # Usage: tst_Programm.sh <path to vek>. Needs DISPLAY (an X server, e.g. Xvfb)
 # and CUPS with a cups-pdf default printer (scripts/drucker.sh). Screenshots
@@ -178,6 +179,31 @@ taste F1
 QUITTUNG=$(gedruckt VEK-Quittung "$MARKE3") || fehler "keine Quittung gedruckt"
 pdfinfo "$QUITTUNG" | grep -q "Pages: *1" || fehler "Quittung hat nicht eine Seite"
 pdfinfo "$QUITTUNG" | grep -Eq "Page size: *595(\.[0-9]+)? x 842" || fehler "Quittung nicht A4"
+
+# Quit through the menu "Datei" > "Beenden" and start again: the running
+# bazaar is announced before any window shows, and the sale is still there.
+read -r X Y < <(xdotool getwindowgeometry --shell "$HAUPT" | awk -F= '/^X=|^Y=/{printf "%s ", $2}')
+xdotool mousemove $((X + 20)) $((Y + 10)) click 1; sleep 0.5
+xdotool mousemove $((X + 50)) $((Y + 29)) click 1
+fenster "Bestätigung" >/dev/null
+taste Return                # "Wollen Sie das Programm verlassen?": Ja
+# (An ended child stays a zombie until waited for: kill -0 still finds it.)
+laeuft() { ps -o stat= -p "$VEK_PID" 2>/dev/null | grep -qv Z; }
+for _ in $(seq 50); do laeuft || break; sleep 0.2; done
+laeuft && fehler "Programm nach \"Beenden\" nicht beendet"
+wait "$VEK_PID" || fehler "Programm mit Fehlercode beendet"
+XDG_CONFIG_HOME="$ARBEIT/config" "$VEK" >>"$ARBEIT/vek.log" 2>&1 &
+VEK_PID=$!
+fenster Information >/dev/null
+bild neustart
+xdotool search --onlyvisible --name "^Vekaria\$" >/dev/null &&
+    fehler "Hauptfenster vor der Meldung der laufenden Börse sichtbar"
+taste Return
+HAUPT=$(fenster Vekaria)
+scannen 000001
+fenster Fehler >/dev/null   # "Artikel wurde bereits verkauft"
+taste Return
+xdotool windowfocus "$HAUPT"; sleep 0.3
 
 # End the bazaar and print the closing report.
 taste F5
