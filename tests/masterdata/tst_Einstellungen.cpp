@@ -25,31 +25,6 @@
 
 namespace {
 
-void ablegen(QWidget* fenster, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("VEK_DOKUMENTE");
-    if (ordner.isEmpty())
-        return;
-    QDir().mkpath(ordner);
-    fenster->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
-}
-
-// Runs aktion on the next modal dialog of the class once its window is
-// active: only then do the focus and the keys land where a user's would.
-void beimDialog(const char* klasse, std::function<void(QWidget*)> aktion)
-{
-    BeiNaechstemDialog(klasse, [aktion](QWidget* dialog) {
-        (void)QTest::qWaitForWindowActive(dialog);
-        aktion(dialog);
-    });
-}
-
-// A key through the window system, as a user types it (access keys work).
-void taste(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
-{
-    QTest::keyClick(dialog->windowHandle(), key, mod);
-}
-
 void klicken(QAbstractButton* knopf)
 {
     // A check box only reacts to clicks on its box or caption.
@@ -73,13 +48,13 @@ void schliessen(TVeDlgEinstellungen& dlg, const QString& wie)
     else if (wie == QStringLiteral("Abbrechen"))
         klicken(dlg.m_BtnAbbrechen);
     else if (wie == QStringLiteral("Alt+O"))
-        taste(&dlg, Qt::Key_O, Qt::AltModifier);
+        FensterTaste(&dlg, Qt::Key_O, Qt::AltModifier);
     else if (wie == QStringLiteral("Alt+A"))
-        taste(&dlg, Qt::Key_A, Qt::AltModifier);
+        FensterTaste(&dlg, Qt::Key_A, Qt::AltModifier);
     else if (wie == QStringLiteral("Enter"))
-        taste(&dlg, Qt::Key_Return);
+        FensterTaste(&dlg, Qt::Key_Return);
     else if (wie == QStringLiteral("Escape"))
-        taste(&dlg, Qt::Key_Escape);
+        FensterTaste(&dlg, Qt::Key_Escape);
     else
         QFAIL(qPrintable(wie));
 }
@@ -196,12 +171,12 @@ void TestEinstellungen::initialenSpeichern()
     bool beimZeigen = !angezeigt;
     bool umgeschaltet = angezeigt;
     bool waehrendDesses = !angezeigt;
-    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+    BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
         beimZeigen = dlg.m_ChkInitialenDrucken->isChecked();
         if (umschalten == QStringLiteral("Maus"))
             klicken(dlg.m_ChkInitialenDrucken);
         else if (umschalten == QStringLiteral("Leertaste"))
-            taste(&dlg, Qt::Key_Space); // the box has the focus
+            FensterTaste(&dlg, Qt::Key_Space); // the box has the focus
         umgeschaltet = dlg.m_ChkInitialenDrucken->isChecked();
         waehrendDesses = gespeichert(); // nothing is written before closing
         schliessen(dlg, wie);
@@ -214,7 +189,7 @@ void TestEinstellungen::initialenSpeichern()
 
     // Shown again: the stored value.
     bool wieder = !nachher;
-    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+    BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
         wieder = dlg.m_ChkInitialenDrucken->isChecked();
         schliessen(dlg, QStringLiteral("Escape"));
     });
@@ -231,7 +206,7 @@ void TestEinstellungen::liestBeiJedemZeigen()
     TVeDlgEinstellungen dlg;
     QList<bool> angezeigt;
     const auto zeigen = [&] {
-        beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+        BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
             angezeigt.append(dlg.m_ChkInitialenDrucken->isChecked());
             schliessen(dlg, QStringLiteral("OK"));
         });
@@ -278,7 +253,7 @@ void TestEinstellungen::steuercodesSofortDrucken()
     dlg.SteuercodesDrucken = [&steuerCodes] { steuerCodes.Drucken(); };
     size_t sofort = 0;
     bool offen = false;
-    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+    BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
         klicken(dlg.m_ChkInitialenDrucken); // untick
         klicken(dlg.m_BtnSteuerCodes);
         sofort = m_Gedruckt.size();
@@ -323,13 +298,13 @@ void TestEinstellungen::druckerEinrichtenAendertNichts()
     QWidget* druckdialogEltern = nullptr;
     bool offen = false;
     bool haken = true;
-    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
+    BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
         klicken(dlg.m_ChkInitialenDrucken); // untick
-        beimDialog("QPrintDialog", [&](QWidget* druckdialog) {
+        BeiAktivemDialog("QPrintDialog", [&](QWidget* druckdialog) {
             ++druckdialoge;
             druckdialogEltern = druckdialog->parentWidget();
-            ablegen(druckdialog, QStringLiteral("druckdialog"));
-            taste(druckdialog, druckdialogTaste);
+            BildAblegen(druckdialog, QStringLiteral("druckdialog"));
+            FensterTaste(druckdialog, druckdialogTaste);
         });
         klicken(dlg.m_BtnDruckerEinrichten); // returns when the print dialog closed
         offen = dlg.isVisible();
@@ -352,8 +327,8 @@ void TestEinstellungen::einstellungenAufbau()
     TVeDlgEinstellungen dlg;
     QRect ok, abbrechen, linie, drucker, codes, haken;
     QWidget* fokus = nullptr;
-    beimDialog("TVeDlgEinstellungen", [&](QWidget*) {
-        ablegen(&dlg, QStringLiteral("einstellungen"));
+    BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
+        BildAblegen(&dlg, QStringLiteral("einstellungen"));
         ok = dlg.m_BtnOk->geometry();
         abbrechen = dlg.m_BtnAbbrechen->geometry();
         drucker = dlg.m_BtnDruckerEinrichten->geometry();
@@ -402,8 +377,8 @@ void TestEinstellungen::infoAufbau()
     QRect bild, innen;
     QList<QLabel*> zeilen{dlg.m_LblVekVersion, dlg.m_LblName, dlg.Label1};
     QList<bool> passen;
-    beimDialog("TVeDlgAbout", [&](QWidget*) {
-        ablegen(&dlg, QStringLiteral("info"));
+    BeiAktivemDialog("TVeDlgAbout", [&](QWidget*) {
+        BildAblegen(&dlg, QStringLiteral("info"));
         version = dlg.m_LblVekVersion->text();
         bild = dlg.m_ImgVek->geometry();
         innen = dlg.rect();
@@ -411,7 +386,7 @@ void TestEinstellungen::infoAufbau()
             passen.append(!z->text().isEmpty() && z->isVisible() &&
                           z->width() >= z->sizeHint().width() &&
                           dlg.rect().contains(z->geometry()));
-        taste(&dlg, Qt::Key_Escape);
+        FensterTaste(&dlg, Qt::Key_Escape);
     });
     dlg.exec();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Info"));
@@ -445,14 +420,14 @@ void TestEinstellungen::infoSchliessen()
     // Twice: the dialog is reused, and the version line stays as it is.
     for (int mal = 0; mal < 2; ++mal) {
         QString version;
-        beimDialog("TVeDlgAbout", [&](QWidget*) {
+        BeiAktivemDialog("TVeDlgAbout", [&](QWidget*) {
             version = dlg.m_LblVekVersion->text();
             if (wie == QStringLiteral("Enter"))
-                taste(&dlg, Qt::Key_Return);
+                FensterTaste(&dlg, Qt::Key_Return);
             else if (wie == QStringLiteral("Escape"))
-                taste(&dlg, Qt::Key_Escape);
+                FensterTaste(&dlg, Qt::Key_Escape);
             else if (wie == QStringLiteral("Alt+S"))
-                taste(&dlg, Qt::Key_S, Qt::AltModifier);
+                FensterTaste(&dlg, Qt::Key_S, Qt::AltModifier);
             else
                 klicken(dlg.m_BtnClose);
         });
@@ -467,7 +442,7 @@ void TestEinstellungen::splash()
     TVeDlgSplash s;
     s.show();
     QVERIFY(QTest::qWaitForWindowExposed(&s));
-    ablegen(&s, QStringLiteral("splash"));
+    BildAblegen(&s, QStringLiteral("splash"));
     const Qt::WindowFlags flaggen = s.windowFlags();
     QVERIFY(flaggen & Qt::FramelessWindowHint);
     QVERIFY(flaggen & Qt::WindowStaysOnTopHint);

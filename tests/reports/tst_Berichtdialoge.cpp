@@ -27,32 +27,6 @@
 
 namespace {
 
-// Saves a picture of the dialog when VEK_DOKUMENTE names a folder.
-void ablegen(QWidget* dialog, const QString& name)
-{
-    const QString ordner = qEnvironmentVariable("VEK_DOKUMENTE");
-    if (ordner.isEmpty())
-        return;
-    QDir().mkpath(ordner);
-    dialog->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
-}
-
-// Runs aktion on the next modal dialog of the class once its window is
-// active: only then do the focus and the keys land where a user's would.
-void beimDialog(const char* klasse, std::function<void(QWidget*)> aktion)
-{
-    BeiNaechstemDialog(klasse, [aktion](QWidget* dialog) {
-        (void)QTest::qWaitForWindowActive(dialog);
-        aktion(dialog);
-    });
-}
-
-// A key through the window system, as a user types it (access keys work).
-void taste(QWidget* dialog, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier)
-{
-    QTest::keyClick(dialog->windowHandle(), key, mod);
-}
-
 void klicken(QAbstractButton* knopf)
 {
     QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
@@ -66,11 +40,11 @@ void bedienen(QWidget* dialog, const QString& wie, const QMap<QString, QAbstract
     if (wie.startsWith(QStringLiteral("Maus:")))
         klicken(knoepfe.value(wie.mid(5)));
     else if (wie.startsWith(QStringLiteral("Alt+")))
-        taste(dialog, Qt::Key(Qt::Key_A + (wie.at(4).unicode() - 'A')), Qt::AltModifier);
+        FensterTaste(dialog, Qt::Key(Qt::Key_A + (wie.at(4).unicode() - 'A')), Qt::AltModifier);
     else if (wie == QStringLiteral("Enter"))
-        taste(dialog, Qt::Key_Return);
+        FensterTaste(dialog, Qt::Key_Return);
     else if (wie == QStringLiteral("Escape"))
-        taste(dialog, Qt::Key_Escape);
+        FensterTaste(dialog, Qt::Key_Escape);
     else if (wie == QStringLiteral("Schliessfeld"))
         dialog->close();
     else
@@ -167,10 +141,10 @@ void TestBerichtdialoge::etikettenDialog()
                                                   {"schliessen", dlg.m_BtnSchliessen}};
     // A first showing that ends with a picture button must not carry its
     // value into the next one.
-    beimDialog("TVeDlgEtikettenDrucken", [&](QWidget*) { klicken(dlg.m_BtnNeuerBogen); });
+    BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget*) { klicken(dlg.m_BtnNeuerBogen); });
     QCOMPARE(dlg.exec(), 10);
-    beimDialog("TVeDlgEtikettenDrucken", [&](QWidget* w) {
-        ablegen(w, QStringLiteral("etiketten_drucken"));
+    BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget* w) {
+        BildAblegen(w, QStringLiteral("etiketten_drucken"));
         bedienen(w, wie, knoepfe);
     });
     QCOMPARE(dlg.exec(), ergebnis);
@@ -183,14 +157,14 @@ void TestBerichtdialoge::etikettenDialogFokus()
     TVeDlgEtikettenDrucken dlg;
     for (int mal = 0; mal < 2; ++mal) {
         QList<QWidget*> fokus;
-        beimDialog("TVeDlgEtikettenDrucken", [&](QWidget* w) {
+        BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget* w) {
             fokus << QApplication::focusWidget();
             for (int i = 0; i < 4; ++i) {
-                taste(w, Qt::Key_Tab);
+                FensterTaste(w, Qt::Key_Tab);
                 fokus << QApplication::focusWidget();
             }
-            taste(w, Qt::Key_Tab); // leaves the focus on Angefangener Bogen
-            taste(w, Qt::Key_Escape);
+            FensterTaste(w, Qt::Key_Tab); // leaves the focus on Angefangener Bogen
+            FensterTaste(w, Qt::Key_Escape);
         });
         QCOMPARE(dlg.exec(), 3);
         QCOMPARE(fokus, (QList<QWidget*>{dlg.m_BtnNeuerBogen, dlg.m_BtnAngefangenerBogen,
@@ -236,8 +210,8 @@ void TestBerichtdialoge::anzahlDialog()
     dlg.m_EdtAnzahl->setValue(9); // left from an earlier showing
     bool fokus = false;
     int beimZeigen = -1;
-    beimDialog("TVeDlgAnzahlEtiketten", [&](QWidget* w) {
-        ablegen(w, QStringLiteral("fehlende_etiketten"));
+    BeiAktivemDialog("TVeDlgAnzahlEtiketten", [&](QWidget* w) {
+        BildAblegen(w, QStringLiteral("fehlende_etiketten"));
         beimZeigen = dlg.m_EdtAnzahl->value();
         fokus = dlg.m_EdtAnzahl->hasFocus();
         for (const QChar z : eingabe)
@@ -317,20 +291,20 @@ void TestBerichtdialoge::schlussabrechnungZahlen()
                                 dlg.m_LblBetrag,    dlg.m_LblUmsatz,   dlg.m_LblGewinn,
                                 dlg.m_LblAngeboten, dlg.m_LblVerkauft, dlg.m_LblNichtVerkauft};
     QStringList gezeigt;
-    beimDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
-        ablegen(w, QStringLiteral("boersenabschluss"));
+    BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
+        BildAblegen(w, QStringLiteral("boersenabschluss"));
         for (QLabel* l : felder)
             gezeigt << l->text();
-        taste(w, Qt::Key_Escape);
+        FensterTaste(w, Qt::Key_Escape);
     });
     QCOMPARE(dlg.Anzeigen(info, artikel), 2);
     QCOMPARE(gezeigt, werte);
 
     // The figures are those of the moment the dialog is shown.
     artikel.Artikel(2)->Verkauft = true;
-    beimDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
+    BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
         gezeigt = {dlg.m_LblUmsatz->text(), dlg.m_LblVerkauft->text()};
-        taste(w, Qt::Key_Escape);
+        FensterTaste(w, Qt::Key_Escape);
     });
     dlg.Anzeigen(info, artikel);
     const TVeoFormat format;
@@ -368,11 +342,11 @@ void TestBerichtdialoge::schlussabrechnungKnoepfe()
         ++vorschauen;
         offenBeiVorschau = dlg.isVisible();
     };
-    beimDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
+    BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
         // The preview leaves the dialog open, by mouse and by its access key
         // (which clicks a moment later, as a button pressed by a shortcut).
         klicken(dlg.m_BtnDrucken);
-        taste(w, Qt::Key_V, Qt::AltModifier);
+        FensterTaste(w, Qt::Key_V, Qt::AltModifier);
         (void)QTest::qWaitFor([&] { return vorschauen == 2; }, 2000); // counted below
         dlg.m_BtnOk->setFocus();                                      // where it was when shown
         bedienen(w, wie, {{"ok", dlg.m_BtnOk}, {"abbrechen", dlg.m_BtnAbbrechen}});
@@ -428,11 +402,11 @@ void TestBerichtdialoge::etikettenAblauf()
         return true;
     });
 
-    beimDialog("TVeDlgEtikettenDrucken", [&](QWidget* w) {
+    BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget* w) {
         if (!anzahl.isEmpty())
-            beimDialog("TVeDlgAnzahlEtiketten", [&](QWidget* a) {
+            BeiAktivemDialog("TVeDlgAnzahlEtiketten", [&](QWidget* a) {
                 if (anzahl == QStringLiteral("-")) {
-                    taste(a, Qt::Key_Escape);
+                    FensterTaste(a, Qt::Key_Escape);
                     return;
                 }
                 QTest::keyClicks(QApplication::focusWidget(), anzahl);

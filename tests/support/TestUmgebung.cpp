@@ -164,3 +164,25 @@ void BeiNaechstemDialog(const char* klasse, std::function<void(QWidget*)> aktion
     });
     uhr->start(10);
 }
+
+void BeiAktivemDialog(const char* klasse, std::function<void(QWidget*)> aktion)
+{
+    BeiNaechstemDialog(klasse, [aktion](QWidget* dialog) {
+        (void)QTest::qWaitForWindowActive(dialog);
+        aktion(dialog);
+    });
+}
+
+void FensterTaste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mod)
+{
+    QTest::keyClick(fenster->windowHandle(), key, mod);
+}
+
+void BildAblegen(QWidget* fenster, const QString& name)
+{
+    const QString ordner = qEnvironmentVariable("VEK_DOKUMENTE");
+    if (ordner.isEmpty())
+        return;
+    QDir().mkpath(ordner);
+    fenster->grab().save(QDir(ordner).filePath(name + QStringLiteral(".png")));
+}

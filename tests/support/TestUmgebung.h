@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtCore/qnamespace.h>
 
 #include <functional>
 #include <memory>
@@ -86,3 +87,15 @@ bool ScannerFertig();
 // call that opens the dialog; aktion must close the dialog.
 void BeiNaechstemDialog(const char* klasse, std::function<void(QWidget*)> aktion,
                         int timeoutMs = 5000);
+
+// Like BeiNaechstemDialog, but runs aktion only once the dialog's window is
+// active: only then do the focus and the keys land where a user's would.
+void BeiAktivemDialog(const char* klasse, std::function<void(QWidget*)> aktion);
+
+// A key through the window system layer of the widget's window, as a user
+// types it (access keys work).
+void FensterTaste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier);
+
+// Saves a picture of the widget as <name>.png in the folder named by
+// VEK_DOKUMENTE; does nothing when that is not set.
+void BildAblegen(QWidget* fenster, const QString& name);
