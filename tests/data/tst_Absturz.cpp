@@ -246,17 +246,20 @@ void TestAbsturz::abschiessenBeimSpeichern()
     QVERIFY(Grundbestand(*m_Ordner));
     int verkaeufe = 0;
     int mitten = 0; // kills that left a change to roll back
+    int wiederholt = 0;
     for (int lauf = 1; lauf <= durchlaeufe; ++lauf) {
         const int verzoegerung = int(zufall.bounded(1, kLaengsteVerzoegerungMs + 1));
         const QString ort =
             QStringLiteral("Durchlauf %1, Verzögerung %2 ms: ").arg(lauf).arg(verzoegerung);
+        const bool vollerBestand = verkaeufe == 0;
         int gemeldet = 0;
+        bool fertig = false;
         {
             Kind kind(m_Ordner->Pfad());
             QVERIFY2(kind.Warten(QStringLiteral("bereit")), qPrintable(ort + kind.Fehler()));
             QThread::msleep(verzoegerung);
             kind.Abschiessen();
-            QVERIFY2(!kind.Fertig(), qPrintable(ort + QStringLiteral("zu wenige Artikel")));
+            fertig = kind.Fertig();
             gemeldet = kind.Gemeldet();
         }
         mitten += HeisseJournale(m_Ordner->Pfad()).isEmpty() ? 0 : 1;
@@ -273,11 +276,21 @@ void TestAbsturz::abschiessenBeimSpeichern()
                  qPrintable(ort + QStringLiteral("Verkauf %1 gemeldet, %2 geschrieben")
                                       .arg(gemeldet)
                                       .arg(verkaeufe)));
-        if (kArtikel - 5 * verkaeufe < kReserve)
+        // A child that sold everything before the kill was killed outside a
+        // save: take the sales back and draw this run again on the full stock.
+        if (fertig) {
+            QVERIFY2(!vollerBestand, qPrintable(ort + QStringLiteral("zu wenige Artikel")));
+            --lauf;
+            ++wiederholt;
+        }
+        if (fertig || kArtikel - 5 * verkaeufe < kReserve) {
             QVERIFY(VerkaeufeZuruecknehmen());
+            verkaeufe = 0;
+        }
         m_Ordner->ModulSchliessen();
     }
-    qInfo("%d von %d Abschüssen hinterließen eine halbe Änderung", mitten, durchlaeufe);
+    qInfo("%d von %d Abschüssen hinterließen eine halbe Änderung; %d Durchläufe wiederholt", mitten,
+          durchlaeufe + wiederholt, wiederholt);
 }
 
 QTEST_GUILESS_MAIN(TestAbsturz)
