@@ -115,6 +115,23 @@ inline sqlite3* rohOeffnen(const QString& ordner, bool dauerhaft)
     return db;
 }
 
+// The sold rows in Artikel.db of the folder: of one bazaar, or of all (0).
+inline int64_t verkaufteZeilen(const QString& ordner, int boerse = 0)
+{
+    std::string sql = "SELECT count(*) FROM Artikel WHERE Verkauft = 1";
+    if (boerse > 0)
+        sql += " AND BoersenNummer = " + std::to_string(boerse);
+    sqlite3* db = rohOeffnen(ordner, true);
+    int64_t n = 0;
+    {
+        Befehl zaehlen(db, sql);
+        pruefen(sqlite3_step(zaehlen.stmt()), db, "count");
+        n = sqlite3_column_int64(zaehlen.stmt(), 0);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
 inline std::string beschreibung(int i)
 {
     static const char* const kArten[] = {

@@ -22,6 +22,7 @@
 // temporary folder) receives the glabels template, the CSV and the PDFs.
 
 #include "BenchDaten.h"
+#include "BenchMessen.h"
 
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
@@ -46,7 +47,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -56,6 +56,9 @@
 namespace {
 
 using bench::abbrechen;
+using bench::Reihe;
+using bench::urteil;
+using bench::verhaeltnis;
 
 constexpr int kEtikettenArtikel = 2400;
 constexpr int kEtikettenBogen = kEtikettenArtikel / TVepQrEtikettenReport::kPlaetze;
@@ -71,23 +74,6 @@ constexpr double kZielWachstum = 2.3;
 
 // ---------------------------------------------------------------- timing
 
-double median(std::vector<double> werte)
-{
-    if (werte.empty())
-        return 0.0;
-    std::sort(werte.begin(), werte.end());
-    const size_t n = werte.size();
-    return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2.0;
-}
-
-double verhaeltnis(const std::vector<double>& zaehler, const std::vector<double>& nenner)
-{
-    std::vector<double> q;
-    for (size_t i = 0; i < zaehler.size() && i < nenner.size(); ++i)
-        q.push_back(zaehler[i] / nenner[i]);
-    return median(q);
-}
-
 double jetztMs()
 {
     const std::chrono::duration<double, std::milli> t =
@@ -95,33 +81,14 @@ double jetztMs()
     return t.count();
 }
 
+// CPU time of this process (RUSAGE_SELF) or of its waited-for children
+// (RUSAGE_CHILDREN): the fresh processes and glabels run as children.
 double cpuMs(int wer)
 {
     rusage r{};
     getrusage(wer, &r);
     return (static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3) +
            (static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3);
-}
-
-// Wall-clock and CPU time of repeated runs. CPU time (of this process, or of
-// its waited-for children) is the steadier figure on a shared machine, as
-// waiting for a processor is not in it.
-struct Reihe
-{
-    std::vector<double> wand, cpu;
-
-    void hinzu(double w, double c)
-    {
-        wand.push_back(w);
-        cpu.push_back(c);
-    }
-    double Wand() const { return median(wand); }
-    double Cpu() const { return median(cpu); }
-};
-
-const char* urteil(double wert, double ziel)
-{
-    return wert <= ziel ? "ok" : "MISSED";
 }
 
 // ---------------------------------------------------------------- data

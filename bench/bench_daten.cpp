@@ -15,6 +15,7 @@
 // table files are replaced; it should be on a disk, not on tmpfs.
 
 #include "BenchDaten.h"
+#include "BenchMessen.h"
 
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
@@ -31,17 +32,12 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/resource.h>
-#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,62 +58,6 @@ constexpr double kZielVerkauf = 1.5;
 constexpr double kZielWachstum = 2.3;
 
 const char* const kGelesen[] = {"Artikel", "Personen", "Anbieter"};
-
-double millisekunden(const std::function<void()>& arbeit)
-{
-    const auto start = std::chrono::steady_clock::now();
-    arbeit();
-    const std::chrono::duration<double, std::milli> dauer =
-        std::chrono::steady_clock::now() - start;
-    return dauer.count();
-}
-
-double median(std::vector<double> werte)
-{
-    if (werte.empty())
-        return 0.0;
-    std::sort(werte.begin(), werte.end());
-    const size_t n = werte.size();
-    return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2.0;
-}
-
-double cpuMillisekunden()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// Wall-clock and CPU times of repeated runs. CPU time is the steadier figure
-// on a machine shared with other work, as waiting for a processor is not in
-// it; waiting for the disk is not in it either.
-struct Reihe
-{
-    std::vector<double> wand, cpu;
-
-    void messen(const std::function<void()>& arbeit, bool zaehlt)
-    {
-        const double cpuStart = cpuMillisekunden();
-        const double w = millisekunden(arbeit);
-        const double c = cpuMillisekunden() - cpuStart;
-        if (!zaehlt)
-            return;
-        wand.push_back(w);
-        cpu.push_back(c);
-    }
-    double Wand() const { return median(wand); }
-    double Cpu() const { return median(cpu); }
-};
-
-// Median of the ratios of runs made in the same round, which saw the same
-// load of the machine: steadier than the ratio of two medians.
-double verhaeltnis(const std::vector<double>& zaehler, const std::vector<double>& nenner)
-{
-    std::vector<double> q;
-    for (size_t i = 0; i < zaehler.size() && i < nenner.size(); ++i)
-        q.push_back(zaehler[i] / nenner[i]);
-    return median(q);
-}
 
 // ---------------------------------------------------------------- loading
 
@@ -289,16 +229,6 @@ struct VerkaufZeiten
     int64_t verkauftRoh = 0;
 };
 
-int64_t verkaufteZeilen(const QString& ordner)
-{
-    sqlite3* db = rohOeffnen(ordner, true);
-    Befehl zaehlen(db, "SELECT count(*) FROM Artikel WHERE Verkauft = 1");
-    pruefen(sqlite3_step(zaehlen.stmt()), db, "count");
-    const int64_t n = sqlite3_column_int64(zaehlen.stmt(), 0);
-    sqlite3_close(db);
-    return n;
-}
-
 // The next unsold articles of the bazaar's list, from position naechstes on.
 std::vector<TVeoArtikel*> unverkaufte(const TVeoArtikelListe& liste, int32_t& naechstes)
 {
@@ -353,11 +283,6 @@ VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
 }
 
 // ---------------------------------------------------------------- report
-
-const char* urteil(double wert, double ziel)
-{
-    return wert <= ziel ? "ok" : "MISSED";
-}
 
 void ladenBerichten(const std::vector<Bazar>& bazare)
 {
@@ -429,11 +354,8 @@ long spitzenSpeicherKb()
 
 void kopfzeile(const QString& ordner)
 {
-    struct statfs fs = {};
-    const bool tmpfs =
-        statfs(ordner.toLocal8Bit().constData(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
     std::printf("bench_daten: SQLite %s, folder %s%s\n", sqlite3_libversion(), qPrintable(ordner),
-                tmpfs ? " (tmpfs: syncs cost nothing here!)" : "");
+                aufTmpfs(ordner) ? " (tmpfs: syncs cost nothing here!)" : "");
     std::printf("bazaar: %d bazaars, the last active; 1 vendor per %d active articles; one link "
                 "row per article\n",
                 kBoersen, kArtikelJeAnbieter);

@@ -21,6 +21,7 @@
 // headless (QT_QPA_PLATFORM=offscreen unless set otherwise).
 
 #include "BenchDaten.h"
+#include "BenchMessen.h"
 
 #include "data/VebDmo.h"
 #include "platform/Installation.h"
@@ -42,14 +43,10 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include <linux/magic.h>
-#include <sys/vfs.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,14 +70,8 @@ double ms(Uhr::time_point von, Uhr::time_point bis)
     return std::chrono::duration<double, std::milli>(bis - von).count();
 }
 
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-struct Reihe
+// The runs of one figure, for its median and quantiles.
+struct Verteilung
 {
     std::vector<double> werte;
 
@@ -95,15 +86,7 @@ struct Reihe
         const auto rang = static_cast<size_t>(std::ceil(q * static_cast<double>(s.size())));
         return s[std::max<size_t>(rang, 1) - 1];
     }
-    double median() const
-    {
-        if (werte.empty())
-            return 0.0;
-        std::vector<double> s = werte;
-        std::sort(s.begin(), s.end());
-        const size_t n = s.size();
-        return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2.0;
-    }
+    double median() const { return bench::median(werte); }
     double p90() const { return quantil(0.9); }
     double max() const { return quantil(1.0); }
 };
@@ -316,7 +299,7 @@ void verkaufAbschliessen(Kasse& k)
 
 struct ScanZeiten
 {
-    Reihe gesamt, ziffer, schliessen, liste, cpu, zeichnen;
+    Verteilung gesamt, ziffer, schliessen, liste, cpu, zeichnen;
     double ersterMs = 0.0; // the first article after start-up
 };
 
@@ -353,8 +336,8 @@ ScanZeiten scannenMessen(Kasse& k)
 
 struct AbschlussZeiten
 {
-    Reihe gesamt, fenster, speichern, cpu;
-    Reihe roh; // the same rows through the C API on a copy of the files
+    Verteilung gesamt, fenster, speichern, cpu;
+    Verteilung roh; // the same rows through the C API on a copy of the files
 };
 
 // A raw connection over a copy of the files, with the program's statement
@@ -450,27 +433,16 @@ void abschliessenMessen(Kasse& k, Rohkopie& roh, AbschlussZeiten& mitSync,
     synchronSetzen(k, true);
 }
 
-int64_t verkaufteZeilen(const QString& ordner)
-{
-    sqlite3* db = rohOeffnen(ordner, true);
-    Befehl zaehlen(db, "SELECT count(*) FROM Artikel WHERE Verkauft = 1 AND BoersenNummer = " +
-                           std::to_string(kBoersen));
-    pruefen(sqlite3_step(zaehlen.stmt()), db, "count");
-    const int64_t n = sqlite3_column_int64(zaehlen.stmt(), 0);
-    sqlite3_close(db);
-    return n;
-}
-
 // ---------------------------------------------------------------- report
 
 // "Well below one frame": the median under half a frame and even the p90
 // under a whole one.
-const char* urteil(const Reihe& r)
+const char* urteil(const Verteilung& r)
 {
     return r.median() <= kFrameMs / 2 && r.p90() < kFrameMs ? "ok" : "MISSED";
 }
 
-void zeile(const char* name, const Reihe& r, const Reihe* cpu, const char* ziel)
+void zeile(const char* name, const Verteilung& r, const Verteilung* cpu, const char* ziel)
 {
     std::printf("  %-52s %8.3f %8.3f %8.3f ", name, r.median(), r.p90(), r.max());
     if (cpu)
@@ -521,14 +493,11 @@ void berichten(const Kasse& k, const ScanZeiten& s, const AbschlussZeiten& mit,
 
 void kopfzeile(const QString& ordner)
 {
-    struct statfs fs = {};
-    const bool tmpfs =
-        statfs(ordner.toLocal8Bit().constData(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
     QFile last(QStringLiteral("/proc/loadavg"));
     const QByteArray laden = last.open(QIODevice::ReadOnly) ? last.readLine().trimmed() : "?";
     std::printf("bench_kasse: Qt %s, SQLite %s, platform %s, folder %s%s\n", qVersion(),
                 sqlite3_libversion(), qPrintable(QGuiApplication::platformName()),
-                qPrintable(ordner), tmpfs ? " (tmpfs: syncs cost nothing here!)" : "");
+                qPrintable(ordner), aufTmpfs(ordner) ? " (tmpfs: syncs cost nothing here!)" : "");
     std::printf("load average at start: %s\n", laden.constData());
     std::printf("bazaar: %d article rows over %d bazaars, %d in the active one, %d vendors, one "
                 "link row per article\n",
@@ -570,7 +539,7 @@ int main(int argc, char** argv)
         verkauft = k.controller->BoersenArtikel->AnzahlVerkauft();
         berichten(k, scannen, mitSync, ohneSync);
     }
-    const int64_t aufPlatte = verkaufteZeilen(ordner);
+    const int64_t aufPlatte = verkaufteZeilen(ordner, kBoersen);
     std::printf("check: sold articles in memory %lld, in Artikel.db %lld %s\n",
                 static_cast<long long>(verkauft), static_cast<long long>(aufPlatte),
                 verkauft == aufPlatte ? "(equal)" : "(DIFFERENT)");

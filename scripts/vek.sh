@@ -42,9 +42,12 @@ installieren() {
     als_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${fehlend[@]}"
 }
 
+# bauen <build type> [targets...]: only the targets named, or everything.
 bauen() {
-    als_benutzer cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="${1:-RelWithDebInfo}"
-    als_benutzer cmake --build "$BUILD" -j"$(nproc)"
+    local typ=$1
+    shift
+    als_benutzer cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$typ"
+    als_benutzer cmake --build "$BUILD" -j"$(nproc)" ${1:+--target "$@"}
 }
 
 # The tests that print need a print spooler with a PDF queue as the default
@@ -63,12 +66,12 @@ testumgebung() {
 case "${1:-}" in
 start)
     installieren "${PAKETE[@]}"
-    bauen
+    bauen RelWithDebInfo vek
     als_benutzer "$BUILD/src/vek"
     ;;
 test)
     installieren "${PAKETE[@]}" "${TESTPAKETE[@]}"
-    bauen
+    bauen RelWithDebInfo
     testumgebung
     cd "$BUILD"
     als_benutzer ctest --output-on-failure --timeout 600
@@ -76,7 +79,7 @@ test)
 bench)
     installieren "${PAKETE[@]}" "${BENCHPAKETE[@]}"
     BUILD="$ROOT/build-release"
-    bauen Release
+    bauen Release bench_daten bench_kasse bench_berichte
     for b in "$BUILD"/bench/bench_*; do
         [ -x "$b" ] && als_benutzer "$b"
     done

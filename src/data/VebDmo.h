@@ -26,7 +26,6 @@ public:
     bool ArtikelTabelleAnlegen();
     bool BoersenInfoTabelleAnlegen();
 
-    QString Datenordner() const { return m_Ordner; }
     Tabellenspeicher& Speicher() { return m_Speicher; }
 
     // The four tables, each bound to its file in the data folder.

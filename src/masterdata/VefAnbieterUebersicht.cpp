@@ -101,11 +101,6 @@ void TFrmAnbieterUebersicht::Aktualisieren()
     }
 }
 
-bool TFrmAnbieterUebersicht::HatAuswahl() const
-{
-    return AusgewaehltePerson() != nullptr;
-}
-
 TVeoPersonen* TFrmAnbieterUebersicht::AusgewaehltePerson() const
 {
     return static_cast<TVeoPersonen*>(

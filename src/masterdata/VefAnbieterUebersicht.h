@@ -35,7 +35,6 @@ public:
 
     void ListeAnzeigen(QWidget* besitzer, TVeoPersonenListe* liste);
     void Aktualisieren();
-    bool HatAuswahl() const;
     TVeoPersonen* AusgewaehltePerson() const;
     void PersonAuswaehlen(TVeoPersonen* person);
     int DialogAusfuehren(TVeoPersonen* person);

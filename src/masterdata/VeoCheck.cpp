@@ -92,11 +92,10 @@ void TVeoCheck::EingabeFiltern(QLineEdit* feld, bool mitPunkt)
 {
     const int caret = feld->cursorPosition();
     QString text = feld->text();
-    const bool entfernt = UngueltigeZeichenEntfernen(text, mitPunkt);
-    if (text != feld->text())
+    if (UngueltigeZeichenEntfernen(text, mitPunkt)) {
         feld->setText(text); // raises the change event once more; that pass finds nothing
-    if (entfernt)
         feld->setCursorPosition(qMax(0, caret - 1));
+    }
 }
 
 void TVeoCheck::EingabenLeeren(QWidget* dialog)

@@ -164,7 +164,8 @@ TBerichtBand& TBerichtBand::strichcode(double x, double y, const QString& daten,
 {
     TBerichtElement e;
     e.art = TBerichtElement::Art::Strichcode;
-    e.mm = QRectF(x, y, TStrichcode::Code39(daten).breiteMm(modulMm), hoehe);
+    e.symbol = std::make_shared<const TStrichcode>(TStrichcode::Code39(daten));
+    e.mm = QRectF(x, y, e.symbol->breiteMm(modulMm), hoehe);
     e.text = daten;
     e.modulMm = modulMm;
     m_Elemente.push_back(e);
@@ -206,8 +207,7 @@ void TBerichtDokument::zeichnen(QPainter& maler, int seite, double dpi) const
             break;
         }
         case TBerichtElement::Art::Strichcode:
-            TStrichcode::Code39(e.text).zeichnen(maler, e.mm.x() * k, e.mm.y() * k, e.modulMm * k,
-                                                 e.mm.height() * k);
+            e.symbol->zeichnen(maler, e.mm.x() * k, e.mm.y() * k, e.modulMm * k, e.mm.height() * k);
             break;
         }
     }

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -58,6 +59,9 @@ struct TBerichtElement
     Qt::Alignment ausrichtung = Qt::AlignLeft;
     TBerichtLinie linie = TBerichtLinie::Schwarz; // for lines and rectangles
     double modulMm = kStrichcodeModulMm;          // barcodes: narrow-bar width
+    // Barcodes: the symbol encoded when the field was added, drawn by
+    // every rendering of the document.
+    std::shared_ptr<const TStrichcode> symbol;
 };
 
 class TBerichtBand

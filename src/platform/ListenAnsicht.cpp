@@ -50,7 +50,9 @@ int TVeListenAnsicht::ZeileAnfuegen(const QStringList& texte, const void* datens
         auto* zelle = new QTableWidgetItem(texte[s]);
         if (rechts.contains(s))
             zelle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        zelle->setData(kDatensatzRolle, QVariant::fromValue(reinterpret_cast<quintptr>(datensatz)));
+        if (s == 0) // the row's record, read back by Datensatz
+            zelle->setData(kDatensatzRolle,
+                           QVariant::fromValue(reinterpret_cast<quintptr>(datensatz)));
         setItem(zeile, s, zelle);
     }
     return zeile;

@@ -272,11 +272,6 @@ QString Tabellenspeicher::Datei(const QString& tabelle) const
     return QDir(m_Ordner).filePath(tabelle + QStringLiteral(".db"));
 }
 
-QString Tabellenspeicher::Ordner() const
-{
-    return m_Ordner;
-}
-
 QSqlDatabase Tabellenspeicher::Verbindung() const
 {
     return QSqlDatabase::database(m_Verbindung, false);

@@ -67,7 +67,6 @@ public:
 
     bool Verfuegbar(const QString& tabelle) const;
     QString Datei(const QString& tabelle) const;
-    QString Ordner() const;
     QSqlDatabase Verbindung() const;
 
     // Runs a read; proZeile is called for every row. vorgang is the first

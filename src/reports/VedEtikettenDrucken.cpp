@@ -40,11 +40,11 @@ TVeDlgEtikettenDrucken::TVeDlgEtikettenDrucken(QWidget* parent) : QDialog(parent
     m_BtnSchliessen->setMinimumWidth(125);
     haupt->addWidget(m_BtnSchliessen, 0, Qt::AlignHCenter);
 
-    connect(m_BtnNeuerBogen, &QToolButton::clicked, this, [this] { schliessenMit(mrNeuerBogen); });
+    connect(m_BtnNeuerBogen, &QToolButton::clicked, this, [this] { done(mrNeuerBogen); });
     connect(m_BtnAngefangenerBogen, &QToolButton::clicked, this,
-            [this] { schliessenMit(mrAngefangenerBogen); });
+            [this] { done(mrAngefangenerBogen); });
     connect(m_BtnBenutzerdefiniert, &QToolButton::clicked, this,
-            [this] { schliessenMit(mrBenutzerdefiniert); });
+            [this] { done(mrBenutzerdefiniert); });
     connect(m_BtnSchliessen, &QPushButton::clicked, this, &TVeDlgEtikettenDrucken::reject);
 
     setTabOrder(m_BtnNeuerBogen, m_BtnAngefangenerBogen);
@@ -55,14 +55,7 @@ TVeDlgEtikettenDrucken::TVeDlgEtikettenDrucken(QWidget* parent) : QDialog(parent
 void TVeDlgEtikettenDrucken::showEvent(QShowEvent* ereignis)
 {
     QDialog::showEvent(ereignis);
-    m_Wert = kSchliessen;
     m_BtnNeuerBogen->setFocus(Qt::OtherFocusReason);
-}
-
-void TVeDlgEtikettenDrucken::schliessenMit(int wert)
-{
-    m_Wert = wert;
-    done(m_Wert);
 }
 
 void TVeDlgEtikettenDrucken::reject()

@@ -24,8 +24,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
-
-private:
-    void schliessenMit(int wert);
-    int m_Wert = 3;
 };

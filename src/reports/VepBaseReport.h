@@ -34,8 +34,8 @@ public:
     static constexpr double kBandBreite = 185.2;
 
 protected:
-    virtual void TitelSetzen();
-    virtual void DatumSetzen();
+    void TitelSetzen();
+    void DatumSetzen();
     // Start of a run: title, then date; derived reports prepare after it.
     virtual void QuickRepBeforePrint();
     // End of a run: releases what the start created.

@@ -24,6 +24,19 @@ TVeDlgArtikelCodeAnzeige::TVeDlgArtikelCodeAnzeige(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_EdtNummer);
     connect(m_EdtNummer, &QLineEdit::textChanged, this, [this] { EdtNummerChange(); });
+    // Set once: a style sheet set for every code would restyle the field
+    // while the scanner types.
+    QFont schrift(QStringLiteral("Arial"));
+    schrift.setPointSize(30);
+    m_EdtNummer->setFont(schrift);
+    // Black also while the field is locked: the cashier reads the complete
+    // code in that half second (the disabled grey is hardly visible).
+    m_EdtNummer->setStyleSheet(
+        QStringLiteral("background-color: rgb(200, 200, 200); color: black;"));
+    // Wide enough for six digits of the large font.
+    const QFontMetrics masse(schrift);
+    setFixedSize(qMax(139, masse.horizontalAdvance(QStringLiteral("0000000")) + 16),
+                 qMax(53, masse.height() + 12));
 
     m_TimCodeAnzeige.setInterval(500);
     connect(&m_TimCodeAnzeige, &QTimer::timeout, this, [this] { TimCodeAnzeigeTimer(); });
@@ -38,20 +51,11 @@ int TVeDlgArtikelCodeAnzeige::Ausfuehren(int32_t ersteZiffer)
     // losing the code being scanned now.
     m_TimCodeAnzeige.stop();
     m_EdtNummer->setEnabled(true);
-    QFont schrift(QStringLiteral("Arial"));
-    schrift.setPointSize(30);
-    m_EdtNummer->setFont(schrift);
     m_EdtNummer->clear();
     m_EdtNummer->setText(QString::number(ersteZiffer));
     m_EdtNummer->deselect();
     m_EdtNummer->setCursorPosition(m_EdtNummer->text().size());
-    // Black also while the field is locked: the cashier reads the complete
-    // code in that half second (the disabled grey is hardly visible).
-    m_EdtNummer->setStyleSheet(
-        QStringLiteral("background-color: rgb(200, 200, 200); color: black;"));
-    // Wide enough for six digits of the large font; centred on the screen.
-    const int breite = QFontMetrics(schrift).horizontalAdvance(QStringLiteral("0000000")) + 16;
-    setFixedSize(qMax(139, breite), qMax(53, QFontMetrics(schrift).height() + 12));
+    // Centred on the screen the display is on now.
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         move(bildschirm->geometry().center() - rect().center());
 

@@ -128,9 +128,9 @@ void TVeoController::BoerseStarten()
                                      "neue Börse starten."));
         return;
     }
-    // Changes of the ended bazaar left pending by a failed save would be lost
-    // when its records are replaced; they are written first (or the start waits).
-    if (!BoersenArtikel->Speichern() ||
+    // Changes left pending by a failed save would be lost when the records
+    // are loaded anew; they are written first (or the start waits).
+    if (!BoersenArtikel->Speichern() || !AnbieterListe->Speichern() ||
         (BoersenInfo->Status == Geaendert && !BoersenInfo->Speichern()))
         return;
     if (m_Partner.BoersenStart(*BoersenInfo) != 1)

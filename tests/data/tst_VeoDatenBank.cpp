@@ -18,35 +18,6 @@ namespace {
 
 const QStringList kDateien{"Personen.db", "Anbieter.db", "Artikel.db", "BoersenInfo.db"};
 
-int zeileMerken(void* ziel, int spalten, char** werte, char**)
-{
-    QStringList felder;
-    for (int i = 0; i < spalten; ++i)
-        felder.append(werte[i] ? QString::fromUtf8(werte[i]) : QStringLiteral("NULL"));
-    static_cast<QStringList*>(ziel)->append(felder.join(QLatin1Char('|')));
-    return 0;
-}
-
-// Runs SQL on one file through a connection of its own, past the program's.
-// Returns the rows as "a|b|c"; a failure comes back as a row of its own.
-QStringList sql(const QString& datei, const QString& anweisung)
-{
-    QStringList zeilen;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(datei.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-        SQLITE_OK) {
-        char* fehler = nullptr;
-        if (sqlite3_exec(db, anweisung.toUtf8().constData(), zeileMerken, &zeilen, &fehler) !=
-            SQLITE_OK)
-            zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(fehler));
-        sqlite3_free(fehler);
-    } else {
-        zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    sqlite3_close(db);
-    return zeilen;
-}
-
 QByteArray inhalt(const QString& datei)
 {
     QFile f(datei);
@@ -150,19 +121,21 @@ void TestVeoDatenBank::cleanup()
 
 void TestVeoDatenBank::zweiBoersenAnlegen()
 {
-    sql(datei("Personen.db"), "INSERT INTO Personen VALUES (7, 'AB', 'Adler', 'Anna', "
-                              "'Amselweg 1', '10115', 'Berlin');"
-                              "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (8, 'CD')");
-    sql(datei("Artikel.db"), "INSERT INTO Artikel VALUES (1, 'Alt eins', 1, 1.0, 0);"
-                             "INSERT INTO Artikel VALUES (2, 'Alt zwei', 1, 2.0, 1);"
-                             "INSERT INTO Artikel VALUES (3, 'Jacke', 2, 12.5, 1);"
-                             "INSERT INTO Artikel VALUES (4, 'Mütze', 2, 3.0, 0);"
-                             "INSERT INTO Artikel VALUES (5, 'Laufrad', 2, 40.0, 0);"
-                             "INSERT INTO Artikel VALUES (6, 'Puzzle', 2, 4.0, 0);"
-                             "INSERT INTO Artikel VALUES (7, 'Buch', 2, 2.5, 0)");
+    SqlAusfuehren(datei("Personen.db"),
+                  "INSERT INTO Personen VALUES (7, 'AB', 'Adler', 'Anna', "
+                  "'Amselweg 1', '10115', 'Berlin');"
+                  "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (8, 'CD')");
+    SqlAusfuehren(datei("Artikel.db"), "INSERT INTO Artikel VALUES (1, 'Alt eins', 1, 1.0, 0);"
+                                       "INSERT INTO Artikel VALUES (2, 'Alt zwei', 1, 2.0, 1);"
+                                       "INSERT INTO Artikel VALUES (3, 'Jacke', 2, 12.5, 1);"
+                                       "INSERT INTO Artikel VALUES (4, 'Mütze', 2, 3.0, 0);"
+                                       "INSERT INTO Artikel VALUES (5, 'Laufrad', 2, 40.0, 0);"
+                                       "INSERT INTO Artikel VALUES (6, 'Puzzle', 2, 4.0, 0);"
+                                       "INSERT INTO Artikel VALUES (7, 'Buch', 2, 2.5, 0)");
     // 6 belongs to a deleted vendor, 7 has no link row.
-    sql(datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (5, 8), (1, 7), (4, 7), (3, 8), "
-                              "(2, 8), (6, 99)");
+    SqlAusfuehren(datei("Anbieter.db"),
+                  "INSERT INTO Anbieter VALUES (5, 8), (1, 7), (4, 7), (3, 8), "
+                  "(2, 8), (6, 99)");
 }
 
 void TestVeoDatenBank::ersterStartLegtOrdnerUndTabellenAn()
@@ -194,22 +167,23 @@ void TestVeoDatenBank::ersterStartLegtOrdnerUndTabellenAn()
           "6|BoerseActive|INTEGER|0|NULL|0"}}};
     for (auto it = spalten.cbegin(); it != spalten.cend(); ++it) {
         const QString pfad = QDir(ordner).filePath(it.key() + QStringLiteral(".db"));
-        QCOMPARE(sql(pfad, QStringLiteral("PRAGMA table_info(%1)").arg(it.key())), it.value());
-        QCOMPARE(sql(pfad, QStringLiteral("SELECT count(*) FROM %1").arg(it.key())),
+        QCOMPARE(SqlAusfuehren(pfad, QStringLiteral("PRAGMA table_info(%1)").arg(it.key())),
+                 it.value());
+        QCOMPARE(SqlAusfuehren(pfad, QStringLiteral("SELECT count(*) FROM %1").arg(it.key())),
                  QStringList{"0"});
     }
     // The two auto-increment keys never give a number twice.
     for (const char* t : {"Artikel", "BoersenInfo"})
-        QCOMPARE(sql(QDir(ordner).filePath(t + QStringLiteral(".db")),
-                     "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"),
+        QCOMPARE(SqlAusfuehren(QDir(ordner).filePath(t + QStringLiteral(".db")),
+                               "SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_sequence'"),
                  QStringList{"1"});
 }
 
 void TestVeoDatenBank::vorhandeneDateienBleibenUnveraendert()
 {
     zweiBoersenAnlegen();
-    sql(datei("BoersenInfo.db"), "INSERT INTO BoersenInfo VALUES (1, 'Frühjahr', 0, 10, "
-                                 "'2026-03-14', '1899-12-30', 1)");
+    SqlAusfuehren(datei("BoersenInfo.db"), "INSERT INTO BoersenInfo VALUES (1, 'Frühjahr', 0, 10, "
+                                           "'2026-03-14', '1899-12-30', 1)");
     m_Ordner->ModulSchliessen();
     QMap<QString, QByteArray> vorher;
     for (const QString& d : kDateien)
@@ -233,9 +207,10 @@ void TestVeoDatenBank::nurFehlendeDateiWirdNeuAngelegt()
 
     m_Ordner->Modul();
     QCOMPARE(inhalt(datei("Personen.db")), personenVorher);
-    QCOMPARE(sql(datei("Artikel.db"), "SELECT count(*) FROM Artikel"), QStringList{"0"});
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT count(*) FROM Artikel"), QStringList{"0"});
     // The link rows stay, now pointing at articles that are gone.
-    QCOMPARE(sql(datei("Anbieter.db"), "SELECT count(*) FROM Anbieter"), QStringList{"6"});
+    QCOMPARE(SqlAusfuehren(datei("Anbieter.db"), "SELECT count(*) FROM Anbieter"),
+             QStringList{"6"});
 
     TVeoArtikelListe artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
@@ -268,7 +243,7 @@ void TestVeoDatenBank::leereDatenbankUndFremdeDatei()
     const QByteArray fremdVorher = inhalt(datei("Anbieter.db"));
 
     m_Ordner->Modul();
-    QCOMPARE(sql(datei("Artikel.db"), "SELECT count(*) FROM Artikel"), QStringList{"0"});
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT count(*) FROM Artikel"), QStringList{"0"});
     QCOMPARE(inhalt(datei("Anbieter.db")), fremdVorher);
     QStringList texte = m_Meldungen->Abholen();
     QCOMPARE(texte.size(), 1);
@@ -340,7 +315,8 @@ void TestVeoDatenBank::leereTabellen()
 
 void TestVeoDatenBank::aktiveBoerseMitHoechsterNummer()
 {
-    sql(datei("BoersenInfo.db"),
+    SqlAusfuehren(
+        datei("BoersenInfo.db"),
         "INSERT INTO BoersenInfo VALUES (1, 'eins', 0, 0, '2020-01-01', '2020-01-02', 0);"
         "INSERT INTO BoersenInfo VALUES (3, 'drei', 1.5, 10, '2023-03-03', '1899-12-30', 1);"
         "INSERT INTO BoersenInfo VALUES (5, 'fünf', 2.5, 12.5, '2025-05-05', '2025-05-06', 1);"
@@ -360,8 +336,8 @@ void TestVeoDatenBank::aktiveBoerseMitHoechsterNummer()
 
 void TestVeoDatenBank::boersenInfoSpeichern()
 {
-    sql(datei("BoersenInfo.db"),
-        "INSERT INTO BoersenInfo VALUES (1, 'alt', 0, 0, '2020-01-01', '2020-01-02', 0)");
+    SqlAusfuehren(datei("BoersenInfo.db"),
+                  "INSERT INTO BoersenInfo VALUES (1, 'alt', 0, 0, '2020-01-01', '2020-01-02', 0)");
     TVeoBoersenInfo info;
     QVERIFY(info.Laden());
     info.Titel = QStringLiteral("Kinderbörse Herbst");
@@ -375,7 +351,7 @@ void TestVeoDatenBank::boersenInfoSpeichern()
     QCOMPARE(info.BoersenNummer, 2);
     QCOMPARE(info.Status, int32_t(Unveraendert));
     const QString zeile2 = "SELECT * FROM BoersenInfo WHERE BoersenNummer = 2";
-    QCOMPARE(sql(datei("BoersenInfo.db"), zeile2),
+    QCOMPARE(SqlAusfuehren(datei("BoersenInfo.db"), zeile2),
              QStringList{"2|Kinderbörse Herbst|2.5|10.0|2026-12-16|1899-12-30|1"});
 
     // Dates come back as whole days.
@@ -392,7 +368,7 @@ void TestVeoDatenBank::boersenInfoSpeichern()
         QVERIFY(sperre.gesperrt());
         QVERIFY(info.Speichern());
     }
-    QCOMPARE(sql(datei("BoersenInfo.db"), zeile2).value(0).section('|', 1, 1),
+    QCOMPARE(SqlAusfuehren(datei("BoersenInfo.db"), zeile2).value(0).section('|', 1, 1),
              QStringLiteral("Kinderbörse Herbst"));
 
     // Geaendert: the row with the record's number is updated.
@@ -401,9 +377,10 @@ void TestVeoDatenBank::boersenInfoSpeichern()
     info.BoersenAbschlussDatum = TVeoFormat::AlsDatum(QDateTime(QDate(2026, 12, 17), QTime(1, 0)));
     QVERIFY(info.Speichern());
     QCOMPARE(info.Status, int32_t(Unveraendert));
-    QCOMPARE(sql(datei("BoersenInfo.db"), "SELECT * FROM BoersenInfo ORDER BY BoersenNummer"),
-             (QStringList{"1|alt|0.0|0.0|2020-01-01|2020-01-02|0",
-                          "2|nur im Speicher|2.5|10.0|2026-12-16|2026-12-17|0"}));
+    QCOMPARE(
+        SqlAusfuehren(datei("BoersenInfo.db"), "SELECT * FROM BoersenInfo ORDER BY BoersenNummer"),
+        (QStringList{"1|alt|0.0|0.0|2020-01-01|2020-01-02|0",
+                     "2|nur im Speicher|2.5|10.0|2026-12-16|2026-12-17|0"}));
 }
 
 void TestVeoDatenBank::artikelLadenUndAnbieterZuordnen()
@@ -468,9 +445,9 @@ void TestVeoDatenBank::neueArtikelEinfuegen()
     QCOMPARE(ohne->ArtikelNummer, 10);
     for (const TVeoArtikel* a : {hose, schal, ohne})
         QCOMPARE(a->Status, int32_t(Unveraendert));
-    QCOMPARE(sql(datei("Artikel.db"), "SELECT * FROM Artikel WHERE ArtikelNummer > 7"),
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT * FROM Artikel WHERE ArtikelNummer > 7"),
              (QStringList{"8|Hose|2|3.5|0", "9|Schal|2|1.25|1", "10|Ohne Anbieter|2|1.0|0"}));
-    QCOMPARE(sql(datei("Anbieter.db"), "SELECT * FROM Anbieter WHERE ArtikelNummer > 7"),
+    QCOMPARE(SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter WHERE ArtikelNummer > 7"),
              (QStringList{"8|7", "9|8"}));
     // The lists find the new articles under their numbers.
     QCOMPARE(artikel.Suchen(9), schal);
@@ -488,7 +465,7 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
 {
     zweiBoersenAnlegen();
     // A second link row for article 4, as an older version could leave.
-    sql(datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (4, 8)");
+    SqlAusfuehren(datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (4, 8)");
     TVeoPersonenListe personen;
     QVERIFY(m_Db.PersonenLaden(personen));
     TVeoArtikelListe artikel;
@@ -513,16 +490,18 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
                                        "3|Jacke|2|12.5|1",   "5|Laufrad|2|35.0|1",
                                        "6|Puzzle|2|4.0|0",   "7|Buch|2|2.5|0"};
     const QStringList verknuepfungen = {"5|8", "1|7", "3|8", "2|8", "6|99", "4|8"};
-    QCOMPARE(sql(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
-    QCOMPARE(sql(datei("Anbieter.db"), "SELECT * FROM Anbieter ORDER BY rowid"), verknuepfungen);
-    QCOMPARE(sql(datei("Personen.db"), "SELECT PersonenNummer FROM Personen"),
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
+    QCOMPARE(SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter ORDER BY rowid"),
+             verknuepfungen);
+    QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT PersonenNummer FROM Personen"),
              (QStringList{"7", "8"}));
 
     // The deleted article keeps its mark; saving again takes no further row.
     QVERIFY(m_Db.ArtikelSpeichern(artikel));
     QCOMPARE(muetze->Status, int32_t(Geloescht));
-    QCOMPARE(sql(datei("Anbieter.db"), "SELECT * FROM Anbieter ORDER BY rowid"), verknuepfungen);
-    QCOMPARE(sql(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
+    QCOMPARE(SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter ORDER BY rowid"),
+             verknuepfungen);
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
     artikel.Leeren();
     personen.Leeren();
 }
@@ -530,7 +509,8 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
 void TestVeoDatenBank::personenSpeichern()
 {
     zweiBoersenAnlegen();
-    sql(datei("Personen.db"), "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (9, 'EF')");
+    SqlAusfuehren(datei("Personen.db"),
+                  "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (9, 'EF')");
     TVeoPersonenListe personen;
     QVERIFY(m_Db.PersonenLaden(personen));
     TVeoPersonen* ab = personen.Suchen(7);
@@ -553,9 +533,10 @@ void TestVeoDatenBank::personenSpeichern()
                          "ifnull(Ort, '') FROM Personen";
     const QStringList zeilen = {"7|AB|Amsel|Anna|Amselweg 1|10115|Berlin", "9|EF|||||",
                                 "10|GH|||||Köln"};
-    QCOMPARE(sql(datei("Personen.db"), alle), zeilen);
+    QCOMPARE(SqlAusfuehren(datei("Personen.db"), alle), zeilen);
     // The deleted vendor's articles and links stay.
-    QCOMPARE(sql(datei("Anbieter.db"), "SELECT count(*) FROM Anbieter WHERE PersonenNummer = 8"),
+    QCOMPARE(SqlAusfuehren(datei("Anbieter.db"),
+                           "SELECT count(*) FROM Anbieter WHERE PersonenNummer = 8"),
              QStringList{"3"});
 
     // A second save finds nothing to do, the deleted vendor included.
@@ -564,7 +545,7 @@ void TestVeoDatenBank::personenSpeichern()
         QVERIFY(sperre.gesperrt());
         QVERIFY(m_Db.PersonenSpeichern(personen));
     }
-    QCOMPARE(sql(datei("Personen.db"), alle), zeilen);
+    QCOMPARE(SqlAusfuehren(datei("Personen.db"), alle), zeilen);
     personen.Leeren();
 }
 
@@ -590,10 +571,12 @@ void TestVeoDatenBank::texteWerdenGekuerzt()
     info.Titel = lang;
     QVERIFY(info.Speichern());
 
-    QCOMPARE(sql(datei("Personen.db"), "SELECT * FROM Personen"),
+    QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT * FROM Personen"),
              QStringList{(QStringList{"1"} + QStringList(6, kurz)).join('|')});
-    QCOMPARE(sql(datei("Artikel.db"), "SELECT Beschreibung FROM Artikel"), QStringList{kurz});
-    QCOMPARE(sql(datei("BoersenInfo.db"), "SELECT Titel FROM BoersenInfo"), QStringList{kurz});
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT Beschreibung FROM Artikel"),
+             QStringList{kurz});
+    QCOMPARE(SqlAusfuehren(datei("BoersenInfo.db"), "SELECT Titel FROM BoersenInfo"),
+             QStringList{kurz});
     // Memory keeps the whole text until loaded again.
     QCOMPARE(p->Name, lang);
     QCOMPARE(a->Beschreibung, lang);
@@ -615,8 +598,9 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
     TVeoArtikel* geaendert = artikel.Suchen(3);
     geaendert->Preis = 99.0;
     geaendert->Status = Geaendert;
-    const QStringList artikelZeilen = sql(datei("Artikel.db"), "SELECT * FROM Artikel");
-    const QStringList verknuepfungen = sql(datei("Anbieter.db"), "SELECT * FROM Anbieter");
+    const QStringList artikelZeilen = SqlAusfuehren(datei("Artikel.db"), "SELECT * FROM Artikel");
+    const QStringList verknuepfungen =
+        SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter");
 
     QVERIFY(!m_Db.ArtikelSpeichern(artikel));
     const QList<TestMeldungen::Eintrag> eintraege = m_Meldungen->Eintraege;
@@ -626,8 +610,8 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
     QVERIFY2(eintraege[0].Text.startsWith("Die Artikel konnten nicht gespeichert werden.") &&
                  eintraege[0].Text.contains("Artikel.db"),
              qPrintable(eintraege[0].Text));
-    QCOMPARE(sql(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
-    QCOMPARE(sql(datei("Anbieter.db"), "SELECT * FROM Anbieter"), verknuepfungen);
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
+    QCOMPARE(SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter"), verknuepfungen);
     for (const TVeoArtikel* a : {vorher, leer, nachher}) {
         QCOMPARE(a->Status, int32_t(Neu));
         QCOMPARE(a->ArtikelNummer, 0);
@@ -638,8 +622,9 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
     leer->Beschreibung = QStringLiteral("Kleid");
     QVERIFY(m_Db.ArtikelSpeichern(artikel));
     QCOMPARE(nummern(artikel), (QList<int>{3, 4, 5, 6, 7, 8, 9, 10}));
-    QCOMPARE(sql(datei("Artikel.db"), "SELECT Preis FROM Artikel WHERE ArtikelNummer = 3"),
-             QStringList{"99.0"});
+    QCOMPARE(
+        SqlAusfuehren(datei("Artikel.db"), "SELECT Preis FROM Artikel WHERE ArtikelNummer = 3"),
+        QStringList{"99.0"});
 
     // A vendor without initials is refused the same way.
     TVeoPersonen* ohneInitialen = personen.NeuePerson();
@@ -649,7 +634,8 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
     QCOMPARE(texte.size(), 1);
     QVERIFY2(texte[0].contains("Personen.db"), qPrintable(texte[0]));
     QCOMPARE(ohneInitialen->Status, int32_t(Neu));
-    QCOMPARE(sql(datei("Personen.db"), "SELECT count(*) FROM Personen"), QStringList{"2"});
+    QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT count(*) FROM Personen"),
+             QStringList{"2"});
     artikel.Leeren();
     personen.Leeren();
 }

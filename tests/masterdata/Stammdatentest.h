@@ -23,28 +23,6 @@
 
 namespace stammdaten {
 
-// Runs SQL statements (separated by ";") on one table file through a
-// connection of its own; the failures come back as texts.
-inline QStringList Schreiben(const QString& datei, const QString& anweisungen)
-{
-    QStringList fehler;
-    const QString name = QStringLiteral("vorbereitung");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(datei);
-        if (!db.open())
-            fehler.append(db.lastError().text());
-        for (const QString& a : anweisungen.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            QSqlQuery q(db);
-            if (!q.exec(a))
-                fehler.append(q.lastError().text() + QStringLiteral(": ") + a);
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return fehler;
-}
-
 // The first column of every row of a query over the four tables (attached
 // under their names: "Personen.Personen").
 inline QStringList Lesen(const QString& ordner, const QString& sql)
@@ -134,10 +112,11 @@ private:
     int m_Takte = 0;
 };
 
+// Only a button a user could click is clicked.
 inline void klicken(QAbstractButton* knopf)
 {
     QVERIFY2(knopf->isVisible() && knopf->isEnabled(), qPrintable(knopf->text()));
-    QTest::mouseClick(knopf, Qt::LeftButton);
+    Klicken(knopf);
 }
 
 inline QWidget* fokus()
@@ -174,13 +153,6 @@ inline void tippen(const QString& text)
         QTest::keyClick(feld, Qt::Key_Backspace);
         tasten(feld, teile[i]);
     }
-}
-
-inline void taste(Qt::Key key)
-{
-    QWidget* feld = fokus();
-    QVERIFY(feld);
-    QTest::keyClick(feld, key);
 }
 
 // The rows of a list view as "a|b|c".

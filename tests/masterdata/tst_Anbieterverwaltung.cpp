@@ -154,22 +154,22 @@ void TestAnbieterverwaltung::cleanup()
 
 void TestAnbieterverwaltung::Starten(bool ohneAnbieter, const QString& weiterePersonen)
 {
-    QStringList fehler = Schreiben(m_Ordner->Datei("BoersenInfo.db"),
-                                   "INSERT INTO BoersenInfo VALUES (1, 'Frühling', 0, 10, "
-                                   "'2024-03-09', '1899-12-30', 1)");
+    QStringList fehler = SqlAusfuehren(m_Ordner->Datei("BoersenInfo.db"),
+                                       "INSERT INTO BoersenInfo VALUES (1, 'Frühling', 0, 10, "
+                                       "'2024-03-09', '1899-12-30', 1)");
     if (!ohneAnbieter) {
-        fehler += Schreiben(m_Ordner->Datei("Personen.db"),
-                            "INSERT INTO Personen (PersonenNummer, Initialen, Vorname, Name, "
-                            "Strasse, Plz, Ort) VALUES "
-                            "(1, 'AB', 'Anna', 'Adler', 'Weg 1', '8000', 'Zürich'), "
-                            "(2, 'CD', 'Carla', 'Christ', 'Gasse 2', '3000', 'Bern'), "
-                            "(3, 'EF', 'Emil', 'Frei', 'Platz 3', '4000', 'Basel')" +
-                                weiterePersonen);
-        fehler += Schreiben(m_Ordner->Datei("Artikel.db"),
-                            "INSERT INTO Artikel VALUES (1, 'Hose', 1, 5.0, 0), "
-                            "(2, 'Buch', 1, 3.2, 0), (3, 'Ball', 1, 1.5, 0)");
-        fehler += Schreiben(m_Ordner->Datei("Anbieter.db"),
-                            "INSERT INTO Anbieter VALUES (1, 3), (2, 3), (3, 1)");
+        fehler += SqlAusfuehren(m_Ordner->Datei("Personen.db"),
+                                "INSERT INTO Personen (PersonenNummer, Initialen, Vorname, Name, "
+                                "Strasse, Plz, Ort) VALUES "
+                                "(1, 'AB', 'Anna', 'Adler', 'Weg 1', '8000', 'Zürich'), "
+                                "(2, 'CD', 'Carla', 'Christ', 'Gasse 2', '3000', 'Bern'), "
+                                "(3, 'EF', 'Emil', 'Frei', 'Platz 3', '4000', 'Basel')" +
+                                    weiterePersonen);
+        fehler += SqlAusfuehren(m_Ordner->Datei("Artikel.db"),
+                                "INSERT INTO Artikel VALUES (1, 'Hose', 1, 5.0, 0), "
+                                "(2, 'Buch', 1, 3.2, 0), (3, 'Ball', 1, 1.5, 0)");
+        fehler += SqlAusfuehren(m_Ordner->Datei("Anbieter.db"),
+                                "INSERT INTO Anbieter VALUES (1, 3), (2, 3), (3, 1)");
     }
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
     m_C = std::make_unique<TVeoController>(*m_Partner);
@@ -312,7 +312,7 @@ void TestAnbieterverwaltung::initialenKonflikt()
             wiederGezeigt = felder(*m_Eingabe);
             fokusWieder = fokus();
             tippen("AC");
-            taste(Qt::Key_Return); // OK is the default button
+            ImFokusTaste(Qt::Key_Return); // OK is the default button
         });
     eingaben(schritte);
     QString ausgewaehlt;
@@ -340,7 +340,7 @@ void TestAnbieterverwaltung::eigeneInitialenBeimBearbeiten()
         weitereSichtbar = d.m_BtnWeitere->isVisible();
         gezeigt = felder(d);
         tippen("AB\tAnna\tAdler\tWeg 1\t8001\tZürich");
-        taste(Qt::Key_Return);
+        ImFokusTaste(Qt::Key_Return);
     }});
     QStringList danach;
     QString ausgewaehlt;
@@ -382,7 +382,7 @@ void TestAnbieterverwaltung::kopieren()
                   titel << d.windowTitle();
                   gezeigt << felder(d);
                   if (abbrechen) {
-                      taste(Qt::Key_Escape);
+                      ImFokusTaste(Qt::Key_Escape);
                   } else {
                       tippen("AC");
                       klicken(d.m_BtnOk);
@@ -523,9 +523,9 @@ void TestAnbieterverwaltung::loeschen()
 void TestAnbieterverwaltung::nummerGeloeschterAnbieterNachNeustart()
 {
     Starten();
-    QCOMPARE(
-        Schreiben(m_Ordner->Datei("Personen.db"), "DELETE FROM Personen WHERE PersonenNummer = 3"),
-        QStringList());
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Personen.db"),
+                           "DELETE FROM Personen WHERE PersonenNummer = 3"),
+             QStringList());
     m_Uebersicht.reset();
     m_C = std::make_unique<TVeoController>(*m_Partner);
     m_Meldungen->Abholen();

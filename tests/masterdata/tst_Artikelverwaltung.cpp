@@ -107,7 +107,6 @@ private:
     std::unique_ptr<TVeDlgAnbieter> m_AnbieterEingabe;
     std::unique_ptr<TVeDlgArtikel> m_Eingabe;
     std::unique_ptr<TVeDlgArtikelUebersicht> m_Uebersicht;
-    QStringList m_Etiketten; // what the label printing was given, one entry per call
 };
 
 void TestArtikelverwaltung::init()
@@ -117,7 +116,6 @@ void TestArtikelverwaltung::init()
     m_Meldungen = std::make_unique<TestMeldungen>();
     m_Notbremse = std::make_unique<Notbremse>();
     m_Partner = std::make_unique<Partner>();
-    m_Etiketten.clear();
     Starten();
 }
 
@@ -142,19 +140,21 @@ void TestArtikelverwaltung::cleanup()
 void TestArtikelverwaltung::Starten()
 {
     const QStringList fehler =
-        Schreiben(m_Ordner->Datei("BoersenInfo.db"),
-                  "INSERT INTO BoersenInfo VALUES "
-                  "(1, 'Herbst', 0, 10, '2023-10-14', '2023-10-14', 0), "
-                  "(2, 'Frühling', 0, 10, '2024-03-09', '1899-12-30', 1)") +
-        Schreiben(m_Ordner->Datei("Personen.db"),
-                  "INSERT INTO Personen (PersonenNummer, Initialen, Vorname, Name, Strasse, Plz, "
-                  "Ort) VALUES (1, 'AB', 'Anna', 'Adler', 'Weg 1', '8000', 'Zürich'), "
-                  "(2, 'CD', 'Carla', 'Christ', 'Gasse 2', '3000', 'Bern')") +
-        Schreiben(m_Ordner->Datei("Artikel.db"),
-                  "INSERT INTO Artikel VALUES (1, 'Hose', 2, 5.0, 0), (2, 'Puppe', 2, 7.0, 1), "
-                  "(3, 'Knopf', 2, 0.05, 0), (4, 'Buch', 2, 3.2, 0), (10, 'Mütze', 1, 4.0, 0)") +
-        Schreiben(m_Ordner->Datei("Anbieter.db"),
-                  "INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 1), (4, 2), (10, 1)");
+        SqlAusfuehren(m_Ordner->Datei("BoersenInfo.db"),
+                      "INSERT INTO BoersenInfo VALUES "
+                      "(1, 'Herbst', 0, 10, '2023-10-14', '2023-10-14', 0), "
+                      "(2, 'Frühling', 0, 10, '2024-03-09', '1899-12-30', 1)") +
+        SqlAusfuehren(
+            m_Ordner->Datei("Personen.db"),
+            "INSERT INTO Personen (PersonenNummer, Initialen, Vorname, Name, Strasse, Plz, "
+            "Ort) VALUES (1, 'AB', 'Anna', 'Adler', 'Weg 1', '8000', 'Zürich'), "
+            "(2, 'CD', 'Carla', 'Christ', 'Gasse 2', '3000', 'Bern')") +
+        SqlAusfuehren(
+            m_Ordner->Datei("Artikel.db"),
+            "INSERT INTO Artikel VALUES (1, 'Hose', 2, 5.0, 0), (2, 'Puppe', 2, 7.0, 1), "
+            "(3, 'Knopf', 2, 0.05, 0), (4, 'Buch', 2, 3.2, 0), (10, 'Mütze', 1, 4.0, 0)") +
+        SqlAusfuehren(m_Ordner->Datei("Anbieter.db"),
+                      "INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 1), (4, 2), (10, 1)");
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
     Laden();
 }
@@ -170,11 +170,11 @@ void TestArtikelverwaltung::Laden()
     m_AnbieterEingabe = std::make_unique<TVeDlgAnbieter>();
     m_Eingabe = std::make_unique<TVeDlgArtikel>();
     m_Uebersicht = std::make_unique<TVeDlgArtikelUebersicht>(*m_AnbieterEingabe, *m_Eingabe);
+    // Wired as the program does: the labels reach the partner, which notes
+    // them in Gedruckt, from this start on.
+    m_Partner->Gedruckt.clear();
     m_Uebersicht->m_FrmArtikelUebersicht->EtikettenAusgeben = [this](TVeoArtikelListe& liste) {
-        QStringList n;
-        for (int32_t i = 0; i < liste.Anzahl(); ++i)
-            n.append(QString::number(liste.Artikel(i)->ArtikelNummer));
-        m_Etiketten.append(n.join(QLatin1Char(',')));
+        m_C->EtikettenAusgeben(liste);
     };
 }
 
@@ -283,24 +283,24 @@ void TestArtikelverwaltung::serieMitEnter()
             titel << d.windowTitle();
             weitereSichtbar << d.m_BtnWeitere->isVisible();
             tippen("Mantel\t12.5");
-            taste(Qt::Key_Return);
+            ImFokusTaste(Qt::Key_Return);
         },
         [&](TVeDlgArtikel& d) {
             imZweiten << felder(d) << ArtikelZeilen("ArtikelNummer > 10") << Verknuepfungen().last()
                       << zeilen(Artikel());
             tippen("Schal\t4");
-            taste(Qt::Key_Return);
+            ImFokusTaste(Qt::Key_Return);
         },
         [&](TVeDlgArtikel& d) {
             tippen("Mütze\t12,5");
             preisMitKomma = d.m_FrmArtikelDaten->m_EdtPreis->text();
-            taste(Qt::Key_Return);
+            ImFokusTaste(Qt::Key_Return);
         },
         [&](TVeDlgArtikel& d) {
             titel << d.windowTitle();
             weitereSichtbar << d.m_BtnWeitere->isVisible();
             imLetzten << felder(d);
-            taste(Qt::Key_Escape);
+            ImFokusTaste(Qt::Key_Escape);
         },
     });
     QStringList danach;
@@ -319,7 +319,7 @@ void TestArtikelverwaltung::serieMitEnter()
     QCOMPARE(preisMitKomma, QStringLiteral("125"));
     QCOMPARE(imLetzten, QStringList{"|"});
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kEtikettenFrage});
-    QCOMPARE(m_Etiketten, antwort == Antwort::Ja ? QStringList{"11,12,13"} : QStringList());
+    QCOMPARE(m_Partner->Gedruckt, antwort == Antwort::Ja ? QStringList{"11,12,13"} : QStringList());
     QCOMPARE(ArtikelZeilen("ArtikelNummer > 10"),
              QStringList({"11|Mantel|2|12.5|0", "12|Schal|2|4.0|0", "13|Mütze|2|125.0|0"}));
     QCOMPARE(Verknuepfungen().mid(5), QStringList({"11>1", "12>1", "13>1"}));
@@ -352,11 +352,11 @@ void TestArtikelverwaltung::erfassenAbgelehnt()
     eingaben({[&](TVeDlgArtikel& d) {
         if (!meldung.isEmpty()) {
             tippen(eingabe);
-            taste(Qt::Key_Return);
+            ImFokusTaste(Qt::Key_Return);
             offen = d.isVisible();
             gezeigt = felder(d);
         }
-        taste(Qt::Key_Escape);
+        ImFokusTaste(Qt::Key_Escape);
     }});
     QStringList danach;
     Oeffnen([&] {
@@ -371,7 +371,7 @@ void TestArtikelverwaltung::erfassenAbgelehnt()
         QCOMPARE(gezeigt, QString(eingabe).replace('\t', '|'));
     }
     QCOMPARE(danach, kArtikelAB);
-    QVERIFY(m_Etiketten.isEmpty());
+    QVERIFY(m_Partner->Gedruckt.isEmpty());
     QCOMPARE(m_C->BoersenArtikel->Anzahl(), 4);
     QCOMPARE(ArtikelZeilen().size(), 5);
 }
@@ -389,7 +389,7 @@ void TestArtikelverwaltung::bearbeitenKleinerPreis()
         weitereSichtbar = d.m_BtnWeitere->isVisible();
         gezeigt = felder(d);
         tippen("Knopf\t");
-        taste(Qt::Key_Return);
+        ImFokusTaste(Qt::Key_Return);
         offenNachEnter = d.isVisible();
         klicken(d.m_BtnOk);
         offenNachOk = d.isVisible();
@@ -520,7 +520,7 @@ void TestArtikelverwaltung::ohneArtikelAuswahl()
 
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kKeineAuswahl});
     QCOMPARE(danach, kArtikelAB);
-    QVERIFY(m_Etiketten.isEmpty());
+    QVERIFY(m_Partner->Gedruckt.isEmpty());
     QCOMPARE(ArtikelZeilen().size(), 5);
 }
 
@@ -541,7 +541,7 @@ void TestArtikelverwaltung::etikettenUeberKontextmenue()
         kontextmenueOeffnen(Artikel(), "Puppe");
         menuepunktKlicken(menue, rahmen->m_ActEtikettenDrucken);
     });
-    QCOMPARE(m_Etiketten, QStringList{"2"});
+    QCOMPARE(m_Partner->Gedruckt, QStringList{"2"});
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
 }
 
@@ -552,11 +552,11 @@ void TestArtikelverwaltung::anbieterImArtikeldialog()
     const TFrmAnbieterUebersicht* rahmen = m_Uebersicht->m_FrmAnbieterUebersicht;
     Dialogfolge("TVeDlgAnbieter", {[](QWidget*) {
                                        tippen("CD\tCarla\tChrist\tGasse 2\t3001\tBern");
-                                       taste(Qt::Key_Return);
+                                       ImFokusTaste(Qt::Key_Return);
                                    },
                                    [](QWidget*) {
                                        tippen("EF");
-                                       taste(Qt::Key_Return);
+                                       ImFokusTaste(Qt::Key_Return);
                                    }});
     QStringList bilder;
     Oeffnen([&] {
@@ -604,7 +604,7 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
         bilder << (AusgewaehlterArtikel() ? AusgewaehlterArtikel()->Beschreibung : QString());
     });
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kEtikettenFrage});
-    QCOMPARE(m_Etiketten, QStringList{"11"});
+    QCOMPARE(m_Partner->Gedruckt, QStringList{"11"});
     QCOMPARE(bilder,
              QStringList({"CD|Carla|Christ|3000|Bern",
                           "Artikel von CD / 111111 / Buch|3.20|Nein;Hut|2.00|Nein", "Hut"}));

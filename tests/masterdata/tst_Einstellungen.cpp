@@ -25,14 +25,6 @@
 
 namespace {
 
-void klicken(QAbstractButton* knopf)
-{
-    // A check box only reacts to clicks on its box or caption.
-    const QPoint punkt =
-        qobject_cast<QCheckBox*>(knopf) ? QPoint(6, knopf->height() / 2) : knopf->rect().center();
-    QTest::mouseClick(knopf, Qt::LeftButton, {}, punkt);
-}
-
 // The stored setting, read through an object of its own from the file.
 bool gespeichert()
 {
@@ -44,9 +36,9 @@ bool gespeichert()
 void schliessen(TVeDlgEinstellungen& dlg, const QString& wie)
 {
     if (wie == QStringLiteral("OK"))
-        klicken(dlg.m_BtnOk);
+        Klicken(dlg.m_BtnOk);
     else if (wie == QStringLiteral("Abbrechen"))
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     else if (wie == QStringLiteral("Alt+O"))
         FensterTaste(&dlg, Qt::Key_O, Qt::AltModifier);
     else if (wie == QStringLiteral("Alt+A"))
@@ -174,7 +166,7 @@ void TestEinstellungen::initialenSpeichern()
     BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
         beimZeigen = dlg.m_ChkInitialenDrucken->isChecked();
         if (umschalten == QStringLiteral("Maus"))
-            klicken(dlg.m_ChkInitialenDrucken);
+            Klicken(dlg.m_ChkInitialenDrucken);
         else if (umschalten == QStringLiteral("Leertaste"))
             FensterTaste(&dlg, Qt::Key_Space); // the box has the focus
         umgeschaltet = dlg.m_ChkInitialenDrucken->isChecked();
@@ -254,8 +246,8 @@ void TestEinstellungen::steuercodesSofortDrucken()
     size_t sofort = 0;
     bool offen = false;
     BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
-        klicken(dlg.m_ChkInitialenDrucken); // untick
-        klicken(dlg.m_BtnSteuerCodes);
+        Klicken(dlg.m_ChkInitialenDrucken); // untick
+        Klicken(dlg.m_BtnSteuerCodes);
         sofort = m_Gedruckt.size();
         offen = dlg.isVisible();
         schliessen(dlg, wie);
@@ -299,14 +291,14 @@ void TestEinstellungen::druckerEinrichtenAendertNichts()
     bool offen = false;
     bool haken = true;
     BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
-        klicken(dlg.m_ChkInitialenDrucken); // untick
+        Klicken(dlg.m_ChkInitialenDrucken); // untick
         BeiAktivemDialog("QPrintDialog", [&](QWidget* druckdialog) {
             ++druckdialoge;
             druckdialogEltern = druckdialog->parentWidget();
             BildAblegen(druckdialog, QStringLiteral("druckdialog"));
             FensterTaste(druckdialog, druckdialogTaste);
         });
-        klicken(dlg.m_BtnDruckerEinrichten); // returns when the print dialog closed
+        Klicken(dlg.m_BtnDruckerEinrichten); // returns when the print dialog closed
         offen = dlg.isVisible();
         haken = dlg.m_ChkInitialenDrucken->isChecked();
         schliessen(dlg, QStringLiteral("Abbrechen"));
@@ -429,7 +421,7 @@ void TestEinstellungen::infoSchliessen()
             else if (wie == QStringLiteral("Alt+S"))
                 FensterTaste(&dlg, Qt::Key_S, Qt::AltModifier);
             else
-                klicken(dlg.m_BtnClose);
+                Klicken(dlg.m_BtnClose);
         });
         dlg.exec();
         QVERIFY(!dlg.isVisible());

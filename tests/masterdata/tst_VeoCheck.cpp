@@ -118,13 +118,6 @@ void imFokusTippen(const QString& text)
     QTest::keyClicks(w, text);
 }
 
-void imFokusTaste(Qt::Key taste)
-{
-    QWidget* w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, taste);
-}
-
 // Types into the field the way a user does: focus it, then key by key.
 void tippen(QLineEdit* feld, const QString& text)
 {
@@ -296,7 +289,7 @@ void TestVeoCheck::schliessenOhnePruefung()
         if (weg == "Abbrechen")
             QTest::mouseClick(dlg.m_BtnAbbrechen, Qt::LeftButton);
         else if (weg == "Escape")
-            imFokusTaste(Qt::Key_Escape);
+            ImFokusTaste(Qt::Key_Escape);
         else
             dlg.close();
     });
@@ -315,7 +308,7 @@ void TestVeoCheck::weitereWieOk()
         tippen(dlg.m_EdtInitialen, "AB");
         QTest::mouseClick(dlg.m_BtnWeitere, Qt::LeftButton);
         nachWeitere = m_Meldungen->Abholen();
-        imFokusTaste(Qt::Key_Return);
+        ImFokusTaste(Qt::Key_Return);
         nachEnter = m_Meldungen->Abholen();
         tippen(dlg.m_FrmAdresse->m_EdtName, "Muster");
         tippen(dlg.m_EdtBestaetigung, "x");

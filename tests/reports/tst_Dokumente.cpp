@@ -111,6 +111,17 @@ QList<const TBerichtElement*> strichcodes(const TBerichtDokument& d, int seite)
     return liste;
 }
 
+// The barcodes of a page: "text x y h<height> m<module>".
+QStringList strichcodeTexte(const TBerichtDokument& d, int seite)
+{
+    QStringList liste;
+    for (const TBerichtElement* e : strichcodes(d, seite))
+        liste.append(QStringLiteral("%1 %2 %3 h%4 m%5")
+                         .arg(e->text, mm(e->mm.left()), mm(e->mm.top()), mm(e->mm.height()),
+                              mm(e->modulMm)));
+    return liste;
+}
+
 const QString kDatum = TVeoFormat::DatumUndZeit(kJetzt);
 
 // A sale or a bazaar's articles; owns the articles and the vendors.
@@ -454,12 +465,7 @@ void TestDokumente::etikettenFelder()
                                "Artikel 5: M 83.61 40.74 44.71x4.50",
                                "7.50: M 88.90 45.24 34.13x4.50",
                            }));
-    QStringList codes;
-    for (const TBerichtElement* e : strichcodes(d, 0))
-        codes.append(QStringLiteral("%1 %2 %3 h%4 m%5")
-                         .arg(e->text, mm(e->mm.left()), mm(e->mm.top()), mm(e->mm.height()),
-                              mm(e->modulMm)));
-    QCOMPARE(codes,
+    QCOMPARE(strichcodeTexte(d, 0),
              (QStringList{"000001 19.05 12.17 h10.00 m0.25", "000002 91.02 12.17 h10.00 m0.25",
                           "000003 161.13 12.17 h10.00 m0.25", "000004 19.05 49.21 h10.00 m0.25",
                           "000005 91.02 49.21 h10.00 m0.25"}));
@@ -860,12 +866,7 @@ void TestDokumente::steuercodes()
                                "Anbieter erfassen: M 81.97 156.84 46.83x6.35 14pt",
                                "Artikel erfassen: M 81.97 209.76 46.83x6.35 14pt",
                            }));
-    QStringList codes;
-    for (const TBerichtElement* e : strichcodes(d, 0))
-        codes.append(QStringLiteral("%1 %2 %3 h%4 m%5")
-                         .arg(e->text, mm(e->mm.left()), mm(e->mm.top()), mm(e->mm.height()),
-                              mm(e->modulMm)));
-    QCOMPARE(codes,
+    QCOMPARE(strichcodeTexte(d, 0),
              (QStringList{"900001 81.97 57.36 h15.00 m0.33", "900002 81.97 110.28 h15.00 m0.33",
                           "900003 81.97 163.19 h15.00 m0.33", "900004 81.97 216.11 h15.00 m0.33"}));
     // The bar under the title: a rectangle across the band.

@@ -53,23 +53,6 @@ void eintippen(QWidget* feld, const QString& text)
     QTest::keyClicks(ziel, text);
 }
 
-// A key for the widget that has the focus (a failed check, not a crash,
-// when nothing has it).
-void imFokusTaste(Qt::Key taste)
-{
-    QWidget* w = QApplication::focusWidget();
-    QVERIFY(w);
-    QTest::keyClick(w, taste);
-}
-
-void klicken(QAbstractButton* knopf)
-{
-    // A check box only reacts to clicks on its box or caption.
-    const QPoint punkt =
-        qobject_cast<QCheckBox*>(knopf) ? QPoint(6, knopf->height() / 2) : knopf->rect().center();
-    QTest::mouseClick(knopf, Qt::LeftButton, {}, punkt);
-}
-
 bool passwortGilt(const QString& passwort)
 {
     return TVeoRegistry().PasswortPruefen(passwort);
@@ -134,10 +117,10 @@ void TestAdministratordialoge::loginLeer()
     bool offen = false;
     QWidget* fokus = nullptr;
     const int ergebnis = oeffnen(dlg, [&] {
-        klicken(dlg.m_BtnOk);
+        Klicken(dlg.m_BtnOk);
         offen = dlg.isVisible();
         fokus = QApplication::focusWidget();
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     QVERIFY(offen);
     QCOMPARE(fokus, dlg.m_EdtPasswort);
@@ -156,13 +139,13 @@ void TestAdministratordialoge::loginFalschDannRichtig()
     const int ergebnis = oeffnen(dlg, [&] {
         for (const char* falsch : {"geheim", "Geheim ", "Gehei"}) {
             eintippen(dlg.m_EdtPasswort, falsch);
-            klicken(dlg.m_BtnOk);
+            Klicken(dlg.m_BtnOk);
             offen << dlg.isVisible();
             fokus << QApplication::focusWidget();
         }
         // Enter is the default button OK.
         eintippen(dlg.m_EdtPasswort, "Geheim");
-        imFokusTaste(Qt::Key_Return);
+        ImFokusTaste(Qt::Key_Return);
     });
     QCOMPARE(ergebnis, int(mrOk));
     QCOMPARE(m_Meldungen->Eintraege.size(), 3);
@@ -188,9 +171,9 @@ void TestAdministratordialoge::loginAbbrechen()
     const int ergebnis = oeffnen(dlg, [&] {
         eintippen(dlg.m_EdtPasswort, "123456");
         if (weg == "Abbrechen")
-            klicken(dlg.m_BtnAbbrechen);
+            Klicken(dlg.m_BtnAbbrechen);
         else if (weg == "Escape")
-            imFokusTaste(Qt::Key_Escape);
+            ImFokusTaste(Qt::Key_Escape);
         else
             dlg.close();
     });
@@ -204,7 +187,7 @@ void TestAdministratordialoge::loginFeldBeiJedemOeffnenLeer()
     QCOMPARE(oeffnen(dlg,
                      [&] {
                          eintippen(dlg.m_EdtPasswort, "123456");
-                         klicken(dlg.m_BtnOk);
+                         Klicken(dlg.m_BtnOk);
                      }),
              int(mrOk));
     QString text = "?";
@@ -212,7 +195,7 @@ void TestAdministratordialoge::loginFeldBeiJedemOeffnenLeer()
     oeffnen(dlg, [&] {
         text = dlg.m_EdtPasswort->text();
         fokus = QApplication::focusWidget();
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     QCOMPARE(text, QString());
     QCOMPARE(fokus, dlg.m_EdtPasswort);
@@ -247,10 +230,10 @@ void TestAdministratordialoge::passwortPflichtfelder()
     oeffnen(dlg, [&] {
         eintippen(dlg.m_EdtPasswort1, neu);
         eintippen(dlg.m_EdtPasswort2, bestaetigung);
-        klicken(dlg.m_BtnOk);
+        Klicken(dlg.m_BtnOk);
         offen = dlg.isVisible();
         fokus = QApplication::focusWidget();
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     QVERIFY(offen);
     QCOMPARE(fokus, leeresFeld == 1 ? dlg.m_EdtPasswort1 : dlg.m_EdtPasswort2);
@@ -267,10 +250,10 @@ void TestAdministratordialoge::passwortGrossKleinschreibung()
         eintippen(dlg.m_EdtPasswort1, "Geheim");
         eintippen(dlg.m_EdtPasswort2, "geheim");
         dlg.m_EdtPasswort1->setFocus();
-        klicken(dlg.m_BtnOk);
+        Klicken(dlg.m_BtnOk);
         offen = dlg.isVisible();
         fokus = QApplication::focusWidget();
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     QCOMPARE(ergebnis, int(mrAbbrechen));
     QVERIFY(offen);
@@ -291,7 +274,7 @@ void TestAdministratordialoge::passwortAendern()
                      [&] {
                          eintippen(dlg.m_EdtPasswort1, "Neu 2024");
                          eintippen(dlg.m_EdtPasswort2, "Neu 2024");
-                         klicken(dlg.m_BtnOk);
+                         Klicken(dlg.m_BtnOk);
                      }),
              int(mrOk));
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
@@ -305,9 +288,9 @@ void TestAdministratordialoge::passwortAendern()
     TVeDlgAdministratorLogin login;
     const int ergebnis = oeffnen(login, [&] {
         eintippen(login.m_EdtPasswort, "123456");
-        klicken(login.m_BtnOk);
+        Klicken(login.m_BtnOk);
         eintippen(login.m_EdtPasswort, "Neu 2024");
-        klicken(login.m_BtnOk);
+        Klicken(login.m_BtnOk);
     });
     QCOMPARE(ergebnis, int(mrOk));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kUngueltig});
@@ -319,14 +302,14 @@ void TestAdministratordialoge::passwortFelderBeiJedemOeffnenLeer()
     oeffnen(dlg, [&] {
         eintippen(dlg.m_EdtPasswort1, "abc");
         eintippen(dlg.m_EdtPasswort2, "abd");
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     QStringList texte;
     QWidget* fokus = nullptr;
     oeffnen(dlg, [&] {
         texte << dlg.m_EdtPasswort1->text() << dlg.m_EdtPasswort2->text();
         fokus = QApplication::focusWidget();
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     QCOMPARE(texte, QStringList({"", ""}));
     QCOMPARE(fokus, dlg.m_EdtPasswort1);
@@ -382,13 +365,13 @@ void TestAdministratordialoge::startBeiJedemOeffnenLeer()
                          erstes = ansehen();
                          eintippen(dlg.m_EdtTitel, "Herbstmarkt");
                          dlg.m_DtpDatum->setDate(QDate(2024, 10, 5));
-                         klicken(dlg.m_ChkPozent);
-                         klicken(dlg.m_ChkBetrag);
+                         Klicken(dlg.m_ChkPozent);
+                         Klicken(dlg.m_ChkBetrag);
                          aktivNachHaken =
                              dlg.m_SpeAbgabenProzent->isEnabled() && dlg.m_EdtBetrag->isEnabled();
                          eintippen(dlg.m_SpeAbgabenProzent, "10");
                          eintippen(dlg.m_EdtBetrag, "5.5");
-                         klicken(dlg.m_BtnOk);
+                         Klicken(dlg.m_BtnOk);
                      }),
              int(mrOk));
     pruefen(erstes);
@@ -401,7 +384,7 @@ void TestAdministratordialoge::startBeiJedemOeffnenLeer()
     Uhr::festsetzen(QDateTime(QDate(2024, 3, 9), QTime(23, 59)));
     starten(dlg, info, [&] {
         zweites = ansehen();
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     pruefen(zweites);
 }
@@ -455,21 +438,21 @@ void TestAdministratordialoge::startUebernahme()
     const int ergebnis = starten(dlg, info, [&] {
         eintippen(dlg.m_EdtTitel, titel);
         if (!prozent.isNull()) {
-            klicken(dlg.m_ChkPozent);
+            Klicken(dlg.m_ChkPozent);
             eintippen(dlg.m_SpeAbgabenProzent, prozent);
             if (prozentWiederAb)
-                klicken(dlg.m_ChkPozent);
+                Klicken(dlg.m_ChkPozent);
         }
         if (!betrag.isNull()) {
-            klicken(dlg.m_ChkBetrag);
+            Klicken(dlg.m_ChkBetrag);
             eintippen(dlg.m_EdtBetrag, betrag);
             if (betragWiederAb)
-                klicken(dlg.m_ChkBetrag);
+                Klicken(dlg.m_ChkBetrag);
         }
         betragImFeld = dlg.m_EdtBetrag->text();
-        klicken(dlg.m_BtnOk);
+        Klicken(dlg.m_BtnOk);
         if (dlg.isVisible())
-            klicken(dlg.m_BtnAbbrechen);
+            Klicken(dlg.m_BtnAbbrechen);
     });
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
     QCOMPARE(ergebnis, int(mrOk));
@@ -501,12 +484,12 @@ void TestAdministratordialoge::startBetragKeineZahl()
     QString imFeld;
     const int ergebnis = starten(dlg, info, [&] {
         eintippen(dlg.m_EdtTitel, "Neu");
-        klicken(dlg.m_ChkBetrag);
+        Klicken(dlg.m_ChkBetrag);
         eintippen(dlg.m_EdtBetrag, betrag);
         imFeld = dlg.m_EdtBetrag->text();
-        klicken(dlg.m_BtnOk);
+        Klicken(dlg.m_BtnOk);
         offen = dlg.isVisible();
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     QCOMPARE(imFeld, betrag);
     QVERIFY(offen);
@@ -538,14 +521,14 @@ void TestAdministratordialoge::startAbbrechen()
     info.AbgabeBetrag = 1.5;
     const int ergebnis = starten(dlg, info, [&] {
         eintippen(dlg.m_EdtTitel, "Neu");
-        klicken(dlg.m_ChkPozent);
+        Klicken(dlg.m_ChkPozent);
         eintippen(dlg.m_SpeAbgabenProzent, "20");
-        klicken(dlg.m_ChkBetrag);
+        Klicken(dlg.m_ChkBetrag);
         eintippen(dlg.m_EdtBetrag, "9");
         if (weg == "Abbrechen")
-            klicken(dlg.m_BtnAbbrechen);
+            Klicken(dlg.m_BtnAbbrechen);
         else if (weg == "Escape")
-            imFokusTaste(Qt::Key_Escape);
+            ImFokusTaste(Qt::Key_Escape);
         else
             dlg.close();
     });
@@ -569,8 +552,8 @@ void TestAdministratordialoge::startTabReihenfolge()
         dlg.m_EdtTitel};
     QList<QWidget*> reihe;
     starten(dlg, info, [&] {
-        klicken(dlg.m_ChkPozent);
-        klicken(dlg.m_ChkBetrag);
+        Klicken(dlg.m_ChkPozent);
+        Klicken(dlg.m_ChkBetrag);
         dlg.m_EdtTitel->setFocus();
         for (int i = 0; i < 20 && reihe.size() < erwartet.size(); ++i) {
             QWidget* w = QApplication::focusWidget();
@@ -578,9 +561,9 @@ void TestAdministratordialoge::startTabReihenfolge()
                 w = w->parentWidget(); // the editor inside a spin box or date field
             if (reihe.isEmpty() || reihe.last() != w)
                 reihe << w;
-            imFokusTaste(Qt::Key_Tab);
+            ImFokusTaste(Qt::Key_Tab);
         }
-        klicken(dlg.m_BtnAbbrechen);
+        Klicken(dlg.m_BtnAbbrechen);
     });
     QCOMPARE(reihe, erwartet);
 }

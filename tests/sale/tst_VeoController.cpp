@@ -17,8 +17,6 @@
 
 #include <QtTest>
 
-#include <sqlite3.h>
-
 #include <memory>
 
 namespace {
@@ -50,6 +48,8 @@ const QString kTrotzdemBeenden =
 // First sentences of the data layer's messages (the rest names file and cause).
 const QString kArtikelNichtGespeichert =
     QStringLiteral("Die Artikel konnten nicht gespeichert werden.");
+const QString kAnbieterNichtGespeichert =
+    QStringLiteral("Die Anbieter konnten nicht gespeichert werden.");
 const QString kBoerseNichtGespeichert =
     QStringLiteral("Die Börsendaten konnten nicht gespeichert werden.");
 
@@ -78,39 +78,6 @@ const QString kZeileVorherBeendet =
 
 // The moment of every test; the bazaar is ended on this day.
 const QDateTime kJetzt(QDate(2024, 3, 10), QTime(17, 45, 30));
-
-int zeileMerken(void* ziel, int spalten, char** werte, char**)
-{
-    QStringList felder;
-    for (int i = 0; i < spalten; ++i)
-        felder.append(werte[i] ? QString::fromUtf8(werte[i]) : QStringLiteral("NULL"));
-    static_cast<QStringList*>(ziel)->append(felder.join(QLatin1Char('|')));
-    return 0;
-}
-
-// Runs SQL on one table file through a connection of its own. Rows come back
-// as "a|b|c"; a failure as a row of its own. A write-protected file is read
-// as it lies: the journal that a failed write leaves behind could not be
-// rolled back by this connection, and the failed write changed nothing.
-QStringList sql(const QString& datei, const QString& anweisung, bool geschuetzt = false)
-{
-    QStringList zeilen;
-    sqlite3* db = nullptr;
-    const QByteArray name =
-        geschuetzt ? QUrl::fromLocalFile(datei).toEncoded() + "?immutable=1" : datei.toUtf8();
-    const int art = geschuetzt ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
-    if (sqlite3_open_v2(name.constData(), &db, art, nullptr) == SQLITE_OK) {
-        char* fehler = nullptr;
-        if (sqlite3_exec(db, anweisung.toUtf8().constData(), zeileMerken, &zeilen, &fehler) !=
-            SQLITE_OK)
-            zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(fehler));
-        sqlite3_free(fehler);
-    } else {
-        zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(sqlite3_errmsg(db)));
-    }
-    sqlite3_close(db);
-    return zeilen;
-}
 
 QString nummern(const TVeoArtikelListe* liste)
 {
@@ -310,6 +277,7 @@ private slots:
     void beendenNichtGespeichert();
     void startOhneZeile();
     void startSchreibtAusstehendes();
+    void startSchreibtAusstehendeAnbieter();
 
 private:
     // Creates the controller over the prepared tables, with the bazaar
@@ -349,19 +317,22 @@ void TestVeoController::init()
     // Vendors AB and CD; bazaar 1 ended, bazaar 2 active. Articles 1 to 5 are
     // of bazaar 2 (4 sold in an earlier run, 5 without vendor), 10 of bazaar 1.
     const QStringList fehler =
-        sql(Datei(QStringLiteral("Personen")),
+        SqlAusfuehren(
+            Datei(QStringLiteral("Personen")),
             QStringLiteral("INSERT INTO Personen VALUES (1, 'AB', 'Abt', 'Anna', 'Weg 1', '3000', "
                            "'Bern'), (2, 'CD', 'Christ', 'Carla', 'Gasse 2', '4000', 'Basel')")) +
-        sql(Datei(QStringLiteral("BoersenInfo")),
+        SqlAusfuehren(
+            Datei(QStringLiteral("BoersenInfo")),
             QStringLiteral("INSERT INTO BoersenInfo VALUES "
                            "(1, 'Herbst 2023', 1.0, 5.0, '2023-10-14', '2023-10-14', 0), "
                            "(2, 'Frühling 2024', 2.0, 10.0, '2024-03-09', '1899-12-30', 1)")) +
-        sql(Datei(QStringLiteral("Artikel")),
-            QStringLiteral("INSERT INTO Artikel VALUES (1, 'Hose', 2, 5.0, 0), "
-                           "(2, 'Jacke', 2, 12.5, 0), (3, 'Buch', 2, 3.2, 0), "
-                           "(4, 'Puppe', 2, 7.0, 1), (5, 'Ball', 2, 1.5, 0), "
-                           "(10, 'Mütze', 1, 4.0, 0)")) +
-        sql(Datei(QStringLiteral("Anbieter")),
+        SqlAusfuehren(Datei(QStringLiteral("Artikel")),
+                      QStringLiteral("INSERT INTO Artikel VALUES (1, 'Hose', 2, 5.0, 0), "
+                                     "(2, 'Jacke', 2, 12.5, 0), (3, 'Buch', 2, 3.2, 0), "
+                                     "(4, 'Puppe', 2, 7.0, 1), (5, 'Ball', 2, 1.5, 0), "
+                                     "(10, 'Mütze', 1, 4.0, 0)")) +
+        SqlAusfuehren(
+            Datei(QStringLiteral("Anbieter")),
             QStringLiteral("INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 2), (4, 2), (10, 1)"));
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
     m_Protokoll.clear();
@@ -382,7 +353,8 @@ void TestVeoController::cleanup()
 void TestVeoController::Starten(bool aktiv)
 {
     if (!aktiv)
-        sql(Datei(QStringLiteral("BoersenInfo")),
+        SqlAusfuehren(
+            Datei(QStringLiteral("BoersenInfo")),
             QStringLiteral("UPDATE BoersenInfo SET BoerseActive = 0, "
                            "BoersenAbschlussDatum = '2024-03-09' WHERE BoersenNummer = 2"));
     m_C = std::make_unique<TVeoController>(*m_Partner);
@@ -416,18 +388,18 @@ QString TestVeoController::Datei(const QString& tabelle) const
 QString TestVeoController::VerkauftGespeichert() const
 {
     const QString datei = Datei(QStringLiteral("Artikel"));
-    return sql(datei,
-               QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 "
-                              "ORDER BY ArtikelNummer"),
-               m_Geschuetzt.contains(datei))
+    return SqlAusfuehren(datei,
+                         QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 "
+                                        "ORDER BY ArtikelNummer"),
+                         m_Geschuetzt.contains(datei))
         .join(QLatin1Char(','));
 }
 
 QStringList TestVeoController::BoersenZeilen() const
 {
     const QString datei = Datei(QStringLiteral("BoersenInfo"));
-    return sql(datei, QStringLiteral("SELECT * FROM BoersenInfo ORDER BY BoersenNummer"),
-               m_Geschuetzt.contains(datei));
+    return SqlAusfuehren(datei, QStringLiteral("SELECT * FROM BoersenInfo ORDER BY BoersenNummer"),
+                         m_Geschuetzt.contains(datei));
 }
 
 bool TestVeoController::Schuetzen(const QString& tabelle)
@@ -577,7 +549,7 @@ void TestVeoController::verkaufAbgelehnt()
     const QString verkauf = nummern(m_C->Verkauf);
     const int32_t verkaeufe = m_C->BoersenInfo->Verkaeufe.Anzahl();
     const QStringList tabelle =
-        sql(Datei(QStringLiteral("Artikel")), QStringLiteral("SELECT * FROM Artikel"));
+        SqlAusfuehren(Datei(QStringLiteral("Artikel")), QStringLiteral("SELECT * FROM Artikel"));
     Protokoll();
 
     m_Partner->Codes = {nummer};
@@ -588,8 +560,9 @@ void TestVeoController::verkaufAbgelehnt()
     QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), verkaeufe);
     if (geloescht)
         QVERIFY(!m_C->BoersenArtikel->Suchen(geloescht)->Verkauft);
-    QCOMPARE(sql(Datei(QStringLiteral("Artikel")), QStringLiteral("SELECT * FROM Artikel")),
-             tabelle);
+    QCOMPARE(
+        SqlAusfuehren(Datei(QStringLiteral("Artikel")), QStringLiteral("SELECT * FROM Artikel")),
+        tabelle);
 }
 
 void TestVeoController::verkaufenUndAbschliessen()
@@ -819,7 +792,8 @@ void TestVeoController::neueBoerseNachBeenden()
     m_C->BoerseBeenden();
     QVERIFY(!m_C->BoersenInfo->BoerseActive);
     // A vendor added meanwhile shows that the vendors are read anew.
-    sql(Datei(QStringLiteral("Personen")),
+    SqlAusfuehren(
+        Datei(QStringLiteral("Personen")),
         QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen) VALUES (3, 'EF')"));
     QCOMPARE(m_C->AnbieterListe->Suchen(1)->ArtikelListe.Anzahl(), 2);
     Protokoll();
@@ -1170,6 +1144,32 @@ void TestVeoController::startSchreibtAusstehendes()
     QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
                                        QStringLiteral("Zustand: Bereit")}));
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,4"));
+}
+
+// A vendor whose save failed is not dropped by the reload at the start.
+void TestVeoController::startSchreibtAusstehendeAnbieter()
+{
+    Starten(false);
+    if (!Schuetzen(QStringLiteral("Personen")))
+        QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
+    TVeoPersonen* neu = m_C->AnbieterListe->NeuePerson();
+    neu->PersonenNummer = 9;
+    neu->Initialen = QStringLiteral("XY");
+    QVERIFY(!m_C->AnbieterListe->Speichern());
+    Protokoll();
+
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), F(kAnbieterNichtGespeichert)}));
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+
+    Freigeben();
+    m_C->BoerseStarten();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
+                                       QStringLiteral("Zustand: Bereit")}));
+    QVERIFY(m_C->AnbieterListe->Suchen(9));
+    QVERIFY(SqlAusfuehren(Datei(QStringLiteral("Personen")),
+                          QStringLiteral("SELECT Initialen FROM Personen WHERE PersonenNummer = 9"))
+                .contains(QStringLiteral("XY")));
 }
 
 QTEST_GUILESS_MAIN(TestVeoController)

@@ -22,8 +22,6 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <sqlite3.h>
-
 #include <functional>
 #include <memory>
 #include <thread>
@@ -51,29 +49,17 @@ const QString kStatusVerkauf = QStringLiteral("Verkauf läuft");
 const QString kStatusKeine = QStringLiteral("Keine Börse gestartet");
 const QString kTitel = QStringLiteral("Frühlingsbörse Kinderkram");
 
-void sql(const QString& datei, const QString& anweisung)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open(datei.toUtf8().constData(), &db);
-    char* fehler = nullptr;
-    if (sqlite3_exec(db, anweisung.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK)
-        qFatal("Testdaten: %s", fehler);
-    sqlite3_close(db);
-}
-
 // Verkauft of the article's row: 0, 1, or -1 when there is no row.
 int verkauftGespeichert(const QString& datei, int nummer)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(datei.toUtf8().constData(), &db);
-    sqlite3_stmt* abfrage = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Verkauft FROM Artikel WHERE ArtikelNummer = ?", -1, &abfrage,
-                       nullptr);
-    sqlite3_bind_int(abfrage, 1, nummer);
-    const int wert = sqlite3_step(abfrage) == SQLITE_ROW ? sqlite3_column_int(abfrage, 0) : -1;
-    sqlite3_finalize(abfrage);
-    sqlite3_close(db);
-    return wert;
+    bool gelesen = false;
+    const int wert =
+        SqlAusfuehren(
+            datei,
+            QStringLiteral("SELECT Verkauft FROM Artikel WHERE ArtikelNummer = %1").arg(nummer))
+            .value(0)
+            .toInt(&gelesen);
+    return gelesen ? wert : -1;
 }
 
 // Bazaar 1 has ended, bazaar 2 is running (or has ended too). Article 46 was
@@ -81,22 +67,27 @@ int verkauftGespeichert(const QString& datei, int nummer)
 // run; there is no article 3.
 void bazarAnlegen(const TestDatenordner& ordner, bool aktiv)
 {
-    sql(ordner.Datei(QStringLiteral("BoersenInfo.db")),
-        QStringLiteral("INSERT INTO BoersenInfo VALUES "
-                       "(1, 'Herbstbörse', 0, 10, '2023-10-14', '2023-10-14', 0),"
-                       "(2, '%1', 0, 10, '2024-04-13', '1899-12-30', %2)")
-            .arg(kTitel)
-            .arg(aktiv ? 1 : 0));
-    sql(ordner.Datei(QStringLiteral("Artikel.db")),
-        QStringLiteral("INSERT INTO Artikel VALUES "
-                       "(5, 'Holzpuzzle', 2, 12.0, 0), (123, 'Kinderwagen', 2, 22.5, 0),"
-                       "(45, 'Regenjacke Gr. 110', 2, 8.5, 0), (46, 'Bilderbuch', 2, 4.0, 1),"
-                       "(47, 'Laufrad', 2, 30.0, 0), (77, 'Dreirad', 1, 15.0, 0)"));
-    sql(ordner.Datei(QStringLiteral("Personen.db")),
-        QStringLiteral("INSERT INTO Personen VALUES (1, 'AM', 'Muster', 'Anna', 'Weg 1', "
-                       "'3000', 'Bern')"));
-    sql(ordner.Datei(QStringLiteral("Anbieter.db")),
-        QStringLiteral("INSERT INTO Anbieter VALUES (5, 1), (123, 1), (45, 1), (46, 1), (47, 1)"));
+    const QStringList fehler =
+        SqlAusfuehren(ordner.Datei(QStringLiteral("BoersenInfo.db")),
+                      QStringLiteral("INSERT INTO BoersenInfo VALUES "
+                                     "(1, 'Herbstbörse', 0, 10, '2023-10-14', '2023-10-14', 0),"
+                                     "(2, '%1', 0, 10, '2024-04-13', '1899-12-30', %2)")
+                          .arg(kTitel)
+                          .arg(aktiv ? 1 : 0)) +
+        SqlAusfuehren(
+            ordner.Datei(QStringLiteral("Artikel.db")),
+            QStringLiteral("INSERT INTO Artikel VALUES "
+                           "(5, 'Holzpuzzle', 2, 12.0, 0), (123, 'Kinderwagen', 2, 22.5, 0),"
+                           "(45, 'Regenjacke Gr. 110', 2, 8.5, 0), (46, 'Bilderbuch', 2, 4.0, 1),"
+                           "(47, 'Laufrad', 2, 30.0, 0), (77, 'Dreirad', 1, 15.0, 0)")) +
+        SqlAusfuehren(ordner.Datei(QStringLiteral("Personen.db")),
+                      QStringLiteral("INSERT INTO Personen VALUES (1, 'AM', 'Muster', 'Anna', "
+                                     "'Weg 1', '3000', 'Bern')")) +
+        SqlAusfuehren(ordner.Datei(QStringLiteral("Anbieter.db")),
+                      QStringLiteral("INSERT INTO Anbieter VALUES (5, 1), (123, 1), (45, 1), "
+                                     "(46, 1), (47, 1)"));
+    // An INSERT returns no rows: anything here is a failure.
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
 }
 
 // The real joints to window and code display; the other dialogs are

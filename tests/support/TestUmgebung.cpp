@@ -4,14 +4,17 @@
 #include "platform/Installation.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 TestMeldungen::TestMeldungen()
@@ -97,6 +100,39 @@ void SchreibschutzAufheben(const QString& pfad)
 
 namespace {
 
+int zeileMerken(void* ziel, int spalten, char** werte, char**)
+{
+    QStringList felder;
+    for (int i = 0; i < spalten; ++i)
+        felder.append(werte[i] ? QString::fromUtf8(werte[i]) : QStringLiteral("NULL"));
+    static_cast<QStringList*>(ziel)->append(felder.join(QLatin1Char('|')));
+    return 0;
+}
+
+} // namespace
+
+QStringList SqlAusfuehren(const QString& datei, const QString& anweisung, bool geschuetzt)
+{
+    QStringList zeilen;
+    sqlite3* db = nullptr;
+    const QByteArray name =
+        geschuetzt ? QUrl::fromLocalFile(datei).toEncoded() + "?immutable=1" : datei.toUtf8();
+    const int art = geschuetzt ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(name.constData(), &db, art, nullptr) == SQLITE_OK) {
+        char* fehler = nullptr;
+        if (sqlite3_exec(db, anweisung.toUtf8().constData(), zeileMerken, &zeilen, &fehler) !=
+            SQLITE_OK)
+            zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(fehler));
+        sqlite3_free(fehler);
+    } else {
+        zeilen.append(QStringLiteral("FEHLER: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    sqlite3_close(db);
+    return zeilen;
+}
+
+namespace {
+
 struct ScannerAuftrag
 {
     QPointer<QWindow> fenster;
@@ -176,6 +212,20 @@ void BeiAktivemDialog(const char* klasse, std::function<void(QWidget*)> aktion)
 void FensterTaste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mod)
 {
     QTest::keyClick(fenster->windowHandle(), key, mod);
+}
+
+void ImFokusTaste(Qt::Key key, Qt::KeyboardModifiers mod)
+{
+    QWidget* w = QApplication::focusWidget();
+    QVERIFY(w);
+    QTest::keyClick(w, key, mod);
+}
+
+void Klicken(QAbstractButton* knopf)
+{
+    const QPoint punkt =
+        qobject_cast<QCheckBox*>(knopf) ? QPoint(6, knopf->height() / 2) : knopf->rect().center();
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, punkt);
 }
 
 void BildAblegen(QWidget* fenster, const QString& name)

@@ -67,6 +67,14 @@ private:
 bool SchreibschutzSetzen(const QString& pfad);
 void SchreibschutzAufheben(const QString& pfad);
 
+// Runs SQL on one table file through a connection of its own, past the
+// program's. Rows come back as "a|b|c" (NULL as "NULL"); a failure as a row
+// "FEHLER: <cause>". A write-protected file (geschuetzt) is read as it lies:
+// the journal a failed write leaves behind could not be rolled back by this
+// connection, and the failed write changed nothing.
+QStringList SqlAusfuehren(const QString& datei, const QString& anweisung, bool geschuetzt = false);
+
+class QAbstractButton;
 class QWindow;
 class QWidget;
 
@@ -95,6 +103,14 @@ void BeiAktivemDialog(const char* klasse, std::function<void(QWidget*)> aktion);
 // A key through the window system layer of the widget's window, as a user
 // types it (access keys work).
 void FensterTaste(QWidget* fenster, Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier);
+
+// A key for the widget that has the focus (a failed check, not a crash,
+// when nothing has it).
+void ImFokusTaste(Qt::Key key, Qt::KeyboardModifiers mod = Qt::NoModifier);
+
+// A mouse click on the button; a check box only reacts to clicks on its box
+// or caption, so it is clicked there.
+void Klicken(QAbstractButton* knopf);
 
 // Saves a picture of the widget as <name>.png in the folder named by
 // VEK_DOKUMENTE; does nothing when that is not set.

@@ -1,0 +1,91 @@
+#pragma once
+// Timing of the benchmarks: medians, ratios within rounds, wall-clock and
+// process CPU time, and whether a folder lies on tmpfs.
+
+#include <QString>
+
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+inline double median(std::vector<double> werte)
+{
+    if (werte.empty())
+        return 0.0;
+    std::sort(werte.begin(), werte.end());
+    const size_t n = werte.size();
+    return n % 2 ? werte[n / 2] : (werte[n / 2 - 1] + werte[n / 2]) / 2.0;
+}
+
+// Median of the ratios of runs made in the same round, which saw the same
+// load of the machine: steadier than the ratio of two medians.
+inline double verhaeltnis(const std::vector<double>& zaehler, const std::vector<double>& nenner)
+{
+    std::vector<double> q;
+    for (size_t i = 0; i < zaehler.size() && i < nenner.size(); ++i)
+        q.push_back(zaehler[i] / nenner[i]);
+    return median(q);
+}
+
+inline const char* urteil(double wert, double ziel)
+{
+    return wert <= ziel ? "ok" : "MISSED";
+}
+
+inline double millisekunden(const std::function<void()>& arbeit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    arbeit();
+    const std::chrono::duration<double, std::milli> dauer =
+        std::chrono::steady_clock::now() - start;
+    return dauer.count();
+}
+
+// CPU time of this process so far.
+inline double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall-clock and CPU times of repeated runs. CPU time is the steadier figure
+// on a machine shared with other work, as waiting for a processor is not in
+// it; waiting for the disk is not in it either.
+struct Reihe
+{
+    std::vector<double> wand, cpu;
+
+    void hinzu(double w, double c)
+    {
+        wand.push_back(w);
+        cpu.push_back(c);
+    }
+    // Runs arbeit and notes its times if the run counts (not a warm-up).
+    void messen(const std::function<void()>& arbeit, bool zaehlt)
+    {
+        const double cpuStart = cpuMs();
+        const double w = millisekunden(arbeit);
+        const double c = cpuMs() - cpuStart;
+        if (zaehlt)
+            hinzu(w, c);
+    }
+    double Wand() const { return median(wand); }
+    double Cpu() const { return median(cpu); }
+};
+
+// On tmpfs the disk syncs cost nothing, so the figures would flatter.
+inline bool aufTmpfs(const QString& ordner)
+{
+    struct statfs fs = {};
+    return statfs(ordner.toLocal8Bit().constData(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+}
+
+} // namespace bench
