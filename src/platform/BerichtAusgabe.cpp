@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QPageLayout>
@@ -13,11 +14,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QToolBar>
 
-#include <memory>
+#include <optional>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#define VEK_CUPS 1 // printing goes through CUPS
 #include <dlfcn.h>
 #endif
 
@@ -44,62 +47,62 @@ void einrichten(QPrinter& drucker, const TBerichtDokument& dokument)
     drucker.setCopyCount(1);
 }
 
-// True when the spooler refused the job just handed over (e.g. a queue that
-// takes no jobs). Qt's CUPS engine sends the job in QPainter::end() and
-// ignores the spooler's answer, which libcups keeps per thread. Qt's print
-// plugin loaded libcups privately, so it is looked up without loading it.
-bool auftragAbgelehnt()
+#ifdef VEK_CUPS
+// Hands a finished PDF to the CUPS queue; false when the spooler refuses it
+// (e.g. a queue that takes no jobs). libcups is the one Qt's print plugin
+// uses; it is looked up at run time so that building needs no CUPS headers.
+bool anCupsUebergeben(const QString& drucker, const QString& datei, const QString& titel,
+                      const QPageSize& groesse)
 {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    void* cups = dlopen("libcups.so.2", RTLD_LAZY);
     if (!cups)
         return false;
-    using Status = int (*)();
-    const auto status = reinterpret_cast<Status>(dlsym(cups, "cupsLastError"));
-    constexpr int kErsterIppFehler = 0x0400; // IPP status codes below are successes
-    const bool abgelehnt = status && status() >= kErsterIppFehler;
-    dlclose(cups); // only drops the reference dlopen took
-    return abgelehnt;
-#else
-    return false;
-#endif
+    struct Option
+    {
+        const char* name;
+        const char* wert;
+    };
+    using DateiDrucken = int (*)(const char*, const char*, const char*, int, Option*);
+    const auto drucken = reinterpret_cast<DateiDrucken>(dlsym(cups, "cupsPrintFile"));
+    const QByteArray medium = groesse.key().toUtf8();
+    Option optionen[] = {{"media", medium.constData()}, {"sides", "one-sided"}};
+    const int auftrag =
+        drucken ? drucken(drucker.toLocal8Bit().constData(), QFile::encodeName(datei).constData(),
+                          titel.toUtf8().constData(), 2, optionen)
+                : 0;
+    dlclose(cups);
+    return auftrag > 0;
 }
+#endif
 
 // Draws all pages on a printer; a progress dialog for long documents. False
-// when the painter could not start or the user cancelled (the job is aborted).
-bool seitenDrucken(QPrinter& drucker, const TBerichtDokument& dokument, QWidget* eltern)
+// when the painter could not start or the user cancelled; abgebrochen tells
+// the latter (the job is aborted). The printer's state does not: the print
+// system sets it back when the painter ends.
+bool seitenDrucken(QPrinter& drucker, const TBerichtDokument& dokument, QWidget* eltern,
+                   bool& abgebrochen)
 {
-    QPainter maler;
-    if (!maler.begin(&drucker))
-        return false;
+    abgebrochen = false;
     const int anzahl = static_cast<int>(dokument.seiten.size());
-    std::unique_ptr<QProgressDialog> fortschritt;
-    if (anzahl > kSeitenOhneFortschritt) {
-        fortschritt = std::make_unique<QProgressDialog>(
-            QStringLiteral("„%1“ wird gedruckt …").arg(dokument.titel), QStringLiteral("Abbrechen"),
-            0, anzahl, eltern);
-        fortschritt->setWindowTitle(QStringLiteral("Drucken"));
-        fortschritt->setWindowModality(Qt::ApplicationModal);
-        fortschritt->setMinimumDuration(300);
-    }
-    for (int i = 0; i < anzahl; ++i) {
-        if (fortschritt) {
-            fortschritt->setValue(i);
-            fortschritt->setLabelText(QStringLiteral("„%1“ wird gedruckt: Seite %2 von %3 …")
-                                          .arg(dokument.titel)
-                                          .arg(i + 1)
-                                          .arg(anzahl));
-            if (fortschritt->wasCanceled()) {
-                drucker.abort();
-                maler.end();
-                return false;
-            }
-        }
-        if (i > 0)
-            drucker.newPage();
-        dokument.zeichnen(maler, i, drucker.resolution());
-    }
-    return maler.end();
+    if (anzahl <= kSeitenOhneFortschritt)
+        return dokument.ausgeben(drucker, drucker.resolution());
+    QProgressDialog fortschritt(QStringLiteral("„%1“ wird gedruckt …").arg(dokument.titel),
+                                QStringLiteral("Abbrechen"), 0, anzahl, eltern);
+    fortschritt.setWindowTitle(QStringLiteral("Drucken"));
+    fortschritt.setWindowModality(Qt::ApplicationModal);
+    fortschritt.setMinimumDuration(300);
+    return dokument.ausgeben(drucker, drucker.resolution(), [&](int seite, int seiten) {
+        fortschritt.setValue(seite);
+        fortschritt.setLabelText(QStringLiteral("„%1“ wird gedruckt: Seite %2 von %3 …")
+                                     .arg(dokument.titel)
+                                     .arg(seite + 1)
+                                     .arg(seiten));
+        if (!fortschritt.wasCanceled())
+            return true;
+        drucker.abort(); // before the painter ends, so no job is sent
+        abgebrochen = true;
+        return false;
+    });
 }
 
 } // namespace
@@ -133,11 +136,27 @@ bool Drucken(const TBerichtDokument& dokument, QWidget* eltern)
         return false;
     }
     QPrinter drucker(info, QPrinter::HighResolution);
+#ifdef VEK_CUPS
+    // The pages go to a file first and the file to the spooler only when all
+    // are drawn: a print cancelled halfway sends nothing (Qt's CUPS engine
+    // would send the pages drawn so far), and the spooler's answer is seen.
+    QTemporaryDir ablage;
+    const QString datei = ablage.filePath(QStringLiteral("druck.pdf"));
+    drucker.setOutputFileName(datei);
+    const bool bereit = ablage.isValid();
+#else
+    const bool bereit = true;
+#endif
     einrichten(drucker, dokument);
-    const bool gedruckt = seitenDrucken(drucker, dokument, eltern);
-    if (drucker.printerState() == QPrinter::Aborted)
-        return false; // cancelled by the user
-    if (!gedruckt || drucker.printerState() == QPrinter::Error || auftragAbgelehnt()) {
+    bool abgebrochen = false;
+    bool gedruckt = bereit && seitenDrucken(drucker, dokument, eltern, abgebrochen);
+    if (abgebrochen)
+        return false; // cancelled by the user: nothing to report
+#ifdef VEK_CUPS
+    gedruckt = gedruckt && anCupsUebergeben(info.printerName(), datei, dokument.titel,
+                                            vollseite(dokument).pageSize());
+#endif
+    if (!gedruckt || drucker.printerState() == QPrinter::Error) {
         MeldungFehler(QStringLiteral("„%1“ konnte nicht an den Drucker „%2“ übergeben werden. "
                                      "Bitte prüfen Sie den Drucker und drucken Sie erneut.")
                           .arg(dokument.titel, info.printerName()));
@@ -162,25 +181,29 @@ void Vorschau(const std::function<TBerichtDokument()>& erzeugen, QWidget* eltern
     QPrinter drucker(QPrinter::HighResolution);
     if (!info.isNull())
         drucker.setPrinterName(info.printerName());
-    TBerichtDokument erstes = erzeugen();
-    einrichten(drucker, erstes);
+    std::optional<TBerichtDokument> erstes = erzeugen();
+    einrichten(drucker, *erstes);
+    const QString titel = erstes->titel;
 
     QPrintPreviewDialog vorschau(&drucker, eltern);
-    vorschau.setWindowTitle(QStringLiteral("Vorschau – %1").arg(erstes.titel));
+    vorschau.setWindowTitle(QStringLiteral("Vorschau – %1").arg(titel));
     QObject::connect(&vorschau, &QPrintPreviewDialog::paintRequested, &vorschau,
                      [&](QPrinter* ziel) {
-                         // Every run makes the document anew (date, figures).
-                         const TBerichtDokument dokument = erzeugen();
+                         // The first run shows the document made above; every
+                         // later one makes it anew (date, figures).
+                         const TBerichtDokument dokument = erstes ? std::move(*erstes) : erzeugen();
+                         erstes.reset();
                          einrichten(*ziel, dokument);
-                         seitenDrucken(*ziel, dokument, &vorschau);
+                         bool abgebrochen = false;
+                         seitenDrucken(*ziel, dokument, &vorschau, abgebrochen);
                      });
     if (auto* leiste = vorschau.findChild<QToolBar*>()) {
         leiste->addSeparator();
         QAction* pdf = leiste->addAction(QStringLiteral("Als PDF speichern"));
         QObject::connect(pdf, &QAction::triggered, &vorschau, [&] {
             const QString pfad = QFileDialog::getSaveFileName(
-                &vorschau, QStringLiteral("Als PDF speichern"),
-                erstes.titel + QStringLiteral(".pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
+                &vorschau, QStringLiteral("Als PDF speichern"), titel + QStringLiteral(".pdf"),
+                QStringLiteral("PDF-Dateien (*.pdf)"));
             if (!pfad.isEmpty() && !PdfSchreiben(erzeugen(), pfad))
                 MeldungFehler(QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden. "
                                              "Bitte wählen Sie einen anderen Ort.")

@@ -19,6 +19,8 @@
 #include "support/TestUmgebung.h"
 
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -27,18 +29,13 @@
 
 namespace {
 
-void klicken(QAbstractButton* knopf)
-{
-    QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
-}
-
 // How a dialog is closed, by name: "Maus:<object>" clicks a button, "Alt+X"
 // presses an access key, "Enter" / "Escape" a key, "Schliessfeld" the
 // window's close box.
 void bedienen(QWidget* dialog, const QString& wie, const QMap<QString, QAbstractButton*>& knoepfe)
 {
     if (wie.startsWith(QStringLiteral("Maus:")))
-        klicken(knoepfe.value(wie.mid(5)));
+        Klicken(knoepfe.value(wie.mid(5)));
     else if (wie.startsWith(QStringLiteral("Alt+")))
         FensterTaste(dialog, Qt::Key(Qt::Key_A + (wie.at(4).unicode() - 'A')), Qt::AltModifier);
     else if (wie == QStringLiteral("Enter"))
@@ -88,6 +85,7 @@ private slots:
     void schlussabrechnungKnoepfe();
     void etikettenAblauf_data();
     void etikettenAblauf();
+    void vorschau();
 
 private:
     std::unique_ptr<TestDatenordner> m_Ordner;
@@ -141,7 +139,7 @@ void TestBerichtdialoge::etikettenDialog()
                                                   {"schliessen", dlg.m_BtnSchliessen}};
     // A first showing that ends with a picture button must not carry its
     // value into the next one.
-    BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget*) { klicken(dlg.m_BtnNeuerBogen); });
+    BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget*) { Klicken(dlg.m_BtnNeuerBogen); });
     QCOMPARE(dlg.exec(), 10);
     BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget* w) {
         BildAblegen(w, QStringLiteral("etiketten_drucken"));
@@ -345,7 +343,7 @@ void TestBerichtdialoge::schlussabrechnungKnoepfe()
     BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
         // The preview leaves the dialog open, by mouse and by its access key
         // (which clicks a moment later, as a button pressed by a shortcut).
-        klicken(dlg.m_BtnDrucken);
+        Klicken(dlg.m_BtnDrucken);
         FensterTaste(w, Qt::Key_V, Qt::AltModifier);
         (void)QTest::qWaitFor([&] { return vorschauen == 2; }, 2000); // counted below
         dlg.m_BtnOk->setFocus();                                      // where it was when shown
@@ -410,7 +408,7 @@ void TestBerichtdialoge::etikettenAblauf()
                     return;
                 }
                 QTest::keyClicks(QApplication::focusWidget(), anzahl);
-                klicken(anzahlDialog.m_BtnOk);
+                Klicken(anzahlDialog.m_BtnOk);
             });
         bedienen(w, knopf,
                  {{"angefangen", etikettenDialog.m_BtnAngefangenerBogen},
@@ -442,6 +440,37 @@ void TestBerichtdialoge::etikettenAblauf()
     QCOMPARE(codes.first(), QStringLiteral("000001"));
     QCOMPARE(codes.last(), QStringLiteral("%1").arg(artikel, 6, 10, QLatin1Char('0')));
     QCOMPARE((QStringList{wo.first(), wo.last()}), plaetze);
+}
+
+// The preview shows the document made when it opened, without making it a
+// second time; every later run (a refresh, printing) makes it anew.
+void TestBerichtdialoge::vorschau()
+{
+    int erzeugt = 0;
+    const auto erzeugen = [&erzeugt] {
+        ++erzeugt;
+        TBerichtAufbau aufbau(QStringLiteral("VEK-Probe"), {10, 10, 10, 10});
+        TBerichtBand band(20.0, 100.0);
+        band.text(0, 0, QStringLiteral("Lauf %1").arg(erzeugt))
+            .strichcode(0, 6, QStringLiteral("000042"), 10.0);
+        aufbau.band(band);
+        return aufbau.fertig();
+    };
+    QString titel;
+    int beimZeigen = 0;
+    int nachAuffrischen = 0;
+    BeiAktivemDialog("QPrintPreviewDialog", [&](QWidget* dialog) {
+        titel = dialog->windowTitle();
+        beimZeigen = erzeugt;
+        BildAblegen(dialog, QStringLiteral("vorschau"));
+        dialog->findChild<QPrintPreviewWidget*>()->updatePreview();
+        nachAuffrischen = erzeugt;
+        FensterTaste(dialog, Qt::Key_Escape);
+    });
+    BerichtAusgabe::Vorschau(erzeugen, nullptr);
+    QCOMPARE(titel, QStringLiteral("Vorschau – VEK-Probe"));
+    QCOMPARE(beimZeigen, 1);
+    QCOMPARE(nachAuffrischen, 2);
 }
 
 QTEST_MAIN(TestBerichtdialoge)

@@ -32,6 +32,7 @@
 #include "support/TestUmgebung.h"
 
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QToolButton>
 #include <QtTest>
 
@@ -273,6 +274,7 @@ class TestDrucken : public QObject
 private slots:
     void quittung();
     void etiketten();
+    void fortschrittAbbrechen();
     void ohneDrucker_data();
     void ohneDrucker();
     void etikettenflussOhneDrucker_data();
@@ -412,6 +414,34 @@ void TestDrucken::etiketten()
                      qPrintable(was));
         }
     }
+}
+
+// A long print shows its progress page by page; cancelling it sends no job
+// and is no failure to report.
+void TestDrucken::fortschrittAbbrechen()
+{
+    DRUCKDIENST_NOETIG(kPdfDrucker);
+    TestDatenordner ordner;
+    TestMeldungen meldungen;
+    Bestand bestand(24 * 2000);
+    TVepQrEtikettenReport report;
+    QString text;
+    BeiNaechstemDialog("QProgressDialog", [&text](QWidget* dialog) {
+        auto* fortschritt = static_cast<QProgressDialog*>(dialog);
+        text = fortschritt->labelText();
+        fortschritt->cancel();
+    });
+
+    const auto vorher = cupsPdfDateien();
+    const int wartend = auftraege(kPdfDrucker);
+    QVERIFY(!report.EtikettenDrucken(bestand.artikel, 0));
+    QCOMPARE(meldungen.Abholen(), QStringList());
+    QVERIFY2(text.startsWith(QStringLiteral("„VEK-Etiketten“ wird gedruckt: Seite ")) &&
+                 text.endsWith(QStringLiteral(" von 2000 …")),
+             qPrintable(text));
+    QTest::qWait(2000);
+    QCOMPARE(auftraege(kPdfDrucker), wartend);
+    QCOMPARE(cupsPdfDateien(), vorher);
 }
 
 void TestDrucken::ohneDrucker_data()
