@@ -107,8 +107,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     Anwendung::Einrichten(app);
 
-    // 2. The data module creates the data folder and any missing table.
+    // 2. The data module creates the data folder and any missing table. A
+    // second program on the same folder would overwrite this one's numbers.
     auto datenModul = std::make_unique<TVeObDatenModul>(Installation::aktuell().Datenordner());
+    if (!datenModul->Sperren())
+        return 1;
 
     // 3. The checkout window, the program's main window.
     auto fenster = std::make_unique<TVeWinMain>();

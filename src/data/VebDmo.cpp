@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 TVeObDatenModul* VeObDatenModul = nullptr;
 
@@ -27,6 +28,7 @@ TVeObDatenModul::TVeObDatenModul(const QString& datenordner)
 TVeObDatenModul::~TVeObDatenModul()
 {
     m_Speicher.Schliessen();
+    m_Sperre.reset(); // after the files are closed
     if (VeObDatenModul == this)
         VeObDatenModul = nullptr;
 }
@@ -69,11 +71,40 @@ void TVeObDatenModul::DataModuleCreate()
 
 bool TVeObDatenModul::DatenbankPfadAnlegen()
 {
-    if (QFileInfo(m_Ordner).isDir())
+    m_OrdnerVorhanden = QFileInfo(m_Ordner).isDir() || QDir().mkpath(m_Ordner);
+    if (m_OrdnerVorhanden)
         return true;
-    if (QDir().mkpath(m_Ordner))
-        return true;
-    MeldungFehler(QStringLiteral("Fehler beim Anlegen des Datenbankpfades"));
+    // The one message: nothing can be read or written without the folder.
+    MeldungFehler(QStringLiteral("Fehler beim Anlegen des Datenbankpfades „%1“.\n\nBitte prüfen "
+                                 "Sie, ob dieser Ort beschreibbar ist, oder tragen Sie in der "
+                                 "Konfigurationsdatei vek.conf unter „Datenordner“ einen anderen "
+                                 "Ordner ein. Bis VEK danach neu gestartet wird, können keine "
+                                 "Daten gelesen oder gespeichert werden.")
+                      .arg(QDir::toNativeSeparators(m_Ordner)));
+    return false;
+}
+
+bool TVeObDatenModul::Sperren()
+{
+    if (!m_OrdnerVorhanden)
+        return true; // nothing to protect, and the folder has been reported
+    m_Sperre = std::make_unique<QLockFile>(QDir(m_Ordner).filePath(QStringLiteral("VEK.lock")));
+    m_Sperre->setStaleLockTime(0); // held for the whole run: only a dead owner frees it
+    if (m_Sperre->tryLock(0) || m_Sperre->error() != QLockFile::LockFailedError)
+        return true; // a folder without write access is reported by the first save
+    qint64 pid = 0;
+    QString rechner, programm;
+    m_Sperre->getLockInfo(&pid, &rechner, &programm);
+    MeldungFehler(
+        QStringLiteral("VEK läuft bereits mit dem Datenordner „%1“ (Prozess %2 auf dem Computer "
+                       "„%3“). Es kann immer nur ein VEK mit einem Datenordner arbeiten; bitte "
+                       "verwenden Sie das bereits geöffnete Programm.\n\nWenn sicher kein "
+                       "anderes VEK mehr läuft (etwa nach einem Absturz auf einem anderen "
+                       "Computer), löschen Sie die Datei „%4“ und starten Sie VEK erneut.")
+            .arg(QDir::toNativeSeparators(m_Ordner))
+            .arg(pid)
+            .arg(rechner, QDir::toNativeSeparators(m_Sperre->fileName())));
+    m_Sperre.reset();
     return false;
 }
 

@@ -10,6 +10,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 class TVeObDatenModul
 {
 public:
@@ -27,6 +31,15 @@ public:
     bool BoersenInfoTabelleAnlegen();
 
     Tabellenspeicher& Speicher() { return m_Speicher; }
+    QString Ordner() const { return m_Ordner; }
+    // False when the data folder did not exist and could not be created.
+    bool OrdnerVorhanden() const { return m_OrdnerVorhanden; }
+
+    // Takes the data folder for this program: one program at a time may
+    // work on it (a second one would overwrite the first one's numbers). A
+    // lock left by a program that crashed on this computer is taken over.
+    // False after a message naming the folder when another program holds it.
+    bool Sperren();
 
     // The four tables, each bound to its file in the data folder.
     TabellenDatei m_TblPersonen;
@@ -38,7 +51,9 @@ private:
     bool anlegenWennNoetig(const TabellenDatei& tabelle);
 
     QString m_Ordner;
+    bool m_OrdnerVorhanden = true;
     Tabellenspeicher m_Speicher;
+    std::unique_ptr<QLockFile> m_Sperre;
 };
 
 // The data module of this run, or nullptr before it exists.

@@ -14,6 +14,22 @@ enum TVeoStatus : int32_t
     Geloescht = 4     // deleted by the user: delete the row, keep the mark
 };
 
+// Whether a record in this state has a row in its table. A new record or a
+// copy has none until its insert succeeded, also after a failed save.
+constexpr bool HatZeile(int32_t status)
+{
+    return status != Neu && status != Kopie;
+}
+
+// The state a change in memory (an edit, a sale) leaves. A record still
+// waiting for its insert stays an insert, so that the next save writes it
+// instead of updating a row that does not exist; a deleted record stays
+// deleted.
+constexpr int32_t NachAenderung(int32_t status)
+{
+    return HatZeile(status) && status != Geloescht ? int32_t{Geaendert} : status;
+}
+
 class TVeoBaseClass
 {
 };

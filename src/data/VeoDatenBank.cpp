@@ -9,6 +9,7 @@
 #include "platform/Meldung.h"
 #include "platform/Uhr.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -60,13 +61,24 @@ public:
     }
     bool operator()(const QVariantList& werte)
     {
-        for (int i = 0; i < werte.size(); ++i)
-            m_Abfrage.bindValue(i, werte[i]);
+        binden(werte);
         return m_Speicher.Ausfuehren(m_Abfrage, m_Tabelle);
+    }
+    // An UPDATE or DELETE of one record: finding no row fails the save.
+    bool eineZeile(const QVariantList& werte, const QString& datensatz)
+    {
+        binden(werte);
+        return m_Speicher.AusfuehrenEineZeile(m_Abfrage, m_Tabelle, datensatz);
     }
     QSqlQuery& abfrage() { return m_Abfrage; }
 
 private:
+    void binden(const QVariantList& werte)
+    {
+        for (int i = 0; i < werte.size(); ++i)
+            m_Abfrage.bindValue(i, werte[i]);
+    }
+
     Tabellenspeicher& m_Speicher;
     QString m_Tabelle;
     QSqlQuery m_Abfrage;
@@ -75,6 +87,35 @@ private:
 bool ausstehend(int32_t status, bool zeilenEntfernt)
 {
     return status == Geloescht ? !zeilenEntfernt : status != Unveraendert;
+}
+
+QString personText(const TVeoPersonen& p)
+{
+    return QStringLiteral("Anbieter %1 (%2)").arg(int32_t{p.PersonenNummer}).arg(p.Initialen);
+}
+
+QString artikelText(const TVeoArtikel& a)
+{
+    return QStringLiteral("Artikel %1 (%2)")
+        .arg(TVeoFormat().BarcodeText(a.ArtikelNummer).mid(1).chopped(1), a.Beschreibung);
+}
+
+// The first pending vendor whose initials another live vendor has too;
+// nullptr when there is none. Such a vendor is never stored.
+const TVeoPersonen* doppelteInitialen(const TVeoPersonenListe& liste,
+                                      const std::vector<TVeoPersonen*>& offen)
+{
+    QHash<QString, int> anzahl;
+    const auto schluessel = [](const TVeoPersonen* p) {
+        return TVeoPersonenListe::InitialenSchluessel(p->Initialen);
+    };
+    for (int32_t i = 0; i < liste.Anzahl(); ++i)
+        if (liste.Person(i)->Status != Geloescht)
+            ++anzahl[schluessel(liste.Person(i))];
+    for (const TVeoPersonen* p : offen)
+        if (p->Status != Geloescht && anzahl.value(schluessel(p)) > 1)
+            return p;
+    return nullptr;
 }
 
 } // namespace
@@ -110,6 +151,13 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
             offen.push_back(liste.Person(i));
     if (offen.empty())
         return true;
+    if (const TVeoPersonen* doppelt = doppelteInitialen(liste, offen)) {
+        MeldungFehler(QStringLiteral("Die Anbieter konnten nicht gespeichert werden.\n\nDie "
+                                     "Initialen „%1“ hat bereits ein anderer Anbieter. Es wurde "
+                                     "nichts gespeichert.")
+                          .arg(doppelt->Initialen));
+        return false;
+    }
     Tabellenspeicher* s = speicher();
     if (!s)
         return false;
@@ -139,9 +187,10 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
                 if (p->Status == Neu || p->Status == Kopie)
                     schritt = einfuegen(spalten);
                 else if (p->Status == Geaendert)
-                    schritt = aendern(spalten + QVariantList{int32_t{p->PersonenNummer}});
+                    schritt = aendern.eineZeile(spalten + QVariantList{int32_t{p->PersonenNummer}},
+                                                personText(*p));
                 else if (p->Status == Geloescht)
-                    schritt = loeschen({int32_t{p->PersonenNummer}});
+                    schritt = loeschen.eineZeile({int32_t{p->PersonenNummer}}, personText(*p));
                 if (!schritt)
                     return false;
             }
@@ -151,10 +200,14 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
     if (!ok)
         return false;
     for (TVeoPersonen* p : offen) {
-        if (p->Status == Geloescht)
+        if (p->Status == Geloescht) {
             p->ZeileEntfernt = true; // keeps its mark
-        else
+            // Loaded again, the articles find no vendor to link to: they
+            // have none from now on, as after a restart.
+            p->ArtikelAbgeben();
+        } else {
             p->Status = Unveraendert;
+        }
     }
     return true;
 }
@@ -234,10 +287,12 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste)
                         !verknuepfen({neueNummern[i], int32_t{a->Anbieter->PersonenNummer}}))
                         return false;
                 } else if (a->Status == Geaendert) {
-                    if (!aendern(spalten + QVariantList{int32_t{a->ArtikelNummer}}))
+                    if (!aendern.eineZeile(spalten + QVariantList{int32_t{a->ArtikelNummer}},
+                                           artikelText(*a)))
                         return false;
                 } else if (a->Status == Geloescht) {
-                    if (!loeschen({int32_t{a->ArtikelNummer}}) ||
+                    // An article without vendor has no link row.
+                    if (!loeschen.eineZeile({int32_t{a->ArtikelNummer}}, artikelText(*a)) ||
                         !entknuepfen({int32_t{a->ArtikelNummer}}))
                         return false;
                 }
@@ -352,7 +407,9 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info)
                                              "AbgabeProzent = ?, Titel = ?, BoersenDatum = ?, "
                                              "BoersenAbschlussDatum = ?, BoerseActive = ? "
                                              "WHERE BoersenNummer = ?"));
-            return aendern(spalten + QVariantList{info.BoersenNummer});
+            return aendern.eineZeile(
+                spalten + QVariantList{info.BoersenNummer},
+                QStringLiteral("Börse %1 (%2)").arg(info.BoersenNummer).arg(info.Titel));
         },
         QStringLiteral("Die Börsendaten konnten nicht gespeichert werden."));
     if (!ok)
@@ -373,4 +430,15 @@ int32_t TVeoDatenbank::HoechsteVerknuepftePersonenNummer()
             [&](const QSqlQuery& q) { hoechste = q.value(0).toInt(); },
             QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."));
     return hoechste;
+}
+
+QString TVeoDatenbank::LetzteFehlerDatei()
+{
+    return VeObDatenModul ? VeObDatenModul->Speicher().LetzteFehlerDatei() : QString();
+}
+
+QString TVeoDatenbank::FehlenderDatenordner()
+{
+    return VeObDatenModul && !VeObDatenModul->OrdnerVorhanden() ? VeObDatenModul->Ordner()
+                                                                : QString();
 }

@@ -8,6 +8,8 @@
 // records then keep their Status, and the next save writes them again.
 // Works on the table store of the data module (VeObDatenModul).
 
+#include <QString>
+
 #include <cstdint>
 
 class TVeoArtikelListe;
@@ -31,4 +33,11 @@ public:
     // (0 when there is none or the table cannot be read). A deleted vendor's
     // link rows stay, so a new vendor must not get such a number again.
     int32_t HoechsteVerknuepftePersonenNummer();
+
+    // The file named by the last failure reported by the table store; empty
+    // when there was none.
+    static QString LetzteFehlerDatei();
+    // The data folder when it could not be created (reported then); empty
+    // when it exists.
+    static QString FehlenderDatenordner();
 };

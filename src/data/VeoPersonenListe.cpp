@@ -17,6 +17,15 @@ void TVeoPersonen::Zuweisen(const TVeoPersonen& quelle)
     Vorname = quelle.Vorname;
 }
 
+void TVeoPersonen::ArtikelAbgeben()
+{
+    for (int32_t i = 0; i < ArtikelListe.Anzahl(); ++i)
+        if (ArtikelListe.Artikel(i)->Anbieter == this)
+            ArtikelListe.Artikel(i)->Anbieter = nullptr;
+    while (ArtikelListe.Anzahl() > 0)
+        ArtikelListe.EntfernenAn(ArtikelListe.Anzahl() - 1);
+}
+
 int32_t TVeoPersonenListe::Hinzufuegen(TVeoPersonen* person)
 {
     const auto index = static_cast<int32_t>(m_Personen.size());
@@ -82,8 +91,9 @@ int32_t TVeoPersonenListe::HoechstePersonenNummer() const
 bool TVeoPersonenListe::InitialenExistieren(const TVeoPersonen* person, bool melden) const
 {
     int zaehler = 0;
+    const QString gesucht = InitialenSchluessel(person->Initialen);
     for (const TVeoPersonen* p : m_Personen) {
-        if (p->Status == Geloescht || TextVergleich(p->Initialen, person->Initialen) != 0)
+        if (p->Status == Geloescht || InitialenSchluessel(p->Initialen) != gesucht)
             continue;
         if (++zaehler > 1) {
             if (melden)
@@ -92,6 +102,15 @@ bool TVeoPersonenListe::InitialenExistieren(const TVeoPersonen* person, bool mel
         }
     }
     return false;
+}
+
+QString TVeoPersonenListe::InitialenSchluessel(const QString& initialen)
+{
+    QString schluessel = initialen.trimmed();
+    for (QChar& c : schluessel)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return schluessel;
 }
 
 int TVeoPersonenListe::TextVergleich(const QString& a, const QString& b)

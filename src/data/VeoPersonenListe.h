@@ -33,6 +33,9 @@ public:
 
     // Number and the six texts from the source; Status and ArtikelListe stay.
     void Zuweisen(const TVeoPersonen& quelle);
+    // The articles lose this vendor (their Anbieter becomes none) and the
+    // vendor's list is emptied; the articles stay where they are owned.
+    void ArtikelAbgeben();
 
     // Set by the data layer once the row of a deleted person is gone.
     bool ZeileEntfernt = false;
@@ -65,7 +68,11 @@ public:
     int32_t HoechstePersonenNummer() const;
     // True when another live vendor has the person's initials; shows
     // "Die eingegebenen Initialen existieren bereits" when melden is set.
+    // Blanks at either end do not count ("AB " is AB).
     bool InitialenExistieren(const TVeoPersonen* person, bool melden) const;
+    // Initials as the check compares them: without blanks at either end,
+    // a-z folded onto A-Z.
+    static QString InitialenSchluessel(const QString& initialen);
 
     void Sortieren(const Vergleich& vergleich);
     void NachInitialenSortieren();

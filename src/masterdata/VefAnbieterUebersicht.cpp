@@ -179,9 +179,18 @@ void TFrmAnbieterUebersicht::ActBearbeitenExecute()
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
     TVeoPersonen* person = AusgewaehltePerson();
-    person->Status = Geaendert;
-    DialogAusfuehren(person);
-    m_Liste->Speichern(); // also after Cancel: the row gets the values the record holds
+    // Cancelled, the record gets back what it held before: the values it
+    // was confirmed with before a reported clash (the clashing initials
+    // among them) must never be stored.
+    TVeoPersonen vorher;
+    vorher.Zuweisen(*person);
+    const int32_t statusVorher = person->Status;
+    person->Status = NachAenderung(person->Status); // never stored: stays an insert
+    if (DialogAusfuehren(person) == 2) {
+        person->Zuweisen(vorher);
+        person->Status = statusVorher;
+    }
+    m_Liste->Speichern();
     Aktualisieren();
     PersonAuswaehlen(person);
 }
@@ -190,7 +199,15 @@ void TFrmAnbieterUebersicht::ActLoeschenExecute()
 {
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
-    AusgewaehltePerson()->Status = Geloescht; // the vendor's articles stay
+    TVeoPersonen* person = AusgewaehltePerson();
+    if (HatZeile(person->Status)) {
+        person->Status = Geloescht; // the row goes with the save
+    } else {
+        // Never stored: nothing to delete in the table. Its articles have no
+        // vendor from now on, as they would after a restart.
+        person->ArtikelAbgeben();
+        m_Liste->Loeschen(person);
+    }
     m_Liste->Speichern();
     Aktualisieren();
 }

@@ -129,9 +129,15 @@ void TFrmArtikelUebersicht::ActArtikelErfassenExecute()
 
 void TFrmArtikelUebersicht::etikettenAnbieten(TVeoArtikelListe& artikel)
 {
-    if (MeldungFrage(QStringLiteral("Wollen Sie für die (den) eben erfassten Artikel Etiketten "
-                                    "ausdrucken?")) == Antwort::Ja &&
-        EtikettenAusgeben)
+    bool gespeichert = false;
+    for (int32_t i = 0; i < artikel.Anzahl(); ++i)
+        gespeichert = gespeichert || artikel.Artikel(i)->ArtikelNummer > 0;
+    // Without a stored article there is nothing to offer; the label printing
+    // says why.
+    if (gespeichert && MeldungFrage(QStringLiteral("Wollen Sie für die (den) eben erfassten "
+                                                   "Artikel Etiketten ausdrucken?")) != Antwort::Ja)
+        return;
+    if (EtikettenAusgeben)
         EtikettenAusgeben(artikel);
 }
 
@@ -160,7 +166,7 @@ void TFrmArtikelUebersicht::ActArtikelBearbeitenExecute()
     if (!m_Artikel || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
         return;
     TVeoArtikel* artikel = ausgewaehlterArtikel();
-    artikel->Status = Geaendert;
+    artikel->Status = NachAenderung(artikel->Status); // never stored: stays an insert
     m_Eingabe.Ausfuehren(artikel);
     m_Artikel->Speichern(); // also after Cancel, with the unchanged values
     Aktualisieren();
@@ -174,7 +180,10 @@ void TFrmArtikelUebersicht::ActArtikelLoeschenExecute()
     TVeoArtikel* artikel = ausgewaehlterArtikel();
     if (AktuellerAnbieter)
         AktuellerAnbieter->ArtikelListe.Entfernen(artikel);
-    artikel->Status = Geloescht; // stays in the bazaar's list, its rows go
+    if (HatZeile(artikel->Status))
+        artikel->Status = Geloescht; // stays in the bazaar's list, its rows go
+    else
+        m_Artikel->Loeschen(artikel); // never stored: nothing to delete in the tables
     m_Artikel->Speichern();
     Aktualisieren();
 }

@@ -344,6 +344,19 @@ bool Tabellenspeicher::Ausfuehren(QSqlQuery& abfrage, const QString& tabelle)
     return false;
 }
 
+bool Tabellenspeicher::AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
+                                           const QString& datensatz)
+{
+    if (!Ausfuehren(abfrage, tabelle))
+        return false;
+    if (abfrage.numRowsAffected() > 0)
+        return true;
+    m_FehlerCode = kZeileFehlt;
+    m_FehlerTabelle = tabelle;
+    m_FehlerText = datensatz;
+    return false;
+}
+
 QString Tabellenspeicher::bereitstellen(const QStringList& tabellen, bool schreibend)
 {
     // A file that was busy, unreadable or write-protected when the connection
@@ -407,6 +420,7 @@ Tabellenspeicher::Fehlerort Tabellenspeicher::fehlerort(int code, const QString&
 void Tabellenspeicher::melden(const QString& vorgang, int code, const QString& datei,
                               const QString& text, bool schreibend) const
 {
+    m_LetzteFehlerDatei = datei;
     QString meldung = vorgang + QStringLiteral("\n\n") +
                       Ursache(code, dateiName(datei), dateiName(m_Ordner), text);
     if (schreibend)
@@ -419,6 +433,12 @@ void Tabellenspeicher::melden(const QString& vorgang, int code, const QString& d
 QString Tabellenspeicher::Ursache(int sqliteCode, const QString& datei, const QString& ordner,
                                   const QString& sqliteText)
 {
+    if (sqliteCode == kZeileFehlt)
+        return einsetzen(QStringLiteral("In der Datei „%1“ fehlt der Datensatz „%3“, der geändert "
+                                        "oder gelöscht werden sollte: Die Datei wurde ausserhalb "
+                                        "von VEK verändert oder ersetzt. Bitte prüfen Sie den "
+                                        "Datenordner „%2“ und starten Sie VEK neu."),
+                         {datei, ordner, sqliteText});
     QString s;
     switch (sqliteCode) {
     case SQLITE_BUSY:

@@ -82,6 +82,17 @@ public:
     // Executes one statement inside Schreiben; on failure notes the error
     // against the table so that Schreiben can report it.
     bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle);
+    // Like Ausfuehren for an UPDATE or DELETE of one record: changing no row
+    // is a failure too (the row the record stands for is gone), reported
+    // with datensatz naming the record ("Artikel 000012 „Jacke“").
+    bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle, const QString& datensatz);
+
+    // The file named by the last failure this store reported; empty when
+    // there was none.
+    QString LetzteFehlerDatei() const { return m_LetzteFehlerDatei; }
+
+    // Failure code of a change that found no row (outside SQLite's codes).
+    static constexpr int kZeileFehlt = 0x10000;
 
     // The German explanation of an SQLite failure on a file, with advice.
     static QString Ursache(int sqliteCode, const QString& datei, const QString& ordner,
@@ -121,6 +132,7 @@ private:
     int m_FehlerCode = 0;
     QString m_FehlerTabelle;
     QString m_FehlerText;
+    mutable QString m_LetzteFehlerDatei;
 };
 
 // The SQLite primary result code of a Qt SQL error.

@@ -3,6 +3,9 @@
 #include "data/VeoPersonenListe.h"
 #include "platform/Uhr.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace {
 
 const TBerichtSchrift kFett{QStringLiteral("Arial"), 10, true};
@@ -21,9 +24,18 @@ TBerichtBand tabelle(double hoehe, double wertLinks, const QStringList& titel,
 
 } // namespace
 
-TVeoAbschlussZahlen TVeoAbschlussZahlen::Berechnen(const TVeoBoersenInfo& info,
-                                                   const TVeoArtikelListe& artikel)
+void TVeoAbschlussZahlen::Abrechenbare(const TVeoArtikelListe& artikel, TVeoArtikelListe& ziel)
 {
+    for (int32_t i = 0; i < artikel.Anzahl(); ++i)
+        if (artikel.Artikel(i)->Status != Geloescht)
+            ziel.Hinzufuegen(artikel.Artikel(i));
+}
+
+TVeoAbschlussZahlen TVeoAbschlussZahlen::Berechnen(const TVeoBoersenInfo& info,
+                                                   const TVeoArtikelListe& alle)
+{
+    TVeoArtikelListe artikel; // refers to the articles that count
+    Abrechenbare(alle, artikel);
     TVeoAbschlussZahlen z;
     z.Umsatz = artikel.Umsatz();
     z.Gewinn = artikel.GewinnBetrag(info.AbgabeBetrag) + artikel.GewinnProzent(info.AbgabeProzent);
@@ -60,9 +72,20 @@ void TVeQrpAbschlussdaten::QuickRepBeforePrint()
 {
     TVeQrpBaseReport::QuickRepBeforePrint();
     Druckliste = std::make_unique<TVeoArtikelListe>();
-    if (ArtikelListe)
-        Druckliste->KopienHinzufuegen(*ArtikelListe);
-    Druckliste->NachAnbieterSortieren(); // articles without vendor come last
+    if (ArtikelListe) {
+        TVeoArtikelListe abrechenbar;
+        TVeoAbschlussZahlen::Abrechenbare(*ArtikelListe, abrechenbar);
+        Druckliste->KopienHinzufuegen(abrechenbar);
+    }
+    // By vendor number (articles without vendor last) and, within a vendor,
+    // by article number: the report reads the same however the list was filled.
+    Druckliste->Sortieren([](const TVeoArtikel* a, const TVeoArtikel* b) {
+        const auto schluessel = [](const TVeoArtikel* x) {
+            return std::make_pair(x->Anbieter ? int64_t{x->Anbieter->PersonenNummer} : INT64_MAX,
+                                  int64_t{x->ArtikelNummer});
+        };
+        return schluessel(a) < schluessel(b) ? -1 : (schluessel(b) < schluessel(a) ? 1 : 0);
+    });
     m_Abschnitte.clear();
     const TVeoPersonen* vorheriger = nullptr;
     for (int32_t i = 0; i < Druckliste->Anzahl(); ++i) {

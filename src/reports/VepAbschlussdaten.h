@@ -13,6 +13,7 @@
 #include <memory>
 
 // The settlement figures of a bazaar, computed from its article list.
+// Deleted articles do not count: after a restart they are gone.
 struct TVeoAbschlussZahlen
 {
     double Umsatz = 0.0; // sum of the sold articles' prices
@@ -23,6 +24,9 @@ struct TVeoAbschlussZahlen
 
     static TVeoAbschlussZahlen Berechnen(const TVeoBoersenInfo& info,
                                          const TVeoArtikelListe& artikel);
+    // Appends the articles of the list that count (not deleted) to ziel,
+    // which only refers to them.
+    static void Abrechenbare(const TVeoArtikelListe& artikel, TVeoArtikelListe& ziel);
     // A percentage in the shortest general form: 5 shows as 5, 7.5 as 7.5.
     static QString ProzentText(double prozent);
     // What is due to a vendor of this turnover: U - U * (p / 100) - A.

@@ -5,6 +5,8 @@
 #include "platform/Meldung.h"
 #include "platform/Uhr.h"
 
+#include <QDir>
+
 namespace {
 
 const QString kKeineBoerse = QStringLiteral("Es wurde keine Börse gestartet!");
@@ -15,18 +17,57 @@ TVeoController::TVeoController(TVeoControllerPartner& partner) : m_Partner(partn
 {
     Registry = std::make_unique<TVeoRegistry>();
     BoersenInfo = std::make_unique<TVeoBoersenInfo>();
-    BoersenInfo->Laden();
-    if (BoersenInfo->BoerseActive)
-        MeldungInformation(
-            QStringLiteral("Die Börse \"%1\", die am %2 gestartet wurde, wird geladen")
-                .arg(BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum)));
     VerkaufOffen = false;
     Verkauf = nullptr;
     BoersenArtikel = std::make_unique<TVeoArtikelListe>();
     AnbieterListe = std::make_unique<TVeoPersonenListe>();
-    BoersenArtikel->Laden(BoersenInfo->BoersenNummer);
-    AnbieterListe->Laden();
-    TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe);
+    beimStartLaden();
+}
+
+bool TVeoController::beimStartLaden()
+{
+    // A data folder that could not be created has been reported once; every
+    // read would only report it again.
+    const QString ordner = TVeoDatenbank::FehlenderDatenordner();
+    if (!ordner.isEmpty()) {
+        Ladefehler = QStringLiteral("Der Datenordner „%1“ konnte nicht angelegt werden.")
+                         .arg(QDir::toNativeSeparators(ordner));
+        return false;
+    }
+    // Each step reports its own failure; the first one ends the loading, and
+    // what was not read must not look like an empty bazaar.
+    const auto fehler = [this] {
+        Ladefehler = QStringLiteral("Die Datei „%1“ konnte beim Start nicht gelesen werden.")
+                         .arg(QDir::toNativeSeparators(TVeoDatenbank::LetzteFehlerDatei()));
+        return false;
+    };
+    if (!BoersenInfo->Laden())
+        return fehler();
+    if (BoersenInfo->BoerseActive)
+        MeldungInformation(
+            QStringLiteral("Die Börse \"%1\", die am %2 gestartet wurde, wird geladen")
+                .arg(BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum)));
+    if (!BoersenArtikel->Laden(BoersenInfo->BoersenNummer) || !AnbieterListe->Laden() ||
+        !TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe))
+        return fehler();
+    return true;
+}
+
+bool TVeoController::ladefehlerMelden()
+{
+    if (Ladefehler.isEmpty())
+        return false;
+    MeldungFehler(Ladefehler +
+                  QStringLiteral("\n\nSolange die Daten nicht vollständig gelesen sind, sind "
+                                 "Verkaufen, Erfassen sowie Starten und Beenden einer Börse "
+                                 "gesperrt. Bitte beheben Sie den Fehler und starten Sie VEK "
+                                 "neu."));
+    return true;
+}
+
+bool TVeoController::ErfassenMoeglich()
+{
+    return !ladefehlerMelden();
 }
 
 TVeoController::~TVeoController()
@@ -39,6 +80,8 @@ TVeoController::~TVeoController()
 void TVeoController::ArtikelVerkaufen(QChar zeichen)
 {
     if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
+        return;
+    if (ladefehlerMelden())
         return;
     if (!BoersenInfo->BoerseActive) {
         MeldungFehler(kKeineBoerse);
@@ -62,7 +105,7 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
     }
     Verkauf->Hinzufuegen(artikel);
     artikel->Verkauft = true;
-    artikel->Status = Geaendert;
+    artikel->Status = NachAenderung(artikel->Status);
     m_Partner.VerkaufAnzeigen(false);
 }
 
@@ -84,7 +127,9 @@ void TVeoController::LetztenArtikelEntfernen()
         return;
     const int32_t letzter = Verkauf->Anzahl() - 1;
     TVeoArtikel* artikel = Verkauf->Artikel(letzter);
-    artikel->Status = Geaendert;
+    // An article deleted meanwhile stays deleted: taking it back must not
+    // bring it back for sale.
+    artikel->Status = NachAenderung(artikel->Status);
     artikel->Verkauft = false;
     Verkauf->EntfernenAn(letzter);
     BoersenArtikel->Speichern();
@@ -115,17 +160,22 @@ void TVeoController::BoerseStarten()
 {
     if (m_Partner.AdministratorLogin() != 1)
         return;
+    // Unread tables may hold an active bazaar: a start would make a second one.
+    if (ladefehlerMelden())
+        return;
     if (BoersenInfo->BoerseActive) {
         MeldungFehler(QStringLiteral("Es wurde bereits eine Börse gestartet. Sie können erst eine "
                                      "neue starten, wenn diese beendet wurde!"));
         return;
     }
     // A sale left open when the last bazaar ended refers to that bazaar's
-    // articles, which the start replaces.
+    // articles, which the start replaces. The window shows it.
     if (VerkaufOffen) {
+        ZustandAnzeigen();
         MeldungFehler(QStringLiteral("Es ist noch ein Verkauf der beendeten Börse offen. Bitte "
-                                     "schliessen Sie zuerst diesen Verkauf ab, bevor Sie eine "
-                                     "neue Börse starten."));
+                                     "schliessen Sie zuerst diesen Verkauf ab (Leertaste oder "
+                                     "„Verkauf abschliessen“), bevor Sie eine neue Börse "
+                                     "starten."));
         return;
     }
     // Changes left pending by a failed save would be lost when the records
@@ -154,6 +204,9 @@ void TVeoController::BoerseBeenden()
 {
     if (m_Partner.AdministratorLogin() != 1)
         return;
+    // Figures of half-read tables are wrong, and the end cannot be undone.
+    if (ladefehlerMelden())
+        return;
     if (!BoersenInfo->BoerseActive) {
         MeldungFehler(kKeineBoerse);
         return;
@@ -164,25 +217,57 @@ void TVeoController::BoerseBeenden()
         return;
     BoersenInfo->BoersenAbschlussDatum = TVeoFormat::AlsDatum(Uhr::jetzt());
     BoersenInfo->BoerseActive = false;
-    m_Partner.ZustandSetzen(KeineBoerse);
+    ZustandAnzeigen();
     const Antwort drucken = MeldungFrage(
         QStringLiteral("Sollen die Abschlussdaten ausgedruckt werden? -> Das nachträgliche "
                        "Ausdrucken ist nicht möglich. Wollen sie später Ausdrucken, wählen Sie "
                        "\"Abbrechen\" und schliessen die Börse erneut ab."),
         Knoepfe::JaNeinAbbrechen);
-    if (drucken == Antwort::Ja) {
-        AbschlussdatenDrucken();
-    } else if (drucken == Antwort::Abbrechen) {
-        BoersenInfo->BoerseActive = true;
-        MeldungInformation(QStringLiteral("Die Börse wurde nicht abgeschlossen!"));
-        ZustandAnzeigen();
+    if (drucken == Antwort::Abbrechen) {
+        abschlussZuruecknehmen(QStringLiteral("Die Börse wurde nicht abgeschlossen!"));
+    } else if (drucken == Antwort::Ja && !AbschlussdatenDrucken()) {
+        // The closing report can be printed only while the bazaar is active:
+        // one that did not reach the spooler must not be lost.
+        abschlussZuruecknehmen(
+            QStringLiteral("Die Abschlussdaten wurden nicht gedruckt. Die Börse wurde nicht "
+                           "abgeschlossen!\n\nSobald der Drucker bereit ist, können Sie die "
+                           "Börse erneut beenden und die Abschlussdaten dann drucken."));
     }
     BoersenInfo->Status = Geaendert;
     BoersenInfo->Speichern();
 }
 
+void TVeoController::abschlussZuruecknehmen(const QString& meldung)
+{
+    BoersenInfo->BoerseActive = true;
+    MeldungInformation(meldung);
+    ZustandAnzeigen();
+}
+
 void TVeoController::EtikettenAusgeben(TVeoArtikelListe& artikel)
 {
+    // Only a stored article has a number for its code; the others would
+    // print as blank places and still use them up.
+    TVeoArtikelListe gespeichert; // refers to the caller's articles
+    QStringList ohneNummer;
+    for (int32_t i = 0; i < artikel.Anzahl(); ++i) {
+        TVeoArtikel* a = artikel.Artikel(i);
+        if (a->ArtikelNummer > 0)
+            gespeichert.Hinzufuegen(a);
+        else
+            ohneNummer.append(QStringLiteral("„%1“").arg(a->Beschreibung));
+    }
+    if (!ohneNummer.isEmpty())
+        MeldungFehler(
+            QStringLiteral("Für %1 können keine Etiketten gedruckt werden, weil %2 "
+                           "noch nicht gespeichert %3. Sobald das Speichern gelingt, "
+                           "drucken Sie die Etiketten mit „Etiketten Drucken...“.")
+                .arg(ohneNummer.join(QStringLiteral(", ")),
+                     ohneNummer.size() == 1 ? QStringLiteral("der Artikel")
+                                            : QStringLiteral("die Artikel"),
+                     ohneNummer.size() == 1 ? QStringLiteral("ist") : QStringLiteral("sind")));
+    if (gespeichert.Anzahl() == 0)
+        return;
     int32_t start = 0;
     switch (m_Partner.EtikettenDialog()) {
     case mrNeuerBogen:
@@ -198,14 +283,15 @@ void TVeoController::EtikettenAusgeben(TVeoArtikelListe& artikel)
     default:
         return;
     }
-    m_Partner.EtikettenDrucken(artikel, start);
-    // Stored whether or not the printing succeeded: the sheet has moved on.
-    Registry->FehlendeEtikettenSchreiben((start + artikel.Anzahl()) % 24);
+    // A job handed to the spooler has used its places: the program cannot
+    // know whether paper came out. One refused or cancelled before has not.
+    if (m_Partner.EtikettenDrucken(gespeichert, start))
+        Registry->FehlendeEtikettenSchreiben((start + gespeichert.Anzahl()) % 24);
 }
 
-void TVeoController::AbschlussdatenDrucken()
+bool TVeoController::AbschlussdatenDrucken()
 {
-    m_Partner.AbschlussDrucken(*BoersenInfo, *BoersenArtikel);
+    return m_Partner.AbschlussDrucken(*BoersenInfo, *BoersenArtikel);
 }
 
 void TVeoController::AbschlussdatenVorschau()
@@ -215,6 +301,11 @@ void TVeoController::AbschlussdatenVorschau()
 
 void TVeoController::ZustandAnzeigen()
 {
+    if (VerkaufOffen) {
+        m_Partner.ZustandSetzen(VerkaufLaeuft);
+        m_Partner.VerkaufAnzeigen(false);
+        return;
+    }
     m_Partner.ZustandSetzen(BoersenInfo->BoerseActive ? Bereit : KeineBoerse);
 }
 

@@ -61,10 +61,13 @@ public:
     virtual int EtikettenDialog() = 0;
     // Number of used places: 1 (OK) and the number, or another result.
     virtual int AnzahlEtikettenDialog(int32_t& anzahl) = 0;
-    virtual void EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) = 0;
+    // True when the job was handed to the print spooler; false when it was
+    // refused (after a message) or cancelled before that.
+    virtual bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) = 0;
     // Final settlement dialog: 1 to go on ending the bazaar.
     virtual int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
-    virtual void AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
+    // True when the closing report was handed to the print spooler.
+    virtual bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
     virtual void AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
 };
 
@@ -84,6 +87,10 @@ public:
     std::unique_ptr<TVeoBoersenInfo> BoersenInfo;
     bool VerkaufOffen = false;
     std::unique_ptr<TVeoRegistry> Registry;
+    // Why the data could not be read at start (names the file or folder);
+    // empty when they were. While set, selling, entering and starting or
+    // ending a bazaar are refused: their figures would be wrong.
+    QString Ladefehler;
 
     // One typed character: a digit starts the entry of an article code.
     void ArtikelVerkaufen(QChar zeichen);
@@ -92,13 +99,25 @@ public:
     void QuittungAusgeben();
     void BoerseStarten();
     void BoerseBeenden();
+    // Prints the labels of the stored articles of the list; articles not
+    // stored yet (number 0) have no code and are named in a message.
     void EtikettenAusgeben(TVeoArtikelListe& artikel);
-    void AbschlussdatenDrucken();
+    // True when the closing report reached the print spooler.
+    bool AbschlussdatenDrucken();
     void AbschlussdatenVorschau();
+    // Puts the window into the state of the checkout: the open sale with its
+    // subtotal whenever a sale is open, else ready or no bazaar.
     void ZustandAnzeigen();
     // False (after the message) while a sale is open.
     bool BeendenMoeglich();
+    // False (after the message) when the data could not be read at start:
+    // vendors and articles are then not entered or edited.
+    bool ErfassenMoeglich();
 
 private:
+    bool beimStartLaden();
+    bool ladefehlerMelden();
+    void abschlussZuruecknehmen(const QString& meldung);
+
     TVeoControllerPartner& m_Partner;
 };

@@ -71,10 +71,9 @@ int TVeoProgrammPartner::AnzahlEtikettenDialog(int32_t& anzahl)
     return ergebnis;
 }
 
-void TVeoProgrammPartner::EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz)
+bool TVeoProgrammPartner::EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz)
 {
-    if (EtikettenReport)
-        EtikettenReport->EtikettenDrucken(artikel, startPlatz);
+    return EtikettenReport && EtikettenReport->EtikettenDrucken(artikel, startPlatz);
 }
 
 int TVeoProgrammPartner::Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
@@ -82,10 +81,9 @@ int TVeoProgrammPartner::Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelLis
     return SchlussabrechnungDialog ? SchlussabrechnungDialog->Anzeigen(info, artikel) : mrAbbrechen;
 }
 
-void TVeoProgrammPartner::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+bool TVeoProgrammPartner::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
 {
-    if (Abschlussdaten)
-        Abschlussdaten->AbschlussDrucken(info, artikel);
+    return Abschlussdaten && Abschlussdaten->AbschlussDrucken(info, artikel);
 }
 
 void TVeoProgrammPartner::AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)

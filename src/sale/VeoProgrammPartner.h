@@ -51,9 +51,9 @@ public:
     void QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) override;
     int EtikettenDialog() override;
     int AnzahlEtikettenDialog(int32_t& anzahl) override;
-    void EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;
+    bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;
     int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
-    void AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
+    bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
     void AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
 
     // TVeWinMainDialoge

@@ -269,6 +269,9 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
     } else if (m_Controller) {
         m_LblBoersenTitel->setText(m_Controller->BoersenInfo->Titel);
     }
+    // Data that could not be read at start: the title says which file.
+    if (m_Controller && !m_Controller->Ladefehler.isEmpty())
+        m_LblBoersenTitel->setText(m_Controller->Ladefehler);
     AbschliessenFokussieren();
 }
 
@@ -416,7 +419,7 @@ void TVeWinMain::ActStartBoerseExecute()
 
 void TVeWinMain::ActAnbieterUebersichtExecute()
 {
-    if (m_Controller && m_Dialoge)
+    if (m_Controller && m_Dialoge && m_Controller->ErfassenMoeglich())
         m_Dialoge->AnbieterUebersicht(0, *m_Controller->AnbieterListe);
     AbschliessenFokussieren();
 }
@@ -430,13 +433,17 @@ void TVeWinMain::ActQuittungDruckenExecute()
 
 void TVeWinMain::ActAnbieterNeuExecute()
 {
-    if (m_Controller && m_Dialoge)
+    if (m_Controller && m_Dialoge && m_Controller->ErfassenMoeglich())
         m_Dialoge->AnbieterUebersicht(1, *m_Controller->AnbieterListe);
     AbschliessenFokussieren();
 }
 
 void TVeWinMain::ActArtikelUebersichtExecute()
 {
+    if (m_Controller && !m_Controller->ErfassenMoeglich()) {
+        AbschliessenFokussieren(); // refused with the reason
+        return;
+    }
     if (m_Controller && m_Controller->BoersenInfo->BoerseActive) {
         if (m_Dialoge)
             m_Dialoge->ArtikelUebersicht(*m_Controller->AnbieterListe,

@@ -91,6 +91,10 @@ private slots:
     void personenSpeichern();
     void texteWerdenGekuerzt();
     void pflichtfeldLeerSchreibtNichts();
+    void zeileFehlt_data();
+    void zeileFehlt();
+    void doppelteInitialen();
+    void sperre();
 
 private:
     QString datei(const QString& name) const { return m_Ordner->Datei(name); }
@@ -272,9 +276,12 @@ void TestVeoDatenBank::datenordnerNichtAnlegbar()
     }
     const QList<TestMeldungen::Eintrag> eintraege = m_Meldungen->Eintraege;
     m_Meldungen->Abholen();
-    // Start-up goes on; the store then reports the tables it cannot use.
-    QVERIFY(!eintraege.isEmpty());
-    QCOMPARE(eintraege[0].Text, QStringLiteral("Fehler beim Anlegen des Datenbankpfades"));
+    // One message, naming the folder; the store adds none for the tables.
+    QCOMPARE(eintraege.size(), 1);
+    QVERIFY2(eintraege[0].Text.startsWith(
+                 QStringLiteral("Fehler beim Anlegen des Datenbankpfades „%1“.")
+                     .arg(QDir::toNativeSeparators(datei("Datei") + QStringLiteral("/Vek")))),
+             qPrintable(eintraege[0].Text));
     QCOMPARE(eintraege[0].Knoepfe_, Knoepfe::Ok);
 }
 
@@ -479,13 +486,10 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
     laufrad->Verkauft = true;
     laufrad->Anbieter = personen.Suchen(7); // editing never moves the link
     laufrad->Status = Geaendert;
-    TVeoArtikel* ohneZeile = neuerArtikel(artikel, "Weg", 1.0, nullptr, 2, Geaendert);
-    ohneZeile->ArtikelNummer = 99;
     QVERIFY(m_Db.ArtikelSpeichern(artikel));
 
     QCOMPARE(muetze->Status, int32_t(Geloescht));
     QCOMPARE(laufrad->Status, int32_t(Unveraendert));
-    QCOMPARE(ohneZeile->Status, int32_t(Unveraendert));
     const QStringList artikelZeilen = {"1|Alt eins|1|1.0|0", "2|Alt zwei|1|2.0|1",
                                        "3|Jacke|2|12.5|1",   "5|Laufrad|2|35.0|1",
                                        "6|Puzzle|2|4.0|0",   "7|Buch|2|2.5|0"};
@@ -513,6 +517,9 @@ void TestVeoDatenBank::personenSpeichern()
                   "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (9, 'EF')");
     TVeoPersonenListe personen;
     QVERIFY(m_Db.PersonenLaden(personen));
+    TVeoArtikelListe artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
     TVeoPersonen* ab = personen.Suchen(7);
     ab->Name = QStringLiteral("Amsel");
     ab->Status = Geaendert;
@@ -528,6 +535,11 @@ void TestVeoDatenBank::personenSpeichern()
     QCOMPARE(neu->Status, int32_t(Unveraendert));
     QCOMPARE(cd->Status, int32_t(Geloescht));
     QVERIFY(personen.Enthaelt(cd));
+    // Its articles have no vendor from now on, as after a restart.
+    QCOMPARE(cd->ArtikelListe.Anzahl(), 0);
+    QVERIFY(!artikel.Suchen(3)->Anbieter);
+    QVERIFY(!artikel.Suchen(5)->Anbieter);
+    QCOMPARE(artikel.Suchen(4)->Anbieter, ab);
     const QString alle = "SELECT PersonenNummer, Initialen, ifnull(Name, ''), "
                          "ifnull(Vorname, ''), ifnull(Strasse, ''), ifnull(Plz, ''), "
                          "ifnull(Ort, '') FROM Personen";
@@ -546,6 +558,7 @@ void TestVeoDatenBank::personenSpeichern()
         QVERIFY(m_Db.PersonenSpeichern(personen));
     }
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), alle), zeilen);
+    artikel.Leeren();
     personen.Leeren();
 }
 
@@ -638,6 +651,161 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
              QStringList{"2"});
     artikel.Leeren();
     personen.Leeren();
+}
+
+void TestVeoDatenBank::zeileFehlt_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("entfernen"); // done outside the program
+    QTest::addColumn<QString>("datensatz");
+    QTest::newRow("Anbieter geändert")
+        << "Anbieter geändert"
+        << "Personen.db|DELETE FROM Personen WHERE PersonenNummer = 7"
+        << "Anbieter 7 (AB)";
+    QTest::newRow("Anbieter gelöscht")
+        << "Anbieter gelöscht"
+        << "Personen.db|DELETE FROM Personen WHERE PersonenNummer = 7"
+        << "Anbieter 7 (AB)";
+    QTest::newRow("Artikel geändert") << "Artikel geändert"
+                                      << "Artikel.db|DELETE FROM Artikel WHERE ArtikelNummer = 4"
+                                      << "Artikel 000004 (Mütze)";
+    QTest::newRow("Artikel gelöscht") << "Artikel gelöscht"
+                                      << "Artikel.db|DELETE FROM Artikel WHERE ArtikelNummer = 4"
+                                      << "Artikel 000004 (Mütze)";
+    QTest::newRow("Börse geändert") << "Börse geändert"
+                                    << "BoersenInfo.db|DELETE FROM BoersenInfo"
+                                    << "Börse 2 (Frühling)";
+}
+
+// A change or deletion whose row is gone (the file was changed outside the
+// program) fails the save: nothing is written, the record stays pending.
+void TestVeoDatenBank::zeileFehlt()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, entfernen);
+    QFETCH(QString, datensatz);
+    zweiBoersenAnlegen();
+    SqlAusfuehren(datei("BoersenInfo.db"),
+                  "INSERT INTO BoersenInfo VALUES (2, 'Frühling', 0, 0, '2024-03-09', "
+                  "'1899-12-30', 1)");
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    TVeoArtikelListe artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    TVeoBoersenInfo info;
+    QVERIFY(info.Laden());
+    const QString tabelle = entfernen.section('|', 0, 0);
+    SqlAusfuehren(datei(tabelle), entfernen.section('|', 1));
+    const QStringList vorher =
+        SqlAusfuehren(datei(tabelle), "SELECT * FROM " + tabelle.section('.', 0, 0));
+
+    // A second pending record in the same save is not written either.
+    bool gespeichert = true;
+    int32_t* status = nullptr;
+    if (art.startsWith(QLatin1String("Anbieter"))) {
+        TVeoPersonen* ab = personen.Suchen(7);
+        ab->Status = art.endsWith(QLatin1String("gelöscht")) ? Geloescht : Geaendert;
+        personen.Suchen(8)->Name = QStringLiteral("Neu");
+        personen.Suchen(8)->Status = Geaendert;
+        status = &ab->Status;
+        gespeichert = m_Db.PersonenSpeichern(personen);
+    } else if (art.startsWith(QLatin1String("Artikel"))) {
+        TVeoArtikel* muetze = artikel.Suchen(4);
+        muetze->Status = art.endsWith(QLatin1String("gelöscht")) ? Geloescht : Geaendert;
+        artikel.Suchen(5)->Verkauft = true;
+        artikel.Suchen(5)->Status = Geaendert;
+        status = &muetze->Status;
+        gespeichert = m_Db.ArtikelSpeichern(artikel);
+    } else {
+        info.BoerseActive = false;
+        info.Status = Geaendert;
+        status = &info.Status;
+        gespeichert = info.Speichern();
+    }
+    const int32_t erwartet = art.endsWith(QLatin1String("gelöscht")) ? Geloescht : Geaendert;
+    QVERIFY(!gespeichert);
+    QCOMPARE(*status, erwartet);
+    QCOMPARE(SqlAusfuehren(datei(tabelle), "SELECT * FROM " + tabelle.section('.', 0, 0)), vorher);
+    const QStringList meldungen = m_Meldungen->Abholen();
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY2(meldungen[0].contains(QStringLiteral("fehlt der Datensatz „%1“").arg(datensatz)) &&
+                 meldungen[0].contains(datei(tabelle)),
+             qPrintable(meldungen[0]));
+    artikel.Leeren();
+    personen.Leeren();
+}
+
+// Initials that another live vendor has are never stored, blanks at the
+// ends and case of a-z aside; a deleted vendor's initials are free.
+void TestVeoDatenBank::doppelteInitialen()
+{
+    zweiBoersenAnlegen();
+    TVeoPersonenListe personen;
+    QVERIFY(m_Db.PersonenLaden(personen));
+    TVeoPersonen* neu = personen.NeuePerson();
+    neu->PersonenNummer = 9;
+    neu->Initialen = QStringLiteral("ab ");
+    QVERIFY(personen.InitialenExistieren(neu, false));
+    QVERIFY(!m_Db.PersonenSpeichern(personen));
+    QCOMPARE(neu->Status, int32_t(Neu));
+    QCOMPARE(m_Meldungen->Abholen(),
+             QStringList{QStringLiteral("Die Anbieter konnten nicht gespeichert werden.\n\nDie "
+                                        "Initialen „ab “ hat bereits ein anderer Anbieter. Es "
+                                        "wurde nichts gespeichert.")});
+    QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT count(*) FROM Personen"),
+             QStringList{"2"});
+
+    personen.Suchen(7)->Status = Geloescht;
+    QVERIFY(!personen.InitialenExistieren(neu, false));
+    QVERIFY(m_Db.PersonenSpeichern(personen));
+    QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT group_concat(Initialen) FROM Personen"),
+             QStringList{"CD,ab "});
+    personen.Leeren();
+}
+
+// One program at a time on a data folder; a lock left by a program that
+// was killed is taken over.
+void TestVeoDatenBank::sperre()
+{
+    QVERIFY(m_Ordner->Modul().Sperren());
+    {
+        TVeObDatenModul zweites(m_Ordner->Pfad());
+        QVERIFY(!zweites.Sperren());
+    }
+    const QStringList meldungen = m_Meldungen->Abholen();
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY2(meldungen[0].startsWith(QStringLiteral("VEK läuft bereits mit dem Datenordner „%1“")
+                                         .arg(QDir::toNativeSeparators(m_Ordner->Pfad()))),
+             qPrintable(meldungen[0]));
+
+    // The real program holds the folder; killed, it leaves its lock behind.
+    m_Ordner->ModulSchliessen();
+    QTemporaryDir konfiguration;
+    QDir().mkpath(konfiguration.filePath(QStringLiteral("vek")));
+    QFile conf(konfiguration.filePath(QStringLiteral("vek/vek.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write("Datenordner=" + m_Ordner->Pfad().toUtf8() + "\nInitialesPasswort=1\n");
+    conf.close();
+    QProcess vek;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), konfiguration.path());
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    vek.setProcessEnvironment(umgebung);
+    vek.start(QStringLiteral(VEK_PROGRAMM), {});
+    QVERIFY(vek.waitForStarted());
+    const QString sperrdatei = datei(QStringLiteral("VEK.lock"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(sperrdatei), 20000);
+    {
+        TVeObDatenModul zweites(m_Ordner->Pfad());
+        QVERIFY(!zweites.Sperren());
+        m_Meldungen->Abholen();
+    }
+    vek.kill();
+    QVERIFY(vek.waitForFinished());
+    QVERIFY(QFileInfo::exists(sperrdatei));
+    TVeObDatenModul danach(m_Ordner->Pfad());
+    QVERIFY(danach.Sperren());
 }
 
 QTEST_GUILESS_MAIN(TestVeoDatenBank)

@@ -52,15 +52,16 @@ public:
     void QuittungDrucken(TVeoBoersenInfo&, TVeoArtikelListe&) override {}
     int EtikettenDialog() override { return mrNeuerBogen; }
     int AnzahlEtikettenDialog(int32_t&) override { return 2; }
-    void EtikettenDrucken(TVeoArtikelListe& artikel, int32_t) override
+    bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t) override
     {
         QStringList n;
         for (int32_t i = 0; i < artikel.Anzahl(); ++i)
             n.append(QString::number(artikel.Artikel(i)->ArtikelNummer));
         Gedruckt.append(n.join(QLatin1Char(',')));
+        return true;
     }
     int Schlussabrechnung(TVeoBoersenInfo&, TVeoArtikelListe&) override { return 2; }
-    void AbschlussDrucken(TVeoBoersenInfo&, TVeoArtikelListe&) override {}
+    bool AbschlussDrucken(TVeoBoersenInfo&, TVeoArtikelListe&) override { return true; }
     void AbschlussVorschau(TVeoBoersenInfo&, TVeoArtikelListe&) override {}
 };
 

@@ -426,8 +426,8 @@ void TestAnbieterverwaltung::bearbeitenAbbrechen_data()
     QTest::newRow("nach Konflikt") << true;
 }
 
-// Cancel keeps the values confirmed last: none at first, but after a clash
-// those confirmed before it, clashing initials included.
+// Cancel leaves the vendor as it was, also after a clash: the initials
+// confirmed before the clash are never stored.
 void TestAnbieterverwaltung::bearbeitenAbbrechen()
 {
     QFETCH(bool, nachKonflikt);
@@ -454,13 +454,12 @@ void TestAnbieterverwaltung::bearbeitenAbbrechen()
     if (nachKonflikt) {
         QCOMPARE(m_Meldungen->Abholen(), QStringList{kInitialenExistieren});
         QCOMPARE(wiederGezeigt, QStringLiteral("ab|Berta|Christ|Gasse 2|3000|Bern"));
-        QCOMPARE(danach, QStringList({kZeileAB, "ab|Berta|Christ|3000|Bern", kZeileEF}));
-        QCOMPARE(Personen().at(1), QStringLiteral("2|ab|Berta|Christ|Gasse 2|3000|Bern"));
     } else {
         QCOMPARE(m_Meldungen->Abholen(), QStringList());
-        QCOMPARE(danach, QStringList({kZeileAB, kZeileCD, kZeileEF}));
-        QCOMPARE(Personen().at(1), QStringLiteral("2|CD|Carla|Christ|Gasse 2|3000|Bern"));
     }
+    QCOMPARE(danach, QStringList({kZeileAB, kZeileCD, kZeileEF}));
+    QCOMPARE(Personen().at(1), QStringLiteral("2|CD|Carla|Christ|Gasse 2|3000|Bern"));
+    QCOMPARE(m_C->AnbieterListe->Suchen(2)->Initialen, QStringLiteral("CD"));
 }
 
 void TestAnbieterverwaltung::loeschen_data()
@@ -471,7 +470,8 @@ void TestAnbieterverwaltung::loeschen_data()
 }
 
 // Deleting asks nothing; the vendor's row goes, its articles and their link
-// rows stay and can still be sold. Its number still counts in this run.
+// rows stay and can still be sold, now without vendor. Its number still
+// counts in this run.
 void TestAnbieterverwaltung::loeschen()
 {
     QFETCH(bool, mitTaste);
@@ -504,10 +504,11 @@ void TestAnbieterverwaltung::loeschen()
     QCOMPARE(Verknuepfungen(), QStringList({"1>3", "2>3", "3>1"}));
     QCOMPARE(Lesen(m_Ordner->Pfad(), "SELECT count(*) FROM Artikel.Artikel"), QStringList{"3"});
 
-    // EF's article is still in the bazaar's list and is sold at the checkout.
+    // EF's article is still in the bazaar's list and is sold at the checkout;
+    // it has no vendor from now on, as after a restart.
     TVeoArtikel* hose = m_C->BoersenArtikel->Suchen(1);
     QVERIFY(hose);
-    QCOMPARE(hose->Anbieter->Initialen, QStringLiteral("EF"));
+    QVERIFY(!hose->Anbieter);
     m_Partner->Code = 1;
     m_C->ArtikelVerkaufen(QLatin1Char('0'));
     m_C->VerkaufAbschliessen();

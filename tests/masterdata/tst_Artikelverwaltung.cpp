@@ -11,6 +11,8 @@
 #include "masterdata/VefAnbieterUebersicht.h"
 #include "masterdata/VefArtikel.h"
 #include "masterdata/VefArtikelUebersicht.h"
+#include "platform/Uhr.h"
+#include "reports/VepAbschlussdaten.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -75,6 +77,10 @@ private slots:
     void etikettenUeberKontextmenue();
     void anbieterImArtikeldialog();
     void geloeschterAnbieterMitArtikeln();
+    void gescheitertesSpeichernNachgeholt_data();
+    void gescheitertesSpeichernNachgeholt();
+    void etikettenNurGespeicherte();
+    void abrechnungWieNachNeustart();
 
 private:
     // Creates the controller over the tables: bazaar 1 ended, bazaar 2
@@ -98,6 +104,12 @@ private:
     // Anbieter.db as "Artikel>Person".
     QStringList Verknuepfungen() const;
     TVeoArtikel* AusgewaehlterArtikel() const;
+    // What the open overview shows: every vendor row, then that vendor's
+    // article rows.
+    QStringList Sicht();
+    // The settlement figures and every page of the closing report (without
+    // the footer's moment of printing).
+    QStringList Abrechnung();
 
     std::unique_ptr<TestDatenordner> m_Ordner;
     std::unique_ptr<TestMeldungen> m_Meldungen;
@@ -629,6 +641,219 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
     m_C->VerkaufAbschliessen();
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
     QCOMPARE(ArtikelZeilen("ArtikelNummer = 1"), QStringList{"1|Hose|2|5.0|1"});
+}
+
+QStringList TestArtikelverwaltung::Sicht()
+{
+    QStringList sicht;
+    danebenKlicken(Anbieter()); // each click below then changes the selection
+    if (!QTest::qWaitFor([this] { return m_Uebersicht->m_GrpArtikel->title() == kKeinAnbieter; }))
+        sicht << QStringLiteral("(Auswahl nicht aufgehoben)");
+    for (int z = 0; z < Anbieter()->rowCount(); ++z) {
+        const QString initialen = Anbieter()->item(z, 0)->text();
+        AnbieterWaehlen(initialen);
+        sicht << zeilen(Anbieter()).at(z) << zeilen(Artikel());
+    }
+    return sicht;
+}
+
+QStringList TestArtikelverwaltung::Abrechnung()
+{
+    const TVeoAbschlussZahlen z =
+        TVeoAbschlussZahlen::Berechnen(*m_C->BoersenInfo, *m_C->BoersenArtikel);
+    QStringList a{QStringLiteral("%1|%2|%3|%4|%5")
+                      .arg(z.Umsatz)
+                      .arg(z.Gewinn)
+                      .arg(z.Angeboten)
+                      .arg(z.Verkauft)
+                      .arg(z.NichtVerkauft)};
+    TVeQrpAbschlussdaten report;
+    report.BoersenInfo = m_C->BoersenInfo.get();
+    report.ArtikelListe = m_C->BoersenArtikel.get();
+    const TBerichtDokument dok = report.Erzeugen();
+    for (int seite = 0; seite < int(dok.seiten.size()); ++seite)
+        a << QStringLiteral("Seite %1").arg(seite + 1) << dok.texte(seite);
+    return a;
+}
+
+void TestArtikelverwaltung::gescheitertesSpeichernNachgeholt_data()
+{
+    QTest::addColumn<bool>("anbieter"); // else an article
+    QTest::addColumn<QString>("aktion");
+    for (const bool anbieter : {true, false})
+        for (const char* aktion :
+             {"bearbeiten", "bearbeiten abgebrochen", "kopieren", "löschen", "verkaufen"})
+            QTest::addRow("%s, %s", anbieter ? "Anbieter" : "Artikel", aktion)
+                << anbieter << QString::fromUtf8(aktion);
+}
+
+// A new vendor or article whose save failed, then acted upon before the next
+// save: the program's own save at its end and a restart show exactly what
+// the user saw last, the record written once, nothing lost.
+void TestArtikelverwaltung::gescheitertesSpeichernNachgeholt()
+{
+    QFETCH(bool, anbieter);
+    QFETCH(QString, aktion);
+    const QString datei = m_Ordner->Datei(anbieter ? "Personen.db" : "Artikel.db");
+    const QString neu = anbieter ? QStringLiteral("GH") : QStringLiteral("Hut");
+    QStringList sicht;
+    bool geschuetzt = false;
+    Oeffnen([&] {
+        // The new record, its save refused by a write-protected file.
+        geschuetzt = SchreibschutzSetzen(datei);
+        if (!geschuetzt)
+            return;
+        if (anbieter) {
+            Dialogfolge("TVeDlgAnbieter", {[](QWidget*) {
+                            tippen("GH\tGerda");
+                            ImFokusTaste(Qt::Key_Return);
+                        }});
+            m_Uebersicht->m_FrmAnbieterUebersicht->m_ActNeu->trigger();
+        } else {
+            eingaben({[](TVeDlgArtikel& d) {
+                tippen("Hut\t2");
+                klicken(d.m_BtnOk);
+            }});
+            AnbieterWaehlen("AB");
+            klicken(m_Uebersicht->m_BtnNeu);
+        }
+        SchreibschutzAufheben(datei);
+        if (anbieter)
+            AnbieterWaehlen(neu);
+        TVeListenAnsicht* liste = anbieter ? Anbieter() : Artikel();
+        const auto eingabeUnd = [&](const QString& text, bool ok) {
+            Dialogfolge(anbieter ? "TVeDlgAnbieter" : "TVeDlgArtikel", {[text, ok](QWidget* d) {
+                            tippen(text);
+                            auto* basis = static_cast<TVeDlgBaseDialog*>(d);
+                            klicken(ok ? basis->m_BtnOk : basis->m_BtnAbbrechen);
+                        }});
+        };
+        if (aktion == QLatin1String("bearbeiten") ||
+            aktion == QLatin1String("bearbeiten abgebrochen")) {
+            eingabeUnd(anbieter ? QStringLiteral("GH\tGreta") : QStringLiteral("Hut\t3"),
+                       aktion == QLatin1String("bearbeiten"));
+            zeileDoppelklicken(liste, neu);
+        } else if (aktion == QLatin1String("kopieren")) {
+            eingabeUnd(anbieter ? QStringLiteral("IJ") : QStringLiteral("Hut rot"), true);
+            zeileKlicken(liste, neu);
+            if (anbieter)
+                m_Uebersicht->m_FrmAnbieterUebersicht->m_ActKopieren->trigger();
+            else
+                klicken(m_Uebersicht->m_BtnKopieren);
+        } else if (aktion == QStringLiteral("löschen")) {
+            zeileKlicken(liste, neu);
+            if (anbieter)
+                QTest::keyClick(liste, Qt::Key_Delete);
+            else
+                klicken(m_Uebersicht->m_BtnLoeschen);
+        } else {
+            m_Partner->Code = 1; // Hose
+            m_C->ArtikelVerkaufen(QLatin1Char('0'));
+            m_C->VerkaufAbschliessen();
+        }
+        sicht = Sicht();
+    });
+    if (!geschuetzt)
+        QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
+    const QStringList meldungen = m_Meldungen->Abholen();
+    QVERIFY2(!meldungen.isEmpty() &&
+                 meldungen.first().startsWith(
+                     anbieter ? "Die Anbieter konnten nicht gespeichert werden."
+                              : "Die Artikel konnten nicht gespeichert werden."),
+             qPrintable(meldungen.join('\n')));
+
+    // The program's end writes what is pending; then it starts again.
+    QVERIFY(m_C->BeendenMoeglich());
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    Laden();
+    QStringList nachher;
+    Oeffnen([&] { nachher = Sicht(); });
+    QCOMPARE(nachher, sicht);
+    const bool geloescht = aktion == QStringLiteral("löschen");
+    QCOMPARE(sicht.join(';').contains(neu), !geloescht);
+    // Written once: no second row for the record.
+    QCOMPARE(anbieter ? Lesen(m_Ordner->Pfad(),
+                              "SELECT count(*) FROM Personen.Personen WHERE Initialen = 'GH'")
+                      : Lesen(m_Ordner->Pfad(),
+                              "SELECT count(*) FROM Artikel.Artikel WHERE Beschreibung = 'Hut'"),
+             QStringList{geloescht ? "0" : "1"});
+}
+
+// Labels are printed only for stored articles; one whose save failed has no
+// code yet and is named instead of printing as a blank place.
+void TestArtikelverwaltung::etikettenNurGespeicherte()
+{
+    const QString datei = m_Ordner->Datei("Artikel.db");
+    bool geschuetzt = false;
+    eingaben({[](TVeDlgArtikel&) {
+                  tippen("Hut\t2");
+                  ImFokusTaste(Qt::Key_Return); // saved, the next dialog opens
+              },
+              [&](TVeDlgArtikel& d) {
+                  geschuetzt = SchreibschutzSetzen(datei);
+                  tippen("Schal\t3");
+                  klicken(d.m_BtnOk);
+              }});
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        klicken(m_Uebersicht->m_BtnNeu);
+    });
+    SchreibschutzAufheben(datei);
+    if (!geschuetzt)
+        QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
+    const QStringList meldungen = m_Meldungen->Abholen();
+    QCOMPARE(meldungen.size(), 3);
+    QVERIFY(meldungen[0].startsWith("Die Artikel konnten nicht gespeichert werden."));
+    QCOMPARE(meldungen.mid(1),
+             (QStringList{kEtikettenFrage,
+                          "Für „Schal“ können keine Etiketten gedruckt werden, weil der Artikel "
+                          "noch nicht gespeichert ist. Sobald das Speichern gelingt, drucken Sie "
+                          "die Etiketten mit „Etiketten Drucken...“."}));
+    QCOMPARE(m_Partner->Gedruckt, QStringList{"11"});
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), 1);
+}
+
+// The final settlement and the closing report read the same in the running
+// program as after a restart: deleted articles do not count, the articles
+// of a deleted vendor are without vendor at once.
+void TestArtikelverwaltung::abrechnungWieNachNeustart()
+{
+    Uhr::festsetzen(QDateTime(QDate(2024, 3, 9), QTime(18, 0)));
+    SqlAusfuehren(m_Ordner->Datei("BoersenInfo.db"),
+                  "UPDATE BoersenInfo SET AbgabeBetrag = 2 WHERE BoersenNummer = 2");
+    Laden();
+    eingaben({[](TVeDlgArtikel& d) {
+                  tippen("Knopf\t0.5");
+                  klicken(d.m_BtnOk);
+              },
+              [](TVeDlgArtikel& d) {
+                  tippen("Hose rot");
+                  klicken(d.m_BtnOk);
+              }});
+    for (const int32_t nummer : {1, 4}) { // Hose (AB), Buch (CD)
+        m_Partner->Code = nummer;
+        m_C->ArtikelVerkaufen(QLatin1Char('0'));
+    }
+    m_C->VerkaufAbschliessen();
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileDoppelklicken(Artikel(), "Knopf"); // edited
+        zeileKlicken(Artikel(), "Hose");
+        klicken(m_Uebersicht->m_BtnKopieren); // copied
+        zeileKlicken(Artikel(), "Puppe");     // sold in an earlier run
+        klicken(m_Uebersicht->m_BtnLoeschen);
+        AnbieterWaehlen("CD"); // with the sold Buch
+        QTest::keyClick(Anbieter(), Qt::Key_Delete);
+        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), kKeinAnbieter);
+    });
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    const QStringList vorher = Abrechnung();
+
+    Laden();
+    QCOMPARE(Abrechnung(), vorher);
+    QVERIFY(vorher.contains(QStringLiteral("Ohne Anbieter")));
+    QVERIFY(!vorher.join('|').contains(QStringLiteral("Puppe")));
+    Uhr::festsetzen(QDateTime());
 }
 
 QTEST_MAIN(TestArtikelverwaltung)

@@ -85,6 +85,18 @@ XDG_CONFIG_HOME="$ARBEIT/config" "$VEK" >"$ARBEIT/vek.log" 2>&1 &
 VEK_PID=$!
 HAUPT=$(fenster Vekaria)
 
+# A second copy on the same data folder is refused with a message and ends;
+# the first one goes on.
+XDG_CONFIG_HOME="$ARBEIT/config" "$VEK" >>"$ARBEIT/vek.log" 2>&1 &
+ZWEITES=$!
+fenster Fehler >/dev/null
+bild zweites_programm
+taste Return
+for _ in $(seq 50); do ps -o stat= -p "$ZWEITES" 2>/dev/null | grep -qv Z || break; sleep 0.2; done
+wait "$ZWEITES"; [ $? -eq 1 ] || fehler "zweites Programm nicht abgewiesen"
+kill -0 "$VEK_PID" 2>/dev/null || fehler "erstes Programm nach dem zweiten Start beendet"
+xdotool windowfocus "$HAUPT"; sleep 0.3
+
 # Start a bazaar: 10 % levy, 2.00 per vendor.
 taste F4
 fenster "Administrator Login" >/dev/null

@@ -4,7 +4,8 @@
 // places of the sheet. cups-pdf's PDF holds no extractable text, so the
 // receipt's text is checked on the program's own PDF. Without a default
 // printer, with a stopped one or one that refuses the job, printing ends in
-// a German message, and the label flow still moves the sheet position on.
+// a German message; the label flow then keeps the sheet position, and the
+// closing report keeps the bazaar open so that it can be printed later.
 //
 // Needs the spooler with the queues VEK_PDF (cups-pdf, the default printer),
 // VEK_ANGEHALTEN (stopped) and VEK_ABWEISEND (taking no jobs) that
@@ -25,6 +26,7 @@
 #include "data/VeoRegistry.h"
 #include "platform/BerichtAusgabe.h"
 #include "reports/VedEtikettenDrucken.h"
+#include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
 #include "reports/VepQuittung.h"
 #include "sale/VeoController.h"
@@ -35,6 +37,8 @@
 #include <QProgressDialog>
 #include <QToolButton>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 
@@ -236,6 +240,24 @@ QString nichtUebergeben(const QString& titel, const QString& drucker)
         .arg(titel, drucker);
 }
 
+const QString kWirklichBeenden = QStringLiteral("Wollen sie die Börse wirklich beenden?");
+const QString kDruckfrage = QStringLiteral(
+    "Sollen die Abschlussdaten ausgedruckt werden? -> Das nachträgliche Ausdrucken ist nicht "
+    "möglich. Wollen sie später Ausdrucken, wählen Sie \"Abbrechen\" und schliessen die Börse "
+    "erneut ab.");
+const QString kAbschlussNichtGedruckt = QStringLiteral(
+    "Die Abschlussdaten wurden nicht gedruckt. Die Börse wurde nicht abgeschlossen!\n\nSobald "
+    "der Drucker bereit ist, können Sie die Börse erneut beenden und die Abschlussdaten dann "
+    "drucken.");
+
+// The program's partner with the administrator's confirmations given.
+class AbschlussPartner : public TVeoProgrammPartner
+{
+public:
+    int AdministratorLogin() override { return 1; }
+    int Schlussabrechnung(TVeoBoersenInfo&, TVeoArtikelListe&) override { return 1; }
+};
+
 // A vendor, a bazaar and articles numbered from 1 (prices 0.10, 0.20, ...).
 struct Bestand
 {
@@ -277,8 +299,10 @@ private slots:
     void fortschrittAbbrechen();
     void ohneDrucker_data();
     void ohneDrucker();
-    void etikettenflussOhneDrucker_data();
-    void etikettenflussOhneDrucker();
+    void etikettenfluss_data();
+    void etikettenfluss();
+    void abschlussNichtGedruckt_data();
+    void abschlussNichtGedruckt();
 
 private:
     QTemporaryDir m_Ablage;
@@ -518,31 +542,50 @@ void TestDrucken::ohneDrucker()
         QCOMPARE(auftraege(warteschlange), vorher);
 }
 
-void TestDrucken::etikettenflussOhneDrucker_data()
+void TestDrucken::etikettenfluss_data()
 {
-    QTest::addColumn<QByteArray>("drucker");
-    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QByteArray>("drucker"); // empty: the system's default printer
+    QTest::addColumn<QString>("warteschlange");
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<bool>("abbrechen"); // the progress dialog
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<int>("nachher");
+    // Refused or cancelled before anything reached the spooler: no sheet was
+    // fed, the next partly used sheet starts at the same place.
     QTest::newRow("Drucker angehalten")
-        << kAngehalten.toLatin1() << druckerAngehalten(QStringLiteral("VEK-Etiketten"));
+        << kAngehalten.toLatin1() << kAngehalten << 5 << false
+        << QStringList{druckerAngehalten(QStringLiteral("VEK-Etiketten"))} << 22;
     QTest::newRow("Standarddrucker entfernt")
-        << QByteArray("VEK_GIBT_ES_NICHT") << keinStandarddrucker(QStringLiteral("VEK-Etiketten"));
+        << QByteArray("VEK_GIBT_ES_NICHT") << QString() << 5 << false
+        << QStringList{keinStandarddrucker(QStringLiteral("VEK-Etiketten"))} << 22;
+    QTest::newRow("Drucker nimmt keine Auftraege an")
+        << kAbweisend.toLatin1() << kAbweisend << 5 << false
+        << QStringList{nichtUebergeben(QStringLiteral("VEK-Etiketten"), kAbweisend)} << 22;
+    QTest::newRow("Fortschritt abgebrochen")
+        << QByteArray() << kPdfDrucker << 24 * 2000 << true << QStringList() << 22;
+    // Handed to the spooler: the places are used, whether paper came out or not.
+    QTest::newRow("gedruckt") << QByteArray() << kPdfDrucker << 5 << false << QStringList() << 3;
 }
 
 // The controller with the program's partner, the real label dialog and the
-// real report: the user picks the partly used sheet at place 22 and prints 5
-// labels; printing fails with a message, and the stored position still
-// advances to 3, the sheet having been fed.
-void TestDrucken::etikettenflussOhneDrucker()
+// real report: the user picks the partly used sheet at place 22.
+void TestDrucken::etikettenfluss()
 {
     QFETCH(QByteArray, drucker);
-    QFETCH(QString, meldung);
-    if (drucker == kAngehalten.toLatin1())
-        DRUCKDIENST_NOETIG(kAngehalten);
-    Umgebung standard("LPDEST", drucker);
+    QFETCH(QString, warteschlange);
+    QFETCH(int, anzahl);
+    QFETCH(bool, abbrechen);
+    QFETCH(QStringList, meldungen);
+    QFETCH(int, nachher);
+    if (!warteschlange.isEmpty())
+        DRUCKDIENST_NOETIG(warteschlange);
+    std::optional<Umgebung> standard;
+    if (!drucker.isEmpty())
+        standard.emplace("LPDEST", drucker);
     TestDatenordner ordner;
     ordner.Modul();
-    TestMeldungen meldungen;
-    Bestand bestand(5);
+    TestMeldungen meldungenSeam;
+    Bestand bestand(anzahl);
 
     TVeDlgEtikettenDrucken dialog;
     TVepQrEtikettenReport report;
@@ -551,17 +594,130 @@ void TestDrucken::etikettenflussOhneDrucker()
     partner.EtikettenReport = &report;
     TVeoController controller(partner);
     QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(22));
-    meldungen.Abholen();
+    meldungenSeam.Abholen();
 
     bool gewaehlt = false;
     BeiNaechstemDialog("TVeDlgEtikettenDrucken", [&](QWidget*) {
         gewaehlt = true;
         dialog.m_BtnAngefangenerBogen->click();
     });
+    if (abbrechen)
+        BeiNaechstemDialog("QProgressDialog",
+                           [](QWidget* d) { static_cast<QProgressDialog*>(d)->cancel(); });
+    const auto vorher = cupsPdfDateien();
     controller.EtikettenAusgeben(bestand.artikel);
     QVERIFY(gewaehlt);
-    QCOMPARE(meldungen.Abholen(), QStringList{meldung});
-    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), 3);
+    QCOMPARE(meldungenSeam.Abholen(), meldungen);
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), nachher);
+    if (nachher != 22)
+        QVERIFY2(!warteAufPdf(QStringLiteral("VEK-Etiketten"), vorher).isEmpty(),
+                 qPrintable(keinPdfGrund(QStringLiteral("VEK-Etiketten"))));
+}
+
+void TestDrucken::abschlussNichtGedruckt_data()
+{
+    QTest::addColumn<QByteArray>("drucker"); // empty: the system's default printer
+    QTest::addColumn<QString>("warteschlange");
+    QTest::addColumn<bool>("abbrechen"); // the progress dialog
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<int>("anbieter");
+    const QString titel = QStringLiteral("VEK-Schlussabrechnung");
+    QTest::newRow("kein Standarddrucker")
+        << QByteArray("VEK_GIBT_ES_NICHT") << QString() << false << keinStandarddrucker(titel) << 3;
+    QTest::newRow("Drucker angehalten")
+        << kAngehalten.toLatin1() << kAngehalten << false << druckerAngehalten(titel) << 3;
+    QTest::newRow("Drucker nimmt keine Auftraege an")
+        << kAbweisend.toLatin1() << kAbweisend << false << nichtUebergeben(titel, kAbweisend) << 3;
+    QTest::newRow("Fortschritt abgebrochen")
+        << QByteArray() << kPdfDrucker << true << QString() << 3000;
+}
+
+// The closing report that did not reach the spooler is not lost: the bazaar
+// stays active as after "Abbrechen" at the print question, and ending it
+// again once the printer is ready prints the report.
+void TestDrucken::abschlussNichtGedruckt()
+{
+    QFETCH(QByteArray, drucker);
+    QFETCH(QString, warteschlange);
+    QFETCH(bool, abbrechen);
+    QFETCH(QString, meldung);
+    QFETCH(int, anbieter);
+    DRUCKDIENST_NOETIG(kPdfDrucker);
+    if (!warteschlange.isEmpty())
+        DRUCKDIENST_NOETIG(warteschlange);
+    TestDatenordner ordner;
+    ordner.Modul();
+    TestMeldungen meldungen;
+    // Bazaar 1 active; each vendor has sold one article.
+    QStringList personen, artikel, links;
+    for (int i = 1; i <= anbieter; ++i) {
+        personen.append(QStringLiteral("(%1, 'A%1')").arg(i));
+        artikel.append(QStringLiteral("(%1, 'Jacke %1', 1, 5.0, 1)").arg(i));
+        links.append(QStringLiteral("(%1, %1)").arg(i));
+    }
+    const QStringList fehler =
+        SqlAusfuehren(ordner.Datei(QStringLiteral("BoersenInfo.db")),
+                      QStringLiteral("INSERT INTO BoersenInfo VALUES (1, 'Frühling', 0, 10, "
+                                     "'2027-03-06', '1899-12-30', 1)")) +
+        SqlAusfuehren(ordner.Datei(QStringLiteral("Personen.db")),
+                      "INSERT INTO Personen (PersonenNummer, Initialen) VALUES " +
+                          personen.join(',')) +
+        SqlAusfuehren(ordner.Datei(QStringLiteral("Artikel.db")),
+                      "INSERT INTO Artikel VALUES " + artikel.join(',')) +
+        SqlAusfuehren(ordner.Datei(QStringLiteral("Anbieter.db")),
+                      "INSERT INTO Anbieter VALUES " + links.join(','));
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    const auto aktiv = [&] {
+        return SqlAusfuehren(ordner.Datei(QStringLiteral("BoersenInfo.db")),
+                             QStringLiteral("SELECT BoerseActive FROM BoersenInfo"))
+            .join(',');
+    };
+
+    TVeQrpAbschlussdaten report;
+    AbschlussPartner partner;
+    partner.Abschlussdaten = &report;
+    TVeoController controller(partner);
+    meldungen.Abholen();
+    {
+        std::optional<Umgebung> standard;
+        if (!drucker.isEmpty())
+            standard.emplace("LPDEST", drucker);
+        if (abbrechen)
+            BeiNaechstemDialog("QProgressDialog",
+                               [](QWidget* d) { static_cast<QProgressDialog*>(d)->cancel(); });
+        const int wartend = warteschlange.isEmpty() ? 0 : auftraege(warteschlange);
+        controller.BoerseBeenden(); // "Ja" to both questions
+        QStringList erwartet{kWirklichBeenden, kDruckfrage};
+        if (!meldung.isEmpty())
+            erwartet.append(meldung);
+        erwartet.append(kAbschlussNichtGedruckt);
+        QCOMPARE(meldungen.Abholen(), erwartet);
+        QVERIFY(controller.BoersenInfo->BoerseActive);
+        QCOMPARE(aktiv(), QStringLiteral("1"));
+        if (!warteschlange.isEmpty())
+            QCOMPARE(auftraege(warteschlange), wartend);
+    }
+
+    // The long report, long enough to be cancelled on any machine, is
+    // handed over without the spooler's PDF conversion.
+    int seiten = 0;
+    if (abbrechen)
+        BerichtAusgabe::Umleiten([&seiten](const TBerichtDokument& dokument) {
+            seiten = int(dokument.seiten.size());
+            return true;
+        });
+    const auto vorher = cupsPdfDateien();
+    controller.BoerseBeenden();
+    BerichtAusgabe::Umleiten({});
+    QCOMPARE(meldungen.Abholen(), (QStringList{kWirklichBeenden, kDruckfrage}));
+    QVERIFY(!controller.BoersenInfo->BoerseActive);
+    QCOMPARE(aktiv(), QStringLiteral("0"));
+    if (!abbrechen) {
+        const QString pdf = warteAufPdf(QStringLiteral("VEK-Schlussabrechnung"), vorher);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(keinPdfGrund(QStringLiteral("VEK-Schlussabrechnung"))));
+        seiten = pdfSeiten(pdf);
+    }
+    QCOMPARE(seiten, anbieter + 1);
 }
 
 QTEST_MAIN(TestDrucken)

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,15 @@ const QString kBeendenVerboten = QStringLiteral(
     "Solange ein Verkauf nicht abgeschlossen ist, kann das Programm nicht beendet werden");
 const QString kVerkaufDerBeendeten = QStringLiteral(
     "Es ist noch ein Verkauf der beendeten Börse offen. Bitte schliessen Sie zuerst diesen "
-    "Verkauf ab, bevor Sie eine neue Börse starten.");
+    "Verkauf ab (Leertaste oder „Verkauf abschliessen“), bevor Sie eine neue Börse starten.");
+const QString kNichtGedruckt = QStringLiteral(
+    "Die Abschlussdaten wurden nicht gedruckt. Die Börse wurde nicht abgeschlossen!\n\nSobald "
+    "der Drucker bereit ist, können Sie die Börse erneut beenden und die Abschlussdaten dann "
+    "drucken.");
+const QString kGesperrt = QStringLiteral(
+    "\n\nSolange die Daten nicht vollständig gelesen sind, sind Verkaufen, Erfassen sowie "
+    "Starten und Beenden einer Börse gesperrt. Bitte beheben Sie den Fehler und starten Sie VEK "
+    "neu.");
 const QString kTrotzdemBeenden =
     QStringLiteral("Es konnten nicht alle Änderungen gespeichert werden. Wenn Sie das Programm "
                    "jetzt beenden, gehen sie verloren.\n\nWollen Sie das Programm trotzdem "
@@ -149,7 +158,8 @@ public:
     int EtikettenErgebnis = mrNeuerBogen;
     int AnzahlErgebnis = 1;
     int32_t AnzahlWert = 0;
-    bool DruckFehler = false; // label printing fails (the report reports it)
+    bool DruckFehler = false;     // label printing fails (the report reports it)
+    bool AbschlussFehler = false; // the closing report does not reach the spooler
     int Abrechnung = 1;
 
     // The sold articles the settlement saw.
@@ -205,12 +215,13 @@ public:
             anzahl = AnzahlWert;
         return AnzahlErgebnis;
     }
-    void EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override
+    bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override
     {
         m_Protokoll.append(
             QStringLiteral("Etiketten ab %1: %2").arg(startPlatz).arg(artikel.Anzahl()));
         if (DruckFehler)
             MeldungFehler(QStringLiteral("Der Drucker ist nicht bereit."));
+        return !DruckFehler;
     }
     int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
     {
@@ -218,9 +229,10 @@ public:
         VerkauftBeiAbrechnung = artikel.AnzahlVerkauft();
         return Abrechnung;
     }
-    void AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
+    bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
     {
         m_Protokoll.append(QStringLiteral("AbschlussDrucken") + fremd(info, &artikel));
+        return !AbschlussFehler;
     }
     void AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
     {
@@ -263,6 +275,7 @@ private slots:
     void ohneOffenenVerkauf_data();
     void ohneOffenenVerkauf();
     void letztenArtikelEntfernen();
+    void zuruecknehmenNachLoeschen();
     void boerseStartenAbgelehnt_data();
     void boerseStartenAbgelehnt();
     void boerseStarten();
@@ -271,6 +284,7 @@ private slots:
     void boerseBeenden();
     void beendenNachAbbruchErneut();
     void beendenWaehrendVerkauf();
+    void druckfrageAbgebrochenWaehrendVerkauf();
     void etikettenAusgeben_data();
     void etikettenAusgeben();
     void verkaufNichtGespeichert();
@@ -278,6 +292,9 @@ private slots:
     void startOhneZeile();
     void startSchreibtAusstehendes();
     void startSchreibtAusstehendeAnbieter();
+    void ladefehler_data();
+    void ladefehler();
+    void datenordnerFehlt();
 
 private:
     // Creates the controller over the prepared tables, with the bazaar
@@ -711,6 +728,37 @@ void TestVeoController::letztenArtikelEntfernen()
     QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), 2);
 }
 
+// An article deleted in the article management while it is in the open sale
+// stays deleted when it is taken back: it cannot be sold again.
+void TestVeoController::zuruecknehmenNachLoeschen()
+{
+    Starten(true);
+    Verkaufen(1);
+    Verkaufen(2);
+    TVeoArtikel* jacke = m_C->BoersenArtikel->Suchen(2);
+    jacke->Status = Geloescht; // as the article management deletes
+    QVERIFY(m_C->BoersenArtikel->Speichern());
+    Protokoll();
+
+    m_C->LetztenArtikelEntfernen();
+    QCOMPARE(Protokoll(), QStringList{QStringLiteral("Zwischentotal: 1")});
+    QCOMPARE(jacke->Status, int32_t{Geloescht});
+    QVERIFY(!jacke->Verkauft);
+    QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Artikel")),
+                           QStringLiteral("SELECT count(*) FROM Artikel WHERE ArtikelNummer = 2")),
+             QStringList{QStringLiteral("0")});
+
+    Verkaufen(2);
+    m_C->VerkaufAbschliessen();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Code: 0"), F(kUnbekannt),
+                          QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1")}));
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,4"));
+    QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Artikel")),
+                           QStringLiteral("SELECT count(*) FROM Artikel WHERE ArtikelNummer = 2")),
+             QStringList{QStringLiteral("0")});
+}
+
 void TestVeoController::boerseStartenAbgelehnt_data()
 {
     QTest::addColumn<bool>("aktiv");
@@ -826,6 +874,7 @@ void TestVeoController::boerseBeenden_data()
     QTest::addColumn<QStringList>("erwartet");
     QTest::addColumn<bool>("aktivDanach");
     QTest::addColumn<QString>("zeile"); // row 2 afterwards
+    QTest::addColumn<bool>("druckFehler");
 
     const QString login = QStringLiteral("Login");
     const QString abrechnung = QStringLiteral("Abrechnung");
@@ -835,22 +884,22 @@ void TestVeoController::boerseBeenden_data()
     using L = QStringList;
 
     QTest::newRow("Anmeldung abgelehnt")
-        << true << 2 << 1 << A{} << L{login} << true << kZeileAktiv;
+        << true << 2 << 1 << A{} << L{login} << true << kZeileAktiv << false;
     QTest::newRow("keine Börse") << false << 1 << 1 << A{} << L{login, F(kKeineBoerse)} << false
-                                 << kZeileVorherBeendet;
+                                 << kZeileVorherBeendet << false;
     QTest::newRow("Abrechnung abgebrochen")
-        << true << 1 << 2 << A{} << L{login, abrechnung} << true << kZeileAktiv;
+        << true << 1 << 2 << A{} << L{login, abrechnung} << true << kZeileAktiv << false;
     QTest::newRow("nicht bestätigt")
         << true << 1 << 1 << A{Antwort::Nein} << L{login, abrechnung, Q(kWirklichBeenden)} << true
-        << kZeileAktiv;
+        << kZeileAktiv << false;
     QTest::newRow("drucken") << true << 1 << 1 << A{Antwort::Ja, Antwort::Ja}
                              << L{login,       abrechnung,      Q(kWirklichBeenden),
                                   keineBoerse, Q3(kDruckfrage), QStringLiteral("AbschlussDrucken")}
-                             << false << beendet;
+                             << false << beendet << false;
     QTest::newRow("nicht drucken")
         << true << 1 << 1 << A{Antwort::Ja, Antwort::Nein}
         << L{login, abrechnung, Q(kWirklichBeenden), keineBoerse, Q3(kDruckfrage)} << false
-        << beendet;
+        << beendet << false;
     QTest::newRow("Druckfrage abgebrochen")
         << true << 1 << 1 << A{Antwort::Ja, Antwort::Abbrechen}
         << L{login,
@@ -860,7 +909,20 @@ void TestVeoController::boerseBeenden_data()
              Q3(kDruckfrage),
              I(kNichtAbgeschlossen),
              QStringLiteral("Zustand: Bereit")}
-        << true << QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|1");
+        << true << QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|1") << false;
+    // The closing report did not reach the spooler: the bazaar stays active
+    // as after "Abbrechen", so that it can be printed later.
+    QTest::newRow("Abschlussdaten nicht gedruckt")
+        << true << 1 << 1 << A{Antwort::Ja, Antwort::Ja}
+        << L{login,
+             abrechnung,
+             Q(kWirklichBeenden),
+             keineBoerse,
+             Q3(kDruckfrage),
+             QStringLiteral("AbschlussDrucken"),
+             I(kNichtGedruckt),
+             QStringLiteral("Zustand: Bereit")}
+        << true << QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|1") << true;
 }
 
 void TestVeoController::boerseBeenden()
@@ -872,9 +934,11 @@ void TestVeoController::boerseBeenden()
     QFETCH(QStringList, erwartet);
     QFETCH(bool, aktivDanach);
     QFETCH(QString, zeile);
+    QFETCH(bool, druckFehler);
 
     Starten(aktiv);
     Protokoll();
+    m_Partner->AbschlussFehler = druckFehler;
     const TDateTime endeVorher = m_C->BoersenInfo->BoersenAbschlussDatum;
     const int32_t status = m_C->BoersenInfo->Status;
     m_Partner->Login = login;
@@ -927,9 +991,11 @@ void TestVeoController::beendenWaehrendVerkauf()
     m_Meldungen->Antworten(Antwort::Ja);
     m_Meldungen->Antworten(Antwort::Nein);
     m_C->BoerseBeenden();
-    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Abrechnung"),
-                                       Q(kWirklichBeenden), QStringLiteral("Zustand: KeineBoerse"),
-                                       Q3(kDruckfrage)}));
+    // The window goes on showing the open sale.
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Login"), QStringLiteral("Abrechnung"),
+                          Q(kWirklichBeenden), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 1,2"), Q3(kDruckfrage)}));
     QCOMPARE(m_Partner->VerkauftBeiAbrechnung, 3);
     QVERIFY(!m_C->BoersenInfo->BoerseActive);
     QVERIFY(m_C->VerkaufOffen);
@@ -941,8 +1007,10 @@ void TestVeoController::beendenWaehrendVerkauf()
     m_Partner->Codes = {3};
     m_C->ArtikelVerkaufen(QLatin1Char('0'));
     m_C->BoerseStarten();
-    QCOMPARE(Protokoll(), (QStringList{F(kBeendenVerboten), F(kKeineBoerse), F(kKeineBoerse),
-                                       QStringLiteral("Login"), F(kVerkaufDerBeendeten)}));
+    QCOMPARE(Protokoll(),
+             (QStringList{F(kBeendenVerboten), F(kKeineBoerse), F(kKeineBoerse),
+                          QStringLiteral("Login"), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 1,2"), F(kVerkaufDerBeendeten)}));
     QCOMPARE(BoersenZeilen().size(), 2);
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
 
@@ -959,6 +1027,36 @@ void TestVeoController::beendenWaehrendVerkauf()
     QCOMPARE(BoersenZeilen().size(), 3);
 }
 
+// "Abbrechen" at the print question keeps the bazaar and the open sale: the
+// window shows the sale with its subtotal and can close it, and the next
+// customer's articles open a sale of their own.
+void TestVeoController::druckfrageAbgebrochenWaehrendVerkauf()
+{
+    Starten(true);
+    Verkaufen(1);
+    Verkaufen(2);
+    Protokoll();
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_Meldungen->Antworten(Antwort::Abbrechen);
+    m_C->BoerseBeenden();
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Login"), QStringLiteral("Abrechnung"),
+                          Q(kWirklichBeenden), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 1,2"), Q3(kDruckfrage),
+                          I(kNichtAbgeschlossen), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 1,2")}));
+    QVERIFY(m_C->BoersenInfo->BoerseActive);
+    QVERIFY(m_C->VerkaufOffen);
+
+    m_C->VerkaufAbschliessen();
+    Verkaufen(3);
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1,2"),
+                          QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Zwischentotal: 3")}));
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,4"));
+}
+
 void TestVeoController::etikettenAusgeben_data()
 {
     QTest::addColumn<int>("dialog");
@@ -969,6 +1067,7 @@ void TestVeoController::etikettenAusgeben_data()
     QTest::addColumn<bool>("druckFehler");
     QTest::addColumn<QStringList>("erwartet");
     QTest::addColumn<int>("nachher");
+    QTest::addColumn<int>("ungespeichert"); // the last ones have no number yet
 
     const QString dialog = QStringLiteral("EtikettenDialog");
     const QString anzahl = QStringLiteral("AnzahlDialog");
@@ -977,26 +1076,42 @@ void TestVeoController::etikettenAusgeben_data()
     };
     using L = QStringList;
 
-    QTest::newRow("neuer Bogen") << 10 << 7 << 1 << 0 << 5 << false << L{dialog, ab(0, 5)} << 5;
+    QTest::newRow("neuer Bogen") << 10 << 7 << 1 << 0 << 5 << false << L{dialog, ab(0, 5)} << 5
+                                 << 0;
     QTest::newRow("neuer Bogen, zwei volle")
-        << 10 << 7 << 1 << 0 << 48 << false << L{dialog, ab(0, 48)} << 0;
+        << 10 << 7 << 1 << 0 << 48 << false << L{dialog, ab(0, 48)} << 0 << 0;
     QTest::newRow("angefangener Bogen")
-        << 11 << 22 << 1 << 0 << 5 << false << L{dialog, ab(22, 5)} << 3;
+        << 11 << 22 << 1 << 0 << 5 << false << L{dialog, ab(22, 5)} << 3 << 0;
     QTest::newRow("angefangener Bogen, noch kein Wert")
-        << 11 << -1 << 1 << 0 << 5 << false << L{dialog, ab(0, 5)} << 5;
+        << 11 << -1 << 1 << 0 << 5 << false << L{dialog, ab(0, 5)} << 5 << 0;
     QTest::newRow("benutzerdefiniert")
-        << 12 << 7 << 1 << 10 << 14 << false << L{dialog, anzahl, ab(10, 14)} << 0;
+        << 12 << 7 << 1 << 10 << 14 << false << L{dialog, anzahl, ab(10, 14)} << 0 << 0;
     // The remainder keeps the sign of the sum.
     QTest::newRow("benutzerdefiniert negativ")
-        << 12 << 7 << 1 << -30 << 3 << false << L{dialog, anzahl, ab(-30, 3)} << -3;
+        << 12 << 7 << 1 << -30 << 3 << false << L{dialog, anzahl, ab(-30, 3)} << -3 << 0;
     QTest::newRow("benutzerdefiniert abgebrochen")
-        << 12 << 7 << 2 << 10 << 14 << false << L{dialog, anzahl} << 7;
-    QTest::newRow("Schliessen") << 3 << 7 << 1 << 0 << 5 << false << L{dialog} << 7;
-    QTest::newRow("OK ist kein Bogen") << 1 << 7 << 1 << 0 << 5 << false << L{dialog} << 7;
+        << 12 << 7 << 2 << 10 << 14 << false << L{dialog, anzahl} << 7 << 0;
+    QTest::newRow("Schliessen") << 3 << 7 << 1 << 0 << 5 << false << L{dialog} << 7 << 0;
+    QTest::newRow("OK ist kein Bogen") << 1 << 7 << 1 << 0 << 5 << false << L{dialog} << 7 << 0;
+    // Refused before it reached the spooler: the sheet was not fed.
     QTest::newRow("Druckfehler") << 11 << 22 << 1 << 0 << 5 << true
                                  << L{dialog, ab(22, 5),
                                       F(QStringLiteral("Der Drucker ist nicht bereit."))}
-                                 << 3;
+                                 << 22 << 0;
+    // Articles whose save failed have no code: they are named, not printed.
+    QTest::newRow("einer nicht gespeichert")
+        << 11 << 22 << 1 << 0 << 5 << false
+        << L{F(QStringLiteral("Für „A5“ können keine Etiketten gedruckt werden, weil der "
+                              "Artikel noch nicht gespeichert ist. Sobald das Speichern "
+                              "gelingt, drucken Sie die Etiketten mit „Etiketten Drucken...“.")),
+             dialog, ab(22, 4)}
+        << 2 << 1;
+    QTest::newRow("keiner gespeichert")
+        << 10 << 7 << 1 << 0 << 2 << false
+        << L{F(QStringLiteral("Für „A1“, „A2“ können keine Etiketten gedruckt werden, weil die "
+                              "Artikel noch nicht gespeichert sind. Sobald das Speichern "
+                              "gelingt, drucken Sie die Etiketten mit „Etiketten Drucken...“."))}
+        << 7 << 2;
 }
 
 void TestVeoController::etikettenAusgeben()
@@ -1009,6 +1124,7 @@ void TestVeoController::etikettenAusgeben()
     QFETCH(bool, druckFehler);
     QFETCH(QStringList, erwartet);
     QFETCH(int, nachher);
+    QFETCH(int, ungespeichert);
 
     Starten(true);
     Protokoll();
@@ -1019,8 +1135,11 @@ void TestVeoController::etikettenAusgeben()
     m_Partner->AnzahlWert = anzahlWert;
     m_Partner->DruckFehler = druckFehler;
     TVeoArtikelListe liste;
-    for (int i = 0; i < artikel; ++i)
-        liste.NeuerArtikel();
+    for (int i = 0; i < artikel; ++i) {
+        TVeoArtikel* a = liste.NeuerArtikel();
+        a->Beschreibung = QStringLiteral("A%1").arg(i + 1);
+        a->ArtikelNummer = i < artikel - ungespeichert ? 100 + i : 0;
+    }
 
     m_C->EtikettenAusgeben(liste);
     liste.Leeren();
@@ -1170,6 +1289,74 @@ void TestVeoController::startSchreibtAusstehendeAnbieter()
     QVERIFY(SqlAusfuehren(Datei(QStringLiteral("Personen")),
                           QStringLiteral("SELECT Initialen FROM Personen WHERE PersonenNummer = 9"))
                 .contains(QStringLiteral("XY")));
+}
+
+void TestVeoController::ladefehler_data()
+{
+    QTest::addColumn<QString>("tabelle");
+    for (const char* t : {"BoersenInfo", "Artikel", "Personen", "Anbieter"})
+        QTest::newRow(t) << QString::fromLatin1(t);
+}
+
+// A table that cannot be read at start: what was read must not pass for the
+// bazaar. The reason names the file, and selling, entering and starting or
+// ending a bazaar are refused with it until the program starts again.
+void TestVeoController::ladefehler()
+{
+    QFETCH(QString, tabelle);
+    m_Ordner->ModulSchliessen();
+    {
+        QFile datei(Datei(tabelle));
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(QByteArray(4096, 'x'));
+    }
+    m_Ordner->Modul();
+    Starten(true);
+    const QString grund = QStringLiteral("Die Datei „%1“ konnte beim Start nicht gelesen werden.")
+                              .arg(QDir::toNativeSeparators(Datei(tabelle)));
+    QCOMPARE(m_C->Ladefehler, grund);
+    // The store names the file when it opens, the failed read once more.
+    const QStringList start = std::exchange(m_Protokoll, {});
+    QVERIFY2(!start.isEmpty() && start.last().startsWith(F(QStringLiteral("Die "))) &&
+                 start.last().contains(Datei(tabelle)),
+             qPrintable(start.join(QLatin1Char('\n'))));
+
+    Verkaufen(1);
+    m_C->BoerseStarten();
+    m_C->BoerseBeenden();
+    QVERIFY(!m_C->ErfassenMoeglich());
+    QCOMPARE(std::exchange(m_Protokoll, {}),
+             (QStringList{F(grund + kGesperrt), QStringLiteral("Login"), F(grund + kGesperrt),
+                          QStringLiteral("Login"), F(grund + kGesperrt), F(grund + kGesperrt)}));
+    QVERIFY(!m_C->VerkaufOffen);
+    QCOMPARE(BoersenZeilen().size(), tabelle == QLatin1String("BoersenInfo") ? 1 : 2);
+}
+
+// A data folder that cannot be created is reported once, with its path; the
+// loading adds no message of its own.
+void TestVeoController::datenordnerFehlt()
+{
+    m_Ordner->ModulSchliessen();
+    const QString datei = m_Ordner->Datei(QStringLiteral("keinOrdner"));
+    {
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QString ordner = datei + QStringLiteral("/Vek");
+    TVeObDatenModul modul(ordner);
+    Starten(true);
+    const QStringList start = std::exchange(m_Protokoll, {});
+    QCOMPARE(start.size(), 1);
+    QVERIFY2(start.first().startsWith(F(QStringLiteral("Fehler beim Anlegen des "
+                                                       "Datenbankpfades „%1“.")
+                                            .arg(QDir::toNativeSeparators(ordner)))),
+             qPrintable(start.first()));
+    const QString grund = QStringLiteral("Der Datenordner „%1“ konnte nicht angelegt werden.")
+                              .arg(QDir::toNativeSeparators(ordner));
+    QCOMPARE(m_C->Ladefehler, grund);
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+    Verkaufen(1);
+    QCOMPARE(std::exchange(m_Protokoll, {}), QStringList{F(grund + kGesperrt)});
 }
 
 QTEST_GUILESS_MAIN(TestVeoController)
