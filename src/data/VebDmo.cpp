@@ -1,5 +1,6 @@
 #include "VebDmo.h"
 
+#include "platform/Dateirechte.h"
 #include "platform/Meldung.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ bool TVeObDatenModul::DatenbankPfadAnlegen()
 {
     if (QFileInfo(m_Ordner).isDir())
         return true;
-    if (QDir().mkpath(m_Ordner))
+    if (PrivatenOrdnerAnlegen(m_Ordner))
         return true;
     MeldungFehler(QStringLiteral("Fehler beim Anlegen des Datenbankpfades"));
     return false;
