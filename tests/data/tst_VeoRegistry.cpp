@@ -314,8 +314,8 @@ void TestVeoRegistry::klartextPasswort_data()
                            << "Geheim,1" << true;
     QTest::newRow("Komma, nur der Anfang") << "Geheim,1"
                                            << "Geheim" << false;
-    QTest::newRow("@ am Anfang") << "@Geheim1"
-                                 << "@Geheim1" << true;
+    QTest::newRow("@ByteArray am Anfang") << "@ByteArray(Geheim1)"
+                                          << "@ByteArray(Geheim1)" << true;
     QTest::newRow("@@ am Anfang") << "@@Geheim1"
                                   << "@@Geheim1" << true;
     QTest::newRow("Backslash") << "Geh\\eim\\n1"
