@@ -105,11 +105,9 @@ QString TVeoRegistry::PasswortHash(const QString& passwort)
 bool TVeoRegistry::PasswortPruefen(const QString& kandidat)
 {
     Einstellungsspeicher s(Schluessel);
-    if (!s.Lesbar()) {
-        s.WertExistiert(kPasswort); // reports the file once
-        return false;               // its password is unknown, the initial one no longer valid
-    }
     if (!s.WertExistiert(kPasswort)) {
+        if (!s.Lesbar())
+            return false; // the file has been reported; the password in it is unknown
         const QString initial = Installation::aktuell().InitialesPasswort();
         if (initial.isEmpty()) {
             MeldungFehler(QStringLiteral("Es ist kein Administrator-Passwort eingerichtet: In der "
