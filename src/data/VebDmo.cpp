@@ -1,5 +1,6 @@
 #include "VebDmo.h"
 
+#include "platform/Dateirechte.h"
 #include "platform/Meldung.h"
 
 #include <QDir>
@@ -71,7 +72,7 @@ void TVeObDatenModul::DataModuleCreate()
 
 bool TVeObDatenModul::DatenbankPfadAnlegen()
 {
-    m_OrdnerVorhanden = QFileInfo(m_Ordner).isDir() || QDir().mkpath(m_Ordner);
+    m_OrdnerVorhanden = PrivatenOrdnerAnlegen(m_Ordner); // for its owner only
     if (m_OrdnerVorhanden)
         return true;
     // The one message: nothing can be read or written without the folder.

@@ -81,9 +81,13 @@ bool TVeoFormat::DezimalzahlLesen(const QString& text, double& zahl)
     return true;
 }
 
-QString TVeoFormat::KeineZahlMeldung(const QString& text)
+double TVeoFormat::HundertstelRunden(double betrag)
 {
-    return QStringLiteral("'%1' is not a valid floating point value.").arg(text);
+    uint64_t hundertstel = 0;
+    if (!std::isfinite(betrag) || !hundertstelRunden(std::fabs(betrag), hundertstel))
+        return betrag; // no decimals left to round
+    const double gerundet = static_cast<double>(hundertstel) / 100.0;
+    return betrag < 0 ? -gerundet : gerundet;
 }
 
 TDateTime TVeoFormat::AlsDatum(const QDateTime& moment)

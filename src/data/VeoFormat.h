@@ -22,13 +22,15 @@ public:
     // the exact binary value), always with a point: 0.125 gives 0.13.
     QString PreisText(double betrag) const;
 
+    // The amount rounded to whole hundredths by the rule of PreisText, so
+    // that a stored amount is the one its text shows.
+    static double HundertstelRunden(double betrag);
+
     // Reads a text of digits and points as a decimal number with the point
     // as separator: digits, at most one point, digits ("5.", ".5" and "."
     // included). False for an empty text, a second point, another character
     // or a number too large.
     static bool DezimalzahlLesen(const QString& text, double& zahl);
-    // The message for a text that is no number, as the conversion reports it.
-    static QString KeineZahlMeldung(const QString& text);
 
     // Date conversions.
     static TDateTime AlsDatum(const QDateTime& moment);

@@ -4,6 +4,8 @@
 #include "platform/Installation.h"
 #include "platform/Meldung.h"
 
+#include <QHash>
+
 #include <sodium.h>
 
 namespace {
@@ -12,11 +14,41 @@ const QString kFehlendeEtiketten = QStringLiteral("FehlendeEtiketten");
 const QString kInitialenDrucken = QStringLiteral("InitialenDrucken");
 const QString kPasswort = QStringLiteral("Passwort");
 const QString kHashMarke = QStringLiteral("$argon2id$");
+const int32_t kPlaetzeProBogen = 24;
+
+// A stored hash whose check would take far more memory or time than the
+// hashes this program writes is never checked: a hand-made one could
+// freeze the login for minutes.
+const unsigned long long kHoechstSpeicherKiB = 4 * (crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024);
+const unsigned long long kHoechstDurchlaeufe = 4 * crypto_pwhash_OPSLIMIT_INTERACTIVE;
 
 bool sodiumBereit()
 {
     static const bool bereit = sodium_init() >= 0;
     return bereit;
+}
+
+// Whether the cost that the hash's parameters "m=<KiB>,t=<passes>,p=<lanes>"
+// demand stays within the limits above. A hash without readable
+// parameters is not checked either.
+bool kostenZulaessig(const QString& hash)
+{
+    for (const QString& teil : hash.split(QLatin1Char('$'))) {
+        if (!teil.startsWith(QLatin1String("m=")))
+            continue;
+        QHash<QString, unsigned long long> werte;
+        for (const QString& angabe : teil.split(QLatin1Char(','))) {
+            bool ok = false;
+            const unsigned long long wert = angabe.mid(2).toULongLong(&ok);
+            if (angabe.size() < 3 || angabe.at(1) != QLatin1Char('=') || !ok)
+                return false;
+            werte.insert(angabe.left(1), wert);
+        }
+        return werte.contains(QStringLiteral("m")) && werte.contains(QStringLiteral("t")) &&
+               werte.value(QStringLiteral("m")) <= kHoechstSpeicherKiB &&
+               werte.value(QStringLiteral("t")) <= kHoechstDurchlaeufe;
+    }
+    return false;
 }
 
 } // namespace
@@ -26,9 +58,14 @@ const QString TVeoRegistry::Schluessel = QStringLiteral("SOFTWARE\\Harlek\\VEK")
 int32_t TVeoRegistry::FehlendeEtikettenLesen()
 {
     Einstellungsspeicher s(Schluessel);
-    if (s.WertExistiert(kFehlendeEtiketten))
-        return s.GanzzahlLesen(kFehlendeEtiketten);
-    s.GanzzahlSchreiben(kFehlendeEtiketten, 0);
+    if (s.WertExistiert(kFehlendeEtiketten)) {
+        // Only a place on the sheet means anything; another number would
+        // skip whole sheets or count back.
+        const int32_t anzahl = s.GanzzahlLesen(kFehlendeEtiketten);
+        return anzahl >= 0 && anzahl < kPlaetzeProBogen ? anzahl : 0;
+    }
+    if (s.Lesbar())
+        s.GanzzahlSchreiben(kFehlendeEtiketten, 0);
     return 0;
 }
 
@@ -42,7 +79,8 @@ bool TVeoRegistry::InitialenDruckenLesen()
     Einstellungsspeicher s(Schluessel);
     if (s.WertExistiert(kInitialenDrucken))
         return s.GanzzahlLesen(kInitialenDrucken) != 0;
-    s.GanzzahlSchreiben(kInitialenDrucken, 1);
+    if (s.Lesbar())
+        s.GanzzahlSchreiben(kInitialenDrucken, 1);
     return true;
 }
 
@@ -68,6 +106,8 @@ bool TVeoRegistry::PasswortPruefen(const QString& kandidat)
 {
     Einstellungsspeicher s(Schluessel);
     if (!s.WertExistiert(kPasswort)) {
+        if (!s.Lesbar())
+            return false; // the file has been reported; the password in it is unknown
         const QString initial = Installation::aktuell().InitialesPasswort();
         if (initial.isEmpty()) {
             MeldungFehler(QStringLiteral("Es ist kein Administrator-Passwort eingerichtet: In der "
@@ -80,9 +120,20 @@ bool TVeoRegistry::PasswortPruefen(const QString& kandidat)
             s.TextSchreiben(kPasswort, hash); // a failed write is reported; the login works
         return kandidat == initial;
     }
-    const QString gespeichert = s.TextLesen(kPasswort);
+    const QString gespeichert = s.TextWoertlichLesen(kPasswort);
     if (!gespeichert.startsWith(kHashMarke))
         return kandidat == gespeichert; // plain text of an earlier installation
+    if (!kostenZulaessig(gespeichert)) {
+        MeldungFehler(QStringLiteral("Das gespeicherte Administrator-Passwort in „%1“ wird nicht "
+                                     "geprüft: Es nennt seinen Aufwand an Rechenzeit und "
+                                     "Speicher nicht, oder dieser liegt weit über dem, den dieses "
+                                     "Programm für Passwörter verwendet. Bis der Eintrag "
+                                     "„Passwort“ dort entfernt ist, wird kein Passwort "
+                                     "angenommen; danach gilt das Anfangspasswort aus der "
+                                     "Konfigurationsdatei vek.conf.")
+                          .arg(s.Ort()));
+        return false;
+    }
     if (!sodiumBereit())
         return false;
     const QByteArray hash = gespeichert.toLatin1();

@@ -16,13 +16,17 @@ class TVeoRegistry
 public:
     static const QString Schluessel; // "SOFTWARE\Harlek\VEK"
 
+    // The used places of the partly used label sheet, 0 to 23; any other
+    // stored number counts as 0.
     int32_t FehlendeEtikettenLesen();
     bool FehlendeEtikettenSchreiben(int32_t anzahl);
     bool InitialenDruckenLesen();
     bool InitialenDruckenSchreiben(bool drucken);
     // True when the candidate is the administrator password. The stored
     // value is an Argon2id hash ($argon2id$...) or, left by an earlier
-    // installation, the password in plain text.
+    // installation, the password in plain text, taken as it stands. A hash
+    // far costlier than the ones written here is refused with a message, so
+    // is every candidate while the settings file cannot be used.
     bool PasswortPruefen(const QString& kandidat);
     bool PasswortSchreiben(const QString& neuesPasswort);
 

@@ -1,6 +1,7 @@
 #include "VefAdressdaten.h"
 
 #include "data/VeoPersonenListe.h"
+#include "masterdata/VeoCheck.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,10 @@ TFrmAdressdaten::TFrmAdressdaten(QWidget* parent) : TVeRahmen(parent)
     m_LblOrt = new QLabel(QStringLiteral("O&rt"), m_GrpAdressdaten);
     m_EdtOrt = new QLineEdit(m_GrpAdressdaten);
     m_EdtVorname = new QLineEdit(m_GrpAdressdaten);
+
+    for (QLineEdit* feld :
+         {m_EdtInitialen, m_EdtName, m_EdtStrasse, m_EdtPlz, m_EdtOrt, m_EdtVorname})
+        feld->setMaxLength(TVeoCheck::TextLaenge);
 
     m_LblInitialen->setBuddy(m_EdtInitialen);
     m_LblVorname->setBuddy(m_EdtVorname);
@@ -88,10 +93,10 @@ void TFrmAdressdaten::PersonUebernehmen()
 {
     if (!Person)
         return;
-    Person->Initialen = m_EdtInitialen->text();
-    Person->Vorname = m_EdtVorname->text();
-    Person->Name = m_EdtName->text();
-    Person->Strasse = m_EdtStrasse->text();
-    Person->Plz = m_EdtPlz->text();
-    Person->Ort = m_EdtOrt->text();
+    Person->Initialen = m_EdtInitialen->text().trimmed();
+    Person->Vorname = m_EdtVorname->text().trimmed();
+    Person->Name = m_EdtName->text().trimmed();
+    Person->Strasse = m_EdtStrasse->text().trimmed();
+    Person->Plz = m_EdtPlz->text().trimmed();
+    Person->Ort = m_EdtOrt->text().trimmed();
 }

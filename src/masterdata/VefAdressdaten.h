@@ -1,6 +1,7 @@
 #pragma once
 // The six text fields of a person: initials (the only required field) and
-// the address. Shows one person record and copies the fields back into it.
+// the address, each taking as many characters as its column holds. Shows one
+// person record and copies the fields back into it.
 
 #include "platform/Rahmen.h"
 
@@ -18,7 +19,8 @@ public:
 
     // Keeps the reference, fills the fields, focuses the initials.
     void PersonAnzeigen(TVeoPersonen* person);
-    // Copies the six fields back into the person shown.
+    // Copies the six fields back into the person shown, without blanks at
+    // their ends ("AB " and "AB" are the same initials).
     void PersonUebernehmen();
 
     QGroupBox* m_GrpInitialen;

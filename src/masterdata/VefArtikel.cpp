@@ -1,12 +1,14 @@
 #include "VefArtikel.h"
 
 #include "data/VeoArtikelListe.h"
-#include "data/VeoFormat.h"
-#include "platform/Meldung.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+const double kKleinsterPreis = 0.10;
+}
 
 TFrmArtikeldaten::TFrmArtikeldaten(QWidget* parent)
     : TVeRahmen(parent), m_Check(std::make_unique<TVeoCheck>())
@@ -17,6 +19,7 @@ TFrmArtikeldaten::TFrmArtikeldaten(QWidget* parent)
     m_EdtPreis = new QLineEdit(this);
     m_LblBezeichnung->setBuddy(m_EdtBezeichnung);
     m_lblPreis->setBuddy(m_EdtPreis);
+    m_EdtBezeichnung->setMaxLength(TVeoCheck::TextLaenge);
     m_EdtBezeichnung->setMinimumWidth(125);
     m_EdtPreis->setMinimumWidth(125);
     auto* raster = new QGridLayout(this);
@@ -43,11 +46,9 @@ void TFrmArtikeldaten::ArtikelAnzeigen(TVeoArtikel* artikel)
 bool TFrmArtikeldaten::ArtikelUebernehmen()
 {
     double preis = 0.0;
-    if (!TVeoFormat::DezimalzahlLesen(m_EdtPreis->text(), preis)) {
-        MeldungFehler(TVeoFormat::KeineZahlMeldung(m_EdtPreis->text()));
+    if (!TVeoCheck::BetragPruefen(m_EdtPreis, kKleinsterPreis, preis))
         return false;
-    }
-    Artikel->Beschreibung = m_EdtBezeichnung->text();
+    Artikel->Beschreibung = m_EdtBezeichnung->text().trimmed();
     Artikel->Preis = preis;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The two fields of an article: description and price (both required). The
-// price field takes only digits and the point.
+// description takes as many characters as its column holds; the price field
+// takes digits and the point (a typed comma becomes the point).
 
 #include "masterdata/VeoCheck.h"
 #include "platform/Rahmen.h"
@@ -22,8 +23,9 @@ public:
     // Focuses the description, keeps the reference and fills the fields (a
     // price below 0.1 shows empty).
     void ArtikelAnzeigen(TVeoArtikel* artikel);
-    // False after the message when the price is no number; the article then
-    // keeps its values.
+    // False after the message when the price is no amount from 0.10 to
+    // 99999.90 (rounded to whole hundredths); the article then keeps its
+    // values. Blanks at the ends of the description are not kept.
     bool ArtikelUebernehmen();
 
     QLabel* m_LblBezeichnung;

@@ -1,5 +1,6 @@
 #include "VeoCheck.h"
 
+#include "data/VeoFormat.h"
 #include "platform/Meldung.h"
 #include "platform/Rahmen.h"
 
@@ -42,6 +43,36 @@ bool durchlaufen(QObject* wurzel, int rahmenTiefe, const std::function<bool(QObj
     return true;
 }
 
+// The text an amount field held after its last filtering.
+const char* const kGefiltert = "vekGefiltert";
+
+// Where the text differs from the one before: start and length of the new
+// part, found from the common beginning and end.
+struct Aenderung
+{
+    qsizetype pos;
+    qsizetype laenge;
+};
+
+Aenderung aenderung(const QString& vorher, const QString& nachher)
+{
+    const qsizetype kuerzer = qMin(vorher.size(), nachher.size());
+    qsizetype anfang = 0;
+    while (anfang < kuerzer && vorher.at(anfang) == nachher.at(anfang))
+        ++anfang;
+    qsizetype ende = 0;
+    while (ende < kuerzer - anfang &&
+           vorher.at(vorher.size() - 1 - ende) == nachher.at(nachher.size() - 1 - ende))
+        ++ende;
+    return {anfang, nachher.size() - anfang - ende};
+}
+
+void betragAblehnen(QLineEdit* feld, const QString& meldung)
+{
+    MeldungFehler(meldung);
+    feld->setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace
 
 TVeoCheck::TVeoCheck() : m_Registry(std::make_unique<TVeoRegistry>()) {}
@@ -60,7 +91,10 @@ bool TVeoCheck::PflichtfeldPruefen(QLabel* label)
 {
     const QString beschriftung = label->text();
     QLineEdit* feld = label->buddy() ? eingabefeld(label->buddy()) : nullptr;
-    if (!beschriftung.startsWith(QLatin1Char('*')) || !feld || !feld->text().isEmpty())
+    if (!beschriftung.startsWith(QLatin1Char('*')) || !feld)
+        return true;
+    const bool wieGetippt = feld->echoMode() != QLineEdit::Normal; // a password
+    if (!(wieGetippt ? feld->text() : feld->text().trimmed()).isEmpty())
         return true;
     QString name = beschriftung;
     name.remove(name.indexOf(QLatin1Char('&')), name.contains(QLatin1Char('&')) ? 1 : 0);
@@ -80,6 +114,8 @@ bool TVeoCheck::AuswahlPruefen(QAbstractItemView* liste)
 
 bool TVeoCheck::UngueltigeZeichenEntfernen(QString& text, bool mitPunkt)
 {
+    if (mitPunkt)
+        text.replace(QLatin1Char(','), QLatin1Char('.')); // the separator a German user types
     const qsizetype vorher = text.size();
     text.removeIf([mitPunkt](QChar c) {
         return !((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
@@ -90,12 +126,64 @@ bool TVeoCheck::UngueltigeZeichenEntfernen(QString& text, bool mitPunkt)
 
 void TVeoCheck::EingabeFiltern(QLineEdit* feld, bool mitPunkt)
 {
-    const int caret = feld->cursorPosition();
+    int caret = feld->cursorPosition();
     QString text = feld->text();
-    if (UngueltigeZeichenEntfernen(text, mitPunkt)) {
-        feld->setText(text); // raises the change event once more; that pass finds nothing
-        feld->setCursorPosition(qMax(0, caret - 1));
+    if (!mitPunkt) {
+        if (UngueltigeZeichenEntfernen(text, false)) {
+            feld->setText(text); // raises the change event once more; that pass finds nothing
+            feld->setCursorPosition(qMax(0, caret - 1));
+        }
+        return;
     }
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    // One new character is a keystroke: a refused one goes. More is pasted
+    // or set by the program and stays for the check on OK.
+    const Aenderung neu = aenderung(feld->property(kGefiltert).toString(), text);
+    QString zeichen = text.mid(neu.pos, neu.laenge);
+    if (neu.laenge == 1 && UngueltigeZeichenEntfernen(zeichen, true)) {
+        text.remove(neu.pos, 1);
+        if (caret > neu.pos)
+            --caret;
+    }
+    feld->setProperty(kGefiltert, text);
+    if (text != feld->text()) {
+        feld->setText(text); // the next pass finds its own text
+        feld->setCursorPosition(caret);
+    }
+}
+
+bool TVeoCheck::BetragPruefen(QLineEdit* feld, double minimum, double& betrag)
+{
+    const QString text = feld->text().trimmed();
+    double zahl = 0.0;
+    if (!TVeoFormat::DezimalzahlLesen(QString(text).replace(QLatin1Char(','), QLatin1Char('.')),
+                                      zahl)) {
+        betragAblehnen(feld, text.isEmpty()
+                                 ? QStringLiteral("Bitte geben Sie einen Betrag ein, zum "
+                                                  "Beispiel 12.50.")
+                                 : QStringLiteral("„%1“ ist kein gültiger Betrag. Bitte geben "
+                                                  "Sie nur Ziffern und höchstens einen "
+                                                  "Dezimalpunkt oder ein Dezimalkomma ein, zum "
+                                                  "Beispiel 12.50.")
+                                       .arg(text));
+        return false;
+    }
+    zahl = TVeoFormat::HundertstelRunden(zahl);
+    const TVeoFormat format;
+    if (zahl < minimum) {
+        betragAblehnen(feld, QStringLiteral("Der Betrag „%1“ ist zu klein. Bitte geben Sie "
+                                            "mindestens %2 ein.")
+                                 .arg(text, format.PreisText(minimum)));
+        return false;
+    }
+    if (zahl > HoechstBetrag) {
+        betragAblehnen(feld, QStringLiteral("Der Betrag „%1“ ist zu gross. Bitte geben Sie "
+                                            "höchstens %2 ein.")
+                                 .arg(text, format.PreisText(HoechstBetrag)));
+        return false;
+    }
+    betrag = zahl;
+    return true;
 }
 
 void TVeoCheck::EingabenLeeren(QWidget* dialog)

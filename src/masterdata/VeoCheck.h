@@ -3,6 +3,9 @@
 //
 // A field is required when the caption of the label bound to it (its buddy)
 // begins with "*", e.g. "*&Preis". There is no other list of required fields.
+// Blanks at the ends of an entered text are not kept, so a required text
+// field holding only blanks counts as empty; password fields are taken as
+// typed.
 // Labels are visited in the order the dialog creates them (creation order of
 // the widgets), the labels inside the dialog's frames one level deep.
 
@@ -20,6 +23,12 @@ class QWidget;
 class TVeoCheck
 {
 public:
+    // The characters a text column of the tables holds; entry fields for
+    // stored texts take no more.
+    static constexpr int TextLaenge = 25;
+    // The greatest amount an amount field takes.
+    static constexpr double HoechstBetrag = 99999.90;
+
     TVeoCheck();
     ~TVeoCheck();
 
@@ -29,12 +38,20 @@ public:
     bool PflichtfeldPruefen(QLabel* label);
     // False after "Bitte wählen Sie einen Eintrag aus" when no row is selected.
     bool AuswahlPruefen(QAbstractItemView* liste);
-    // Removes every character but the digits (and the point, mitPunkt);
-    // true when something was removed.
+    // Removes every character but the digits (and, mitPunkt, the point, to
+    // which a comma is turned); true when something was removed.
     static bool UngueltigeZeichenEntfernen(QString& text, bool mitPunkt);
     // The change handler of a numeric field: keeps only allowed characters
-    // and leaves the caret where it stood before a refused keystroke.
+    // and leaves the caret where it stood before a refused keystroke. In an
+    // amount field (mitPunkt) a comma becomes the point, and pasted text is
+    // kept as it is, for BetragPruefen to refuse rather than to turn into
+    // another number ("1e3" is not 13).
     static void EingabeFiltern(QLineEdit* feld, bool mitPunkt);
+    // Reads an amount field: blanks at the ends are ignored, the comma
+    // counts as the point. The number is rounded to whole hundredths and
+    // must lie between minimum and HoechstBetrag. False after the message,
+    // with the focus in the field.
+    static bool BetragPruefen(QLineEdit* feld, double minimum, double& betrag);
     // Empties every single-line edit field of the dialog and its frames.
     static void EingabenLeeren(QWidget* dialog);
     // Whether the text is the administrator password.

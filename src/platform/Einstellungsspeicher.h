@@ -3,9 +3,14 @@
 //
 // On Windows this is the registry below HKEY_LOCAL_MACHINE. Elsewhere it is
 // the INI file VEK.ini in the data folder, so that everyone who shares the
-// data folder shares the settings. Each object opens the key for one piece of
-// work; nothing is cached between objects. A failed write is reported to the
-// user (Meldungen) and returns false.
+// data folder shares the settings; the program creates it for its owner
+// only. Each object opens the key for one piece of work; nothing is cached
+// between objects. A failed write is reported to the user (Meldungen) and
+// returns false.
+//
+// An INI file that cannot be read or is no INI file is not used: its values
+// read as missing (reported once for each state of the file), writes are
+// refused with a message, and the file is left as it is.
 
 #include <QString>
 
@@ -20,9 +25,17 @@ public:
     explicit Einstellungsspeicher(const QString& schluessel);
     ~Einstellungsspeicher();
 
+    // False when the INI file exists but cannot be used (see above).
+    bool Lesbar() const { return m_Fehler.isEmpty(); }
+
     bool WertExistiert(const QString& name) const;
     int GanzzahlLesen(const QString& name) const;
     QString TextLesen(const QString& name) const;
+    // The text as it stands in the store. In the INI file: the text after
+    // "=", without blanks at its ends and without enclosing double quotes,
+    // no escapes undone (a value written by hand or by an earlier
+    // installation may hold commas or begin with "@"). Elsewhere TextLesen.
+    QString TextWoertlichLesen(const QString& name) const;
     bool GanzzahlSchreiben(const QString& name, int wert);
     bool TextSchreiben(const QString& name, const QString& wert);
 
@@ -34,7 +47,9 @@ public:
 
 private:
     bool schreiben(const QString& name, const QString& wert);
+    void lesefehlerMelden() const;
 
     QString m_Gruppe;
+    QString m_Fehler; // why the INI file cannot be used; empty when it can
     std::unique_ptr<QSettings> m_Settings;
 };

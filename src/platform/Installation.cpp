@@ -65,6 +65,9 @@ Installation Installation::ausDatei(const QString& pfad)
 {
     const QHash<QString, QString> eintraege = eintraegeLesen(pfad);
     QString ordner = QDir::fromNativeSeparators(eintraege.value(QStringLiteral("Datenordner")));
+    // "~" is the home folder, as in a shell.
+    if (ordner == QLatin1String("~") || ordner.startsWith(QLatin1String("~/")))
+        ordner = QDir::homePath() + ordner.mid(1);
     // Relative to the file, not to wherever the program happened to be started.
     if (!ordner.isEmpty())
         ordner = QFileInfo(pfad).absoluteDir().absoluteFilePath(ordner);

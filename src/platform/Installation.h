@@ -6,7 +6,8 @@
 // and otherwise taken from beside the executable, where the build installs
 // the shipped copy. Keys:
 //   Datenordner        the data folder; empty or missing: the platform default;
-//                      a relative path counts from the folder of vek.conf
+//                      "~" or "~/..." counts from the home folder, another
+//                      relative path from the folder of vek.conf
 //   InitialesPasswort  the administrator password valid until the first change
 // The file is edited by hand, so values are taken literally ("Name=Wert",
 // trimmed): backslashes, commas and quotes are part of the value.

@@ -1,8 +1,10 @@
 #include "Tabellenspeicher.h"
 
+#include "Dateirechte.h"
 #include "Meldung.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -147,11 +149,22 @@ Tabellenspeicher::Untersuchung Tabellenspeicher::untersuchen(const QString& pfad
 
 bool Tabellenspeicher::TabelleAnlegen(const TabellenDatei& datei)
 {
-    EinzelVerbindung v(datei.Pfad, kWarteMs);
-    return v.offen() && v.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) &&
-           v.exec(QStringLiteral("PRAGMA synchronous = EXTRA")) &&
-           v.exec(QStringLiteral("BEGIN IMMEDIATE")) && v.exec(datei.ErstellenSql) &&
-           v.exec(QStringLiteral("COMMIT"));
+    // Created by the program for its owner only; SQLite gives the journals
+    // the permissions of the database file.
+    const bool neu = !QFileInfo::exists(datei.Pfad);
+    if (!PrivateDateiAnlegen(datei.Pfad))
+        return false;
+    bool ok = false;
+    {
+        EinzelVerbindung v(datei.Pfad, kWarteMs);
+        ok = v.offen() && v.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) &&
+             v.exec(QStringLiteral("PRAGMA synchronous = EXTRA")) &&
+             v.exec(QStringLiteral("BEGIN IMMEDIATE")) && v.exec(datei.ErstellenSql) &&
+             v.exec(QStringLiteral("COMMIT"));
+    }
+    if (!ok && neu && QFileInfo(datei.Pfad).size() == 0)
+        QFile::remove(datei.Pfad); // a missing file, not an empty database, as before
+    return ok;
 }
 
 bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien)

@@ -2,7 +2,6 @@
 
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoFormat.h"
-#include "platform/Meldung.h"
 #include "platform/Uhr.h"
 
 #include <QCheckBox>
@@ -23,6 +22,7 @@ TVeDlgBoersenStart::TVeDlgBoersenStart(QWidget* parent) : TVeDlgBaseDialog(paren
     auto* daten = new QVBoxLayout(m_GrpDatumTitel);
     m_LblTitel = new QLabel(QStringLiteral("&Name der Börse"), m_GrpDatumTitel);
     m_EdtTitel = new QLineEdit(m_GrpDatumTitel);
+    m_EdtTitel->setMaxLength(TVeoCheck::TextLaenge);
     m_LblDatum = new QLabel(QStringLiteral("&Datum der Börse"), m_GrpDatumTitel);
     m_DtpDatum = new QDateEdit(m_GrpDatumTitel);
     m_DtpDatum->setCalendarPopup(true);
@@ -101,10 +101,8 @@ bool TVeDlgBoersenStart::FormCloseQuery(int ergebnis)
     if (ergebnis == mrAbbrechen)
         return true;
     double betrag = 0.0;
-    if (m_ChkBetrag->isChecked() && !TVeoFormat::DezimalzahlLesen(m_EdtBetrag->text(), betrag)) {
-        MeldungFehler(TVeoFormat::KeineZahlMeldung(m_EdtBetrag->text()));
+    if (m_ChkBetrag->isChecked() && !TVeoCheck::BetragPruefen(m_EdtBetrag, 0.0, betrag))
         return false;
-    }
     DatenUebernehmen(betrag);
     return true;
 }
@@ -115,6 +113,6 @@ void TVeDlgBoersenStart::DatenUebernehmen(double betrag)
         return;
     BoersenInfo->AbgabeProzent = m_ChkPozent->isChecked() ? m_SpeAbgabenProzent->value() : 0;
     BoersenInfo->AbgabeBetrag = m_ChkBetrag->isChecked() ? betrag : 0.0;
-    BoersenInfo->Titel = m_EdtTitel->text();
+    BoersenInfo->Titel = m_EdtTitel->text().trimmed();
     BoersenInfo->BoersenDatum = TVeoFormat::AlsDatum(m_DtpDatum->date());
 }

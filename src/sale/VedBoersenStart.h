@@ -3,7 +3,8 @@
 //
 // Starts empty at every show. On OK it writes Titel, BoersenDatum,
 // AbgabeProzent and AbgabeBetrag into the record it was given; it writes
-// nothing to the tables. On Cancel the record stays as it was.
+// nothing to the tables. On Cancel the record stays as it was. The fixed
+// levy is an amount from 0 to 99999.90, rounded to whole hundredths.
 
 #include "masterdata/VedBaseDialog.h"
 

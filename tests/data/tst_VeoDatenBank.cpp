@@ -4,13 +4,17 @@
 #include "data/VeoDatenBank.h"
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoRegistry.h"
+#include "platform/Installation.h"
 #include "platform/Uhr.h"
 
 #include "support/TestUmgebung.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -47,6 +51,13 @@ private:
     bool m_Gesperrt = false;
 };
 
+// The permission bits of a file or folder, -1 when it is missing.
+int modus(const QString& pfad)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(pfad).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
 QList<int> nummern(const TVeoArtikelListe& liste)
 {
     QList<int> n;
@@ -82,6 +93,7 @@ private slots:
     void nurFehlendeDateiWirdNeuAngelegt();
     void leereDatenbankUndFremdeDatei();
     void datenordnerNichtAnlegbar();
+    void nurFuerDenBesitzer();
     void leereTabellen();
     void aktiveBoerseMitHoechsterNummer();
     void boersenInfoSpeichern();
@@ -283,6 +295,40 @@ void TestVeoDatenBank::datenordnerNichtAnlegbar()
                      .arg(QDir::toNativeSeparators(datei("Datei") + QStringLiteral("/Vek")))),
              qPrintable(eintraege[0].Text));
     QCOMPARE(eintraege[0].Knoepfe_, Knoepfe::Ok);
+}
+
+// The vendors' names and addresses are for the user who runs the program:
+// even with the usual umask 022 the data folder, the tables, their journals
+// and the settings file are created for their owner only.
+void TestVeoDatenBank::nurFuerDenBesitzer()
+{
+    m_Ordner->ModulSchliessen();
+    const QString ordner = m_Ordner->Pfad() + QStringLiteral("/neu/Vek");
+    Installation::setzen(Installation::mitWerten(ordner, QStringLiteral("123456")));
+    const mode_t umaskVorher = ::umask(022);
+    int journal = -1;
+    {
+        TVeObDatenModul modul(ordner);
+        QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(3));
+        Tabellenspeicher& speicher = modul.Speicher();
+        QVERIFY(speicher.Schreiben(
+            {QStringLiteral("Personen")},
+            [&] {
+                QSqlQuery q(speicher.Verbindung());
+                q.prepare("INSERT INTO Personen (PersonenNummer, Initialen) VALUES (1, 'AB')");
+                const bool ok = speicher.Ausfuehren(q, QStringLiteral("Personen"));
+                journal = modus(QDir(ordner).filePath("Personen.db-journal")); // while it exists
+                return ok;
+            },
+            QStringLiteral("Test")));
+    }
+    ::umask(umaskVorher);
+
+    QCOMPARE(modus(ordner), 0700);
+    for (const QString& d : kDateien)
+        QCOMPARE(modus(QDir(ordner).filePath(d)), 0600);
+    QCOMPARE(journal, 0600);
+    QCOMPARE(modus(QDir(ordner).filePath("VEK.ini")), 0600);
 }
 
 void TestVeoDatenBank::leereTabellen()

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <sodium.h>
+
 #include <memory>
 
 namespace {
@@ -85,6 +87,8 @@ private slots:
     void initialenDruckenSchreibenNurNullOderEins();
     void fehlendeEtikettenSchreiben_data();
     void fehlendeEtikettenSchreiben();
+    void fehlendeEtikettenGespeichert_data();
+    void fehlendeEtikettenGespeichert();
     void keinZwischenspeicher();
     void initialesPasswort();
     void initialesPasswortBeimErstenMal();
@@ -92,6 +96,10 @@ private slots:
     void klartextPasswort_data();
     void klartextPasswort();
     void passwortSchreibenErsetztKlartext();
+    void hashKosten_data();
+    void hashKosten();
+    void keineIniDatei_data();
+    void keineIniDatei();
     void schreibfehler_data();
     void schreibfehler();
     void schreibfehlerPasswort();
@@ -174,23 +182,53 @@ void TestVeoRegistry::initialenDruckenSchreibenNurNullOderEins()
 
 void TestVeoRegistry::fehlendeEtikettenSchreiben_data()
 {
+    // The number is stored as given; read back, only a place on the sheet
+    // (0 to 23) counts.
     QTest::addColumn<int>("anzahl");
-    QTest::newRow("(20 + 10) mod 24") << 6;
-    QTest::newRow("letzte Position") << 23;
-    QTest::newRow("null") << 0;
-    QTest::newRow("negativ") << -5;
-    QTest::newRow("groesste") << int(INT32_MAX);
-    QTest::newRow("kleinste") << int(INT32_MIN);
+    QTest::addColumn<int>("gelesen");
+    QTest::newRow("(20 + 10) mod 24") << 6 << 6;
+    QTest::newRow("letzte Position") << 23 << 23;
+    QTest::newRow("null") << 0 << 0;
+    QTest::newRow("negativ") << -5 << 0;
+    QTest::newRow("groesste") << int(INT32_MAX) << 0;
+    QTest::newRow("kleinste") << int(INT32_MIN) << 0;
 }
 
 void TestVeoRegistry::fehlendeEtikettenSchreiben()
 {
     QFETCH(int, anzahl);
+    QFETCH(int, gelesen);
     TVeoRegistry r;
     QCOMPARE(r.FehlendeEtikettenLesen(), 0);
     QVERIFY(r.FehlendeEtikettenSchreiben(anzahl));
     QCOMPARE(Platte().value("FehlendeEtiketten"), QString::number(anzahl));
-    QCOMPARE(r.FehlendeEtikettenLesen(), anzahl);
+    QCOMPARE(r.FehlendeEtikettenLesen(), gelesen);
+}
+
+void TestVeoRegistry::fehlendeEtikettenGespeichert_data()
+{
+    QTest::addColumn<QByteArray>("gespeichert");
+    QTest::addColumn<int>("gelesen");
+    QTest::newRow("erster Platz") << QByteArray("0") << 0;
+    QTest::newRow("mitten im Bogen") << QByteArray("17") << 17;
+    QTest::newRow("letzter Platz") << QByteArray("23") << 23;
+    QTest::newRow("ein ganzer Bogen") << QByteArray("24") << 0;
+    // 4,167 pages of empty places for one label, or a frozen program.
+    QTest::newRow("99999") << QByteArray("99999") << 0;
+    QTest::newRow("100000000") << QByteArray("100000000") << 0;
+    QTest::newRow("negativ") << QByteArray("-5") << 0;
+    QTest::newRow("keine Zahl") << QByteArray("viele") << 0;
+}
+
+// A position from the file, however it got there, is used only when it is a
+// place on the sheet; the file is left as it is.
+void TestVeoRegistry::fehlendeEtikettenGespeichert()
+{
+    QFETCH(QByteArray, gespeichert);
+    QFETCH(int, gelesen);
+    ablegen(Ini(), "FehlendeEtiketten=" + gespeichert + '\n');
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), gelesen);
+    QCOMPARE(Platte().value("FehlendeEtiketten"), QString::fromLatin1(gespeichert));
 }
 
 void TestVeoRegistry::keinZwischenspeicher()
@@ -270,6 +308,20 @@ void TestVeoRegistry::klartextPasswort_data()
                                             << "x" << false;
     QTest::newRow("Umlaut") << QString::fromUtf8("Börse") << QString::fromUtf8("Börse") << true;
     QTest::newRow("Umlaut ohne Punkte") << QString::fromUtf8("Börse") << "Borse" << false;
+    // Taken as the text it is, not through the escapes of the INI format
+    // (a list, a variant, an escape sequence).
+    QTest::newRow("Komma") << "Geheim,1"
+                           << "Geheim,1" << true;
+    QTest::newRow("Komma, nur der Anfang") << "Geheim,1"
+                                           << "Geheim" << false;
+    QTest::newRow("@ByteArray am Anfang") << "@ByteArray(Geheim1)"
+                                          << "@ByteArray(Geheim1)" << true;
+    QTest::newRow("@@ am Anfang") << "@@Geheim1"
+                                  << "@@Geheim1" << true;
+    QTest::newRow("Backslash") << "Geh\\eim\\n1"
+                               << "Geh\\eim\\n1" << true;
+    QTest::newRow("Semikolon") << "Geheim;1"
+                               << "Geheim;1" << true;
 }
 
 void TestVeoRegistry::klartextPasswort()
@@ -293,6 +345,117 @@ void TestVeoRegistry::passwortSchreibenErsetztKlartext()
     QVERIFY(!gespeichert.contains("Neu-2024"));
     QCOMPARE(r.PasswortPruefen(QStringLiteral("Geheim1")), false);
     QCOMPARE(r.PasswortPruefen(QStringLiteral("Neu-2024")), true);
+}
+
+void TestVeoRegistry::hashKosten_data()
+{
+    // A hash of "Geheim1" made with the number of passes given (memory as
+    // the program writes), or the stored text as given.
+    QTest::addColumn<int>("durchlaeufe");
+    QTest::addColumn<QByteArray>("gespeichert");
+    QTest::addColumn<bool>("angenommen");
+    QTest::newRow("doppelt so viele Durchläufe") << 4 << QByteArray() << true;
+    QTest::newRow("weit mehr Durchläufe") << 9 << QByteArray() << false;
+    QTest::newRow("4 GiB Speicher")
+        << 0
+        << QByteArray("$argon2id$v=19$m=4194304,t=2,p=1$c29tZXNhbHRzb21lc2FsdA$"
+                      "aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g")
+        << false;
+    QTest::newRow("hunderttausend Durchläufe")
+        << 0
+        << QByteArray("$argon2id$v=19$m=65536,t=100000,p=1$c29tZXNhbHRzb21lc2FsdA$"
+                      "aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g")
+        << false;
+    QTest::newRow("ohne Kostenangaben")
+        << 0 << QByteArray("$argon2id$v=19$c29tZXNhbHRzb21lc2FsdA$aGFzaGhhc2hoYXNoaGFzaA") << false;
+}
+
+// A hash in the file that would cost far more than the ones the program
+// writes is never checked (a hand-made one froze the login for minutes):
+// no password passes, and the message says why and what to do.
+void TestVeoRegistry::hashKosten()
+{
+    QFETCH(int, durchlaeufe);
+    QFETCH(QByteArray, gespeichert);
+    QFETCH(bool, angenommen);
+    if (durchlaeufe > 0) {
+        QVERIFY(sodium_init() >= 0);
+        char hash[crypto_pwhash_STRBYTES];
+        QVERIFY(crypto_pwhash_str(hash, "Geheim1", 7, durchlaeufe,
+                                  crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0);
+        gespeichert = hash;
+    }
+    ablegen(Ini(), "Passwort=\"" + gespeichert + "\"\n"); // quoted, as the program writes it
+
+    QCOMPARE(TVeoRegistry().PasswortPruefen(QStringLiteral("Geheim1")), angenommen);
+
+    const QStringList texte = m_Meldungen->Abholen();
+    QCOMPARE(texte.size(), angenommen ? 0 : 1);
+    if (!angenommen)
+        QVERIFY2(texte[0].contains("wird nicht geprüft") && texte[0].contains(Ini()) &&
+                     texte[0].contains("„Passwort“"),
+                 qPrintable(texte[0]));
+    QCOMPARE(Platte().value("Passwort"), QString::fromLatin1(gespeichert));
+}
+
+void TestVeoRegistry::keineIniDatei_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<int>("zeile");
+    QTest::newRow("Zeile ohne =") << QByteArray(
+                                         "[SOFTWARE\\Harlek\\VEK]\nFehlendeEtiketten=5\nPasswort\n")
+                                  << 3;
+    QTest::newRow("offener Abschnitt")
+        << QByteArray("[SOFTWARE\\Harlek\\VEK\nFehlendeEtiketten=5\n") << 1;
+    QTest::newRow("Steuerzeichen")
+        << QByteArray("[SOFTWARE\\Harlek\\VEK]\nFehlendeEtiketten=5\x01\n") << 2;
+    QTest::newRow("Bild") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1;
+}
+
+// A settings file that is no INI file is reported as what it is, once, and
+// left as it is: its values count as missing, no password passes and a
+// write is refused. Once it is removed, it is made anew.
+void TestVeoRegistry::keineIniDatei()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(int, zeile);
+    {
+        QFile f(Ini());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(inhalt), inhalt.size());
+    }
+    const QString befund =
+        QStringLiteral(
+            "Die Einstellungsdatei „%1“ ist keine gültige INI-Datei (Fehler in Zeile %2).")
+            .arg(QDir::toNativeSeparators(Ini()))
+            .arg(zeile);
+
+    TVeoRegistry r;
+    QCOMPARE(r.FehlendeEtikettenLesen(), 0);
+    QCOMPARE(r.InitialenDruckenLesen(), true);
+    QCOMPARE(r.PasswortPruefen(QStringLiteral("123456")), false);
+    QCOMPARE(r.FehlendeEtikettenLesen(), 0);
+    QStringList texte = m_Meldungen->Abholen();
+    QCOMPARE(texte.size(), 1);
+    QVERIFY2(texte[0].startsWith(befund), qPrintable(texte[0]));
+
+    QCOMPARE(r.FehlendeEtikettenSchreiben(5), false);
+    QCOMPARE(r.PasswortSchreiben(QStringLiteral("Neu-2024")), false);
+    texte = m_Meldungen->Abholen();
+    QCOMPARE(texte.size(), 2);
+    QVERIFY2(texte[0].startsWith("Die Einstellung „FehlendeEtiketten“ wurde nicht gespeichert. " +
+                                 befund),
+             qPrintable(texte[0]));
+    QVERIFY2(texte[1].contains("„Passwort“") && texte[1].contains(befund), qPrintable(texte[1]));
+    QFile f(Ini());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), inhalt);
+    f.close();
+
+    QVERIFY(QFile::remove(Ini()));
+    QVERIFY(r.FehlendeEtikettenSchreiben(5));
+    QCOMPARE(r.FehlendeEtikettenLesen(), 5);
+    QVERIFY(r.PasswortPruefen(QStringLiteral("123456")));
 }
 
 void TestVeoRegistry::schreibfehler_data()

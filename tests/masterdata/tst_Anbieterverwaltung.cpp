@@ -87,6 +87,7 @@ private slots:
     void initialenKonflikt_data();
     void initialenKonflikt();
     void eigeneInitialenBeimBearbeiten();
+    void texteWieGespeichert();
     void kopieren_data();
     void kopieren();
     void bearbeitenAbbrechen_data();
@@ -357,6 +358,28 @@ void TestAnbieterverwaltung::eigeneInitialenBeimBearbeiten()
     QCOMPARE(danach, QStringList({"AB|Anna|Adler|8001|Zürich", kZeileCD, kZeileEF}));
     QCOMPARE(ausgewaehlt, QStringLiteral("AB"));
     QCOMPARE(Personen().first(), QStringLiteral("1|AB|Anna|Adler|Weg 1|8001|Zürich"));
+}
+
+// Blanks at the ends of the entered texts are not kept, and no field takes
+// more characters than its column holds: the overview during the run shows
+// what the table keeps.
+void TestAnbieterverwaltung::texteWieGespeichert()
+{
+    Starten();
+    const QString lang = QStringLiteral("Untere Bahnhofstrasse 117"); // 25 characters
+    QString gezeigt;
+    eingaben({[&](TVeDlgAnbieter& d) {
+        tippen("  GH \t Gustav\tHuber  \t" + lang + "b\t 8000 \tZürich-Oerlikon Nord Ost West");
+        gezeigt = felder(d);
+        klicken(d.m_BtnOk);
+    }});
+    QStringList danach;
+    Oeffnen(1, [&] { danach = zeilen(Liste()); });
+
+    QCOMPARE(gezeigt, "  GH | Gustav|Huber  |" + lang + "| 8000 |Zürich-Oerlikon Nord Ost ");
+    QCOMPARE(danach.last(), QStringLiteral("GH|Gustav|Huber|8000|Zürich-Oerlikon Nord Ost"));
+    QCOMPARE(Personen().last(), "4|GH|Gustav|Huber|" + lang + "|8000|Zürich-Oerlikon Nord Ost");
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
 }
 
 void TestAnbieterverwaltung::kopieren_data()

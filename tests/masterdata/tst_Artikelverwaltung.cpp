@@ -14,6 +14,7 @@
 #include "platform/Uhr.h"
 #include "reports/VepAbschlussdaten.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 
@@ -30,6 +31,24 @@ const QString kKeineAuswahl = QStringLiteral("Bitte wählen Sie einen Eintrag au
 const QString kBezeichnungLeer = QStringLiteral("Das Feld \"Bezeichnung\" muss abgefüllt werden");
 const QString kPreisLeer = QStringLiteral("Das Feld \"Preis\" muss abgefüllt werden");
 const QString kUnbekannt = QStringLiteral("Artikelnummer unbekannt!");
+
+QString keinBetrag(const QString& text)
+{
+    return QStringLiteral("„%1“ ist kein gültiger Betrag. Bitte geben Sie nur Ziffern und "
+                          "höchstens einen Dezimalpunkt oder ein Dezimalkomma ein, zum Beispiel "
+                          "12.50.")
+        .arg(text);
+}
+QString zuKlein(const QString& text)
+{
+    return QStringLiteral("Der Betrag „%1“ ist zu klein. Bitte geben Sie mindestens 0.10 ein.")
+        .arg(text);
+}
+QString zuGross(const QString& text)
+{
+    return QStringLiteral("Der Betrag „%1“ ist zu gross. Bitte geben Sie höchstens 99999.90 ein.")
+        .arg(text);
+}
 
 // AB's articles of the active bazaar as the overview lists them.
 const QStringList kArtikelAB{"Hose|5.00|Nein", "Puppe|7.00|Ja", "Knopf|0.05|Nein"};
@@ -68,6 +87,8 @@ private slots:
     void serieMitEnter();
     void erfassenAbgelehnt_data();
     void erfassenAbgelehnt();
+    void eingabenWieGespeichert_data();
+    void eingabenWieGespeichert();
     void bearbeitenKleinerPreis();
     void kopieren_data();
     void kopieren();
@@ -282,7 +303,7 @@ void TestArtikelverwaltung::serieMitEnter_data()
 // number and a link to the vendor when it is confirmed. After the Cancel that
 // ends the series the label question comes once; on Ja the label printing
 // gets the entered articles in their order. A comma typed into the price
-// does not appear.
+// is the decimal separator and shows as the point.
 void TestArtikelverwaltung::serieMitEnter()
 {
     QFETCH(Antwort, antwort);
@@ -328,15 +349,15 @@ void TestArtikelverwaltung::serieMitEnter()
     QCOMPARE(weitereSichtbar, QList<bool>({true, true}));
     QCOMPARE(imZweiten, QStringList({"|", "11|Mantel|2|12.5|0", "11>1"}) + kArtikelAB +
                             QStringList{"Mantel|12.50|Nein"});
-    QCOMPARE(preisMitKomma, QStringLiteral("125"));
+    QCOMPARE(preisMitKomma, QStringLiteral("12.5"));
     QCOMPARE(imLetzten, QStringList{"|"});
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kEtikettenFrage});
     QCOMPARE(m_Partner->Gedruckt, antwort == Antwort::Ja ? QStringList{"11,12,13"} : QStringList());
     QCOMPARE(ArtikelZeilen("ArtikelNummer > 10"),
-             QStringList({"11|Mantel|2|12.5|0", "12|Schal|2|4.0|0", "13|Mütze|2|125.0|0"}));
+             QStringList({"11|Mantel|2|12.5|0", "12|Schal|2|4.0|0", "13|Mütze|2|12.5|0"}));
     QCOMPARE(Verknuepfungen().mid(5), QStringList({"11>1", "12>1", "13>1"}));
-    QCOMPARE(danach, kArtikelAB + QStringList({"Mantel|12.50|Nein", "Schal|4.00|Nein",
-                                               "Mütze|125.00|Nein"}));
+    QCOMPARE(danach, kArtikelAB +
+                         QStringList({"Mantel|12.50|Nein", "Schal|4.00|Nein", "Mütze|12.50|Nein"}));
     QVERIFY(!ausgewaehlt); // the last dialog was cancelled
     QCOMPARE(m_C->BoersenArtikel->Anzahl(), 7);
 }
@@ -349,8 +370,7 @@ void TestArtikelverwaltung::erfassenAbgelehnt_data()
                                         << "";
     QTest::newRow("ohne Bezeichnung") << "\t5" << kBezeichnungLeer;
     QTest::newRow("ohne Preis") << "Hut\t" << kPreisLeer;
-    QTest::newRow("zwei Punkte") << "Hut\t1.2.3"
-                                 << "'1.2.3' is not a valid floating point value.";
+    QTest::newRow("zwei Punkte") << "Hut\t1.2.3" << keinBetrag("1.2.3");
 }
 
 // A refused confirmation keeps the dialog open with what was typed; Cancel
@@ -386,6 +406,95 @@ void TestArtikelverwaltung::erfassenAbgelehnt()
     QVERIFY(m_Partner->Gedruckt.isEmpty());
     QCOMPARE(m_C->BoersenArtikel->Anzahl(), 4);
     QCOMPARE(ArtikelZeilen().size(), 5);
+}
+
+void TestArtikelverwaltung::eingabenWieGespeichert_data()
+{
+    // The price is typed key by key or pasted at once; imFeld shows the two
+    // fields before OK; gespeichert is the new row, empty when OK is
+    // refused with the message.
+    QTest::addColumn<QString>("bezeichnung");
+    QTest::addColumn<QString>("preis");
+    QTest::addColumn<bool>("eingefuegt");
+    QTest::addColumn<QString>("imFeld");
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("gespeichert");
+    const auto zeile = [](const char* name, const QString& bezeichnung, const QString& preis,
+                          bool eingefuegt, const QString& imFeld, const QString& meldung,
+                          const QString& gespeichert) {
+        QTest::newRow(name) << bezeichnung << preis << eingefuegt << imFeld << meldung
+                            << gespeichert;
+    };
+    const QString lang = QStringLiteral("Kinderwagen mit Sonnendach"); // 26 characters
+    zeile("Komma getippt", "Hut", "12,50", false, "Hut|12.50", "", "11|Hut|2|12.5|0");
+    zeile("Komma eingefügt", "Hut", "7,5", true, "Hut|7.5", "", "11|Hut|2|7.5|0");
+    zeile("Exponent eingefügt", "Hut", "1e3", true, "Hut|1e3", keinBetrag("1e3"), "");
+    zeile("Komma und Punkt", "Hut", "1,2.5", false, "Hut|1.2.5", keinBetrag("1.2.5"), "");
+    zeile("Leerzeichen eingefügt", "Hut", " 4.50 ", true, "Hut| 4.50 ", "", "11|Hut|2|4.5|0");
+    // Rounded as the money text rounds: on the exact binary value.
+    zeile("genau eine halbe Hundertstel", "Hut", "0.125", false, "Hut|0.125", "",
+          "11|Hut|2|0.13|0");
+    zeile("knapp unter einer halben", "Hut", "1.005", false, "Hut|1.005", "", "11|Hut|2|1.0|0");
+    zeile("kleinster Preis", "Hut", "0.10", false, "Hut|0.10", "", "11|Hut|2|0.1|0");
+    zeile("null", "Hut", "0", false, "Hut|0", zuKlein("0"), "");
+    zeile("gerundet null", "Hut", "0.004", false, "Hut|0.004", zuKlein("0.004"), "");
+    zeile("grösster Preis", "Hut", "99999.90", false, "Hut|99999.90", "", "11|Hut|2|99999.9|0");
+    zeile("zu gross", "Hut", "99999.91", false, "Hut|99999.91", zuGross("99999.91"), "");
+    zeile("1e15 ausgeschrieben", "Hut", "1000000000000000", false, "Hut|1000000000000000",
+          zuGross("1000000000000000"), "");
+    zeile("Bezeichnung mit Leerzeichen", "  Hut mit Krempe ", "5", false, "  Hut mit Krempe |5", "",
+          "11|Hut mit Krempe|2|5.0|0");
+    zeile("Bezeichnung zu lang", lang, "5", false, lang.left(25) + "|5", "",
+          "11|" + lang.left(25) + "|2|5.0|0");
+    zeile("Bezeichnung nur Leerzeichen", "   ", "5", false, "   |5", kBezeichnungLeer, "");
+}
+
+// What is stored is what the user sees: a comma is the decimal separator,
+// a text that is no amount is refused instead of read as another number,
+// the price is rounded to whole hundredths and lies between 0.10 and
+// 99999.90, blanks at the ends of the description are not kept and the
+// field takes no more characters than its column holds.
+void TestArtikelverwaltung::eingabenWieGespeichert()
+{
+    QFETCH(QString, bezeichnung);
+    QFETCH(QString, preis);
+    QFETCH(bool, eingefuegt);
+    QFETCH(QString, imFeld);
+    QFETCH(QString, meldung);
+    QFETCH(QString, gespeichert);
+    m_Meldungen->Antworten(Antwort::Nein); // no labels
+    QString gezeigt;
+    bool offen = false;
+    QWidget* fokusDanach = nullptr;
+    eingaben({[&](TVeDlgArtikel& d) {
+        if (eingefuegt) {
+            tippen(bezeichnung + "\t");
+            QApplication::clipboard()->setText(preis);
+            QTest::keyClick(fokus(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            tippen(bezeichnung + "\t" + preis);
+        }
+        gezeigt = felder(d);
+        klicken(d.m_BtnOk);
+        offen = d.isVisible();
+        fokusDanach = fokus();
+        if (offen)
+            ImFokusTaste(Qt::Key_Escape);
+    }});
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        klicken(m_Uebersicht->m_BtnNeu);
+    });
+
+    QCOMPARE(gezeigt, imFeld);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{meldung.isEmpty() ? kEtikettenFrage : meldung});
+    QCOMPARE(offen, !meldung.isEmpty());
+    if (offen)
+        QCOMPARE(fokusDanach, meldung == kBezeichnungLeer
+                                  ? m_Eingabe->m_FrmArtikelDaten->m_EdtBezeichnung
+                                  : m_Eingabe->m_FrmArtikelDaten->m_EdtPreis);
+    QCOMPARE(ArtikelZeilen("ArtikelNummer > 10"),
+             gespeichert.isEmpty() ? QStringList() : QStringList{gespeichert});
 }
 
 // A price below 0.1 opens empty, so confirming it unchanged is refused.

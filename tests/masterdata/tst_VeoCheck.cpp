@@ -83,6 +83,7 @@ public:
                 form->addRow(label);
         }
         m_EdtBestaetigung = feldMitLabel(this, form, QStringLiteral("*&Passwortbestätigung"));
+        m_EdtBestaetigung->setEchoMode(QLineEdit::Password);
     }
 
     QLineEdit* m_EdtInitialen;
@@ -191,10 +192,20 @@ void TestVeoCheck::pflichtfelder_data()
                                              << "Muster"
                                              << ""
                                              << "Passwortbestätigung";
-    QTest::newRow("Leerzeichen zählen") << " "
-                                        << "  "
-                                        << " "
-                                        << "";
+    // Blanks at the ends are not kept, so blanks alone are no entry; a
+    // password is taken as typed.
+    QTest::newRow("nur Leerzeichen: leer") << " "
+                                           << "  "
+                                           << " "
+                                           << "Initialen";
+    QTest::newRow("Leerzeichen im Rahmen: leer") << "AB"
+                                                 << "  "
+                                                 << " "
+                                                 << "Name";
+    QTest::newRow("Passwort aus Leerzeichen zählt") << "AB"
+                                                    << "Muster"
+                                                    << " "
+                                                    << "";
     QTest::newRow("alle gefüllt") << "AB"
                                   << "Muster"
                                   << "x"
@@ -430,8 +441,8 @@ void TestVeoCheck::eingabeFiltern_data()
     QTest::addColumn<QString>("getippt");
     QTest::addColumn<QString>("bleibt");
 
-    QTest::newRow("Komma fällt weg") << true << "12,50"
-                                     << "1250";
+    QTest::newRow("Komma wird Punkt") << true << "12,50"
+                                      << "12.50";
     QTest::newRow("Punkt bleibt") << true << "12.50"
                                   << "12.50";
     QTest::newRow("mehrere Punkte") << true << "1.2.3"
@@ -459,33 +470,47 @@ void TestVeoCheck::eingabeFiltern()
     QCOMPARE(feld.cursorPosition(), bleibt.size());
 
     QString text = getippt;
-    QCOMPARE(TVeoCheck::UngueltigeZeichenEntfernen(text, mitPunkt), getippt != bleibt);
+    QCOMPARE(TVeoCheck::UngueltigeZeichenEntfernen(text, mitPunkt),
+             getippt.size() != bleibt.size());
     QCOMPARE(text, bleibt);
 }
 
 void TestVeoCheck::einfuegenFiltern_data()
 {
+    QTest::addColumn<bool>("mitPunkt");
     QTest::addColumn<QString>("eingefuegt");
     QTest::addColumn<QString>("bleibt");
-    QTest::newRow("abwechselnd") << "1a2b3"
+    QTest::newRow("abwechselnd") << false << "1a2b3"
                                  << "123";
-    QTest::newRow("mehrere hintereinander") << "ab12"
+    QTest::newRow("mehrere hintereinander") << false << "ab12"
                                             << "12";
-    QTest::newRow("nichts Gültiges") << "abc"
+    QTest::newRow("nichts Gültiges") << false << "abc"
                                      << "";
+    // In an amount field pasted text stays for the check on OK: taking out
+    // characters would make another number of it.
+    QTest::newRow("Betrag: Exponent bleibt") << true << "1e3"
+                                             << "1e3";
+    QTest::newRow("Betrag: Komma wird Punkt") << true << "12,50"
+                                              << "12.50";
+    QTest::newRow("Betrag: Tausendertrenner") << true << "1.250,00"
+                                              << "1.250.00";
 }
 
-// Pasted text arrives as one change; every refused character goes.
+// Pasted text arrives as one change.
 void TestVeoCheck::einfuegenFiltern()
 {
+    QFETCH(bool, mitPunkt);
     QFETCH(QString, eingefuegt);
     QFETCH(QString, bleibt);
 
     QLineEdit feld;
     QObject::connect(&feld, &QLineEdit::textChanged,
-                     [&] { TVeoCheck::EingabeFiltern(&feld, false); });
+                     [&] { TVeoCheck::EingabeFiltern(&feld, mitPunkt); });
     QApplication::clipboard()->setText(eingefuegt);
     QTest::keyClick(&feld, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(feld.text(), bleibt);
+    // A key typed afterwards is filtered on its own; the pasted text stays.
+    QTest::keyClick(&feld, 'x');
     QCOMPARE(feld.text(), bleibt);
 }
 
@@ -499,10 +524,10 @@ void TestVeoCheck::caretNachAbgewiesenerTaste()
     QTest::keyClicks(&feld, "1250");
     QTest::keyClick(&feld, Qt::Key_Left);
     QTest::keyClick(&feld, Qt::Key_Left);
-    QTest::keyClick(&feld, ',');
+    QTest::keyClick(&feld, 'e');
     QCOMPARE(feld.text(), QString("1250"));
     QCOMPARE(feld.cursorPosition(), 2);
-    QTest::keyClick(&feld, '.');
+    QTest::keyClick(&feld, ',');
     QCOMPARE(feld.text(), QString("12.50"));
     QCOMPARE(feld.cursorPosition(), 3);
 }

@@ -116,7 +116,7 @@ void TestInstallation::suchenLiestUmgebungJedesMalNeu()
 void TestInstallation::ausDatei_data()
 {
     // In "datenordner" {datei} stands for the folder of the file, {standard}
-    // for the default data folder.
+    // for the default data folder, {heim} for the home folder.
     QTest::addColumn<QByteArray>("inhalt");
     QTest::addColumn<QString>("datenordner");
     QTest::addColumn<QString>("passwort");
@@ -133,6 +133,12 @@ void TestInstallation::ausDatei_data()
     QTest::newRow("relativ aufwaerts")
         << QByteArray("Datenordner=../daten/./x\n") << "{datei}/../daten/x"
         << "";
+    QTest::newRow("Heimordner") << QByteArray("Datenordner=~/Vek-Daten\n") << "{heim}/Vek-Daten"
+                                << "";
+    QTest::newRow("nur Heimordner") << QByteArray("Datenordner=~\n") << "{heim}"
+                                    << "";
+    QTest::newRow("Tilde im Namen") << QByteArray("Datenordner=~daten\n") << "{datei}/~daten"
+                                    << "";
     QTest::newRow("Leerraum um Name und Wert")
         << QByteArray("  Datenordner =  /srv/vek  \n InitialesPasswort = 654321 \n") << "/srv/vek"
         << "654321";
@@ -166,7 +172,8 @@ void TestInstallation::ausDatei()
     const Installation i = Installation::ausDatei(pfad);
 
     const QString erwartet = datenordner.replace("{datei}", QFileInfo(pfad).absolutePath())
-                                 .replace("{standard}", xdg.Daten() + "/Vek");
+                                 .replace("{standard}", xdg.Daten() + "/Vek")
+                                 .replace("{heim}", QDir::homePath());
     QCOMPARE(i.Datenordner(), QDir::cleanPath(erwartet));
     QCOMPARE(i.InitialesPasswort(), passwort);
     QCOMPARE(i.Konfigurationsdatei(), pfad);

@@ -11,6 +11,7 @@
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -83,8 +84,10 @@ private slots:
     void startBeiJedemOeffnenLeer();
     void startUebernahme_data();
     void startUebernahme();
-    void startBetragKeineZahl_data();
-    void startBetragKeineZahl();
+    void startTitel_data();
+    void startTitel();
+    void startBetragAbgelehnt_data();
+    void startBetragAbgelehnt();
     void startAbbrechen_data();
     void startAbbrechen();
     void startTabReihenfolge();
@@ -412,7 +415,10 @@ void TestAdministratordialoge::startUebernahme_data()
     };
     zeile("keine Abgaben", "Fruehling", keiner, false, keiner, false, "0.00", 0, 0);
     zeile("Betrag 12.5", "Fruehling", keiner, false, "12.5", false, "12.5", 0, 12.5);
-    zeile("Komma fällt weg", "Fruehling", keiner, false, "12,50", false, "1250", 0, 1250);
+    zeile("Komma wird Punkt", "Fruehling", keiner, false, "12,50", false, "12.50", 0, 12.5);
+    zeile("auf Hundertstel gerundet", "Fruehling", keiner, false, "0.125", false, "0.125", 0, 0.13);
+    zeile("null", "Fruehling", keiner, false, "0", false, "0", 0, 0);
+    zeile("grösster Betrag", "Fruehling", keiner, false, "99999.90", false, "99999.90", 0, 99999.9);
     zeile("Prozent 15", "Fruehling", "15", false, keiner, false, "0.00", 15, 0);
     zeile("beide zusammen", "Fruehling", "8", false, "2.25", false, "2.25", 8, 2.25);
     zeile("Prozent wieder abgehakt", "Fruehling", "15", true, keiner, false, "0.00", 0, 0);
@@ -463,41 +469,103 @@ void TestAdministratordialoge::startUebernahme()
     QCOMPARE(info.AbgabeBetrag, erwartetBetrag);
 }
 
-void TestAdministratordialoge::startBetragKeineZahl_data()
+void TestAdministratordialoge::startTitel_data()
 {
-    QTest::addColumn<QString>("betrag");
-    QTest::newRow("mehrere Punkte") << "1.2.3";
-    QTest::newRow("leer") << "";
-    QTest::newRow("nur Punkte") << "..";
+    QTest::addColumn<QString>("getippt");
+    QTest::addColumn<QString>("imFeld");
+    QTest::addColumn<QString>("titel");
+    QTest::newRow("Leerzeichen an den Enden") << "  Herbst 2024 "
+                                              << "  Herbst 2024 "
+                                              << "Herbst 2024";
+    QTest::newRow("länger als die Spalte") << "Kinderkleiderboerse Herbst"
+                                           << "Kinderkleiderboerse Herbs"
+                                           << "Kinderkleiderboerse Herbs";
 }
 
-// The conversion error names the text; the dialog stays open and the record
-// keeps its values.
-void TestAdministratordialoge::startBetragKeineZahl()
+// The name is taken without blanks at its ends, and the field takes no more
+// characters than the column holds.
+void TestAdministratordialoge::startTitel()
+{
+    QFETCH(QString, getippt);
+    QFETCH(QString, imFeld);
+    QFETCH(QString, titel);
+    TVeDlgBoersenStart dlg;
+    TVeoBoersenInfo info;
+    QString gezeigt;
+    const int ergebnis = starten(dlg, info, [&] {
+        eintippen(dlg.m_EdtTitel, getippt);
+        gezeigt = dlg.m_EdtTitel->text();
+        Klicken(dlg.m_BtnOk);
+    });
+    QCOMPARE(ergebnis, int(mrOk));
+    QCOMPARE(gezeigt, imFeld);
+    QCOMPARE(info.Titel, titel);
+}
+
+void TestAdministratordialoge::startBetragAbgelehnt_data()
+{
+    const auto keinBetrag = [](const QString& text) {
+        return QStringLiteral("„%1“ ist kein gültiger Betrag. Bitte geben Sie nur Ziffern und "
+                              "höchstens einen Dezimalpunkt oder ein Dezimalkomma ein, zum "
+                              "Beispiel 12.50.")
+            .arg(text);
+    };
+    const auto zuGross = [](const QString& text) {
+        return QStringLiteral("Der Betrag „%1“ ist zu gross. Bitte geben Sie höchstens 99999.90 "
+                              "ein.")
+            .arg(text);
+    };
+    QTest::addColumn<QString>("betrag");
+    QTest::addColumn<bool>("eingefuegt");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("mehrere Punkte") << "1.2.3" << false << keinBetrag("1.2.3");
+    QTest::newRow("Komma und Punkt") << "1,2.3" << false << keinBetrag("1.2.3");
+    QTest::newRow("leer") << "" << false << "Bitte geben Sie einen Betrag ein, zum Beispiel 12.50.";
+    QTest::newRow("nur Punkte") << ".." << false << keinBetrag("..");
+    QTest::newRow("Exponent eingefügt") << "1e3" << true << keinBetrag("1e3");
+    QTest::newRow("zu gross") << "99999.91" << false << zuGross("99999.91");
+    QTest::newRow("1e15 ausgeschrieben")
+        << "1000000000000000" << false << zuGross("1000000000000000");
+}
+
+// A text that is no amount, or an amount out of range, is refused with a
+// message; the dialog stays open with the focus in the amount field, and
+// the record keeps its values.
+void TestAdministratordialoge::startBetragAbgelehnt()
 {
     QFETCH(QString, betrag);
+    QFETCH(bool, eingefuegt);
+    QFETCH(QString, meldung);
     TVeDlgBoersenStart dlg;
     TVeoBoersenInfo info;
     info.Titel = "Bisher";
     info.AbgabeBetrag = 7.0;
     bool offen = false;
     QString imFeld;
+    QWidget* fokus = nullptr;
     const int ergebnis = starten(dlg, info, [&] {
         eintippen(dlg.m_EdtTitel, "Neu");
         Klicken(dlg.m_ChkBetrag);
-        eintippen(dlg.m_EdtBetrag, betrag);
+        if (eingefuegt) {
+            eintippen(dlg.m_EdtBetrag, "");
+            QApplication::clipboard()->setText(betrag);
+            QTest::keyClick(dlg.m_EdtBetrag, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            eintippen(dlg.m_EdtBetrag, betrag);
+        }
         imFeld = dlg.m_EdtBetrag->text();
         Klicken(dlg.m_BtnOk);
         offen = dlg.isVisible();
+        fokus = QApplication::focusWidget();
         Klicken(dlg.m_BtnAbbrechen);
     });
-    QCOMPARE(imFeld, betrag);
+    QCOMPARE(imFeld, QString(betrag).replace(',', '.'));
     QVERIFY(offen);
+    QCOMPARE(fokus, dlg.m_EdtBetrag);
     QCOMPARE(ergebnis, int(mrAbbrechen));
     QCOMPARE(m_Meldungen->Eintraege.size(), 1);
     QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
-    QCOMPARE(m_Meldungen->Abholen(),
-             QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(betrag)});
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{meldung});
     QCOMPARE(info.Titel, QString("Bisher"));
     QCOMPARE(info.AbgabeBetrag, 7.0);
 }

@@ -1086,9 +1086,10 @@ void TestVeoController::etikettenAusgeben_data()
         << 11 << -1 << 1 << 0 << 5 << false << L{dialog, ab(0, 5)} << 5 << 0;
     QTest::newRow("benutzerdefiniert")
         << 12 << 7 << 1 << 10 << 14 << false << L{dialog, anzahl, ab(10, 14)} << 0 << 0;
-    // The remainder keeps the sign of the sum.
+    // The remainder keeps the sign of the sum; read back, -3 is no place
+    // on the sheet and counts as 0.
     QTest::newRow("benutzerdefiniert negativ")
-        << 12 << 7 << 1 << -30 << 3 << false << L{dialog, anzahl, ab(-30, 3)} << -3 << 0;
+        << 12 << 7 << 1 << -30 << 3 << false << L{dialog, anzahl, ab(-30, 3)} << 0 << 0;
     QTest::newRow("benutzerdefiniert abgebrochen")
         << 12 << 7 << 2 << 10 << 14 << false << L{dialog, anzahl} << 7 << 0;
     QTest::newRow("Schliessen") << 3 << 7 << 1 << 0 << 5 << false << L{dialog} << 7 << 0;
