@@ -30,16 +30,18 @@ const QString kBestaetigungLeer =
 const QString kStimmtNicht =
     QStringLiteral("Passwortbestätigung stimmt nicht mit dem neuen Passwort überein");
 
-// Shows the dialog modally; aktion drives it while it is open and must close it.
+// Shows the dialog modally; aktion drives it while it is open and must close
+// it. It starts once the dialog is active: on a busy machine the window
+// system activates a shown window later, and the focus only counts then.
 int oeffnen(QDialog& dlg, std::function<void()> aktion)
 {
-    BeiNaechstemDialog(dlg.metaObject()->className(), [aktion](QWidget*) { aktion(); });
+    BeiAktivemDialog(dlg.metaObject()->className(), [aktion](QWidget*) { aktion(); });
     return dlg.exec();
 }
 
 int starten(TVeDlgBoersenStart& dlg, TVeoBoersenInfo& info, std::function<void()> aktion)
 {
-    BeiNaechstemDialog("TVeDlgBoersenStart", [aktion](QWidget*) { aktion(); });
+    BeiAktivemDialog("TVeDlgBoersenStart", [aktion](QWidget*) { aktion(); });
     return dlg.Ausfuehren(info);
 }
 
