@@ -109,8 +109,9 @@ int main(int argc, char* argv[])
 
     // 2. The data module creates the data folder and any missing table. A
     // second program on the same folder would overwrite this one's numbers.
-    auto datenModul = std::make_unique<TVeObDatenModul>(Installation::aktuell().Datenordner());
-    if (!datenModul->Sperren())
+    auto datenModul =
+        std::make_unique<TVeObDatenModul>(Installation::aktuell().Datenordner(), true);
+    if (datenModul->Abgewiesen())
         return 1;
 
     // 3. The checkout window, the program's main window.

@@ -19,8 +19,8 @@ TabellenDatei tabelle(const QString& ordner, const QString& name, const QString&
 
 } // namespace
 
-TVeObDatenModul::TVeObDatenModul(const QString& datenordner)
-    : m_Ordner(QDir::cleanPath(datenordner))
+TVeObDatenModul::TVeObDatenModul(const QString& datenordner, bool allein)
+    : m_Ordner(QDir::cleanPath(datenordner)), m_Allein(allein)
 {
     VeObDatenModul = this;
     DataModuleCreate();
@@ -37,6 +37,11 @@ TVeObDatenModul::~TVeObDatenModul()
 void TVeObDatenModul::DataModuleCreate()
 {
     DatenbankPfadAnlegen();
+    // Before the files are looked at: a refused second program says only that.
+    if (m_Allein && !Sperren()) {
+        m_Abgewiesen = true;
+        return;
+    }
 
     // Column order, types and required flags are the stored format.
     m_TblPersonen = tabelle(m_Ordner, QStringLiteral("Personen"),
@@ -87,8 +92,8 @@ bool TVeObDatenModul::DatenbankPfadAnlegen()
 
 bool TVeObDatenModul::Sperren()
 {
-    if (!m_OrdnerVorhanden)
-        return true; // nothing to protect, and the folder has been reported
+    if (!m_OrdnerVorhanden || m_Sperre)
+        return true; // nothing to protect (the folder has been reported), or held already
     m_Sperre = std::make_unique<QLockFile>(QDir(m_Ordner).filePath(QStringLiteral("VEK.lock")));
     m_Sperre->setStaleLockTime(0); // held for the whole run: only a dead owner frees it
     if (m_Sperre->tryLock(0) || m_Sperre->error() != QLockFile::LockFailedError)

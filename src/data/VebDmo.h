@@ -17,8 +17,10 @@ class QLockFile;
 class TVeObDatenModul
 {
 public:
-    // Runs DataModuleCreate for the given data folder.
-    explicit TVeObDatenModul(const QString& datenordner);
+    // Runs DataModuleCreate for the given data folder. With allein set, the
+    // folder is first taken for this program (Sperren); when another
+    // program holds it, nothing else is done and Abgewiesen() is true.
+    explicit TVeObDatenModul(const QString& datenordner, bool allein = false);
     ~TVeObDatenModul();
     TVeObDatenModul(const TVeObDatenModul&) = delete;
     TVeObDatenModul& operator=(const TVeObDatenModul&) = delete;
@@ -40,6 +42,7 @@ public:
     // lock left by a program that crashed on this computer is taken over.
     // False after a message naming the folder when another program holds it.
     bool Sperren();
+    bool Abgewiesen() const { return m_Abgewiesen; }
 
     // The four tables, each bound to its file in the data folder.
     TabellenDatei m_TblPersonen;
@@ -52,6 +55,8 @@ private:
 
     QString m_Ordner;
     bool m_OrdnerVorhanden = true;
+    bool m_Allein = false;
+    bool m_Abgewiesen = false;
     Tabellenspeicher m_Speicher;
     std::unique_ptr<QLockFile> m_Sperre;
 };

@@ -816,8 +816,14 @@ void TestVeoDatenBank::sperre()
 {
     QVERIFY(m_Ordner->Modul().Sperren());
     {
-        TVeObDatenModul zweites(m_Ordner->Pfad());
-        QVERIFY(!zweites.Sperren());
+        // Refused before it looks at the files: a damaged one goes unmentioned.
+        QFile kaputt(datei("Anbieter.db"));
+        QVERIFY(kaputt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kaputt.write(QByteArray(4096, 'x'));
+        kaputt.close();
+        TVeObDatenModul zweites(m_Ordner->Pfad(), true);
+        QVERIFY(zweites.Abgewiesen());
+        QVERIFY(QFile::remove(datei("Anbieter.db"))); // created anew by the next start
     }
     const QStringList meldungen = m_Meldungen->Abholen();
     QCOMPARE(meldungen.size(), 1);
