@@ -12,8 +12,8 @@
 //
 // It is modal for the checkout window, but it never takes the keyboard focus:
 // while it is open it takes every key that reaches the program and blocks
-// the mouse (a message box opened over it excepted). A scanner types its digits within a few
-// milliseconds; a window that had to be focused first would lose the digits typed before the window
+// the mouse. A scanner types its digits within a few milliseconds; a window
+// that had to be focused first would lose the digits typed before the window
 // system moved the focus to it.
 
 #include "masterdata/VeoCheck.h"
