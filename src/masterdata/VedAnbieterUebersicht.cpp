@@ -24,8 +24,8 @@ TVeDlgAnbieterUebersicht::TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWid
     KnopfAnAktionBinden(m_BtnKopieren, m_FrmAnbieterUebersicht->m_ActKopieren, true);
     KnopfAnAktionBinden(m_BtnBearbeiten, m_FrmAnbieterUebersicht->m_ActBearbeiten, true);
     KnopfAnAktionBinden(m_BtnLoeschen, m_FrmAnbieterUebersicht->m_ActLoeschen, true);
-    for (QPushButton* k : {m_BtnNeu, m_BtnKopieren, m_BtnBearbeiten, m_BtnLoeschen})
-        k->setAutoDefault(false);
+    // The buttons keep their autoDefault: Enter presses the focused one, and
+    // "&Schliessen" elsewhere.
 }
 
 int TVeDlgAnbieterUebersicht::Ausfuehren(int32_t modus, TVeoPersonenListe& liste)

@@ -1,6 +1,7 @@
 #pragma once
 // The vendor overview "Anbieter Übersicht": the vendor list with the buttons
-// New, Copy, Edit and Delete. "&Schliessen" closes it (Enter and Escape).
+// New, Copy, Edit and Delete. "&Schliessen" closes it (Enter and Escape);
+// Enter on a focused button presses that button.
 // Opened to browse (mode 0) or to start entering a new vendor at once (1).
 
 #include "masterdata/VedBaseDialog.h"

@@ -35,7 +35,6 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
     const auto knopf = [this, knoepfe](const QString& text, QAction* aktion) {
         auto* k = new QPushButton(text, m_GrpArtikel);
         k->setMinimumWidth(125);
-        k->setAutoDefault(false);
         knoepfe->addWidget(k);
         KnopfAnAktionBinden(k, aktion, false); // the buttons keep their own captions
         return k;

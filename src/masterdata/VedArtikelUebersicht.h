@@ -4,6 +4,8 @@
 // "Kein Anbieter selektiert" with the article actions disabled). The article
 // pane follows the vendor selection through WM_ANBIETER_GEWAEHLT, which the
 // vendor list posts, so it reads the selection once it has settled.
+// "&Schliessen" is the default and the cancel button; Enter on a focused
+// button presses that button.
 
 #include "masterdata/VedBaseDialog.h"
 

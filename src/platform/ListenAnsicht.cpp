@@ -109,6 +109,25 @@ void TVeListenAnsicht::keyPressEvent(QKeyEvent* ereignis)
     QTableWidget::keyPressEvent(ereignis);
 }
 
+QModelIndex TVeListenAnsicht::moveCursor(CursorAction aktion, Qt::KeyboardModifiers modifikatoren)
+{
+    // A table moves to the ends of the current row; a list to its first and
+    // last row.
+    if ((aktion == MoveHome || aktion == MoveEnd) && rowCount() > 0)
+        return model()->index(aktion == MoveHome ? 0 : rowCount() - 1, 0);
+    return QTableWidget::moveCursor(aktion, modifikatoren);
+}
+
+void TVeListenAnsicht::keyboardSearch(const QString& suche)
+{
+    // Type-ahead looks at the first column, whichever cell was clicked.
+    const QModelIndex aktuell = currentIndex();
+    if (aktuell.isValid() && aktuell.column() != 0)
+        selectionModel()->setCurrentIndex(model()->index(aktuell.row(), 0),
+                                          QItemSelectionModel::NoUpdate);
+    QTableWidget::keyboardSearch(suche);
+}
+
 void KnopfAnAktionBinden(QAbstractButton* knopf, QAction* aktion, bool mitText)
 {
     const auto folgen = [knopf, aktion, mitText] {

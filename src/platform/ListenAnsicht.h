@@ -1,8 +1,10 @@
 #pragma once
 // A read-only list in report style: column headings, grid lines, whole rows
 // selected one at a time, the selection still shown when the list loses the
-// focus. A click beside the rows takes the selection away. Each row can
-// carry a pointer to the record it stands for.
+// focus. A click beside the rows takes the selection away. It moves like a
+// list: Home and End select the first and the last row, typed letters the
+// next row whose first column begins with them. Each row can carry a
+// pointer to the record it stands for.
 
 #include <QTableWidget>
 
@@ -27,6 +29,7 @@ public:
     // no row stands for it.
     bool DatensatzAuswaehlen(const void* datensatz);
     void Leeren();
+    void keyboardSearch(const QString& suche) override;
 
 signals:
     void loeschenGedrueckt(); // the Delete key
@@ -34,6 +37,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* ereignis) override;
     void keyPressEvent(QKeyEvent* ereignis) override;
+    QModelIndex moveCursor(CursorAction aktion, Qt::KeyboardModifiers modifikatoren) override;
 };
 
 // A button that runs an action and follows its enabled state (and, when

@@ -62,33 +62,80 @@ int TVeDlgArtikelCodeAnzeige::Ausfuehren(int32_t ersteZiffer)
     QEventLoop schleife;
     m_Loop = &schleife;
     m_Geschlossen = false;
-    qApp->installEventFilter(this);
+    filterAnpassen();
     show();
     raise();
     schleife.exec();
-    qApp->removeEventFilter(this);
     m_Loop = nullptr;
-    spaeteTastenWeitergeben();
+    m_Geschlossen = false;
+    filterAnpassen();
+    // The keys kept meanwhile go on once the caller has taken this number.
+    vorlaufPlanen(0);
     return 0;
 }
 
-void TVeDlgArtikelCodeAnzeige::spaeteTastenWeitergeben()
+bool TVeDlgArtikelCodeAnzeige::gesperrt() const
 {
-    // Each key is handed on in a turn of its own, after the caller has taken
-    // this number: the first digit of the next code opens the display again
-    // and the following ones must reach it there, in their order.
-    for (const SpaeteTaste& t : std::exchange(m_SpaeteTasten, {})) {
-        QMetaObject::invokeMethod(
-            this,
-            [t] {
-                // A message about this number would have taken the key.
-                if (!t.Ziel || QGuiApplication::modalWindow())
-                    return;
-                QKeyEvent taste(t.Art, t.Taste, t.Modifikatoren, t.Text);
-                QCoreApplication::sendEvent(t.Ziel, &taste);
-            },
-            Qt::QueuedConnection);
+    return m_Loop && !m_EdtNummer->isEnabled();
+}
+
+namespace {
+
+// While the display shows a complete code, Enter (a scanner's end of that
+// code) and Escape still belong to it; any other key begins the next one.
+bool beginntNaechstenCode(QEvent::Type art, int taste)
+{
+    return art == QEvent::KeyPress && taste != Qt::Key_Escape && taste != Qt::Key_Return &&
+           taste != Qt::Key_Enter;
+}
+
+} // namespace
+
+void TVeDlgArtikelCodeAnzeige::filterAnpassen()
+{
+    // Installed while the display is open and while kept keys wait: a key
+    // typed meanwhile must queue up behind them.
+    const bool noetig = m_Loop || !m_Vorlauf.isEmpty();
+    if (noetig && !m_FilterAktiv)
+        qApp->installEventFilter(this);
+    else if (!noetig && m_FilterAktiv)
+        qApp->removeEventFilter(this);
+    m_FilterAktiv = noetig;
+}
+
+void TVeDlgArtikelCodeAnzeige::vorlaufPlanen(int ms)
+{
+    if (m_Vorlauf.isEmpty() || m_VorlaufGeplant)
+        return;
+    m_VorlaufGeplant = true;
+    QTimer::singleShot(ms, this, [this] { vorlaufSchritt(); });
+}
+
+void TVeDlgArtikelCodeAnzeige::vorlaufSchritt()
+{
+    // One kept key per turn of the event loop, as the window system would
+    // deliver them.
+    m_VorlaufGeplant = false;
+    if (m_Vorlauf.isEmpty())
+        return;
+    if (QApplication::activeModalWidget()) {
+        vorlaufPlanen(20); // a message about the previous number is answered first
+        return;
     }
+    const GehalteneTaste& erste = m_Vorlauf.first();
+    if (m_Loop && (m_Geschlossen || (gesperrt() && beginntNaechstenCode(erste.Art, erste.Taste))))
+        return; // goes on when the display has closed
+    const GehalteneTaste t = m_Vorlauf.takeFirst();
+    filterAnpassen();
+    // Planned first: the key may open the display again, whose loop must see
+    // the following ones.
+    vorlaufPlanen(0);
+    if (!t.Ziel)
+        return;
+    QKeyEvent taste(t.Art, t.Taste, t.Modifikatoren, t.Text);
+    const QEvent* vorher = std::exchange(m_Wiedergabe, &taste);
+    QCoreApplication::sendEvent(t.Ziel, &taste);
+    m_Wiedergabe = vorher;
 }
 
 int32_t TVeDlgArtikelCodeAnzeige::Nummer() const
@@ -147,10 +194,12 @@ void TVeDlgArtikelCodeAnzeige::schliessen()
 
 bool TVeDlgArtikelCodeAnzeige::eventFilter(QObject* ziel, QEvent* ereignis)
 {
-    // Only while open (the filter is installed by Ausfuehren): every key and
-    // mouse input of the program belongs to the display, whether it reaches
-    // a window or, sent directly, a control.
-    if (!m_Loop || !(ziel->isWidgetType() || ziel->isWindowType()))
+    // While open, every key and mouse input of the program belongs to the
+    // display, whether it reaches a window or, sent directly, a control.
+    if (!(ziel->isWidgetType() || ziel->isWindowType()))
+        return false;
+    // A message box opened meanwhile must be answerable.
+    if (QApplication::activeModalWidget())
         return false;
     switch (ereignis->type()) {
     case QEvent::ShortcutOverride:
@@ -160,23 +209,38 @@ bool TVeDlgArtikelCodeAnzeige::eventFilter(QObject* ziel, QEvent* ereignis)
         return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (m_Weiterleiten)
-            return false;
-        if (m_Geschlossen) {
-            const auto* taste = static_cast<QKeyEvent*>(ereignis);
-            m_SpaeteTasten.append(
-                {ziel, taste->type(), taste->key(), taste->modifiers(), taste->text()});
-        } else if (ereignis->type() == QEvent::KeyPress) {
-            FormKeyDown(static_cast<QKeyEvent*>(ereignis));
-        }
-        return true;
+        return tasteFiltern(ziel, static_cast<QKeyEvent*>(ereignis));
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::ContextMenu:
-        return true;
+        return m_Loop != nullptr;
     default:
         return false;
     }
+}
+
+bool TVeDlgArtikelCodeAnzeige::tasteFiltern(QObject* ziel, QKeyEvent* taste)
+{
+    if (m_Weiterleiten)
+        return false;
+    if (taste == m_Wiedergabe) {
+        if (!m_Loop)
+            return false; // a kept key on its way to the checkout window
+    } else if (!m_Vorlauf.isEmpty() || (m_Loop && m_Geschlossen) ||
+               (gesperrt() && beginntNaechstenCode(taste->type(), taste->key()))) {
+        // Passed on from its window to the focused control: the key that
+        // opened the display, delivered before the kept ones.
+        if (!m_Loop && !ziel->isWindowType())
+            return false;
+        m_Vorlauf.append({ziel, taste->type(), taste->key(), taste->modifiers(), taste->text()});
+        filterAnpassen();
+        return true;
+    } else if (!m_Loop) {
+        return false;
+    }
+    if (taste->type() == QEvent::KeyPress)
+        FormKeyDown(taste);
+    return true;
 }

@@ -4,6 +4,12 @@
 // remaining digits, locks at six and closes half a second later (at once on
 // Escape); Nummer() then gives the number (0 for an empty field).
 //
+// A fast cashier scans the next label while the display still shows the
+// previous code: the keys of that scan are kept, in their order, and handed
+// on to the checkout window once the display has closed and its number has
+// been taken, so the next scan opens the display again and is read in full.
+// A message box opened meanwhile takes keys and clicks as usual.
+//
 // It is modal for the checkout window, but it never takes the keyboard focus:
 // while it is open it takes every key that reaches the program and blocks
 // the mouse. A scanner types its digits within a few milliseconds; a window
@@ -50,12 +56,15 @@ private:
     void FormKeyDown(QKeyEvent* taste);
     void FormClose();
     void schliessen();
-    void spaeteTastenWeitergeben();
+    bool gesperrt() const;
+    bool tasteFiltern(QObject* ziel, QKeyEvent* taste);
+    void filterAnpassen();
+    void vorlaufPlanen(int ms);
+    void vorlaufSchritt();
 
-    // A key that arrived after the display had closed, while its loop was
-    // still ending (handled in the same turn of the event loop as the
-    // closing): it belongs to the next code, not to this one.
-    struct SpaeteTaste
+    // A key kept for the next code: it arrived while the display showed a
+    // complete code, or after it had closed while its loop was still ending.
+    struct GehalteneTaste
     {
         QPointer<QObject> Ziel;
         QEvent::Type Art;
@@ -68,5 +77,8 @@ private:
     QEventLoop* m_Loop = nullptr;
     bool m_Geschlossen = false;  // closed, the loop is ending
     bool m_Weiterleiten = false; // a key is being passed on to the field
-    QList<SpaeteTaste> m_SpaeteTasten;
+    bool m_FilterAktiv = false;
+    bool m_VorlaufGeplant = false;
+    const QEvent* m_Wiedergabe = nullptr; // the kept key being handed on now
+    QList<GehalteneTaste> m_Vorlauf;
 };

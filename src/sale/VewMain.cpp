@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 // A toolbar button that, like any focused button, is also pressed by Enter.
@@ -301,14 +303,15 @@ bool TVeWinMain::eventFilter(QObject* ziel, QEvent* ereignis)
     // before it goes on to the focused control (which gets it too).
     if (ziel == static_cast<QObject*>(windowHandle()) && ereignis->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
-        // The Enter a scanner sends after a control code belongs to the code:
-        // it must not press the focused close-sale button.
+        // The Enter a scanner sends right after a complete control code
+        // belongs to the code: it must not press the focused close-sale
+        // button. Any other Enter presses it, also after a stray 9.
         const bool enter = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        const bool zumSteuercode = m_TimEingabe.isActive() || !m_Steuercode.isEmpty();
+        const bool nachSteuercode = m_TimEingabe.isActive();
         FormKeyDown(taste->key());
         for (QChar zeichen : taste->text())
             FormKeyPress(zeichen);
-        if (enter && zumSteuercode)
+        if (enter && nachSteuercode)
             return true;
     }
     return QMainWindow::eventFilter(ziel, ereignis);
@@ -337,8 +340,7 @@ void TVeWinMain::FormKeyDown(int taste)
 void TVeWinMain::FormKeyPress(QChar zeichen)
 {
     if (zeichen != QLatin1Char('9') && m_Steuercode.isEmpty()) {
-        if (m_Controller)
-            m_Controller->ArtikelVerkaufen(zeichen);
+        ArtikelVerkaufen(zeichen);
         return;
     }
     if (zeichen >= QLatin1Char('0') && zeichen <= QLatin1Char('9'))
@@ -349,6 +351,18 @@ void TVeWinMain::FormKeyPress(QChar zeichen)
     m_TimEingabe.start();
     m_Steuercode.clear();
     SteuercodeAusfuehren(nummer);
+}
+
+void TVeWinMain::ArtikelVerkaufen(QChar zeichen)
+{
+    if (!m_Controller)
+        return;
+    const bool vorher = std::exchange(m_CodeWirdGelesen, true);
+    m_Controller->ArtikelVerkaufen(zeichen);
+    m_CodeWirdGelesen = vorher;
+    // A close request that came meanwhile is asked now.
+    if (!vorher && std::exchange(m_SchliessenAngefragt, false))
+        QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TVeWinMain::SteuercodeAusfuehren(int64_t code)
@@ -501,6 +515,13 @@ void TVeWinMain::showEvent(QShowEvent* ereignis)
 
 void TVeWinMain::closeEvent(QCloseEvent* ereignis)
 {
+    // While an article code is read, the code display takes every key and
+    // click: the quit question could not be answered. It follows the code.
+    if (m_CodeWirdGelesen) {
+        m_SchliessenAngefragt = true;
+        ereignis->ignore();
+        return;
+    }
     const bool verlassen =
         MeldungFrage(QStringLiteral("Wollen Sie das Programm verlassen?")) == Antwort::Ja &&
         (!m_Controller || m_Controller->BeendenMoeglich());

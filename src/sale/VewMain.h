@@ -101,6 +101,7 @@ private:
     void TimZeitTimer();
     void TimEingabeTimer();
     void SteuercodeAusfuehren(int64_t code);
+    void ArtikelVerkaufen(QChar zeichen);
 
     void ActStartBoerseExecute();
     void ActAnbieterUebersichtExecute();
@@ -120,4 +121,6 @@ private:
     TVeoController* m_Controller = nullptr;
     TVeWinMainDialoge* m_Dialoge = nullptr;
     bool m_Gezeigt = false;
+    bool m_CodeWirdGelesen = false;     // an article code is being read and looked up
+    bool m_SchliessenAngefragt = false; // the window was to close meanwhile
 };

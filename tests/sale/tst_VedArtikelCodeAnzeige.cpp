@@ -112,21 +112,26 @@ void TestVedArtikelCodeAnzeige::tasten_data()
     QTest::addColumn<QString>("feld");
     QTest::addColumn<int>("nummer");
     QTest::addColumn<bool>("gesperrt"); // reached six digits and closed by itself
+    QTest::addColumn<int>("weiter");    // keys handed on to the main window afterwards
 
     QTest::newRow("sechs Ziffern") << 0 << "00042"
-                                   << "000042" << 42 << true;
+                                   << "000042" << 42 << true << 0;
     QTest::newRow("Escape") << 5 << "\x1b"
-                            << "5" << 5 << false;
+                            << "5" << 5 << false << 0;
     QTest::newRow("Rücktaste, Escape") << 5 << "\b\x1b"
-                                       << "0" << 0 << false;
+                                       << "0" << 0 << false << 0;
     QTest::newRow("Buchstaben und Punkt") << 1 << "a.Z-2\x1b"
-                                          << "12" << 12 << false;
+                                          << "12" << 12 << false << 0;
+    // The seventh digit is not taken; it begins the next code.
     QTest::newRow("siebte Ziffer") << 1 << "234567"
-                                   << "123456" << 123456 << true;
+                                   << "123456" << 123456 << true << 1;
     QTest::newRow("Enter dazwischen") << 1 << "23\n456"
-                                      << "123456" << 123456 << true;
+                                      << "123456" << 123456 << true << 0;
     QTest::newRow("Enter des Scanners") << 3 << "00004\n"
-                                        << "300004" << 300004 << true;
+                                        << "300004" << 300004 << true << 0;
+    // The next scan while the code is shown: kept, in order, Enter too.
+    QTest::newRow("nächster Scan während der halben Sekunde") << 3 << "00004\n000045\n"
+                                                              << "300004" << 300004 << true << 7;
 }
 
 void TestVedArtikelCodeAnzeige::tasten()
@@ -136,14 +141,16 @@ void TestVedArtikelCodeAnzeige::tasten()
     QFETCH(QString, feld);
     QFETCH(int, nummer);
     QFETCH(bool, gesperrt);
+    QFETCH(int, weiter);
 
     ausfuehren(erste, tasten);
 
     QVERIFY(!m_Anzeige->isVisible());
     QCOMPARE(m_Anzeige->m_EdtNummer->text(), feld);
     QCOMPARE(m_Anzeige->Nummer(), nummer);
-    // Every key belonged to the display, the Enter after the code too.
-    QCOMPARE(m_Haupt->Tasten, 0);
+    // The other keys belonged to the display, the Enter after the code too.
+    QTest::qWait(50);
+    QCOMPARE(m_Haupt->Tasten, weiter);
     QCOMPARE(m_Sperre.erreicht, gesperrt);
     if (gesperrt) {
         QCOMPARE(m_Sperre.text, feld);

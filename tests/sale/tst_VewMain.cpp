@@ -10,6 +10,7 @@
 #include "sale/VeoProgrammPartner.h"
 #include "sale/VewMain.h"
 
+#include "platform/MessageBoxMeldungen.h"
 #include "support/TestUmgebung.h"
 
 #include <QAction>
@@ -17,10 +18,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtTest>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <memory>
@@ -238,6 +243,115 @@ private:
     QElapsedTimer offenSeit;
 };
 
+// Plans typing the text like a scanner, from abMs on, one character every
+// 8 ms ("\n" types Enter); returns when the last one is typed. Every key is
+// planned at once, so it comes on time whatever display or dialog is open.
+int tastenPlanen(QWindow* fenster, const QString& text, int abMs)
+{
+    for (const QChar z : text) {
+        QTimer::singleShot(abMs, Qt::PreciseTimer, fenster, [fenster, z] {
+            if (z == QLatin1Char('\n'))
+                QTest::keyClick(fenster, Qt::Key_Return);
+            else
+                QTest::keyClick(fenster, z.toLatin1());
+        });
+        abMs += 8;
+    }
+    return abMs;
+}
+
+// The close box of the window, as a window manager reports a click on it:
+// WM_DELETE_WINDOW to the X window. Without X, the platform's close request.
+void schliessenAnfordern(QWindow* fenster)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* verbindung = QGuiApplication::platformName() == QLatin1String("xcb") && x11
+                                       ? x11->connection()
+                                       : nullptr;
+    if (!verbindung) {
+        fenster->close();
+        return;
+    }
+    const auto atom = [verbindung](const char* name) {
+        xcb_intern_atom_reply_t* antwort = xcb_intern_atom_reply(
+            verbindung, xcb_intern_atom(verbindung, 0, uint16_t(strlen(name)), name), nullptr);
+        const xcb_atom_t a = antwort ? antwort->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(antwort);
+        return a;
+    };
+    xcb_client_message_event_t nachricht{};
+    nachricht.response_type = XCB_CLIENT_MESSAGE;
+    nachricht.format = 32;
+    nachricht.window = xcb_window_t(fenster->winId());
+    nachricht.type = atom("WM_PROTOCOLS");
+    nachricht.data.data32[0] = atom("WM_DELETE_WINDOW");
+    nachricht.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(verbindung, 0, nachricht.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&nachricht));
+    xcb_flush(verbindung);
+}
+
+// The program's real message boxes (QMessageBox) while it lives, answered
+// as a user does, through the window system: a click on the button, or a
+// key (Enter for Yes and OK, Escape for No). Notes each box's text and
+// whether the code display was open when it came. A box that does not close
+// on its answer takes no input: it is closed after three seconds and noted.
+class EchteMeldungen : public QObject
+{
+public:
+    EchteMeldungen(const TVeDlgArtikelCodeAnzeige* anzeige, Antwort frage, bool perTaste)
+        : m_Anzeige(anzeige), m_Frage(frage), m_PerTaste(perTaste), m_Vorher(&Meldungen::aktuell())
+    {
+        Meldungen::setzen(&m_Boxen);
+        connect(&m_Uhr, &QTimer::timeout, this, [this] { nachsehen(); });
+        m_Uhr.start(20);
+    }
+    ~EchteMeldungen() override { Meldungen::setzen(m_Vorher); }
+
+    QStringList Texte;
+    QList<bool> BeiOffenerAnzeige;
+    bool Haengt = false;
+
+private:
+    void nachsehen()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        if (box == m_Box) {
+            if (m_Seit.elapsed() > 3000) {
+                Haengt = true;
+                box->done(QMessageBox::Cancel);
+            }
+            return;
+        }
+        m_Box = box;
+        m_Seit.start();
+        connect(box, &QDialog::finished, this, [this] { m_Box = nullptr; });
+        Texte.append(box->text());
+        BeiOffenerAnzeige.append(m_Anzeige->isVisible());
+        const bool frage = box->button(QMessageBox::No) != nullptr;
+        const bool nein = frage && m_Frage == Antwort::Nein;
+        if (m_PerTaste) {
+            QTest::keyClick(box->windowHandle(), nein ? Qt::Key_Escape : Qt::Key_Return);
+        } else {
+            QAbstractButton* knopf =
+                box->button(!frage ? QMessageBox::Ok : (nein ? QMessageBox::No : QMessageBox::Yes));
+            QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                              knopf->mapTo(box, knopf->rect().center()));
+        }
+    }
+
+    const TVeDlgArtikelCodeAnzeige* m_Anzeige;
+    Antwort m_Frage;
+    bool m_PerTaste;
+    MessageBoxMeldungen m_Boxen;
+    Meldungen* m_Vorher;
+    QTimer m_Uhr;
+    QPointer<QMessageBox> m_Box;
+    QElapsedTimer m_Seit;
+};
+
 enum Ausgang
 {
     MitBoerse,
@@ -287,6 +401,12 @@ private slots:
     void scanWaehrendDieUhrTickt();
     void tastenWaehrendCodeAnzeigeErreichenFensterNicht();
     void ansichtWaehrendVerkauf();
+    void scansWaehrendDerAnzeige_data();
+    void scansWaehrendDerAnzeige();
+    void beendenWaehrendCodeAnzeige_data();
+    void beendenWaehrendCodeAnzeige();
+    void meldungWaehrendCodeAnzeige_data();
+    void meldungWaehrendCodeAnzeige();
 };
 
 void TestVewMain::cleanup()
@@ -423,9 +543,16 @@ void TestVewMain::eingaben_data()
     QTest::newRow("900002 im Verkauf mit Enter")
         << ImVerkauf << "900002\n"
         << QStringList{kQuittungOffen} << QStringList() << kStatusVerkauf << zwischen << "";
-    QTest::newRow("900000 mit Enter wartet")
+    // Only the Enter right after a complete control code belongs to it;
+    // any other presses the focused close-sale button.
+    QTest::newRow("900000 wartet, Enter schliesst den Verkauf")
         << ImVerkauf << "900000\n"
-        << QStringList() << QStringList() << kStatusVerkauf << zwischen << "900000";
+        << QStringList() << QStringList() << kStatusBereit << "Total|22.50"
+        << "900000";
+    QTest::newRow("verirrte 9, Enter schliesst den Verkauf")
+        << ImVerkauf << "9\n"
+        << QStringList() << QStringList() << kStatusBereit << "Total|22.50"
+        << "9";
     QTest::newRow("999999 wird verschluckt")
         << MitBoerse << "999999\n"
         << QStringList() << QStringList() << kStatusBereit << ""
@@ -736,11 +863,11 @@ void TestVewMain::codeAnzeige_data()
            "000045\n"
         << QStringList{"Code 0: 123", "Code 0: 45"} << QStringList()
         << QStringList{"Regenjacke Gr. 110|8.50", "Kinderwagen|22.50"};
-    // The seventh digit comes while the display shows the code; it is not
-    // taken, and it opens no second display either.
-    QTest::newRow("siebte Ziffer")
-        << "0001234\n"
-        << QStringList{"Code 0: 123"} << QStringList() << QStringList{"Kinderwagen|22.50"};
+    // The seventh digit comes while the display shows the code: it is not
+    // taken into it but begins the next code, which Escape ends.
+    QTest::newRow("siebte Ziffer beginnt den nächsten Code")
+        << "0001234\n\x1b" << QStringList{"Code 0: 123", "Code 4: 4"} << QStringList{kUnbekannt}
+        << QStringList{"Kinderwagen|22.50"};
 }
 
 void TestVewMain::codeAnzeige()
@@ -915,6 +1042,127 @@ void TestVewMain::ansichtWaehrendVerkauf()
     for (QLabel* l : {f.m_StbStatusZustand, f.m_StbStatusZeit, f.m_LblBoersenTitel})
         QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->width(),
                  qPrintable(l->text()));
+}
+
+// A fast cashier scans the next labels while the display still shows the
+// code before (its half second): no scan is lost or split.
+void TestVewMain::scansWaehrendDerAnzeige_data()
+{
+    QTest::addColumn<int>("anzahl");
+    QTest::addColumn<int>("pauseMs"); // between the Enter of a code and the next code
+
+    for (int anzahl : {2, 3})
+        for (int pause : {0, 100, 400})
+            QTest::addRow("%d Codes, %d ms dazwischen", anzahl, pause) << anzahl << pause;
+}
+
+void TestVewMain::scansWaehrendDerAnzeige()
+{
+    QFETCH(int, anzahl);
+    QFETCH(int, pauseMs);
+
+    const QStringList codes{"000123\n", "000045\n", "000005\n"};
+    const QStringList aufrufe{"Code 0: 123", "Code 0: 45", "Code 0: 5"};
+    const QStringList zeilen{"Holzpuzzle|12.00", "Regenjacke Gr. 110|8.50", "Kinderwagen|22.50"};
+    Kasse k(true);
+    int ab = 0;
+    for (const QString& code : codes.mid(0, anzahl))
+        ab = tastenPlanen(k.w(), code, ab) + pauseMs;
+    QTRY_COMPARE_WITH_TIMEOUT(k.zeilen().size(), anzahl, 5000);
+    QTest::qWait(700); // a fragment would open the display once more
+    QCOMPARE(k.aufrufe(), aufrufe.mid(0, anzahl));
+    QCOMPARE(k.zeilen(), zeilen.mid(3 - anzahl));
+    QCOMPARE(k.meldungen.Texte(), QStringList());
+    QVERIFY(!k.anzeige->Offen());
+    QCOMPARE(k.status(), kStatusVerkauf);
+}
+
+// The window is closed while the code display is open: the quit question
+// follows the code and is answered like any message box.
+void TestVewMain::beendenWaehrendCodeAnzeige_data()
+{
+    QTest::addColumn<QString>("vorher"); // typed before the close request
+    QTest::addColumn<QString>("nachher");
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<bool>("perTaste");
+    QTest::addColumn<QStringList>("meldungen");
+    QTest::addColumn<QStringList>("zeilen");
+    QTest::addColumn<bool>("offen");
+
+    const QStringList verkauft{"Kinderwagen|22.50"};
+    QTest::newRow("Code wird getippt, Nein per Klick")
+        << "00"
+        << "0123\n"
+        << Antwort::Nein << false << QStringList{kVerlassen} << verkauft << true;
+    QTest::newRow("Code wird gezeigt, Nein per Taste")
+        << "000123"
+        << "\n"
+        << Antwort::Nein << true << QStringList{kVerlassen} << verkauft << true;
+    QTest::newRow("Code wird gezeigt, Ja im Verkauf")
+        << "000123"
+        << "\n"
+        << Antwort::Ja << false << QStringList{kVerlassen, kNichtBeenden} << verkauft << true;
+    QTest::newRow("unbekannter Code, Ja beendet")
+        << "000003"
+        << "\n"
+        << Antwort::Ja << true << QStringList{kUnbekannt, kVerlassen} << QStringList() << false;
+}
+
+void TestVewMain::beendenWaehrendCodeAnzeige()
+{
+    QFETCH(QString, vorher);
+    QFETCH(QString, nachher);
+    QFETCH(Antwort, antwort);
+    QFETCH(bool, perTaste);
+    QFETCH(QStringList, meldungen);
+    QFETCH(QStringList, zeilen);
+    QFETCH(bool, offen);
+
+    Kasse k(true);
+    EchteMeldungen echte(k.anzeige, antwort, perTaste);
+    // The display's loop runs inside the first key: the rest is planned.
+    const int ende = tastenPlanen(k.w(), vorher, 0);
+    bool angezeigt = false;
+    QTimer::singleShot(ende + 20, Qt::PreciseTimer, &k.melder, [&k, &angezeigt] {
+        angezeigt = k.anzeige->isVisible();
+        schliessenAnfordern(k.w());
+    });
+    tastenPlanen(k.w(), nachher, ende + 60);
+    QTRY_COMPARE_WITH_TIMEOUT(echte.Texte, meldungen, 8000);
+    QVERIFY(angezeigt);
+    QTRY_COMPARE(k.fenster->isVisible(), offen);
+    QVERIFY(!echte.Haengt);
+    QCOMPARE(echte.BeiOffenerAnzeige, QList<bool>(meldungen.size(), false));
+    QCOMPARE(k.zeilen(), zeilen);
+    QCOMPARE(k.controller->VerkaufOffen, !zeilen.isEmpty());
+}
+
+// A message box that opens while the code display is open takes keys and
+// clicks; the code is read in full afterwards.
+void TestVewMain::meldungWaehrendCodeAnzeige_data()
+{
+    QTest::addColumn<bool>("perTaste");
+    QTest::newRow("per Klick") << false;
+    QTest::newRow("per Taste") << true;
+}
+
+void TestVewMain::meldungWaehrendCodeAnzeige()
+{
+    QFETCH(bool, perTaste);
+
+    const QString text = QStringLiteral("Der Drucker hat kein Papier mehr");
+    Kasse k(true);
+    EchteMeldungen echte(k.anzeige, Antwort::Ok, perTaste);
+    const int ende = tastenPlanen(k.w(), QStringLiteral("00"), 0);
+    QTimer::singleShot(ende + 20, &k.melder, [&k, text] {
+        MeldungInformation(text);
+        tastenPlanen(k.w(), QStringLiteral("0123\n"), 20); // the rest of the code
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(k.zeilen(), QStringList{"Kinderwagen|22.50"}, 8000);
+    QCOMPARE(echte.Texte, QStringList{text});
+    QVERIFY(!echte.Haengt);
+    QCOMPARE(echte.BeiOffenerAnzeige, QList<bool>{true});
+    QCOMPARE(k.aufrufe(), QStringList{"Code 0: 123"});
 }
 
 QTEST_MAIN(TestVewMain)
