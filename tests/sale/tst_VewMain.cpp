@@ -167,10 +167,19 @@ bool g_Haengt = false; // a code display was left open by a test and closed by f
 class Kasse
 {
 public:
-    explicit Kasse(bool boerseAktiv)
+    // unlesbar: a table file that is damaged when the program starts.
+    explicit Kasse(bool boerseAktiv, const QString& unlesbar = QString())
     {
         ordner.Modul();
         bazarAnlegen(ordner, boerseAktiv);
+        if (!unlesbar.isEmpty()) {
+            ordner.ModulSchliessen();
+            QFile datei(ordner.Datei(unlesbar));
+            QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            datei.write(QByteArray(4096, 'x'));
+            datei.close();
+            ordner.Modul();
+        }
         fenster = std::make_unique<TVeWinMain>();
         partner.Fenster = fenster.get();
         controller = std::make_unique<TVeoController>(partner);
@@ -401,6 +410,7 @@ private slots:
     void scanWaehrendDieUhrTickt();
     void tastenWaehrendCodeAnzeigeErreichenFensterNicht();
     void ansichtWaehrendVerkauf();
+    void ladefehlerImFenster();
     void scansWaehrendDerAnzeige_data();
     void scansWaehrendDerAnzeige();
     void beendenWaehrendCodeAnzeige_data();
@@ -1163,6 +1173,25 @@ void TestVewMain::meldungWaehrendCodeAnzeige()
     QVERIFY(!echte.Haengt);
     QCOMPARE(echte.BeiOffenerAnzeige, QList<bool>{true});
     QCOMPARE(k.aufrufe(), QStringList{"Code 0: 123"});
+}
+
+// A table that could not be read at start: the title names the file, and
+// entering vendors or articles is refused with that reason.
+void TestVewMain::ladefehlerImFenster()
+{
+    Kasse k(true, QStringLiteral("Artikel.db"));
+    const QString grund = QStringLiteral("Die Datei „%1“ konnte beim Start nicht gelesen werden.")
+                              .arg(QDir::toNativeSeparators(k.ordner.Datei("Artikel.db")));
+    QCOMPARE(k.fenster->m_LblBoersenTitel->text(), grund);
+    for (const Qt::Key taste : {Qt::Key_F2, Qt::Key_F3}) {
+        FensterTaste(k.fenster.get(), taste);
+        const QStringList meldungen = k.meldungen.Abholen();
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(meldungen.first().startsWith(grund + QStringLiteral("\n\nSolange die Daten")),
+                 qPrintable(meldungen.first()));
+    }
+    QCOMPARE(k.aufrufe(), QStringList());
+    QCOMPARE(k.fenster->m_LblBoersenTitel->text(), grund);
 }
 
 QTEST_MAIN(TestVewMain)
