@@ -81,7 +81,7 @@ bench)
     BUILD="$ROOT/build-release"
     bauen Release bench_daten bench_kasse bench_berichte
     for b in "$BUILD"/bench/bench_*; do
-        [ -x "$b" ] && als_benutzer "$b"
+        [ -f "$b" ] && [ -x "$b" ] && als_benutzer "$b"
     done
     ;;
 *)
