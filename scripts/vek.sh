@@ -81,7 +81,7 @@ bench)
     BUILD="$ROOT/build-release"
     bauen Release bench_daten bench_kasse bench_berichte
     for b in "$BUILD"/bench/bench_*; do
-        [ -f "$b" ] && [ -x "$b" ] && als_benutzer "$b"
+        if [ -f "$b" ] && [ -x "$b" ]; then als_benutzer "$b"; fi
     done
     ;;
 *)
