@@ -23,6 +23,7 @@
 
 #include "BenchDaten.h"
 #include "BenchMessen.h"
+#include "platform/Meldung.h"
 
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
@@ -542,6 +543,8 @@ int main(int argc, char** argv)
     // The reports measure text with real fonts but need no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    KonsolenMeldungen protokoll; // no windows: messages go to the log
+    Meldungen::setzen(&protokoll);
     const QStringList argumente = QCoreApplication::arguments().mid(1);
     const bool kind = argumente.value(0) == QLatin1String("--lauf");
     QTemporaryDir temp;

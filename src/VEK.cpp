@@ -11,6 +11,7 @@
 #include "masterdata/VefArtikelUebersicht.h"
 #include "platform/Anwendung.h"
 #include "platform/Installation.h"
+#include "platform/Meldung.h"
 #include "reports/VedAnzahlEtiketten.h"
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VedSchlussabrechnung.h"
@@ -111,6 +112,8 @@ int main(int argc, char* argv[])
     // second program on the same folder would overwrite this one's numbers.
     auto datenModul =
         std::make_unique<TVeObDatenModul>(Installation::aktuell().Datenordner(), true);
+    for (const TVeoFehler& fehler : datenModul->StartFehler())
+        MeldungFehler(fehler);
     if (datenModul->Abgewiesen())
         return 1;
 

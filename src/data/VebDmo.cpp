@@ -1,7 +1,6 @@
 #include "VebDmo.h"
 
 #include "platform/Dateirechte.h"
-#include "platform/Meldung.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +37,9 @@ void TVeObDatenModul::DataModuleCreate()
 {
     DatenbankPfadAnlegen();
     // Before the files are looked at: a refused second program says only that.
-    if (m_Allein && !Sperren()) {
+    TVeoFehler fehler;
+    if (m_Allein && !Sperren(&fehler)) {
+        m_StartFehler.append(fehler);
         m_Abgewiesen = true;
         return;
     }
@@ -72,7 +73,9 @@ void TVeObDatenModul::DataModuleCreate()
     ArtikelTabelleAnlegen();
     BoersenInfoTabelleAnlegen();
 
-    m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo});
+    m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo}, &fehler);
+    if (!fehler.Leer())
+        m_StartFehler.append(fehler);
 }
 
 bool TVeObDatenModul::DatenbankPfadAnlegen()
@@ -81,16 +84,18 @@ bool TVeObDatenModul::DatenbankPfadAnlegen()
     if (m_OrdnerVorhanden)
         return true;
     // The one message: nothing can be read or written without the folder.
-    MeldungFehler(QStringLiteral("Fehler beim Anlegen des Datenbankpfades „%1“.\n\nBitte prüfen "
-                                 "Sie, ob dieser Ort beschreibbar ist, oder tragen Sie in der "
-                                 "Konfigurationsdatei vek.conf unter „Datenordner“ einen anderen "
-                                 "Ordner ein. Bis VEK danach neu gestartet wird, können keine "
-                                 "Daten gelesen oder gespeichert werden.")
-                      .arg(QDir::toNativeSeparators(m_Ordner)));
+    const QString ordner = QDir::toNativeSeparators(m_Ordner);
+    m_StartFehler.append(
+        {ordner, QStringLiteral("Fehler beim Anlegen des Datenbankpfades „%1“.").arg(ordner),
+         QStringLiteral("Bitte prüfen Sie, ob dieser Ort beschreibbar ist, oder tragen Sie in der "
+                        "Konfigurationsdatei vek.conf unter „Datenordner“ einen anderen Ordner "
+                        "ein. Bis VEK danach neu gestartet wird, können keine Daten gelesen oder "
+                        "gespeichert werden."),
+         QString()});
     return false;
 }
 
-bool TVeObDatenModul::Sperren()
+bool TVeObDatenModul::Sperren(TVeoFehler* fehler)
 {
     if (!m_OrdnerVorhanden || m_Sperre)
         return true; // nothing to protect (the folder has been reported), or held already
@@ -101,17 +106,23 @@ bool TVeObDatenModul::Sperren()
     qint64 pid = 0;
     QString rechner, programm;
     m_Sperre->getLockInfo(&pid, &rechner, &programm);
-    MeldungFehler(
-        QStringLiteral("VEK läuft bereits mit dem Datenordner „%1“ (Prozess %2 auf dem Computer "
-                       "„%3“). Es kann immer nur ein VEK mit einem Datenordner arbeiten; bitte "
-                       "verwenden Sie das bereits geöffnete Programm.\n\nWenn sicher kein "
-                       "anderes VEK mehr läuft (etwa nach einem Absturz auf einem anderen "
-                       "Computer), löschen Sie die Datei „%4“ und starten Sie VEK erneut.")
-            .arg(QDir::toNativeSeparators(m_Ordner))
-            .arg(pid)
-            .arg(rechner, QDir::toNativeSeparators(m_Sperre->fileName())));
+    const QString ordner = QDir::toNativeSeparators(m_Ordner);
+    const QString datei = QDir::toNativeSeparators(m_Sperre->fileName());
     m_Sperre.reset();
-    return false;
+    return Fehlschlag(
+        fehler,
+        {ordner,
+         QStringLiteral("VEK läuft bereits mit dem Datenordner „%1“ (Prozess %2 auf dem Computer "
+                        "„%3“). Es kann immer nur ein VEK mit einem Datenordner arbeiten; bitte "
+                        "verwenden Sie das bereits geöffnete Programm.")
+             .arg(ordner)
+             .arg(pid)
+             .arg(rechner),
+         QStringLiteral("Wenn sicher kein anderes VEK mehr läuft (etwa nach einem Absturz auf "
+                        "einem anderen Computer), löschen Sie die Datei „%1“ und starten Sie VEK "
+                        "erneut.")
+             .arg(datei),
+         QString()});
 }
 
 bool TVeObDatenModul::anlegenWennNoetig(const TabellenDatei& tabelle)

@@ -3,11 +3,13 @@
 // and holds the table store over them for the whole run.
 //
 // Created once, first of all objects; VeObDatenModul points to it while it
-// lives. Problems are reported to the user (Meldungen) and start-up goes on:
-// a table that cannot be used makes the operations on it report an error.
+// lives. It shows nothing: what went wrong while it was set up is kept in
+// StartFehler() for the start-up to show, and start-up goes on; a table
+// that cannot be used makes the operations on it fail with an error.
 
 #include "platform/Tabellenspeicher.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -40,9 +42,14 @@ public:
     // Takes the data folder for this program: one program at a time may
     // work on it (a second one would overwrite the first one's numbers). A
     // lock left by a program that crashed on this computer is taken over.
-    // False after a message naming the folder when another program holds it.
-    bool Sperren();
+    // False, with *fehler naming the folder, when another program holds it.
+    bool Sperren(TVeoFehler* fehler = nullptr);
     bool Abgewiesen() const { return m_Abgewiesen; }
+
+    // What went wrong while the module was set up, in order (the data
+    // folder, another program on it, unusable table files); empty when
+    // nothing did. Each entry is one message for the user.
+    const QList<TVeoFehler>& StartFehler() const { return m_StartFehler; }
 
     // The four tables, each bound to its file in the data folder.
     TabellenDatei m_TblPersonen;
@@ -57,6 +64,7 @@ private:
     bool m_OrdnerVorhanden = true;
     bool m_Allein = false;
     bool m_Abgewiesen = false;
+    QList<TVeoFehler> m_StartFehler;
     Tabellenspeicher m_Speicher;
     std::unique_ptr<QLockFile> m_Sperre;
 };

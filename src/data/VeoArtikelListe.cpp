@@ -182,12 +182,12 @@ void TVeoArtikelListe::Freigeben(std::unique_ptr<TVeoArtikelListe> liste, bool m
         liste->Leeren();
 }
 
-bool TVeoArtikelListe::Laden(int32_t boersenNummer)
+bool TVeoArtikelListe::Laden(int32_t boersenNummer, TVeoFehler* fehler)
 {
-    return TVeoDatenbank().ArtikelLaden(*this, boersenNummer);
+    return TVeoDatenbank().ArtikelLaden(*this, boersenNummer, fehler);
 }
 
-bool TVeoArtikelListe::Speichern()
+bool TVeoArtikelListe::Speichern(TVeoFehler* fehler)
 {
-    return TVeoDatenbank().ArtikelSpeichern(*this);
+    return TVeoDatenbank().ArtikelSpeichern(*this, fehler);
 }

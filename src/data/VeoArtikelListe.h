@@ -8,6 +8,8 @@
 
 #include "VeoBaseClass.h"
 
+#include "platform/Fehler.h"
+
 #include <QHash>
 #include <QString>
 
@@ -85,10 +87,12 @@ public:
     // Destroys the list, freeing its articles first when mitArtikeln is set.
     static void Freigeben(std::unique_ptr<TVeoArtikelListe> liste, bool mitArtikeln);
 
-    // The articles of one bazaar from the tables; false after a reported error.
-    bool Laden(int32_t boersenNummer);
-    // Writes every pending change; false after a reported error (nothing written).
-    bool Speichern();
+    // The articles of one bazaar from the tables; false with *fehler filled
+    // when they could not be read.
+    bool Laden(int32_t boersenNummer, TVeoFehler* fehler = nullptr);
+    // Writes every pending change; false with *fehler filled when nothing
+    // could be written.
+    bool Speichern(TVeoFehler* fehler = nullptr);
 
 private:
     void indexVerwerfen() { m_IndexGueltig = false; }

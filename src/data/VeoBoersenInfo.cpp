@@ -2,12 +2,12 @@
 
 #include "VeoDatenBank.h"
 
-bool TVeoBoersenInfo::Laden()
+bool TVeoBoersenInfo::Laden(TVeoFehler* fehler)
 {
-    return TVeoDatenbank().BoersenInfoLaden(*this);
+    return TVeoDatenbank().BoersenInfoLaden(*this, fehler);
 }
 
-bool TVeoBoersenInfo::Speichern()
+bool TVeoBoersenInfo::Speichern(TVeoFehler* fehler)
 {
-    return TVeoDatenbank().BoersenInfoSpeichern(*this);
+    return TVeoDatenbank().BoersenInfoSpeichern(*this, fehler);
 }

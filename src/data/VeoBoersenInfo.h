@@ -5,6 +5,8 @@
 #include "VeoFormat.h"
 #include "VeoListeVonArtikelListen.h"
 
+#include "platform/Fehler.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -22,10 +24,11 @@ public:
     TVeoListeVonArtikelListen Verkaeufe; // the sales of this run, owned
     bool BoerseActive = false;
 
-    // The active bazaar's row, or the defaults of a new bazaar; false after a
-    // reported error (the record then holds the defaults).
-    bool Laden();
-    // Inserts (Neu) or updates (Geaendert) the row; false after a reported
-    // error, with Status unchanged.
-    bool Speichern();
+    // The active bazaar's row, or the defaults of a new bazaar; false with
+    // *fehler filled when it could not be read (the record then holds the
+    // defaults).
+    bool Laden(TVeoFehler* fehler = nullptr);
+    // Inserts (Neu) or updates (Geaendert) the row; false with *fehler
+    // filled, and Status unchanged, when it could not be written.
+    bool Speichern(TVeoFehler* fehler = nullptr);
 };

@@ -6,7 +6,6 @@
 #include "VeoFormat.h"
 #include "VeoPersonenListe.h"
 
-#include "platform/Meldung.h"
 #include "platform/Uhr.h"
 
 #include <QHash>
@@ -42,11 +41,12 @@ TDateTime datumWert(const QVariant& v)
     return d.isValid() ? TVeoFormat::AlsDatum(d) : v.toDouble();
 }
 
-Tabellenspeicher* speicher()
+Tabellenspeicher* speicher(TVeoFehler* fehler)
 {
     if (VeObDatenModul)
         return &VeObDatenModul->Speicher();
-    MeldungFehler(QStringLiteral("Die Datenbank ist nicht geöffnet."));
+    Fehlschlag(fehler, {QString(), QStringLiteral("Die Datenbank ist nicht geöffnet."), QString(),
+                        QString()});
     return nullptr;
 }
 
@@ -120,10 +120,10 @@ const TVeoPersonen* doppelteInitialen(const TVeoPersonenListe& liste,
 
 } // namespace
 
-bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste)
+bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
 {
     liste.Leeren();
-    Tabellenspeicher* s = speicher();
+    Tabellenspeicher* s = speicher(fehler);
     return s && s->Lesen(
                     kPersonen,
                     QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
@@ -140,10 +140,10 @@ bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste)
                         p->Vorname = q.value(6).toString();
                         p->Status = Unveraendert;
                     },
-                    QStringLiteral("Die Anbieter konnten nicht geladen werden."));
+                    QStringLiteral("Die Anbieter konnten nicht geladen werden."), fehler);
 }
 
-bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
+bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
 {
     std::vector<TVeoPersonen*> offen;
     for (int32_t i = 0; i < liste.Anzahl(); ++i)
@@ -151,14 +151,14 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
             offen.push_back(liste.Person(i));
     if (offen.empty())
         return true;
-    if (const TVeoPersonen* doppelt = doppelteInitialen(liste, offen)) {
-        MeldungFehler(QStringLiteral("Die Anbieter konnten nicht gespeichert werden.\n\nDie "
-                                     "Initialen „%1“ hat bereits ein anderer Anbieter. Es wurde "
-                                     "nichts gespeichert.")
-                          .arg(doppelt->Initialen));
-        return false;
-    }
-    Tabellenspeicher* s = speicher();
+    if (const TVeoPersonen* doppelt = doppelteInitialen(liste, offen))
+        return Fehlschlag(fehler, {QString(),
+                                   QStringLiteral("Die Anbieter konnten nicht gespeichert werden."),
+                                   QStringLiteral("Die Initialen „%1“ hat bereits ein anderer "
+                                                  "Anbieter. Es wurde nichts gespeichert.")
+                                       .arg(doppelt->Initialen),
+                                   QString()});
+    Tabellenspeicher* s = speicher(fehler);
     if (!s)
         return false;
 
@@ -196,7 +196,7 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
             }
             return true;
         },
-        QStringLiteral("Die Anbieter konnten nicht gespeichert werden."));
+        QStringLiteral("Die Anbieter konnten nicht gespeichert werden."), fehler);
     if (!ok)
         return false;
     for (TVeoPersonen* p : offen) {
@@ -212,10 +212,10 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste)
     return true;
 }
 
-bool TVeoDatenbank::ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer)
+bool TVeoDatenbank::ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer, TVeoFehler* fehler)
 {
     liste.Leeren();
-    Tabellenspeicher* s = speicher();
+    Tabellenspeicher* s = speicher(fehler);
     const bool ok = s && s->Lesen(
                              kArtikel,
                              QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
@@ -231,11 +231,11 @@ bool TVeoDatenbank::ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer)
                                  a->BoersenNummer = q.value(4).toInt();
                                  a->Status = Unveraendert;
                              },
-                             QStringLiteral("Die Artikel konnten nicht geladen werden."));
+                             QStringLiteral("Die Artikel konnten nicht geladen werden."), fehler);
     return ok;
 }
 
-bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste)
+bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste, TVeoFehler* fehler)
 {
     std::vector<TVeoArtikel*> offen;
     bool verknuepfungen = false;
@@ -248,7 +248,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste)
     }
     if (offen.empty())
         return true;
-    Tabellenspeicher* s = speicher();
+    Tabellenspeicher* s = speicher(fehler);
     if (!s)
         return false;
 
@@ -299,7 +299,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste)
             }
             return true;
         },
-        QStringLiteral("Die Artikel konnten nicht gespeichert werden."));
+        QStringLiteral("Die Artikel konnten nicht gespeichert werden."), fehler);
     if (!ok)
         return false;
 
@@ -315,9 +315,10 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste)
     return true;
 }
 
-bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen)
+bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen,
+                                     TVeoFehler* fehler)
 {
-    Tabellenspeicher* s = speicher();
+    Tabellenspeicher* s = speicher(fehler);
     if (!s)
         return false;
     return s->Lesen(
@@ -333,13 +334,13 @@ bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenList
             a->Anbieter = p;
             p->ArtikelListe.Hinzufuegen(a);
         },
-        QStringLiteral("Die Artikel konnten ihren Anbietern nicht zugeordnet werden."));
+        QStringLiteral("Die Artikel konnten ihren Anbietern nicht zugeordnet werden."), fehler);
 }
 
-bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info)
+bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler)
 {
     bool gefunden = false;
-    Tabellenspeicher* s = speicher();
+    Tabellenspeicher* s = speicher(fehler);
     const bool ok =
         s && s->Lesen(
                  kBoersenInfo,
@@ -360,7 +361,7 @@ bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info)
                      info.Status = Unveraendert;
                      gefunden = true;
                  },
-                 QStringLiteral("Die Börsendaten konnten nicht geladen werden."));
+                 QStringLiteral("Die Börsendaten konnten nicht geladen werden."), fehler);
     if (!gefunden) {
         info.AbgabeBetrag = 0.0;
         info.AbgabeProzent = 0.0;
@@ -372,13 +373,13 @@ bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info)
     return ok;
 }
 
-bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info)
+bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler)
 {
     if (info.Status != Neu && info.Status != Geaendert) {
         info.Status = Unveraendert;
         return true;
     }
-    Tabellenspeicher* s = speicher();
+    Tabellenspeicher* s = speicher(fehler);
     if (!s)
         return false;
     int32_t neueNummer = 0;
@@ -411,7 +412,7 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info)
                 spalten + QVariantList{info.BoersenNummer},
                 QStringLiteral("Börse %1 (%2)").arg(info.BoersenNummer).arg(info.Titel));
         },
-        QStringLiteral("Die Börsendaten konnten nicht gespeichert werden."));
+        QStringLiteral("Die Börsendaten konnten nicht gespeichert werden."), fehler);
     if (!ok)
         return false;
     if (info.Status == Neu)
@@ -420,21 +421,16 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info)
     return true;
 }
 
-int32_t TVeoDatenbank::HoechsteVerknuepftePersonenNummer()
+int32_t TVeoDatenbank::HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler)
 {
     int32_t hoechste = 0;
-    Tabellenspeicher* s = speicher();
+    Tabellenspeicher* s = speicher(fehler);
     if (s)
         s->Lesen(
             kAnbieter, QStringLiteral("SELECT max(PersonenNummer) FROM Anbieter"), {},
             [&](const QSqlQuery& q) { hoechste = q.value(0).toInt(); },
-            QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."));
+            QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
     return hoechste;
-}
-
-QString TVeoDatenbank::LetzteFehlerDatei()
-{
-    return VeObDatenModul ? VeObDatenModul->Speicher().LetzteFehlerDatei() : QString();
 }
 
 QString TVeoDatenbank::FehlenderDatenordner()

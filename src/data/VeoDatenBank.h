@@ -4,9 +4,12 @@
 // Each save runs in one transaction over the files it touches, so it is
 // written completely or not at all. A record's Status becomes Unveraendert
 // (and a new record takes its assigned number) only after the commit. Every
-// operation returns false after it has reported an error to the user; the
-// records then keep their Status, and the next save writes them again.
-// Works on the table store of the data module (VeObDatenModul).
+// operation shows nothing: it returns false and fills *fehler (when given)
+// with the message for the user; the records then keep their Status, and
+// the next save writes them again. Works on the table store of the data
+// module (VeObDatenModul).
+
+#include "platform/Fehler.h"
 
 #include <QString>
 
@@ -19,24 +22,21 @@ class TVeoBoersenInfo;
 class TVeoDatenbank
 {
 public:
-    bool PersonenLaden(TVeoPersonenListe& liste);
-    bool PersonenSpeichern(TVeoPersonenListe& liste);
-    bool ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer);
-    bool ArtikelSpeichern(TVeoArtikelListe& liste);
+    bool PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
+    bool PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
+    bool ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer, TVeoFehler* fehler = nullptr);
+    bool ArtikelSpeichern(TVeoArtikelListe& liste, TVeoFehler* fehler = nullptr);
     // Links the articles to their vendors through Anbieter.db. A link row
     // whose article is not in the list, or whose vendor is not loaded, is
     // passed over (the article then stays without vendor).
-    bool AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen);
-    bool BoersenInfoLaden(TVeoBoersenInfo& info);
-    bool BoersenInfoSpeichern(TVeoBoersenInfo& info);
+    bool AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen,
+                          TVeoFehler* fehler = nullptr);
+    bool BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
+    bool BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
     // The greatest vendor number that a link row of Anbieter.db refers to
     // (0 when there is none or the table cannot be read). A deleted vendor's
     // link rows stay, so a new vendor must not get such a number again.
-    int32_t HoechsteVerknuepftePersonenNummer();
-
-    // The file named by the last failure reported by the table store; empty
-    // when there was none.
-    static QString LetzteFehlerDatei();
+    int32_t HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler = nullptr);
     // The data folder when it could not be created (reported then); empty
     // when it exists.
     static QString FehlenderDatenordner();

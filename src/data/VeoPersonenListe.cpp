@@ -2,8 +2,6 @@
 
 #include "VeoDatenBank.h"
 
-#include "platform/Meldung.h"
-
 #include <algorithm>
 
 void TVeoPersonen::Zuweisen(const TVeoPersonen& quelle)
@@ -88,7 +86,7 @@ int32_t TVeoPersonenListe::HoechstePersonenNummer() const
     return hoechste;
 }
 
-bool TVeoPersonenListe::InitialenExistieren(const TVeoPersonen* person, bool melden) const
+bool TVeoPersonenListe::InitialenExistieren(const TVeoPersonen* person, QString* meldung) const
 {
     int zaehler = 0;
     const QString gesucht = InitialenSchluessel(person->Initialen);
@@ -96,8 +94,8 @@ bool TVeoPersonenListe::InitialenExistieren(const TVeoPersonen* person, bool mel
         if (p->Status == Geloescht || InitialenSchluessel(p->Initialen) != gesucht)
             continue;
         if (++zaehler > 1) {
-            if (melden)
-                MeldungFehler(QStringLiteral("Die eingegebenen Initialen existieren bereits"));
+            if (meldung)
+                *meldung = QStringLiteral("Die eingegebenen Initialen existieren bereits");
             return true;
         }
     }
@@ -182,12 +180,12 @@ void TVeoPersonenListe::Freigeben(std::unique_ptr<TVeoPersonenListe> liste, bool
         liste->Leeren();
 }
 
-bool TVeoPersonenListe::Laden()
+bool TVeoPersonenListe::Laden(TVeoFehler* fehler)
 {
-    return TVeoDatenbank().PersonenLaden(*this);
+    return TVeoDatenbank().PersonenLaden(*this, fehler);
 }
 
-bool TVeoPersonenListe::Speichern()
+bool TVeoPersonenListe::Speichern(TVeoFehler* fehler)
 {
-    return TVeoDatenbank().PersonenSpeichern(*this);
+    return TVeoDatenbank().PersonenSpeichern(*this, fehler);
 }

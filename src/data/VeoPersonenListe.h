@@ -66,10 +66,11 @@ public:
     bool Enthaelt(const TVeoPersonen* person) const;
     // The greatest number in the list (deleted persons included); 0 when empty.
     int32_t HoechstePersonenNummer() const;
-    // True when another live vendor has the person's initials; shows
-    // "Die eingegebenen Initialen existieren bereits" when melden is set.
-    // Blanks at either end do not count ("AB " is AB).
-    bool InitialenExistieren(const TVeoPersonen* person, bool melden) const;
+    // True when another live vendor has the person's initials; *meldung (when
+    // given) then receives the message for the user, "Die eingegebenen
+    // Initialen existieren bereits". Blanks at either end do not count ("AB "
+    // is AB).
+    bool InitialenExistieren(const TVeoPersonen* person, QString* meldung = nullptr) const;
     // Initials as the check compares them: without blanks at either end,
     // a-z folded onto A-Z.
     static QString InitialenSchluessel(const QString& initialen);
@@ -85,8 +86,9 @@ public:
     void Leeren();
     static void Freigeben(std::unique_ptr<TVeoPersonenListe> liste, bool mitPersonen);
 
-    bool Laden();
-    bool Speichern();
+    // Both false with *fehler filled, as the article list's.
+    bool Laden(TVeoFehler* fehler = nullptr);
+    bool Speichern(TVeoFehler* fehler = nullptr);
 
     // Case-insensitive for a-z only; every other character compares by its
     // code (Latin-1 order). Negative, 0 or positive.

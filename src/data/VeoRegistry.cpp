@@ -2,7 +2,6 @@
 
 #include "platform/Einstellungsspeicher.h"
 #include "platform/Installation.h"
-#include "platform/Meldung.h"
 
 #include <QHash>
 
@@ -55,9 +54,22 @@ bool kostenZulaessig(const QString& hash)
 
 const QString TVeoRegistry::Schluessel = QStringLiteral("SOFTWARE\\Harlek\\VEK");
 
-int32_t TVeoRegistry::FehlendeEtikettenLesen()
+namespace {
+
+// Hands the store's read problem (once per state of the file) to *fehler.
+void lesefehler(const Einstellungsspeicher& s, TVeoFehler* fehler)
+{
+    const TVeoFehler f = s.Lesefehler();
+    if (fehler && !f.Leer())
+        *fehler = f;
+}
+
+} // namespace
+
+int32_t TVeoRegistry::FehlendeEtikettenLesen(TVeoFehler* fehler)
 {
     Einstellungsspeicher s(Schluessel);
+    lesefehler(s, fehler);
     if (s.WertExistiert(kFehlendeEtiketten)) {
         // Only a place on the sheet means anything; another number would
         // skip whole sheets or count back.
@@ -65,28 +77,30 @@ int32_t TVeoRegistry::FehlendeEtikettenLesen()
         return anzahl >= 0 && anzahl < kPlaetzeProBogen ? anzahl : 0;
     }
     if (s.Lesbar())
-        s.GanzzahlSchreiben(kFehlendeEtiketten, 0);
+        s.GanzzahlSchreiben(kFehlendeEtiketten, 0, fehler);
     return 0;
 }
 
-bool TVeoRegistry::FehlendeEtikettenSchreiben(int32_t anzahl)
+bool TVeoRegistry::FehlendeEtikettenSchreiben(int32_t anzahl, TVeoFehler* fehler)
 {
-    return Einstellungsspeicher(Schluessel).GanzzahlSchreiben(kFehlendeEtiketten, anzahl);
+    return Einstellungsspeicher(Schluessel).GanzzahlSchreiben(kFehlendeEtiketten, anzahl, fehler);
 }
 
-bool TVeoRegistry::InitialenDruckenLesen()
+bool TVeoRegistry::InitialenDruckenLesen(TVeoFehler* fehler)
 {
     Einstellungsspeicher s(Schluessel);
+    lesefehler(s, fehler);
     if (s.WertExistiert(kInitialenDrucken))
         return s.GanzzahlLesen(kInitialenDrucken) != 0;
     if (s.Lesbar())
-        s.GanzzahlSchreiben(kInitialenDrucken, 1);
+        s.GanzzahlSchreiben(kInitialenDrucken, 1, fehler);
     return true;
 }
 
-bool TVeoRegistry::InitialenDruckenSchreiben(bool drucken)
+bool TVeoRegistry::InitialenDruckenSchreiben(bool drucken, TVeoFehler* fehler)
 {
-    return Einstellungsspeicher(Schluessel).GanzzahlSchreiben(kInitialenDrucken, drucken ? 1 : 0);
+    return Einstellungsspeicher(Schluessel)
+        .GanzzahlSchreiben(kInitialenDrucken, drucken ? 1 : 0, fehler);
 }
 
 QString TVeoRegistry::PasswortHash(const QString& passwort)
@@ -102,38 +116,42 @@ QString TVeoRegistry::PasswortHash(const QString& passwort)
     return QString::fromLatin1(hash);
 }
 
-bool TVeoRegistry::PasswortPruefen(const QString& kandidat)
+bool TVeoRegistry::PasswortPruefen(const QString& kandidat, TVeoFehler* fehler)
 {
     Einstellungsspeicher s(Schluessel);
+    lesefehler(s, fehler);
     if (!s.WertExistiert(kPasswort)) {
         if (!s.Lesbar())
-            return false; // the file has been reported; the password in it is unknown
+            return false; // the password in the unusable file is unknown
         const QString initial = Installation::aktuell().InitialesPasswort();
-        if (initial.isEmpty()) {
-            MeldungFehler(QStringLiteral("Es ist kein Administrator-Passwort eingerichtet: In der "
-                                         "Konfigurationsdatei vek.conf fehlt der Eintrag "
-                                         "„InitialesPasswort“. Bitte ergänzen Sie ihn."));
-            return false;
-        }
+        if (initial.isEmpty())
+            return Fehlschlag(fehler, {Installation::aktuell().Konfigurationsdatei(), QString(),
+                                       QStringLiteral("Es ist kein Administrator-Passwort "
+                                                      "eingerichtet: In der Konfigurationsdatei "
+                                                      "vek.conf fehlt der Eintrag "
+                                                      "„InitialesPasswort“. Bitte ergänzen Sie "
+                                                      "ihn."),
+                                       QString()});
         const QString hash = PasswortHash(initial);
         if (!hash.isEmpty())
-            s.TextSchreiben(kPasswort, hash); // a failed write is reported; the login works
+            s.TextSchreiben(kPasswort, hash, fehler); // a failed write is told; the login works
         return kandidat == initial;
     }
     const QString gespeichert = s.TextWoertlichLesen(kPasswort);
     if (!gespeichert.startsWith(kHashMarke))
         return kandidat == gespeichert; // plain text of an earlier installation
-    if (!kostenZulaessig(gespeichert)) {
-        MeldungFehler(QStringLiteral("Das gespeicherte Administrator-Passwort in „%1“ wird nicht "
-                                     "geprüft: Es nennt seinen Aufwand an Rechenzeit und "
-                                     "Speicher nicht, oder dieser liegt weit über dem, den dieses "
-                                     "Programm für Passwörter verwendet. Bis der Eintrag "
-                                     "„Passwort“ dort entfernt ist, wird kein Passwort "
-                                     "angenommen; danach gilt das Anfangspasswort aus der "
-                                     "Konfigurationsdatei vek.conf.")
-                          .arg(s.Ort()));
-        return false;
-    }
+    if (!kostenZulaessig(gespeichert))
+        return Fehlschlag(fehler,
+                          {s.Ort(), QString(),
+                           QStringLiteral("Das gespeicherte Administrator-Passwort in „%1“ wird "
+                                          "nicht geprüft: Es nennt seinen Aufwand an Rechenzeit "
+                                          "und Speicher nicht, oder dieser liegt weit über dem, "
+                                          "den dieses Programm für Passwörter verwendet. Bis der "
+                                          "Eintrag „Passwort“ dort entfernt ist, wird kein "
+                                          "Passwort angenommen; danach gilt das Anfangspasswort "
+                                          "aus der Konfigurationsdatei vek.conf.")
+                               .arg(s.Ort()),
+                           QString()});
     if (!sodiumBereit())
         return false;
     const QByteArray hash = gespeichert.toLatin1();
@@ -142,13 +160,13 @@ bool TVeoRegistry::PasswortPruefen(const QString& kandidat)
                                     static_cast<unsigned long long>(klartext.size())) == 0;
 }
 
-bool TVeoRegistry::PasswortSchreiben(const QString& neuesPasswort)
+bool TVeoRegistry::PasswortSchreiben(const QString& neuesPasswort, TVeoFehler* fehler)
 {
     const QString hash = PasswortHash(neuesPasswort);
-    if (hash.isEmpty()) {
-        MeldungFehler(QStringLiteral("Das Passwort konnte nicht verschlüsselt werden; es wurde "
-                                     "nicht geändert."));
-        return false;
-    }
-    return Einstellungsspeicher(Schluessel).TextSchreiben(kPasswort, hash);
+    if (hash.isEmpty())
+        return Fehlschlag(fehler, {QString(), QString(),
+                                   QStringLiteral("Das Passwort konnte nicht verschlüsselt "
+                                                  "werden; es wurde nicht geändert."),
+                                   QString()});
+    return Einstellungsspeicher(Schluessel).TextSchreiben(kPasswort, hash, fehler);
 }

@@ -4,8 +4,12 @@
 //
 // Every operation goes to the store; nothing is cached, so a value written
 // through one object is seen by the next read through any other. A value
-// missing on read is written with its default. Writes return false after
-// the failure has been reported to the user.
+// missing on read is written with its default. Nothing is shown: a read
+// still gives a value (the default when the store cannot be used) and fills
+// *fehler with what the user is to be told; a write returns false with
+// *fehler filled.
+
+#include "platform/Fehler.h"
 
 #include <QString>
 
@@ -18,17 +22,18 @@ public:
 
     // The used places of the partly used label sheet, 0 to 23; any other
     // stored number counts as 0.
-    int32_t FehlendeEtikettenLesen();
-    bool FehlendeEtikettenSchreiben(int32_t anzahl);
-    bool InitialenDruckenLesen();
-    bool InitialenDruckenSchreiben(bool drucken);
+    int32_t FehlendeEtikettenLesen(TVeoFehler* fehler = nullptr);
+    bool FehlendeEtikettenSchreiben(int32_t anzahl, TVeoFehler* fehler = nullptr);
+    bool InitialenDruckenLesen(TVeoFehler* fehler = nullptr);
+    bool InitialenDruckenSchreiben(bool drucken, TVeoFehler* fehler = nullptr);
     // True when the candidate is the administrator password. The stored
     // value is an Argon2id hash ($argon2id$...) or, left by an earlier
     // installation, the password in plain text, taken as it stands. A hash
-    // far costlier than the ones written here is refused with a message, so
-    // is every candidate while the settings file cannot be used.
-    bool PasswortPruefen(const QString& kandidat);
-    bool PasswortSchreiben(const QString& neuesPasswort);
+    // far costlier than the ones written here is refused (with *fehler
+    // saying why), so is every candidate while the settings file cannot be
+    // used.
+    bool PasswortPruefen(const QString& kandidat, TVeoFehler* fehler = nullptr);
+    bool PasswortSchreiben(const QString& neuesPasswort, TVeoFehler* fehler = nullptr);
 
     // The salted one-way hash stored for a password; empty on failure.
     static QString PasswortHash(const QString& passwort);

@@ -9,6 +9,7 @@
 // Abbrechen.
 
 #include "masterdata/VeoCheck.h"
+#include "platform/Modalergebnis.h"
 
 #include <QDialog>
 
@@ -17,13 +18,6 @@
 #include <QPushButton>
 class QVBoxLayout;
 class QFrame;
-
-enum TVeModalErgebnis
-{
-    mrOk = 1,
-    mrAbbrechen = 2,
-    mrWeitere = 4
-};
 
 class TVeDlgBaseDialog : public QDialog
 {

@@ -1,5 +1,7 @@
 #include "VedEinstellungen.h"
 
+#include "platform/Meldung.h"
+
 #include <QCheckBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -31,7 +33,10 @@ TVeDlgEinstellungen::~TVeDlgEinstellungen() = default;
 
 void TVeDlgEinstellungen::FormShow()
 {
-    m_ChkInitialenDrucken->setChecked(m_Registry->InitialenDruckenLesen());
+    TVeoFehler fehler;
+    m_ChkInitialenDrucken->setChecked(m_Registry->InitialenDruckenLesen(&fehler));
+    if (!fehler.Leer())
+        MeldungFehler(fehler);
     m_ChkInitialenDrucken->setFocus(Qt::OtherFocusReason);
 }
 
@@ -39,7 +44,11 @@ void TVeDlgEinstellungen::done(int ergebnis)
 {
     TVeDlgBaseDialog::done(ergebnis);
     if (ergebnis == mrOk && !isVisible()) // FormClose with OK
-        m_Registry->InitialenDruckenSchreiben(m_ChkInitialenDrucken->isChecked());
+    {
+        TVeoFehler fehler;
+        if (!m_Registry->InitialenDruckenSchreiben(m_ChkInitialenDrucken->isChecked(), &fehler))
+            MeldungFehler(fehler);
+    }
 }
 
 void TVeDlgEinstellungen::BtnDruckerEinrichtenClick()

@@ -4,6 +4,8 @@
 #include "data/VeoPersonenListe.h"
 #include "masterdata/VedAnbieter.h"
 #include "platform/ListenAnsicht.h"
+#include "platform/Meldung.h"
+#include "platform/Modalergebnis.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -117,9 +119,11 @@ int32_t TFrmAnbieterUebersicht::naechsteNummer() const
     // After a restart the list no longer holds a deleted vendor, but the
     // link rows of the vendor's articles still carry its number: giving it out
     // again would hand those articles (and their takings) to the new vendor.
-    return std::max(m_Liste->HoechstePersonenNummer(),
-                    TVeoDatenbank().HoechsteVerknuepftePersonenNummer()) +
-           1;
+    TVeoFehler fehler;
+    const int32_t verknuepft = TVeoDatenbank().HoechsteVerknuepftePersonenNummer(&fehler);
+    if (!fehler.Leer())
+        MeldungFehler(fehler);
+    return std::max(m_Liste->HoechstePersonenNummer(), verknuepft) + 1;
 }
 
 int TFrmAnbieterUebersicht::DialogAusfuehren(TVeoPersonen* person)
@@ -127,9 +131,13 @@ int TFrmAnbieterUebersicht::DialogAusfuehren(TVeoPersonen* person)
     // The dialog comes back with the confirmed values until the initials are
     // free or the user cancels.
     int ergebnis = 0;
+    QString konflikt;
     do {
         ergebnis = m_Eingabe.Ausfuehren(person);
-    } while (ergebnis != 2 && m_Liste->InitialenExistieren(person, true));
+        konflikt.clear();
+        if (ergebnis != mrAbbrechen && m_Liste->InitialenExistieren(person, &konflikt))
+            MeldungFehler(konflikt);
+    } while (!konflikt.isEmpty());
     return ergebnis;
 }
 
@@ -143,14 +151,14 @@ void TFrmAnbieterUebersicht::ActNeuExecute()
         person = m_Liste->NeuePerson();
         person->PersonenNummer = naechsteNummer();
         ergebnis = DialogAusfuehren(person);
-        if (ergebnis == 4)
+        if (ergebnis == mrWeitere)
             Aktualisieren(); // the vendor just confirmed shows in the list
-    } while (ergebnis == 4);
-    if (ergebnis == 2) {
+    } while (ergebnis == mrWeitere);
+    if (ergebnis == mrAbbrechen) {
         m_Liste->Loeschen(person);
         person = nullptr;
     }
-    m_Liste->Speichern();
+    speichern();
     Aktualisieren();
     if (person)
         PersonAuswaehlen(person);
@@ -163,11 +171,11 @@ void TFrmAnbieterUebersicht::ActKopierenExecute()
     TVeoPersonen* kopie = m_Liste->KopieHinzufuegen(AusgewaehltePerson());
     kopie->PersonenNummer = naechsteNummer();
     kopie->Status = Kopie;
-    if (DialogAusfuehren(kopie) == 2) {
+    if (DialogAusfuehren(kopie) == mrAbbrechen) {
         m_Liste->Loeschen(kopie);
         kopie = nullptr;
     } else {
-        m_Liste->Speichern();
+        speichern();
     }
     Aktualisieren();
     if (kopie)
@@ -186,11 +194,11 @@ void TFrmAnbieterUebersicht::ActBearbeitenExecute()
     vorher.Zuweisen(*person);
     const int32_t statusVorher = person->Status;
     person->Status = NachAenderung(person->Status); // never stored: stays an insert
-    if (DialogAusfuehren(person) == 2) {
+    if (DialogAusfuehren(person) == mrAbbrechen) {
         person->Zuweisen(vorher);
         person->Status = statusVorher;
     }
-    m_Liste->Speichern();
+    speichern();
     Aktualisieren();
     PersonAuswaehlen(person);
 }
@@ -208,8 +216,15 @@ void TFrmAnbieterUebersicht::ActLoeschenExecute()
         person->ArtikelAbgeben();
         m_Liste->Loeschen(person);
     }
-    m_Liste->Speichern();
+    speichern();
     Aktualisieren();
+}
+
+void TFrmAnbieterUebersicht::speichern()
+{
+    TVeoFehler fehler;
+    if (!m_Liste->Speichern(&fehler))
+        MeldungFehler(fehler);
 }
 
 void TFrmAnbieterUebersicht::LivAnbieterUebersichtColumnClick(int spalte)

@@ -57,6 +57,7 @@ public:
 private:
     void LivAnbieterUebersichtColumnClick(int spalte);
     int32_t naechsteNummer() const;
+    void speichern(); // shows what could not be written
 
     TVeDlgAnbieter& m_Eingabe;
     std::unique_ptr<TVeoCheck> m_Check;

@@ -5,6 +5,7 @@
 #include "masterdata/VedArtikel.h"
 #include "platform/ListenAnsicht.h"
 #include "platform/Meldung.h"
+#include "platform/Modalergebnis.h"
 
 #include <QAction>
 #include <QMenu>
@@ -108,17 +109,17 @@ void TFrmArtikelUebersicht::ActArtikelErfassenExecute()
             artikel->Anbieter = AktuellerAnbieter;
             artikel->BoersenNummer = m_Info->BoersenNummer;
             ergebnis = m_Eingabe.Ausfuehren(artikel);
-            if (ergebnis == 2) {
+            if (ergebnis == mrAbbrechen) {
                 m_Artikel->Loeschen(artikel);
                 artikel = nullptr;
             } else {
                 AktuellerAnbieter->ArtikelListe.Hinzufuegen(artikel);
-                m_Artikel->Speichern(); // the article gets its number now
+                speichern(); // the article gets its number now
                 erfasst->Hinzufuegen(artikel);
             }
             letzter = artikel;
             Aktualisieren();
-        } while (ergebnis == 4);
+        } while (ergebnis == mrWeitere);
         if (erfasst->Anzahl() > 0)
             etikettenAnbieten(*erfasst);
         if (letzter)
@@ -148,13 +149,13 @@ void TFrmArtikelUebersicht::ActArtikelKopierenExecute()
     TVeoArtikel* kopie = m_Artikel->NeuerArtikel();
     kopie->KopierenVon(*ausgewaehlterArtikel());
     kopie->Verkauft = false;
-    if (m_Eingabe.Ausfuehren(kopie) == 2) {
+    if (m_Eingabe.Ausfuehren(kopie) == mrAbbrechen) {
         m_Artikel->Loeschen(kopie);
         kopie = nullptr;
     } else {
         AktuellerAnbieter->ArtikelListe.Hinzufuegen(kopie);
         kopie->BoersenNummer = m_Info ? m_Info->BoersenNummer : 0;
-        m_Artikel->Speichern(); // the copy gets a number of its own
+        speichern(); // the copy gets a number of its own
     }
     Aktualisieren();
     if (kopie)
@@ -168,7 +169,7 @@ void TFrmArtikelUebersicht::ActArtikelBearbeitenExecute()
     TVeoArtikel* artikel = ausgewaehlterArtikel();
     artikel->Status = NachAenderung(artikel->Status); // never stored: stays an insert
     m_Eingabe.Ausfuehren(artikel);
-    m_Artikel->Speichern(); // also after Cancel, with the unchanged values
+    speichern(); // also after Cancel, with the unchanged values
     Aktualisieren();
     ArtikelAuswaehlen(artikel);
 }
@@ -184,8 +185,15 @@ void TFrmArtikelUebersicht::ActArtikelLoeschenExecute()
         artikel->Status = Geloescht; // stays in the bazaar's list, its rows go
     else
         m_Artikel->Loeschen(artikel); // never stored: nothing to delete in the tables
-    m_Artikel->Speichern();
+    speichern();
     Aktualisieren();
+}
+
+void TFrmArtikelUebersicht::speichern()
+{
+    TVeoFehler fehler;
+    if (!m_Artikel->Speichern(&fehler))
+        MeldungFehler(fehler);
 }
 
 void TFrmArtikelUebersicht::ActEtikettenDruckenExecute()

@@ -55,6 +55,7 @@ public:
 private:
     TVeoArtikel* ausgewaehlterArtikel() const;
     void etikettenAnbieten(TVeoArtikelListe& artikel);
+    void speichern(); // shows what could not be written
 
     TVeDlgArtikel& m_Eingabe;
     std::unique_ptr<TVeoCheck> m_Check;

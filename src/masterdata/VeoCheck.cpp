@@ -197,5 +197,9 @@ void TVeoCheck::EingabenLeeren(QWidget* dialog)
 
 bool TVeoCheck::PasswortPruefen(const QString& text)
 {
-    return m_Registry->PasswortPruefen(text);
+    TVeoFehler fehler;
+    const bool richtig = m_Registry->PasswortPruefen(text, &fehler);
+    if (!fehler.Leer())
+        MeldungFehler(fehler);
+    return richtig;
 }

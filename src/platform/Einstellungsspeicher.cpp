@@ -2,7 +2,6 @@
 
 #include "Dateirechte.h"
 #include "Installation.h"
-#include "Meldung.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -131,29 +130,28 @@ QString Einstellungsspeicher::Ort() const
     return QDir::toNativeSeparators(m_Settings->fileName());
 }
 
-void Einstellungsspeicher::lesefehlerMelden() const
+TVeoFehler Einstellungsspeicher::Lesefehler() const
 {
+    if (Lesbar())
+        return {};
     const QString datei = m_Settings->fileName();
     const QString stand = dateistand(datei);
     if (g_Gemeldet.value(datei) == stand)
-        return;
+        return {};
     g_Gemeldet.insert(datei, stand);
-    MeldungFehler(m_Fehler +
-                  QStringLiteral(" Bis sie berichtigt oder entfernt ist, gelten die "
-                                 "Standardeinstellungen, es werden keine Einstellungen "
-                                 "gespeichert, und kein Administrator-Passwort wird angenommen. "
-                                 "Eine entfernte Datei wird mit den Standardwerten neu angelegt; "
-                                 "dann gilt das Anfangspasswort aus der Konfigurationsdatei "
-                                 "vek.conf."));
+    return {Ort(), QString(),
+            m_Fehler + QStringLiteral(" Bis sie berichtigt oder entfernt ist, gelten die "
+                                      "Standardeinstellungen, es werden keine Einstellungen "
+                                      "gespeichert, und kein Administrator-Passwort wird "
+                                      "angenommen. Eine entfernte Datei wird mit den "
+                                      "Standardwerten neu angelegt; dann gilt das "
+                                      "Anfangspasswort aus der Konfigurationsdatei vek.conf."),
+            QString()};
 }
 
 bool Einstellungsspeicher::WertExistiert(const QString& name) const
 {
-    if (!Lesbar()) {
-        lesefehlerMelden();
-        return false;
-    }
-    return m_Settings->contains(name);
+    return Lesbar() && m_Settings->contains(name);
 }
 
 int Einstellungsspeicher::GanzzahlLesen(const QString& name) const
@@ -178,38 +176,42 @@ QString Einstellungsspeicher::TextWoertlichLesen(const QString& name) const
     return TextLesen(name); // in the registry, or a name written in another form (%-escapes)
 }
 
-bool Einstellungsspeicher::GanzzahlSchreiben(const QString& name, int wert)
+bool Einstellungsspeicher::GanzzahlSchreiben(const QString& name, int wert, TVeoFehler* fehler)
 {
 #ifdef Q_OS_WIN
     m_Settings->setValue(name, wert); // stays a DWORD in the registry
     m_Settings->sync();
     if (m_Settings->status() == QSettings::NoError)
         return true;
-    MeldungFehler(QStringLiteral("Die Einstellung „%1“ konnte nicht gespeichert werden. Bitte "
-                                 "prüfen Sie die Rechte auf den Registrierungsschlüssel „%2“.")
-                      .arg(name, Ort()));
-    return false;
+    return Fehlschlag(fehler,
+                      {Ort(), QString(),
+                       QStringLiteral("Die Einstellung „%1“ konnte nicht gespeichert werden. Bitte "
+                                      "prüfen Sie die Rechte auf den Registrierungsschlüssel „%2“.")
+                           .arg(name, Ort()),
+                       QString()});
 #else
-    return schreiben(name, QString::number(wert));
+    return schreiben(name, QString::number(wert), fehler);
 #endif
 }
 
-bool Einstellungsspeicher::TextSchreiben(const QString& name, const QString& wert)
+bool Einstellungsspeicher::TextSchreiben(const QString& name, const QString& wert,
+                                         TVeoFehler* fehler)
 {
-    return schreiben(name, wert);
+    return schreiben(name, wert, fehler);
 }
 
-bool Einstellungsspeicher::schreiben(const QString& name, const QString& wert)
+bool Einstellungsspeicher::schreiben(const QString& name, const QString& wert, TVeoFehler* fehler)
 {
-    if (!Lesbar()) {
+    if (!Lesbar())
         // QSettings would replace the file with the part it understood.
-        MeldungFehler(QStringLiteral("Die Einstellung „%1“ wurde nicht gespeichert. ").arg(name) +
-                      m_Fehler +
-                      QStringLiteral(" Bitte berichtigen Sie die Datei oder entfernen Sie sie; "
-                                     "eine entfernte Datei wird mit den Standardwerten neu "
-                                     "angelegt."));
-        return false;
-    }
+        return Fehlschlag(
+            fehler,
+            {Ort(), QString(),
+             QStringLiteral("Die Einstellung „%1“ wurde nicht gespeichert. ").arg(name) + m_Fehler +
+                 QStringLiteral(" Bitte berichtigen Sie die Datei oder entfernen "
+                                "Sie sie; eine entfernte Datei wird mit den "
+                                "Standardwerten neu angelegt."),
+             QString()});
 #ifndef Q_OS_WIN
     // Created for the owner only; QSettings keeps the permissions of the
     // file it replaces.
@@ -228,10 +230,12 @@ bool Einstellungsspeicher::schreiben(const QString& name, const QString& wert)
         m_Settings->setValue(name, vorher);
     else
         m_Settings->remove(name);
-    MeldungFehler(QStringLiteral("Die Einstellung „%1“ konnte nicht gespeichert werden, weil die "
-                                 "Datei „%2“ nicht geschrieben werden kann. Bitte prüfen Sie, ob "
-                                 "der Datenordner vorhanden und beschreibbar ist und der "
-                                 "Datenträger genügend freien Platz hat.")
-                      .arg(name, Ort()));
-    return false;
+    return Fehlschlag(
+        fehler, {Ort(), QString(),
+                 QStringLiteral("Die Einstellung „%1“ konnte nicht gespeichert werden, weil die "
+                                "Datei „%2“ nicht geschrieben werden kann. Bitte prüfen Sie, ob "
+                                "der Datenordner vorhanden und beschreibbar ist und der "
+                                "Datenträger genügend freien Platz hat.")
+                     .arg(name, Ort()),
+                 QString()});
 }

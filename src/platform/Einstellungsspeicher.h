@@ -5,12 +5,14 @@
 // the INI file VEK.ini in the data folder, so that everyone who shares the
 // data folder shares the settings; the program creates it for its owner
 // only. Each object opens the key for one piece of work; nothing is cached
-// between objects. A failed write is reported to the user (Meldungen) and
-// returns false.
+// between objects. It shows nothing: a failed write returns false and fills
+// the TVeoFehler it is given.
 //
 // An INI file that cannot be read or is no INI file is not used: its values
-// read as missing (reported once for each state of the file), writes are
-// refused with a message, and the file is left as it is.
+// read as missing (Lesefehler says why, once for each state of the file),
+// writes are refused, and the file is left as it is.
+
+#include "Fehler.h"
 
 #include <QString>
 
@@ -27,6 +29,10 @@ public:
 
     // False when the INI file exists but cannot be used (see above).
     bool Lesbar() const { return m_Fehler.isEmpty(); }
+    // Why the values read as missing, for the user: filled the first time
+    // it is asked for a state of the unusable file, empty after that (and
+    // while the file can be used), so one damaged file makes one message.
+    TVeoFehler Lesefehler() const;
 
     bool WertExistiert(const QString& name) const;
     int GanzzahlLesen(const QString& name) const;
@@ -36,8 +42,8 @@ public:
     // no escapes undone (a value written by hand or by an earlier
     // installation may hold commas or begin with "@"). Elsewhere TextLesen.
     QString TextWoertlichLesen(const QString& name) const;
-    bool GanzzahlSchreiben(const QString& name, int wert);
-    bool TextSchreiben(const QString& name, const QString& wert);
+    bool GanzzahlSchreiben(const QString& name, int wert, TVeoFehler* fehler = nullptr);
+    bool TextSchreiben(const QString& name, const QString& wert, TVeoFehler* fehler = nullptr);
 
     // Where the values live, for messages: the INI file or the registry key.
     QString Ort() const;
@@ -46,8 +52,7 @@ public:
     static QString IniDatei(const QString& datenordner);
 
 private:
-    bool schreiben(const QString& name, const QString& wert);
-    void lesefehlerMelden() const;
+    bool schreiben(const QString& name, const QString& wert, TVeoFehler* fehler);
 
     QString m_Gruppe;
     QString m_Fehler; // why the INI file cannot be used; empty when it can

@@ -4,24 +4,26 @@
 
 namespace {
 
-class ProtokollMeldungen : public Meldungen
-{
-public:
-    Antwort zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe) override
-    {
-        qWarning().noquote() << (art == MeldungArt::Fehler ? "Fehler:" : "Meldung:") << text;
-        return knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Ja;
-    }
-};
-
-ProtokollMeldungen g_Protokoll;
 Meldungen* g_Aktuell = nullptr;
 
 } // namespace
 
+Antwort KonsolenMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe)
+{
+    qWarning().noquote() << (art == MeldungArt::Fehler ? "Fehler:" : "Meldung:") << text;
+    return knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Ja;
+}
+
 Meldungen& Meldungen::aktuell()
 {
-    return g_Aktuell ? *g_Aktuell : g_Protokoll;
+    if (!g_Aktuell)
+        qFatal("Es ist keine Meldungsausgabe eingerichtet (Meldungen::setzen).");
+    return *g_Aktuell;
+}
+
+Meldungen* Meldungen::installiert()
+{
+    return g_Aktuell;
 }
 
 void Meldungen::setzen(Meldungen* meldungen)
@@ -32,6 +34,11 @@ void Meldungen::setzen(Meldungen* meldungen)
 void MeldungFehler(const QString& text)
 {
     Meldungen::aktuell().zeigen(MeldungArt::Fehler, text, Knoepfe::Ok);
+}
+
+void MeldungFehler(const TVeoFehler& fehler)
+{
+    MeldungFehler(fehler.Text());
 }
 
 void MeldungInformation(const QString& text)

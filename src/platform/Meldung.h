@@ -1,12 +1,16 @@
 #pragma once
-// Message boxes of the program, behind a seam that tests can answer.
+// The one place through which the program shows messages.
 //
-// Every message the user sees goes through Meldungen::aktuell(). The
-// application installs the widget implementation (MessageBoxMeldungen);
-// tests install a scripted one that records the texts and returns prepared
-// answers, so no test ever waits on a modal box. Without an installed sink
-// the messages go to the log and questions are answered with the first
-// button (used only by command-line helpers such as the benchmarks).
+// Every message the user sees goes through Meldungen::aktuell(): the data
+// layer shows nothing and returns its failures as TVeoFehler, which the
+// windows, dialogs and the controller hand to MeldungFehler. The program
+// installs the message boxes (MessageBoxMeldungen); tests install a scripted
+// sink that records the texts and returns prepared answers; programs
+// without windows (benchmarks, helpers) install KonsolenMeldungen. Showing
+// a message while no sink is installed is a programming error: it stops the
+// program instead of answering a question nobody asked.
+
+#include "platform/Fehler.h"
 
 #include <QString>
 
@@ -40,13 +44,24 @@ public:
     virtual ~Meldungen() = default;
     virtual Antwort zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe) = 0;
 
-    // The sink in use; never null. The installed sink is not owned.
+    // The installed sink; the program stops when there is none.
     static Meldungen& aktuell();
-    // Installs a sink (nullptr restores the logging fallback).
+    // The installed sink, or nullptr (to restore it later).
+    static Meldungen* installiert();
+    // Installs a sink (not owned); nullptr removes it.
     static void setzen(Meldungen* meldungen);
+};
+
+// For programs without windows: writes every message to the log and
+// answers a question with its first button.
+class KonsolenMeldungen : public Meldungen
+{
+public:
+    Antwort zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe) override;
 };
 
 // Shorthands for the three kinds of message box.
 void MeldungFehler(const QString& text);
+void MeldungFehler(const TVeoFehler& fehler);
 void MeldungInformation(const QString& text);
 Antwort MeldungFrage(const QString& text, Knoepfe knoepfe = Knoepfe::JaNein);

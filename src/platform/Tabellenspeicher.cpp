@@ -1,7 +1,6 @@
 #include "Tabellenspeicher.h"
 
 #include "Dateirechte.h"
-#include "Meldung.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,19 +166,22 @@ bool Tabellenspeicher::TabelleAnlegen(const TabellenDatei& datei)
     return ok;
 }
 
-bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien)
+bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien, TVeoFehler* fehler)
 {
     Schliessen();
     m_Dateien = dateien;
     m_Ordner = dateien.isEmpty() ? QString() : QFileInfo(dateien.first().Pfad).absolutePath();
-    return verbinden(true);
+    if (fehler)
+        *fehler = TVeoFehler();
+    return verbinden(fehler);
 }
 
-bool Tabellenspeicher::verbinden(bool melden)
+bool Tabellenspeicher::verbinden(TVeoFehler* fehler)
 {
     m_Grund.clear();
     QVector<TabellenDatei> brauchbar;
     QStringList gruende;
+    QString ersteDatei;
     for (const TabellenDatei& d : m_Dateien) {
         const Untersuchung u = untersuchen(d.Pfad, d.Tabelle, true);
         if (u.befund == Befund::MitTabelle) {
@@ -214,19 +216,26 @@ bool Tabellenspeicher::verbinden(bool melden)
             break;
         }
         gruende.append(einsetzen(grund, {dateiName(d.Pfad), dateiName(m_Ordner), d.Tabelle}));
+        if (ersteDatei.isEmpty())
+            ersteDatei = dateiName(d.Pfad);
     }
-    if (melden && !gruende.isEmpty())
-        MeldungFehler(gruende.join(QStringLiteral("\n\n")));
-    return !brauchbar.isEmpty() && anhaengen(brauchbar, melden);
+    if (fehler && !gruende.isEmpty())
+        *fehler = {ersteDatei, QString(), gruende.join(QStringLiteral("\n\n")), QString()};
+    return !brauchbar.isEmpty() && anhaengen(brauchbar, fehler);
 }
 
-bool Tabellenspeicher::anhaengen(const QVector<TabellenDatei>& brauchbar, bool melden)
+bool Tabellenspeicher::anhaengen(const QVector<TabellenDatei>& brauchbar, TVeoFehler* fehler)
 {
     const auto fehlschlag = [&](const TabellenDatei& d, const QSqlError& e) {
         m_Grund.insert(d.Tabelle, SqliteCode(e));
-        if (melden)
-            MeldungFehler(
-                Ursache(SqliteCode(e), dateiName(d.Pfad), dateiName(m_Ordner), e.databaseText()));
+        if (!fehler)
+            return;
+        const QString ursache =
+            Ursache(SqliteCode(e), dateiName(d.Pfad), dateiName(m_Ordner), e.databaseText());
+        if (fehler->Leer())
+            fehler->Datei = dateiName(d.Pfad);
+        fehler->Ursache +=
+            (fehler->Ursache.isEmpty() ? QString() : QStringLiteral("\n\n")) + ursache;
     };
     QSqlDatabase db = QSqlDatabase::addDatabase(kTreiber, m_Verbindung);
     db.setDatabaseName(brauchbar.first().Pfad);
@@ -292,13 +301,12 @@ QSqlDatabase Tabellenspeicher::Verbindung() const
 
 bool Tabellenspeicher::Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
                              const std::function<void(const QSqlQuery&)>& proZeile,
-                             const QString& vorgang)
+                             const QString& vorgang, TVeoFehler* fehler)
 {
     const QString fehlt = bereitstellen({tabelle}, false);
-    if (!fehlt.isEmpty()) {
-        melden(vorgang, m_Grund.value(fehlt, SQLITE_CANTOPEN), Datei(fehlt), QString(), false);
-        return false;
-    }
+    if (!fehlt.isEmpty())
+        return Fehlschlag(fehler, fehlerBilden(vorgang, m_Grund.value(fehlt, SQLITE_CANTOPEN),
+                                               Datei(fehlt), QString(), false));
     QSqlQuery q(Verbindung());
     q.setForwardOnly(true);
     bool ok = q.prepare(sql);
@@ -309,26 +317,24 @@ bool Tabellenspeicher::Lesen(const QString& tabelle, const QString& sql, const Q
         proZeile(q);
     if (ok && q.lastError().type() == QSqlError::NoError)
         return true;
-    melden(vorgang, SqliteCode(q.lastError()), Datei(tabelle), q.lastError().databaseText(), false);
-    return false;
+    return Fehlschlag(fehler, fehlerBilden(vorgang, SqliteCode(q.lastError()), Datei(tabelle),
+                                           q.lastError().databaseText(), false));
 }
 
 bool Tabellenspeicher::Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
-                                 const QString& vorgang)
+                                 const QString& vorgang, TVeoFehler* fehler)
 {
     const QString fehlt = bereitstellen(tabellen, true);
-    if (!fehlt.isEmpty()) {
-        melden(vorgang, m_Grund.value(fehlt, SQLITE_CANTOPEN), Datei(fehlt), QString(), true);
-        return false;
-    }
+    if (!fehlt.isEmpty())
+        return Fehlschlag(fehler, fehlerBilden(vorgang, m_Grund.value(fehlt, SQLITE_CANTOPEN),
+                                               Datei(fehlt), QString(), true));
     m_FehlerCode = 0;
     m_FehlerTabelle = tabellen.value(0);
     m_FehlerText.clear();
     QSqlQuery steuerung(Verbindung());
     const auto scheitern = [&](int code, const QString& tabelle, const QString& text) {
         const Fehlerort ort = fehlerort(code, tabelle, tabellen);
-        melden(vorgang, ort.code, ort.datei, text, true);
-        return false;
+        return Fehlschlag(fehler, fehlerBilden(vorgang, ort.code, ort.datei, text, true));
     };
     // QSqlDatabase::transaction() would send a deferred BEGIN.
     if (!steuerung.exec(QStringLiteral("BEGIN IMMEDIATE")))
@@ -385,7 +391,7 @@ QString Tabellenspeicher::bereitstellen(const QStringList& tabellen, bool schrei
     }
     if (erneut) {
         Schliessen();
-        verbinden(false);
+        verbinden(nullptr); // what is still unusable fails the operation itself
     }
     for (const QString& t : tabellen)
         if (!Verfuegbar(t))
@@ -430,17 +436,15 @@ Tabellenspeicher::Fehlerort Tabellenspeicher::fehlerort(int code, const QString&
     return {Datei(tabelle), code};
 }
 
-void Tabellenspeicher::melden(const QString& vorgang, int code, const QString& datei,
-                              const QString& text, bool schreibend) const
+TVeoFehler Tabellenspeicher::fehlerBilden(const QString& vorgang, int code, const QString& datei,
+                                          const QString& text, bool schreibend) const
 {
-    m_LetzteFehlerDatei = datei;
-    QString meldung = vorgang + QStringLiteral("\n\n") +
-                      Ursache(code, dateiName(datei), dateiName(m_Ordner), text);
+    TVeoFehler f{dateiName(datei), vorgang,
+                 Ursache(code, dateiName(datei), dateiName(m_Ordner), text), QString()};
     if (schreibend)
-        meldung += QStringLiteral("\n\nEs wurde nichts gespeichert. Die Änderungen bleiben im "
-                                  "Programm erhalten und werden beim nächsten Speichern erneut "
-                                  "geschrieben.");
-    MeldungFehler(meldung);
+        f.Folge = QStringLiteral("Es wurde nichts gespeichert. Die Änderungen bleiben im Programm "
+                                 "erhalten und werden beim nächsten Speichern erneut geschrieben.");
+    return f;
 }
 
 QString Tabellenspeicher::Ursache(int sqliteCode, const QString& datei, const QString& ordner,

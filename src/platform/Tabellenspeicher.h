@@ -7,13 +7,16 @@
 // SQLite commits it atomically across them (rollback journal, never WAL).
 // Every write runs in BEGIN IMMEDIATE ... COMMIT with synchronous=EXTRA.
 //
-// Failure reporting: operations return false and show one German error
-// message (through Meldungen) that names the file and says what to do. A
-// failed write is rolled back completely. Files that are damaged or not
-// databases are reported when the store opens, left untouched and not
-// attached; operations on their table fail with a message. A file that was
-// busy or write-protected when the store opened is connected anew by the
-// next operation that needs it, so a retry works once the cause is gone.
+// Failure reporting: operations show nothing. They return false and fill the
+// TVeoFehler they are given with one German message that names the file and
+// says what to do; the caller shows it. A failed write is rolled back
+// completely. Files that are damaged or not databases are reported by
+// Oeffnen, left untouched and not attached; operations on their table fail.
+// A file that was busy or write-protected when the store opened is
+// connected anew by the next operation that needs it, so a retry works once
+// the cause is gone.
+
+#include "Fehler.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -60,9 +63,10 @@ public:
     // Creates the file with its table; false when SQLite fails.
     static bool TabelleAnlegen(const TabellenDatei& datei);
 
-    // Opens the connection over the files that hold their table; reports
-    // every other file. Returns false when no file could be opened.
-    bool Oeffnen(const QVector<TabellenDatei>& dateien);
+    // Opens the connection over the files that hold their table. Every other
+    // file is described in *fehler (left empty when all are usable). Returns
+    // false when no file could be opened.
+    bool Oeffnen(const QVector<TabellenDatei>& dateien, TVeoFehler* fehler = nullptr);
     void Schliessen();
 
     bool Verfuegbar(const QString& tabelle) const;
@@ -72,13 +76,14 @@ public:
     // Runs a read; proZeile is called for every row. vorgang is the first
     // sentence of the error message ("Die Artikel konnten nicht geladen werden.").
     bool Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
-               const std::function<void(const QSqlQuery&)>& proZeile, const QString& vorgang);
+               const std::function<void(const QSqlQuery&)>& proZeile, const QString& vorgang,
+               TVeoFehler* fehler = nullptr);
 
     // Runs arbeit in one write transaction over the given tables. arbeit
     // executes its statements with Ausfuehren and returns false on failure;
     // the transaction then rolls back. Returns true only after COMMIT.
     bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
-                   const QString& vorgang);
+                   const QString& vorgang, TVeoFehler* fehler = nullptr);
     // Executes one statement inside Schreiben; on failure notes the error
     // against the table so that Schreiben can report it.
     bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle);
@@ -86,10 +91,6 @@ public:
     // is a failure too (the row the record stands for is gone), reported
     // with datensatz naming the record ("Artikel 000012 „Jacke“").
     bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle, const QString& datensatz);
-
-    // The file named by the last failure this store reported; empty when
-    // there was none.
-    QString LetzteFehlerDatei() const { return m_LetzteFehlerDatei; }
 
     // Failure code of a change that found no row (outside SQLite's codes).
     static constexpr int kZeileFehlt = 0x10000;
@@ -113,13 +114,14 @@ private:
     };
 
     static Untersuchung untersuchen(const QString& pfad, const QString& tabelle, bool inhalt);
-    bool verbinden(bool melden);
-    bool anhaengen(const QVector<TabellenDatei>& brauchbar, bool melden);
+    // Both describe what they could not use in *fehler, when given.
+    bool verbinden(TVeoFehler* fehler);
+    bool anhaengen(const QVector<TabellenDatei>& brauchbar, TVeoFehler* fehler);
     QString bereitstellen(const QStringList& tabellen, bool schreibend);
     bool nurLesend(const QString& tabelle) const;
     Fehlerort fehlerort(int code, const QString& tabelle, const QStringList& tabellen) const;
-    void melden(const QString& vorgang, int code, const QString& datei, const QString& text,
-                bool schreibend) const;
+    TVeoFehler fehlerBilden(const QString& vorgang, int code, const QString& datei,
+                            const QString& text, bool schreibend) const;
 
     QString m_Verbindung;
     QString m_Ordner;
@@ -132,7 +134,6 @@ private:
     int m_FehlerCode = 0;
     QString m_FehlerTabelle;
     QString m_FehlerText;
-    mutable QString m_LetzteFehlerDatei;
 };
 
 // The SQLite primary result code of a Qt SQL error.

@@ -1,18 +1,12 @@
 #include "VedEtikettenDrucken.h"
 
 #include "platform/BildKnopf.h"
-#include "sale/VeoController.h"
+#include "platform/Modalergebnis.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kSchliessen = 3;
-
-} // namespace
 
 TVeDlgEtikettenDrucken::TVeDlgEtikettenDrucken(QWidget* parent) : QDialog(parent)
 {
@@ -60,5 +54,5 @@ void TVeDlgEtikettenDrucken::showEvent(QShowEvent* ereignis)
 
 void TVeDlgEtikettenDrucken::reject()
 {
-    done(kSchliessen);
+    done(mrSchliessen);
 }

@@ -2,6 +2,7 @@
 
 #include "data/VeoPersonenListe.h"
 #include "platform/BerichtAusgabe.h"
+#include "platform/Meldung.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ void TVepQrEtikettenReport::QuickRepBeforePrint()
 {
     Registry = std::make_unique<TVeoRegistry>();
     // Read once at the start of the run rather than once per label.
-    m_InitialenDrucken = Registry->InitialenDruckenLesen();
+    TVeoFehler fehler;
+    m_InitialenDrucken = Registry->InitialenDruckenLesen(&fehler);
+    if (!fehler.Leer())
+        MeldungFehler(fehler); // the labels then show the initials, the default
     const int n = Druckliste->Anzahl();
     m_Zeilen = n > 0 ? (n + 2) / 3 : 0;
 }

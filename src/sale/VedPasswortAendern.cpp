@@ -56,5 +56,9 @@ bool TVeDlgPasswortAendern::FormCloseQuery(int ergebnis)
         return false;
     }
     // A store that cannot be written is reported; the dialog stays open.
-    return m_Registry->PasswortSchreiben(m_EdtPasswort1->text());
+    TVeoFehler fehler;
+    if (m_Registry->PasswortSchreiben(m_EdtPasswort1->text(), &fehler))
+        return true;
+    MeldungFehler(fehler);
+    return false;
 }

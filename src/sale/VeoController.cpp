@@ -11,6 +11,15 @@ namespace {
 
 const QString kKeineBoerse = QStringLiteral("Es wurde keine Börse gestartet!");
 
+// Shows a failure of the data layer, if there was one; true when there was none.
+bool ohneFehler(const TVeoFehler& fehler)
+{
+    if (fehler.Leer())
+        return true;
+    MeldungFehler(fehler);
+    return false;
+}
+
 } // namespace
 
 TVeoController::TVeoController(TVeoControllerPartner& partner) : m_Partner(partner)
@@ -34,21 +43,23 @@ bool TVeoController::beimStartLaden()
                          .arg(QDir::toNativeSeparators(ordner));
         return false;
     }
-    // Each step reports its own failure; the first one ends the loading, and
-    // what was not read must not look like an empty bazaar.
-    const auto fehler = [this] {
-        Ladefehler = QStringLiteral("Die Datei „%1“ konnte beim Start nicht gelesen werden.")
-                         .arg(QDir::toNativeSeparators(TVeoDatenbank::LetzteFehlerDatei()));
+    // The first failure is shown and ends the loading: what was not read
+    // must not look like an empty bazaar.
+    TVeoFehler f;
+    const auto fehler = [this, &f] {
+        MeldungFehler(f);
+        Ladefehler =
+            QStringLiteral("Die Datei „%1“ konnte beim Start nicht gelesen werden.").arg(f.Datei);
         return false;
     };
-    if (!BoersenInfo->Laden())
+    if (!BoersenInfo->Laden(&f))
         return fehler();
     if (BoersenInfo->BoerseActive)
         MeldungInformation(
             QStringLiteral("Die Börse \"%1\", die am %2 gestartet wurde, wird geladen")
                 .arg(BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum)));
-    if (!BoersenArtikel->Laden(BoersenInfo->BoersenNummer) || !AnbieterListe->Laden() ||
-        !TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe))
+    if (!BoersenArtikel->Laden(BoersenInfo->BoersenNummer, &f) || !AnbieterListe->Laden(&f) ||
+        !TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f))
         return fehler();
     return true;
 }
@@ -115,7 +126,9 @@ void TVeoController::VerkaufAbschliessen()
         VerkaufOffen = false;
         m_Partner.ZustandSetzen(Bereit);
         m_Partner.VerkaufAnzeigen(true);
-        BoersenArtikel->Speichern();
+        TVeoFehler f;
+        BoersenArtikel->Speichern(&f);
+        ohneFehler(f);
     } else if (!BoersenInfo->BoerseActive) {
         MeldungFehler(kKeineBoerse);
     }
@@ -132,7 +145,9 @@ void TVeoController::LetztenArtikelEntfernen()
     artikel->Status = NachAenderung(artikel->Status);
     artikel->Verkauft = false;
     Verkauf->EntfernenAn(letzter);
-    BoersenArtikel->Speichern();
+    TVeoFehler f;
+    BoersenArtikel->Speichern(&f);
+    ohneFehler(f);
     if (Verkauf->Anzahl() > 0) {
         m_Partner.VerkaufAnzeigen(false);
         return;
@@ -158,7 +173,7 @@ void TVeoController::QuittungAusgeben()
 
 void TVeoController::BoerseStarten()
 {
-    if (m_Partner.AdministratorLogin() != 1)
+    if (m_Partner.AdministratorLogin() != mrOk)
         return;
     // Unread tables may hold an active bazaar: a start would make a second one.
     if (ladefehlerMelden())
@@ -180,29 +195,35 @@ void TVeoController::BoerseStarten()
     }
     // Changes left pending by a failed save would be lost when the records
     // are loaded anew; they are written first (or the start waits).
-    if (!BoersenArtikel->Speichern() || !AnbieterListe->Speichern() ||
-        (BoersenInfo->Status == Geaendert && !BoersenInfo->Speichern()))
+    TVeoFehler f;
+    if (!BoersenArtikel->Speichern(&f) || !AnbieterListe->Speichern(&f) ||
+        (BoersenInfo->Status == Geaendert && !BoersenInfo->Speichern(&f))) {
+        MeldungFehler(f);
         return;
-    if (m_Partner.BoersenStart(*BoersenInfo) != 1)
+    }
+    if (m_Partner.BoersenStart(*BoersenInfo) != mrOk)
         return;
-    AnbieterListe->Laden();
+    if (!AnbieterListe->Laden(&f))
+        MeldungFehler(f);
     BoersenInfo->BoerseActive = true;
     m_Partner.ZustandSetzen(Bereit);
     BoersenInfo->Status = Neu;
-    if (!BoersenInfo->Speichern()) {
+    if (!BoersenInfo->Speichern(&f)) {
+        MeldungFehler(f);
         // The bazaar has no row: it must not look started.
         BoersenInfo->BoerseActive = false;
         BoersenInfo->Status = Unveraendert;
         m_Partner.ZustandSetzen(KeineBoerse);
     }
-    BoersenArtikel->Laden(BoersenInfo->BoersenNummer);
-    TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe);
+    if (!BoersenArtikel->Laden(BoersenInfo->BoersenNummer, &f) ||
+        !TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f))
+        MeldungFehler(f);
     Verkauf = nullptr;
 }
 
 void TVeoController::BoerseBeenden()
 {
-    if (m_Partner.AdministratorLogin() != 1)
+    if (m_Partner.AdministratorLogin() != mrOk)
         return;
     // Figures of half-read tables are wrong, and the end cannot be undone.
     if (ladefehlerMelden())
@@ -211,7 +232,7 @@ void TVeoController::BoerseBeenden()
         MeldungFehler(kKeineBoerse);
         return;
     }
-    if (m_Partner.Schlussabrechnung(*BoersenInfo, *BoersenArtikel) != 1)
+    if (m_Partner.Schlussabrechnung(*BoersenInfo, *BoersenArtikel) != mrOk)
         return;
     if (MeldungFrage(QStringLiteral("Wollen sie die Börse wirklich beenden?")) != Antwort::Ja)
         return;
@@ -234,7 +255,9 @@ void TVeoController::BoerseBeenden()
                            "Börse erneut beenden und die Abschlussdaten dann drucken."));
     }
     BoersenInfo->Status = Geaendert;
-    BoersenInfo->Speichern();
+    TVeoFehler f;
+    BoersenInfo->Speichern(&f);
+    ohneFehler(f);
 }
 
 void TVeoController::abschlussZuruecknehmen(const QString& meldung)
@@ -273,11 +296,14 @@ void TVeoController::EtikettenAusgeben(TVeoArtikelListe& artikel)
     case mrNeuerBogen:
         start = 0;
         break;
-    case mrAngefangenerBogen:
-        start = Registry->FehlendeEtikettenLesen();
+    case mrAngefangenerBogen: {
+        TVeoFehler f;
+        start = Registry->FehlendeEtikettenLesen(&f);
+        ohneFehler(f); // the place read as 0
         break;
+    }
     case mrBenutzerdefiniert:
-        if (m_Partner.AnzahlEtikettenDialog(start) != 1)
+        if (m_Partner.AnzahlEtikettenDialog(start) != mrOk)
             return;
         break;
     default:
@@ -285,8 +311,10 @@ void TVeoController::EtikettenAusgeben(TVeoArtikelListe& artikel)
     }
     // A job handed to the spooler has used its places: the program cannot
     // know whether paper came out. One refused or cancelled before has not.
-    if (m_Partner.EtikettenDrucken(gespeichert, start))
-        Registry->FehlendeEtikettenSchreiben((start + gespeichert.Anzahl()) % 24);
+    TVeoFehler f;
+    if (m_Partner.EtikettenDrucken(gespeichert, start) &&
+        !Registry->FehlendeEtikettenSchreiben((start + gespeichert.Anzahl()) % 24, &f))
+        MeldungFehler(f);
 }
 
 bool TVeoController::AbschlussdatenDrucken()
@@ -319,8 +347,11 @@ bool TVeoController::BeendenMoeglich()
     // Changes stay pending only after a failed save (already reported);
     // quitting now would lose them, so try once more and ask.
     // (A bazaar record that is Neu holds only the defaults of no bazaar.)
-    const bool gespeichert = BoersenArtikel->Speichern() && AnbieterListe->Speichern() &&
-                             (BoersenInfo->Status != Geaendert || BoersenInfo->Speichern());
+    TVeoFehler f;
+    const bool gespeichert = BoersenArtikel->Speichern(&f) && AnbieterListe->Speichern(&f) &&
+                             (BoersenInfo->Status != Geaendert || BoersenInfo->Speichern(&f));
+    if (!gespeichert)
+        MeldungFehler(f);
     if (gespeichert)
         return true;
     return MeldungFrage(

@@ -12,6 +12,7 @@
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
+#include "platform/Modalergebnis.h"
 
 #include <QChar>
 
@@ -24,14 +25,6 @@ enum TVeZustand
     Bereit = 0,
     VerkaufLaeuft = 1,
     KeineBoerse = 2
-};
-
-// Modal results of the label dialog.
-enum TVeEtikettenErgebnis
-{
-    mrNeuerBogen = 10,
-    mrAngefangenerBogen = 11,
-    mrBenutzerdefiniert = 12
 };
 
 // What the controller needs of the checkout window, the dialogs and the

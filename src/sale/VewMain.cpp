@@ -472,7 +472,7 @@ void TVeWinMain::ActArtikelUebersichtExecute()
 
 void TVeWinMain::ActPasswortAendernExecute()
 {
-    if (m_Dialoge && m_Dialoge->AdministratorLogin() == 1)
+    if (m_Dialoge && m_Dialoge->AdministratorLogin() == mrOk)
         m_Dialoge->PasswortAendern();
     AbschliessenFokussieren();
 }
@@ -486,7 +486,7 @@ void TVeWinMain::ActEndBoerseExecute()
 
 void TVeWinMain::ActEinstellungenExecute()
 {
-    if (m_Dialoge && m_Dialoge->AdministratorLogin() == 1)
+    if (m_Dialoge && m_Dialoge->AdministratorLogin() == mrOk)
         m_Dialoge->Einstellungen();
     AbschliessenFokussieren();
 }

@@ -1,7 +1,7 @@
 // Failures of the table store: every failing operation returns false, writes
-// nothing, leaves the records pending and shows exactly one German message
-// that names the file and says what to do; once the cause is gone, the next
-// save writes everything that was pending.
+// nothing, leaves the records pending, shows nothing itself and hands back
+// exactly one German message that names the file and says what to do; once
+// the cause is gone, the next save writes everything that was pending.
 
 #include "Aussenansicht.h"
 #include "data/VebDmo.h"
@@ -107,6 +107,15 @@ QString EineMeldung(const QStringList& texte, const QString& datei, const QStrin
     if (!t.contains(datei) || !t.contains(ursache) || !t.contains(QStringLiteral("Bitte")))
         return QStringLiteral("Erwartet „%1“, „%2“ und einen Rat in:\n%3").arg(datei, ursache, t);
     return {};
+}
+
+// The messages the caller is to show, for EineMeldung.
+QStringList Texte(const QList<TVeoFehler>& fehler)
+{
+    QStringList t;
+    for (const TVeoFehler& f : fehler)
+        t.append(f.Text());
+    return t;
 }
 
 QByteArray Bytes(const QString& pfad)
@@ -306,9 +315,10 @@ void TestTabellenfehler::speichernScheitert()
     if (stoerung.OhneSchutz())
         QSKIP("Das Dateisystem erlaubt keinen Schreibschutz (chattr +i).");
     QVERIFY2(gesetzt, "Störung nicht herstellbar");
-    QVERIFY(!bestand.artikel.Speichern());
-    const QString meldung =
-        EineMeldung(meldungen.Abholen(), tabelle + QStringLiteral(".db"), ursache);
+    TVeoFehler fehler;
+    QVERIFY(!bestand.artikel.Speichern(&fehler));
+    QCOMPARE(meldungen.Texte(), QStringList());
+    const QString meldung = EineMeldung({fehler.Text()}, tabelle + QStringLiteral(".db"), ursache);
     QVERIFY2(meldung.isEmpty(), qPrintable(meldung));
     const QString ausstehend = bestand.NichtMehrAusstehend();
     QVERIFY2(ausstehend.isEmpty(), qPrintable(ausstehend));
@@ -368,9 +378,8 @@ void TestTabellenfehler::beschaedigteDateiBeimStart()
     QVERIFY(Schreiben(pfad, bytes));
 
     // Reported once at start-up, naming the file and the way out.
-    m_Ordner->Modul();
-    QString meldung = EineMeldung(meldungen.Abholen(), QStringLiteral("Artikel.db"),
-                                  QStringLiteral("Datensicherung"));
+    QString meldung = EineMeldung(Texte(m_Ordner->Modul().StartFehler()),
+                                  QStringLiteral("Artikel.db"), QStringLiteral("Datensicherung"));
     QVERIFY2(meldung.isEmpty(), qPrintable(meldung));
 
     // The other tables serve as usual.
@@ -389,18 +398,19 @@ void TestTabellenfehler::beschaedigteDateiBeimStart()
 
     // Every use of the article table fails clearly and writes nothing.
     TVeoArtikelListe artikel;
-    QVERIFY(!artikel.Laden(1));
-    meldung = EineMeldung(meldungen.Abholen(), QStringLiteral("Artikel.db"),
-                          QStringLiteral("beschädigt"));
+    TVeoFehler fehler;
+    QVERIFY(!artikel.Laden(1, &fehler));
+    meldung =
+        EineMeldung({fehler.Text()}, QStringLiteral("Artikel.db"), QStringLiteral("beschädigt"));
     QVERIFY2(meldung.isEmpty(), qPrintable(meldung));
     TVeoArtikel* a = artikel.NeuerArtikel();
     a->Status = Neu;
     a->Beschreibung = QStringLiteral("Laufrad");
     a->BoersenNummer = 1;
     a->Anbieter = personen.Suchen(2);
-    QVERIFY(!artikel.Speichern());
-    meldung = EineMeldung(meldungen.Abholen(), QStringLiteral("Artikel.db"),
-                          QStringLiteral("beschädigt"));
+    QVERIFY(!artikel.Speichern(&fehler));
+    meldung =
+        EineMeldung({fehler.Text()}, QStringLiteral("Artikel.db"), QStringLiteral("beschädigt"));
     QVERIFY2(meldung.isEmpty(), qPrintable(meldung));
     QCOMPARE(a->Status, int32_t(Neu));
     QCOMPARE(a->ArtikelNummer, 0);
@@ -417,23 +427,23 @@ void TestTabellenfehler::beschaedigteDateiBeimStart()
     m_Ordner->ModulSchliessen();
     QCOMPARE(Bytes(pfad), bytes);
     QVERIFY(!QFile::exists(pfad + QStringLiteral("-journal")));
-    m_Ordner->Modul();
-    QCOMPARE(meldungen.Abholen().size(), 1);
+    QCOMPARE(m_Ordner->Modul().StartFehler().size(), 1);
     m_Ordner->ModulSchliessen();
     QCOMPARE(Bytes(pfad), bytes);
+    QCOMPARE(meldungen.Texte(), QStringList()); // the store showed nothing itself
 }
 
 void TestTabellenfehler::gesperrtBeimStart()
 {
     TestMeldungen meldungen;
     QVERIFY(Grundbestand(*m_Ordner, 0));
+    QStringList texte;
     {
         Stoerung sperre(*m_Ordner, Art::Gesperrt, QStringLiteral("Artikel"));
         QVERIFY(sperre.Setzen());
-        m_Ordner->Modul();
+        texte = Texte(m_Ordner->Modul().StartFehler());
     }
     // A busy file is not called damaged: the user must not delete it.
-    const QStringList texte = meldungen.Abholen();
     const QString meldung =
         EineMeldung(texte, QStringLiteral("Artikel.db"), QStringLiteral("anderen Programm"));
     QVERIFY2(meldung.isEmpty(), qPrintable(meldung));

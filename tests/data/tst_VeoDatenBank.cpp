@@ -258,22 +258,20 @@ void TestVeoDatenBank::leereDatenbankUndFremdeDatei()
     fremd.close();
     const QByteArray fremdVorher = inhalt(datei("Anbieter.db"));
 
-    m_Ordner->Modul();
+    const QList<TVeoFehler> start = m_Ordner->Modul().StartFehler();
     QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT count(*) FROM Artikel"), QStringList{"0"});
     QCOMPARE(inhalt(datei("Anbieter.db")), fremdVorher);
-    QStringList texte = m_Meldungen->Abholen();
-    QCOMPARE(texte.size(), 1);
-    QVERIFY2(texte[0].contains("Anbieter.db") && !texte[0].contains("Artikel.db"),
-             qPrintable(texte[0]));
+    QCOMPARE(start.size(), 1);
+    QVERIFY2(start[0].Text().contains("Anbieter.db") && !start[0].Text().contains("Artikel.db"),
+             qPrintable(start[0].Text()));
 
     // The other tables work; the foreign file is reported on use.
     TVeoArtikelListe artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 1));
     TVeoPersonenListe personen;
-    QVERIFY(!m_Db.AnbieterZuordnen(artikel, personen));
-    texte = m_Meldungen->Abholen();
-    QCOMPARE(texte.size(), 1);
-    QVERIFY2(texte[0].contains("Anbieter.db"), qPrintable(texte[0]));
+    TVeoFehler fehler;
+    QVERIFY(!m_Db.AnbieterZuordnen(artikel, personen, &fehler));
+    QVERIFY2(fehler.Text().contains("Anbieter.db"), qPrintable(fehler.Text()));
     QCOMPARE(inhalt(datei("Anbieter.db")), fremdVorher);
 }
 
@@ -283,18 +281,17 @@ void TestVeoDatenBank::datenordnerNichtAnlegbar()
     QFile hindernis(datei("Datei"));
     QVERIFY(hindernis.open(QIODevice::WriteOnly));
     hindernis.close();
+    QList<TVeoFehler> start;
     {
         TVeObDatenModul modul(datei("Datei") + QStringLiteral("/Vek"));
+        start = modul.StartFehler();
     }
-    const QList<TestMeldungen::Eintrag> eintraege = m_Meldungen->Eintraege;
-    m_Meldungen->Abholen();
     // One message, naming the folder; the store adds none for the tables.
-    QCOMPARE(eintraege.size(), 1);
-    QVERIFY2(eintraege[0].Text.startsWith(
+    QCOMPARE(start.size(), 1);
+    QVERIFY2(start[0].Text().startsWith(
                  QStringLiteral("Fehler beim Anlegen des Datenbankpfades „%1“.")
                      .arg(QDir::toNativeSeparators(datei("Datei") + QStringLiteral("/Vek")))),
-             qPrintable(eintraege[0].Text));
-    QCOMPARE(eintraege[0].Knoepfe_, Knoepfe::Ok);
+             qPrintable(start[0].Text()));
 }
 
 // The vendors' names and addresses are for the user who runs the program:
@@ -661,14 +658,11 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
     const QStringList verknuepfungen =
         SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter");
 
-    QVERIFY(!m_Db.ArtikelSpeichern(artikel));
-    const QList<TestMeldungen::Eintrag> eintraege = m_Meldungen->Eintraege;
-    m_Meldungen->Abholen();
-    QCOMPARE(eintraege.size(), 1);
-    QCOMPARE(eintraege[0].Art, MeldungArt::Fehler);
-    QVERIFY2(eintraege[0].Text.startsWith("Die Artikel konnten nicht gespeichert werden.") &&
-                 eintraege[0].Text.contains("Artikel.db"),
-             qPrintable(eintraege[0].Text));
+    TVeoFehler fehler;
+    QVERIFY(!m_Db.ArtikelSpeichern(artikel, &fehler));
+    QVERIFY2(fehler.Text().startsWith("Die Artikel konnten nicht gespeichert werden.") &&
+                 fehler.Text().contains("Artikel.db"),
+             qPrintable(fehler.Text()));
     QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);
     QCOMPARE(SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter"), verknuepfungen);
     for (const TVeoArtikel* a : {vorher, leer, nachher}) {
@@ -688,10 +682,8 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
     // A vendor without initials is refused the same way.
     TVeoPersonen* ohneInitialen = personen.NeuePerson();
     ohneInitialen->PersonenNummer = 20;
-    QVERIFY(!m_Db.PersonenSpeichern(personen));
-    const QStringList texte = m_Meldungen->Abholen();
-    QCOMPARE(texte.size(), 1);
-    QVERIFY2(texte[0].contains("Personen.db"), qPrintable(texte[0]));
+    QVERIFY(!m_Db.PersonenSpeichern(personen, &fehler));
+    QVERIFY2(fehler.Text().contains("Personen.db"), qPrintable(fehler.Text()));
     QCOMPARE(ohneInitialen->Status, int32_t(Neu));
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT count(*) FROM Personen"),
              QStringList{"2"});
@@ -747,6 +739,7 @@ void TestVeoDatenBank::zeileFehlt()
         SqlAusfuehren(datei(tabelle), "SELECT * FROM " + tabelle.section('.', 0, 0));
 
     // A second pending record in the same save is not written either.
+    TVeoFehler fehler;
     bool gespeichert = true;
     int32_t* status = nullptr;
     if (art.startsWith(QLatin1String("Anbieter"))) {
@@ -755,29 +748,28 @@ void TestVeoDatenBank::zeileFehlt()
         personen.Suchen(8)->Name = QStringLiteral("Neu");
         personen.Suchen(8)->Status = Geaendert;
         status = &ab->Status;
-        gespeichert = m_Db.PersonenSpeichern(personen);
+        gespeichert = m_Db.PersonenSpeichern(personen, &fehler);
     } else if (art.startsWith(QLatin1String("Artikel"))) {
         TVeoArtikel* muetze = artikel.Suchen(4);
         muetze->Status = art.endsWith(QLatin1String("gelöscht")) ? Geloescht : Geaendert;
         artikel.Suchen(5)->Verkauft = true;
         artikel.Suchen(5)->Status = Geaendert;
         status = &muetze->Status;
-        gespeichert = m_Db.ArtikelSpeichern(artikel);
+        gespeichert = m_Db.ArtikelSpeichern(artikel, &fehler);
     } else {
         info.BoerseActive = false;
         info.Status = Geaendert;
         status = &info.Status;
-        gespeichert = info.Speichern();
+        gespeichert = info.Speichern(&fehler);
     }
     const int32_t erwartet = art.endsWith(QLatin1String("gelöscht")) ? Geloescht : Geaendert;
     QVERIFY(!gespeichert);
     QCOMPARE(*status, erwartet);
     QCOMPARE(SqlAusfuehren(datei(tabelle), "SELECT * FROM " + tabelle.section('.', 0, 0)), vorher);
-    const QStringList meldungen = m_Meldungen->Abholen();
-    QCOMPARE(meldungen.size(), 1);
-    QVERIFY2(meldungen[0].contains(QStringLiteral("fehlt der Datensatz „%1“").arg(datensatz)) &&
-                 meldungen[0].contains(datei(tabelle)),
-             qPrintable(meldungen[0]));
+    const QString meldung = fehler.Text();
+    QVERIFY2(meldung.contains(QStringLiteral("fehlt der Datensatz „%1“").arg(datensatz)) &&
+                 meldung.contains(datei(tabelle)),
+             qPrintable(meldung));
     artikel.Leeren();
     personen.Leeren();
 }
@@ -792,18 +784,19 @@ void TestVeoDatenBank::doppelteInitialen()
     TVeoPersonen* neu = personen.NeuePerson();
     neu->PersonenNummer = 9;
     neu->Initialen = QStringLiteral("ab ");
-    QVERIFY(personen.InitialenExistieren(neu, false));
-    QVERIFY(!m_Db.PersonenSpeichern(personen));
+    QVERIFY(personen.InitialenExistieren(neu));
+    TVeoFehler fehler;
+    QVERIFY(!m_Db.PersonenSpeichern(personen, &fehler));
     QCOMPARE(neu->Status, int32_t(Neu));
-    QCOMPARE(m_Meldungen->Abholen(),
-             QStringList{QStringLiteral("Die Anbieter konnten nicht gespeichert werden.\n\nDie "
-                                        "Initialen „ab “ hat bereits ein anderer Anbieter. Es "
-                                        "wurde nichts gespeichert.")});
+    QCOMPARE(fehler.Text(),
+             QStringLiteral("Die Anbieter konnten nicht gespeichert werden.\n\nDie Initialen "
+                            "„ab “ hat bereits ein anderer Anbieter. Es wurde nichts "
+                            "gespeichert."));
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT count(*) FROM Personen"),
              QStringList{"2"});
 
     personen.Suchen(7)->Status = Geloescht;
-    QVERIFY(!personen.InitialenExistieren(neu, false));
+    QVERIFY(!personen.InitialenExistieren(neu));
     QVERIFY(m_Db.PersonenSpeichern(personen));
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT group_concat(Initialen) FROM Personen"),
              QStringList{"CD,ab "});
@@ -815,6 +808,7 @@ void TestVeoDatenBank::doppelteInitialen()
 void TestVeoDatenBank::sperre()
 {
     QVERIFY(m_Ordner->Modul().Sperren());
+    QStringList meldungen;
     {
         // Refused before it looks at the files: a damaged one goes unmentioned.
         QFile kaputt(datei("Anbieter.db"));
@@ -823,9 +817,10 @@ void TestVeoDatenBank::sperre()
         kaputt.close();
         TVeObDatenModul zweites(m_Ordner->Pfad(), true);
         QVERIFY(zweites.Abgewiesen());
+        for (const TVeoFehler& f : zweites.StartFehler())
+            meldungen.append(f.Text());
         QVERIFY(QFile::remove(datei("Anbieter.db"))); // created anew by the next start
     }
-    const QStringList meldungen = m_Meldungen->Abholen();
     QCOMPARE(meldungen.size(), 1);
     QVERIFY2(meldungen[0].startsWith(QStringLiteral("VEK läuft bereits mit dem Datenordner „%1“")
                                          .arg(QDir::toNativeSeparators(m_Ordner->Pfad()))),
@@ -851,7 +846,6 @@ void TestVeoDatenBank::sperre()
     {
         TVeObDatenModul zweites(m_Ordner->Pfad());
         QVERIFY(!zweites.Sperren());
-        m_Meldungen->Abholen();
     }
     vek.kill();
     QVERIFY(vek.waitForFinished());

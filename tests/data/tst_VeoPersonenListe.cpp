@@ -142,12 +142,12 @@ void TestVeoPersonenListe::initialenExistieren()
                geloescht ? Geloescht : Unveraendert);
     }
 
-    QCOMPARE(liste.InitialenExistieren(liste.Person(geprueft), melden), existiert);
-    QCOMPARE(meldungen.Texte(), existiert && melden ? QStringList{kDoppelt} : QStringList{});
-    if (!meldungen.Eintraege.isEmpty()) {
-        QCOMPARE(meldungen.Eintraege[0].Art, MeldungArt::Fehler);
-        QCOMPARE(meldungen.Eintraege[0].Knoepfe_, Knoepfe::Ok);
-    }
+    // The list only says it: the message is the caller's to show.
+    QString meldung;
+    QCOMPARE(liste.InitialenExistieren(liste.Person(geprueft), melden ? &meldung : nullptr),
+             existiert);
+    QCOMPARE(meldung, existiert && melden ? kDoppelt : QString());
+    QCOMPARE(meldungen.Texte(), QStringList{});
     liste.Leeren();
 }
 

@@ -1,5 +1,6 @@
 #include "data/VeoRegistry.h"
 #include "platform/Installation.h"
+#include "platform/Meldung.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>
@@ -69,6 +70,37 @@ public:
 private:
     QString m_Pfad;
     bool m_Aktiv;
+};
+
+// The settings as the program's callers use them: what the store returns
+// as a failure is shown, where these tests read the messages.
+class Einstellungen
+{
+public:
+    int32_t FehlendeEtikettenLesen() { return gezeigt(m_R.FehlendeEtikettenLesen(&m_F)); }
+    bool FehlendeEtikettenSchreiben(int32_t n)
+    {
+        return gezeigt(m_R.FehlendeEtikettenSchreiben(n, &m_F));
+    }
+    bool InitialenDruckenLesen() { return gezeigt(m_R.InitialenDruckenLesen(&m_F)); }
+    bool InitialenDruckenSchreiben(bool d)
+    {
+        return gezeigt(m_R.InitialenDruckenSchreiben(d, &m_F));
+    }
+    bool PasswortPruefen(const QString& k) { return gezeigt(m_R.PasswortPruefen(k, &m_F)); }
+    bool PasswortSchreiben(const QString& p) { return gezeigt(m_R.PasswortSchreiben(p, &m_F)); }
+
+private:
+    template <typename T> T gezeigt(T wert)
+    {
+        if (!m_F.Leer())
+            MeldungFehler(m_F);
+        m_F = TVeoFehler();
+        return wert;
+    }
+
+    TVeoRegistry m_R;
+    TVeoFehler m_F;
 };
 
 } // namespace
@@ -141,7 +173,7 @@ void TestVeoRegistry::SchreibfehlerGemeldet()
 
 void TestVeoRegistry::ersteLesenSchreibenStandardwerte()
 {
-    TVeoRegistry r;
+    Einstellungen r;
     QCOMPARE(r.FehlendeEtikettenLesen(), 0);
     QCOMPARE(Platte().value("FehlendeEtiketten"), QString("0"));
     QCOMPARE(r.InitialenDruckenLesen(), true);
@@ -164,14 +196,14 @@ void TestVeoRegistry::initialenDruckenGespeichert()
     QFETCH(QByteArray, gespeichert);
     QFETCH(bool, drucken);
     ablegen(Ini(), "InitialenDrucken=" + gespeichert + '\n');
-    QCOMPARE(TVeoRegistry().InitialenDruckenLesen(), drucken);
+    QCOMPARE(Einstellungen().InitialenDruckenLesen(), drucken);
     QCOMPARE(Platte().value("InitialenDrucken"), QString::fromLatin1(gespeichert));
 }
 
 void TestVeoRegistry::initialenDruckenSchreibenNurNullOderEins()
 {
     ablegen(Ini(), "InitialenDrucken=7\n");
-    TVeoRegistry r;
+    Einstellungen r;
     QVERIFY(r.InitialenDruckenSchreiben(false));
     QCOMPARE(Platte().value("InitialenDrucken"), QString("0"));
     QCOMPARE(r.InitialenDruckenLesen(), false);
@@ -198,7 +230,7 @@ void TestVeoRegistry::fehlendeEtikettenSchreiben()
 {
     QFETCH(int, anzahl);
     QFETCH(int, gelesen);
-    TVeoRegistry r;
+    Einstellungen r;
     QCOMPARE(r.FehlendeEtikettenLesen(), 0);
     QVERIFY(r.FehlendeEtikettenSchreiben(anzahl));
     QCOMPARE(Platte().value("FehlendeEtiketten"), QString::number(anzahl));
@@ -227,14 +259,14 @@ void TestVeoRegistry::fehlendeEtikettenGespeichert()
     QFETCH(QByteArray, gespeichert);
     QFETCH(int, gelesen);
     ablegen(Ini(), "FehlendeEtiketten=" + gespeichert + '\n');
-    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), gelesen);
+    QCOMPARE(Einstellungen().FehlendeEtikettenLesen(), gelesen);
     QCOMPARE(Platte().value("FehlendeEtiketten"), QString::fromLatin1(gespeichert));
 }
 
 void TestVeoRegistry::keinZwischenspeicher()
 {
-    TVeoRegistry a;
-    TVeoRegistry b;
+    Einstellungen a;
+    Einstellungen b;
     QCOMPARE(a.FehlendeEtikettenLesen(), 0);
     QVERIFY(b.FehlendeEtikettenSchreiben(6));
     QCOMPARE(a.FehlendeEtikettenLesen(), 6);
@@ -252,7 +284,7 @@ void TestVeoRegistry::keinZwischenspeicher()
 void TestVeoRegistry::initialesPasswort()
 {
     // Few candidates: each check of a stored hash costs a tenth of a second.
-    TVeoRegistry r;
+    Einstellungen r;
     QCOMPARE(r.PasswortPruefen(QStringLiteral("12345")), false);
     const QString gespeichert = Platte().value("Passwort");
     QVERIFY2(gespeichert.startsWith("$argon2id$"), qPrintable(gespeichert));
@@ -267,14 +299,14 @@ void TestVeoRegistry::initialesPasswort()
 
 void TestVeoRegistry::initialesPasswortBeimErstenMal()
 {
-    QCOMPARE(TVeoRegistry().PasswortPruefen(QStringLiteral("123456")), true);
+    QCOMPARE(Einstellungen().PasswortPruefen(QStringLiteral("123456")), true);
     QVERIFY(Platte().value("Passwort").startsWith("$argon2id$"));
 }
 
 void TestVeoRegistry::initialesPasswortFehlt()
 {
     Installation::setzen(Installation::mitWerten(m_Ordner->Pfad(), QString()));
-    TVeoRegistry r;
+    Einstellungen r;
     QCOMPARE(r.PasswortPruefen(QString()), false);
     QCOMPARE(r.PasswortPruefen(QStringLiteral("123456")), false);
 
@@ -330,14 +362,14 @@ void TestVeoRegistry::klartextPasswort()
     QFETCH(QString, kandidat);
     QFETCH(bool, gueltig);
     ablegen(Ini(), "Passwort=" + gespeichert.toUtf8() + '\n');
-    QCOMPARE(TVeoRegistry().PasswortPruefen(kandidat), gueltig);
+    QCOMPARE(Einstellungen().PasswortPruefen(kandidat), gueltig);
     QCOMPARE(Platte().value("Passwort"), gespeichert);
 }
 
 void TestVeoRegistry::passwortSchreibenErsetztKlartext()
 {
     ablegen(Ini(), "Passwort=Geheim1\n");
-    TVeoRegistry r;
+    Einstellungen r;
     QVERIFY(r.PasswortSchreiben(QStringLiteral("Neu-2024")));
 
     const QString gespeichert = Platte().value("Passwort");
@@ -387,7 +419,7 @@ void TestVeoRegistry::hashKosten()
     }
     ablegen(Ini(), "Passwort=\"" + gespeichert + "\"\n"); // quoted, as the program writes it
 
-    QCOMPARE(TVeoRegistry().PasswortPruefen(QStringLiteral("Geheim1")), angenommen);
+    QCOMPARE(Einstellungen().PasswortPruefen(QStringLiteral("Geheim1")), angenommen);
 
     const QStringList texte = m_Meldungen->Abholen();
     QCOMPARE(texte.size(), angenommen ? 0 : 1);
@@ -430,7 +462,7 @@ void TestVeoRegistry::keineIniDatei()
             .arg(QDir::toNativeSeparators(Ini()))
             .arg(zeile);
 
-    TVeoRegistry r;
+    Einstellungen r;
     QCOMPARE(r.FehlendeEtikettenLesen(), 0);
     QCOMPARE(r.InitialenDruckenLesen(), true);
     QCOMPARE(r.PasswortPruefen(QStringLiteral("123456")), false);
@@ -473,7 +505,7 @@ void TestVeoRegistry::schreibfehler()
 {
     QFETCH(bool, nurDatei);
     QFETCH(bool, dateiVorhanden);
-    TVeoRegistry r;
+    Einstellungen r;
     if (dateiVorhanden)
         QVERIFY(r.FehlendeEtikettenSchreiben(5));
     const int vorher = dateiVorhanden ? 5 : 0;
@@ -482,16 +514,23 @@ void TestVeoRegistry::schreibfehler()
         if (!schutz.Aktiv())
             QSKIP("Schreibschutz wird vom Dateisystem nicht unterstützt");
 
+        // The store itself shows nothing: the failure comes back as a value.
+        TVeoFehler fehler;
+        QVERIFY(!TVeoRegistry().FehlendeEtikettenSchreiben(9, &fehler));
+        QCOMPARE(m_Meldungen->Abholen(), QStringList());
+        QVERIFY2(fehler.Text().contains(QDir::toNativeSeparators(Ini())),
+                 qPrintable(fehler.Text()));
+
         QCOMPARE(r.FehlendeEtikettenSchreiben(9), false);
         SchreibfehlerGemeldet();
-        QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), vorher);
+        QCOMPARE(Einstellungen().FehlendeEtikettenLesen(), vorher);
         if (!dateiVorhanden)
             SchreibfehlerGemeldet(); // the default 0 cannot be written either
         QCOMPARE(Platte().value("FehlendeEtiketten"), dateiVorhanden ? "5" : QString());
     }
     // Writable again: writes go through and nothing stale comes back.
     QVERIFY(r.FehlendeEtikettenSchreiben(11));
-    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), 11);
+    QCOMPARE(Einstellungen().FehlendeEtikettenLesen(), 11);
     QCOMPARE(Platte().value("FehlendeEtiketten"), QString("11"));
 }
 
@@ -501,7 +540,7 @@ void TestVeoRegistry::schreibfehlerPasswort()
     Schreibschutz schutz(Ini());
     if (!schutz.Aktiv())
         QSKIP("Schreibschutz wird vom Dateisystem nicht unterstützt");
-    TVeoRegistry r;
+    Einstellungen r;
     QCOMPARE(r.PasswortSchreiben(QStringLiteral("Neu-2024")), false);
     SchreibfehlerGemeldet();
     QCOMPARE(r.PasswortPruefen(QStringLiteral("Neu-2024")), false);
@@ -515,7 +554,7 @@ void TestVeoRegistry::initialesPasswortOhneSchreibrecht()
     Schreibschutz schutz(m_Ordner->Pfad());
     if (!schutz.Aktiv())
         QSKIP("Schreibschutz wird vom Dateisystem nicht unterstützt");
-    QCOMPARE(TVeoRegistry().PasswortPruefen(QStringLiteral("123456")), true);
+    QCOMPARE(Einstellungen().PasswortPruefen(QStringLiteral("123456")), true);
     SchreibfehlerGemeldet();
     QVERIFY(!QFileInfo::exists(Ini()));
 }

@@ -1333,8 +1333,8 @@ void TestVeoController::ladefehler()
     QCOMPARE(BoersenZeilen().size(), tabelle == QLatin1String("BoersenInfo") ? 1 : 2);
 }
 
-// A data folder that cannot be created is reported once, with its path; the
-// loading adds no message of its own.
+// A data folder that cannot be created is reported once, with its path, by
+// the start-up; the loading adds no message of its own.
 void TestVeoController::datenordnerFehlt()
 {
     m_Ordner->ModulSchliessen();
@@ -1346,12 +1346,12 @@ void TestVeoController::datenordnerFehlt()
     const QString ordner = datei + QStringLiteral("/Vek");
     TVeObDatenModul modul(ordner);
     Starten(true);
-    const QStringList start = std::exchange(m_Protokoll, {});
-    QCOMPARE(start.size(), 1);
-    QVERIFY2(start.first().startsWith(F(QStringLiteral("Fehler beim Anlegen des "
-                                                       "Datenbankpfades „%1“.")
-                                            .arg(QDir::toNativeSeparators(ordner)))),
-             qPrintable(start.first()));
+    QCOMPARE(std::exchange(m_Protokoll, {}), QStringList());
+    QCOMPARE(modul.StartFehler().size(), 1); // the start-up shows it
+    QVERIFY2(modul.StartFehler().first().Text().startsWith(
+                 QStringLiteral("Fehler beim Anlegen des Datenbankpfades „%1“.")
+                     .arg(QDir::toNativeSeparators(ordner))),
+             qPrintable(modul.StartFehler().first().Text()));
     const QString grund = QStringLiteral("Der Datenordner „%1“ konnte nicht angelegt werden.")
                               .arg(QDir::toNativeSeparators(ordner));
     QCOMPARE(m_C->Ladefehler, grund);

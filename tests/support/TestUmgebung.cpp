@@ -19,7 +19,7 @@
 
 TestMeldungen::TestMeldungen()
 {
-    m_Vorher = &Meldungen::aktuell();
+    m_Vorher = Meldungen::installiert();
     Meldungen::setzen(this);
 }
 
