@@ -4,9 +4,9 @@
 // controller's partner, and the tables read and prepared through
 // connections of their own.
 
-#include "data/Aussenansicht.h"
 #include "platform/ListenAnsicht.h"
 #include "sale/VeoController.h"
+#include "support/Aussenansicht.h"
 #include "support/TestUmgebung.h"
 
 #include <QAbstractButton>

@@ -19,8 +19,6 @@
 // CUPS_SERVER is read only once per process: "no print service" runs in a
 // child process.
 
-#include "Strichcodeleser.h"
-
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
@@ -31,6 +29,7 @@
 #include "reports/VepQuittung.h"
 #include "sale/VeoController.h"
 #include "sale/VeoProgrammPartner.h"
+#include "support/Strichcodeleser.h"
 #include "support/TestUmgebung.h"
 
 #include <QPrinterInfo>
