@@ -7,7 +7,8 @@
 //  - Without one, a call goes to the real counterpart the test handed over
 //    as the program does (Fenster, CodeAnzeige, Abschlussdaten, ...).
 //  - Without either, a dialog is cancelled (mrAbbrechen), the code display
-//    returns 0 (an empty field), printing reaches the spooler.
+//    returns 0 (an empty field), labels and the closing report count as
+//    handed to the spooler.
 // Every call is written to the protocol as one line, in the order the calls
 // came ("Login", "Code 0: 123", "Zustand: Bereit"); the checkout window's
 // three calls only while no real window is set, which the test reads itself.
