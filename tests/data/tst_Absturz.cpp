@@ -9,10 +9,10 @@
 // VEK_ABSTURZ_SEED repeats a run's kill moments; VEK_ABSTURZ_DURCHLAEUFE
 // changes the number of kills (default 100).
 
-#include "Aussenansicht.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoPersonenListe.h"
+#include "support/Aussenansicht.h"
 #include "support/TestUmgebung.h"
 
 #include <QDir>

@@ -3,12 +3,12 @@
 // exactly one German message that names the file and says what to do; once
 // the cause is gone, the next save writes everything that was pending.
 
-#include "Aussenansicht.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoPersonenListe.h"
+#include "support/Aussenansicht.h"
 #include "support/TestUmgebung.h"
 
 #include <QFile>

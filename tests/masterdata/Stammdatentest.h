@@ -1,12 +1,12 @@
 #pragma once
-// Shared by the tests of the vendor and the article management: driving the
-// overviews and entry dialogs with real clicks and keys, a stand-in for the
-// controller's partner, and the tables read and prepared through
-// connections of their own.
+// Shared by the tests of the vendor and the article management: their
+// fixture, driving the overviews and entry dialogs with real clicks and
+// keys, and the tables read and prepared through connections of their own.
 
-#include "data/Aussenansicht.h"
 #include "platform/ListenAnsicht.h"
 #include "sale/VeoController.h"
+#include "support/Aussenansicht.h"
+#include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
 
 #include <QAbstractButton>
@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace stammdaten {
 
@@ -35,35 +36,6 @@ inline QStringList Lesen(const QString& ordner, const QString& sql)
         zeilen.append(QStringLiteral("FEHLER: ") + ansicht.Fehler());
     return zeilen;
 }
-
-// Stands in for the checkout window, the dialogs and the reports.
-class Partner : public TVeoControllerPartner
-{
-public:
-    int32_t Code = 0;     // what the article code display returns
-    QStringList Gedruckt; // one entry per label run: the article numbers
-
-    void ZustandSetzen(TVeZustand) override {}
-    void VerkaufAnzeigen(bool) override {}
-    void AnzeigeLeeren() override {}
-    int AdministratorLogin() override { return 2; }
-    int BoersenStart(TVeoBoersenInfo&) override { return 2; }
-    int32_t ArtikelCodeLesen(int32_t) override { return Code; }
-    void QuittungDrucken(TVeoBoersenInfo&, TVeoArtikelListe&) override {}
-    int EtikettenDialog() override { return mrNeuerBogen; }
-    int AnzahlEtikettenDialog(int32_t&) override { return 2; }
-    bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t) override
-    {
-        QStringList n;
-        for (int32_t i = 0; i < artikel.Anzahl(); ++i)
-            n.append(QString::number(artikel.Artikel(i)->ArtikelNummer));
-        Gedruckt.append(n.join(QLatin1Char(',')));
-        return true;
-    }
-    int Schlussabrechnung(TVeoBoersenInfo&, TVeoArtikelListe&) override { return 2; }
-    bool AbschlussDrucken(TVeoBoersenInfo&, TVeoArtikelListe&) override { return true; }
-    void AbschlussVorschau(TVeoBoersenInfo&, TVeoArtikelListe&) override {}
-};
 
 // Drives the next shows of a modal dialog of the class, one step per show.
 // Each step must close the dialog; the next step waits for the next show.
@@ -111,6 +83,49 @@ private:
     QTimer m_Uhr;
     QPointer<QWidget> m_Oben;
     int m_Takte = 0;
+};
+
+// What the master-data tests share: a fresh data folder with its data
+// module, the messages, the emergency brake and the partner for every test
+// function, and the check that nothing was left over. The tests derive from
+// it; the controller is theirs to create over the prepared tables.
+class Stammdatentest : public QObject
+{
+protected:
+    // For init().
+    void Einrichten()
+    {
+        m_Ordner = std::make_unique<TestDatenordner>();
+        m_Ordner->Modul();
+        m_Meldungen = std::make_unique<TestMeldungen>();
+        m_Notbremse = std::make_unique<Notbremse>();
+        m_Partner = std::make_unique<TestPartner>();
+        // Labels are printed on a new sheet.
+        m_Partner->EtikettenErgebnis = mrNeuerBogen;
+    }
+
+    // For cleanup(), once the test's dialogs are gone. Every message a test
+    // provokes is collected by it, and every dialog it opens is closed by
+    // it; any other is a fault.
+    void Aufraeumen()
+    {
+        m_C.reset();
+        const QStringList gezogen = m_Notbremse->Gezogen;
+        m_Notbremse.reset();
+        const QStringList uebrig = m_Meldungen->Abholen();
+        m_Meldungen.reset();
+        m_Partner.reset();
+        m_Ordner.reset();
+        QVERIFY2(gezogen.isEmpty(),
+                 qPrintable(QStringLiteral("hängender Dialog: ") + gezogen.join(',')));
+        QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+    }
+
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TestMeldungen> m_Meldungen;
+    std::unique_ptr<Notbremse> m_Notbremse;
+    std::unique_ptr<TestPartner> m_Partner;
+    std::unique_ptr<TVeoController> m_C;
 };
 
 // Only a button a user could click is clicked.

@@ -75,7 +75,7 @@ protected:
 
 } // namespace
 
-class TestAnbieterverwaltung : public QObject
+class TestAnbieterverwaltung : public Stammdatentest
 {
     Q_OBJECT
 
@@ -117,11 +117,6 @@ private:
     // The initials in the order of the controller's list.
     QStringList Reihenfolge() const;
 
-    std::unique_ptr<TestDatenordner> m_Ordner;
-    std::unique_ptr<TestMeldungen> m_Meldungen;
-    std::unique_ptr<Notbremse> m_Notbremse;
-    std::unique_ptr<Partner> m_Partner;
-    std::unique_ptr<TVeoController> m_C;
     std::unique_ptr<TVeDlgAnbieter> m_Eingabe;
     std::unique_ptr<TVeDlgAnbieterUebersicht> m_Uebersicht;
 };
@@ -129,28 +124,14 @@ private:
 void TestAnbieterverwaltung::init()
 {
     nachDenEingaben = nullptr;
-    m_Ordner = std::make_unique<TestDatenordner>();
-    m_Ordner->Modul();
-    m_Meldungen = std::make_unique<TestMeldungen>();
-    m_Notbremse = std::make_unique<Notbremse>();
-    m_Partner = std::make_unique<Partner>();
+    Einrichten();
 }
 
 void TestAnbieterverwaltung::cleanup()
 {
     m_Uebersicht.reset();
     m_Eingabe.reset();
-    m_C.reset();
-    const QStringList gezogen = m_Notbremse->Gezogen;
-    m_Notbremse.reset();
-    // Every message a test provokes is collected by it; any other is a fault.
-    const QStringList uebrig = m_Meldungen->Abholen();
-    m_Meldungen.reset();
-    m_Partner.reset();
-    m_Ordner.reset();
-    QVERIFY2(gezogen.isEmpty(),
-             qPrintable(QStringLiteral("hängender Dialog: ") + gezogen.join(',')));
-    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+    Aufraeumen();
 }
 
 void TestAnbieterverwaltung::Starten(bool ohneAnbieter, const QString& weiterePersonen)
@@ -532,7 +513,7 @@ void TestAnbieterverwaltung::loeschen()
     TVeoArtikel* hose = m_C->BoersenArtikel->Suchen(1);
     QVERIFY(hose);
     QVERIFY(!hose->Anbieter);
-    m_Partner->Code = 1;
+    m_Partner->Codes = {1};
     m_C->ArtikelVerkaufen(QLatin1Char('0'));
     m_C->VerkaufAbschliessen();
     QCOMPARE(m_Meldungen->Abholen(), QStringList());

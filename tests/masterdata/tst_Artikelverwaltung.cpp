@@ -74,7 +74,7 @@ QString felder(const TVeDlgArtikel& d)
 
 Q_DECLARE_METATYPE(Antwort)
 
-class TestArtikelverwaltung : public QObject
+class TestArtikelverwaltung : public Stammdatentest
 {
     Q_OBJECT
 
@@ -132,11 +132,6 @@ private:
     // the footer's moment of printing).
     QStringList Abrechnung();
 
-    std::unique_ptr<TestDatenordner> m_Ordner;
-    std::unique_ptr<TestMeldungen> m_Meldungen;
-    std::unique_ptr<Notbremse> m_Notbremse;
-    std::unique_ptr<Partner> m_Partner;
-    std::unique_ptr<TVeoController> m_C;
     std::unique_ptr<TVeDlgAnbieter> m_AnbieterEingabe;
     std::unique_ptr<TVeDlgArtikel> m_Eingabe;
     std::unique_ptr<TVeDlgArtikelUebersicht> m_Uebersicht;
@@ -144,11 +139,7 @@ private:
 
 void TestArtikelverwaltung::init()
 {
-    m_Ordner = std::make_unique<TestDatenordner>();
-    m_Ordner->Modul();
-    m_Meldungen = std::make_unique<TestMeldungen>();
-    m_Notbremse = std::make_unique<Notbremse>();
-    m_Partner = std::make_unique<Partner>();
+    Einrichten();
     Starten();
 }
 
@@ -157,17 +148,7 @@ void TestArtikelverwaltung::cleanup()
     m_Uebersicht.reset();
     m_Eingabe.reset();
     m_AnbieterEingabe.reset();
-    m_C.reset();
-    const QStringList gezogen = m_Notbremse->Gezogen;
-    m_Notbremse.reset();
-    // Every message a test provokes is collected by it; any other is a fault.
-    const QStringList uebrig = m_Meldungen->Abholen();
-    m_Meldungen.reset();
-    m_Partner.reset();
-    m_Ordner.reset();
-    QVERIFY2(gezogen.isEmpty(),
-             qPrintable(QStringLiteral("hängender Dialog: ") + gezogen.join(',')));
-    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+    Aufraeumen();
 }
 
 void TestArtikelverwaltung::Starten()
@@ -609,7 +590,7 @@ void TestArtikelverwaltung::loeschen()
     QVERIFY(hose);
     QCOMPARE(hose->Status, int32_t(Geloescht));
 
-    m_Partner->Code = 1;
+    m_Partner->Codes = {1};
     m_C->ArtikelVerkaufen(QLatin1Char('0'));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kUnbekannt});
     QVERIFY(!m_C->VerkaufOffen);
@@ -745,7 +726,7 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
     QVERIFY(!m_C->BoersenArtikel->Suchen(1)->Anbieter);
     m_C->EtikettenAusgeben(*m_C->BoersenArtikel);
     QCOMPARE(m_Partner->Gedruckt, QStringList{"1,2,3,4,11"});
-    m_Partner->Code = 1;
+    m_Partner->Codes = {1};
     m_C->ArtikelVerkaufen(QLatin1Char('0'));
     m_C->VerkaufAbschliessen();
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
@@ -856,7 +837,7 @@ void TestArtikelverwaltung::gescheitertesSpeichernNachgeholt()
             else
                 klicken(m_Uebersicht->m_BtnLoeschen);
         } else {
-            m_Partner->Code = 1; // Hose
+            m_Partner->Codes = {1}; // Hose
             m_C->ArtikelVerkaufen(QLatin1Char('0'));
             m_C->VerkaufAbschliessen();
         }
@@ -940,7 +921,7 @@ void TestArtikelverwaltung::abrechnungWieNachNeustart()
                   klicken(d.m_BtnOk);
               }});
     for (const int32_t nummer : {1, 4}) { // Hose (AB), Buch (CD)
-        m_Partner->Code = nummer;
+        m_Partner->Codes = {nummer};
         m_C->ArtikelVerkaufen(QLatin1Char('0'));
     }
     m_C->VerkaufAbschliessen();

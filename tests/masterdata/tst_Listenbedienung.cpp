@@ -18,7 +18,7 @@
 
 using namespace stammdaten;
 
-class TestListenbedienung : public QObject
+class TestListenbedienung : public Stammdatentest
 {
     Q_OBJECT
 
@@ -40,11 +40,6 @@ private:
     TVeListenAnsicht* Liste(const QString& dialog) const;
     QPushButton* Knopf(const QString& dialog, const QString& name) const;
 
-    std::unique_ptr<TestDatenordner> m_Ordner;
-    std::unique_ptr<TestMeldungen> m_Meldungen;
-    std::unique_ptr<Notbremse> m_Notbremse;
-    std::unique_ptr<Partner> m_Partner;
-    std::unique_ptr<TVeoController> m_C;
     std::unique_ptr<TVeDlgAnbieter> m_AnbieterEingabe;
     std::unique_ptr<TVeDlgArtikel> m_ArtikelEingabe;
     std::unique_ptr<TVeDlgAnbieterUebersicht> m_Anbieter;
@@ -55,11 +50,7 @@ private:
 // Buch and Jacke, in this order.
 void TestListenbedienung::init()
 {
-    m_Ordner = std::make_unique<TestDatenordner>();
-    m_Ordner->Modul();
-    m_Meldungen = std::make_unique<TestMeldungen>();
-    m_Notbremse = std::make_unique<Notbremse>();
-    m_Partner = std::make_unique<Partner>();
+    Einrichten();
     const QStringList fehler =
         SqlAusfuehren(m_Ordner->Datei("BoersenInfo.db"),
                       "INSERT INTO BoersenInfo VALUES (1, 'Frühling', 0, 10, '2024-03-09', "
@@ -89,16 +80,7 @@ void TestListenbedienung::cleanup()
     m_Anbieter.reset();
     m_ArtikelEingabe.reset();
     m_AnbieterEingabe.reset();
-    m_C.reset();
-    const QStringList gezogen = m_Notbremse->Gezogen;
-    m_Notbremse.reset();
-    const QStringList uebrig = m_Meldungen->Abholen();
-    m_Meldungen.reset();
-    m_Partner.reset();
-    m_Ordner.reset();
-    QVERIFY2(gezogen.isEmpty(),
-             qPrintable(QStringLiteral("hängender Dialog: ") + gezogen.join(',')));
-    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join(QLatin1Char('\n'))));
+    Aufraeumen();
 }
 
 void TestListenbedienung::Oeffnen(const QString& dialog,

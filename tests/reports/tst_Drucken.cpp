@@ -19,8 +19,6 @@
 // CUPS_SERVER is read only once per process: "no print service" runs in a
 // child process.
 
-#include "Strichcodeleser.h"
-
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
@@ -31,6 +29,8 @@
 #include "reports/VepQuittung.h"
 #include "sale/VeoController.h"
 #include "sale/VeoProgrammPartner.h"
+#include "support/Strichcodeleser.h"
+#include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
 
 #include <QPrinterInfo>
@@ -249,14 +249,6 @@ const QString kAbschlussNichtGedruckt = QStringLiteral(
     "Die Abschlussdaten wurden nicht gedruckt. Die Börse wurde nicht abgeschlossen!\n\nSobald "
     "der Drucker bereit ist, können Sie die Börse erneut beenden und die Abschlussdaten dann "
     "drucken.");
-
-// The program's partner with the administrator's confirmations given.
-class AbschlussPartner : public TVeoProgrammPartner
-{
-public:
-    int AdministratorLogin() override { return 1; }
-    int Schlussabrechnung(TVeoBoersenInfo&, TVeoArtikelListe&) override { return 1; }
-};
 
 // A vendor, a bazaar and articles numbered from 1 (prices 0.10, 0.20, ...).
 struct Bestand
@@ -674,7 +666,10 @@ void TestDrucken::abschlussNichtGedruckt()
     };
 
     TVeQrpAbschlussdaten report;
-    AbschlussPartner partner;
+    // The program's partner with the administrator's confirmations given.
+    TestPartner partner;
+    partner.LoginErgebnis = mrOk;
+    partner.AbrechnungErgebnis = mrOk;
     partner.Abschlussdaten = &report;
     TVeoController controller(partner);
     meldungen.Abholen();

@@ -3,12 +3,11 @@
 // decoded with zbar; each label place must give exactly its article's number
 // and nothing else. The barcode geometry is checked on the layout record.
 
-#include "Strichcodeleser.h"
-
 #include "data/VeoPersonenListe.h"
 #include "platform/BerichtAusgabe.h"
 #include "reports/VepEtikettenReport.h"
 #include "reports/VepSteuerCodes.h"
+#include "support/Strichcodeleser.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>

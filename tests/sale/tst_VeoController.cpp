@@ -13,6 +13,7 @@
 #include "platform/Uhr.h"
 #include "sale/VeoController.h"
 
+#include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>
@@ -98,19 +99,6 @@ QString nummern(const TVeoArtikelListe* liste)
     return n.join(QLatin1Char(','));
 }
 
-QString zustandName(TVeZustand zustand)
-{
-    switch (zustand) {
-    case Bereit:
-        return QStringLiteral("Bereit");
-    case VerkaufLaeuft:
-        return QStringLiteral("VerkaufLaeuft");
-    case KeineBoerse:
-        return QStringLiteral("KeineBoerse");
-    }
-    return QStringLiteral("?");
-}
-
 // Records the messages into the shared protocol and answers like TestMeldungen.
 class ProtokollMeldungen : public TestMeldungen
 {
@@ -140,114 +128,6 @@ public:
     }
 
 private:
-    QStringList& m_Protokoll;
-};
-
-// Stands in for the checkout window, the dialogs and the reports.
-class Partner : public TVeoControllerPartner
-{
-public:
-    explicit Partner(QStringList& protokoll) : m_Protokoll(protokoll) {}
-
-    const TVeoController* Controller = nullptr; // set once it exists
-
-    // Prepared results.
-    int Login = 1;
-    int Start = 1;
-    QList<int32_t> Codes; // the numbers the code display returns, in turn
-    int EtikettenErgebnis = mrNeuerBogen;
-    int AnzahlErgebnis = 1;
-    int32_t AnzahlWert = 0;
-    bool DruckFehler = false;     // label printing fails (the report reports it)
-    bool AbschlussFehler = false; // the closing report does not reach the spooler
-    int Abrechnung = 1;
-
-    // The sold articles the settlement saw.
-    int32_t VerkauftBeiAbrechnung = -1;
-
-    void ZustandSetzen(TVeZustand zustand) override
-    {
-        m_Protokoll.append(QStringLiteral("Zustand: ") + zustandName(zustand));
-    }
-    // The window draws the controller's current sale.
-    void VerkaufAnzeigen(bool abgeschlossen) override
-    {
-        m_Protokoll.append(
-            (abgeschlossen ? QStringLiteral("Total: ") : QStringLiteral("Zwischentotal: ")) +
-            nummern(Controller->Verkauf));
-    }
-    void AnzeigeLeeren() override { m_Protokoll.append(QStringLiteral("Leeren")); }
-    int AdministratorLogin() override
-    {
-        m_Protokoll.append(QStringLiteral("Login"));
-        return Login;
-    }
-    int BoersenStart(TVeoBoersenInfo& info) override
-    {
-        m_Protokoll.append(QStringLiteral("Start") + fremd(info));
-        if (Start == 1) {
-            info.Titel = QStringLiteral("Sommer 2024");
-            info.BoersenDatum = TVeoFormat::AlsDatum(QDate(2024, 6, 1));
-            info.AbgabeProzent = 15.0;
-            info.AbgabeBetrag = 3.0;
-        }
-        return Start;
-    }
-    int32_t ArtikelCodeLesen(int32_t ersteZiffer) override
-    {
-        m_Protokoll.append(QStringLiteral("Code: %1").arg(ersteZiffer));
-        return Codes.isEmpty() ? 0 : Codes.takeFirst();
-    }
-    void QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) override
-    {
-        m_Protokoll.append(QStringLiteral("Quittung %1: %2").arg(info.Titel, nummern(&verkauf)) +
-                           fremd(info));
-    }
-    int EtikettenDialog() override
-    {
-        m_Protokoll.append(QStringLiteral("EtikettenDialog"));
-        return EtikettenErgebnis;
-    }
-    int AnzahlEtikettenDialog(int32_t& anzahl) override
-    {
-        m_Protokoll.append(QStringLiteral("AnzahlDialog"));
-        if (AnzahlErgebnis == 1)
-            anzahl = AnzahlWert;
-        return AnzahlErgebnis;
-    }
-    bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override
-    {
-        m_Protokoll.append(
-            QStringLiteral("Etiketten ab %1: %2").arg(startPlatz).arg(artikel.Anzahl()));
-        if (DruckFehler)
-            MeldungFehler(QStringLiteral("Der Drucker ist nicht bereit."));
-        return !DruckFehler;
-    }
-    int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
-    {
-        m_Protokoll.append(QStringLiteral("Abrechnung") + fremd(info, &artikel));
-        VerkauftBeiAbrechnung = artikel.AnzahlVerkauft();
-        return Abrechnung;
-    }
-    bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
-    {
-        m_Protokoll.append(QStringLiteral("AbschlussDrucken") + fremd(info, &artikel));
-        return !AbschlussFehler;
-    }
-    void AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override
-    {
-        m_Protokoll.append(QStringLiteral("AbschlussVorschau") + fremd(info, &artikel));
-    }
-
-private:
-    // Marks calls that were not given the controller's own records.
-    QString fremd(const TVeoBoersenInfo& info, const TVeoArtikelListe* artikel = nullptr) const
-    {
-        const bool eigen = &info == Controller->BoersenInfo.get() &&
-                           (!artikel || artikel == Controller->BoersenArtikel.get());
-        return eigen ? QString() : QStringLiteral(" (fremde Daten)");
-    }
-
     QStringList& m_Protokoll;
 };
 
@@ -315,7 +195,7 @@ private:
     std::unique_ptr<TestDatenordner> m_Ordner;
     QStringList m_Protokoll;
     std::unique_ptr<ProtokollMeldungen> m_Meldungen;
-    std::unique_ptr<Partner> m_Partner;
+    std::unique_ptr<TestPartner> m_Partner;
     std::unique_ptr<TVeoController> m_C;
     QStringList m_Geschuetzt;
 };
@@ -354,7 +234,17 @@ void TestVeoController::init()
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
     m_Protokoll.clear();
     m_Meldungen = std::make_unique<ProtokollMeldungen>(m_Protokoll);
-    m_Partner = std::make_unique<Partner>(m_Protokoll);
+    m_Partner = std::make_unique<TestPartner>(m_Protokoll);
+    // The administrator confirms, and starts the bazaar "Sommer 2024".
+    m_Partner->LoginErgebnis = mrOk;
+    m_Partner->StartErgebnis = mrOk;
+    m_Partner->StartTitel = QStringLiteral("Sommer 2024");
+    m_Partner->StartDatum = QDate(2024, 6, 1);
+    m_Partner->StartAbgabeProzent = 15.0;
+    m_Partner->StartAbgabeBetrag = 3.0;
+    m_Partner->EtikettenErgebnis = mrNeuerBogen;
+    m_Partner->AnzahlErgebnis = mrOk;
+    m_Partner->AbrechnungErgebnis = mrOk;
 }
 
 void TestVeoController::cleanup()
@@ -571,7 +461,8 @@ void TestVeoController::verkaufAbgelehnt()
 
     m_Partner->Codes = {nummer};
     m_C->ArtikelVerkaufen(QChar(u'0' + ziffer));
-    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Code: %1").arg(ziffer), F(meldung)}));
+    QCOMPARE(Protokoll(),
+             (QStringList{QStringLiteral("Code %1: %2").arg(ziffer).arg(nummer), F(meldung)}));
     QCOMPARE(m_C->VerkaufOffen, offen);
     QCOMPARE(nummern(m_C->Verkauf), verkauf);
     QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), verkaeufe);
@@ -591,13 +482,13 @@ void TestVeoController::verkaufenUndAbschliessen()
     m_Partner->Codes = {1};
     m_C->ArtikelVerkaufen(QLatin1Char('0'));
     QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+             (QStringList{QStringLiteral("Code 0: 1"), QStringLiteral("Zustand: VerkaufLaeuft"),
                           QStringLiteral("Zwischentotal: 1")}));
     Verkaufen(3);
     Verkaufen(2);
     QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zwischentotal: 1,3"),
-                          QStringLiteral("Code: 0"), QStringLiteral("Zwischentotal: 1,3,2")}));
+             (QStringList{QStringLiteral("Code 0: 3"), QStringLiteral("Zwischentotal: 1,3"),
+                          QStringLiteral("Code 0: 2"), QStringLiteral("Zwischentotal: 1,3,2")}));
     QVERIFY(m_C->VerkaufOffen);
     QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), 1);
     for (int32_t n : {1, 2, 3}) {
@@ -634,7 +525,7 @@ void TestVeoController::verkaufenUndAbschliessen()
     Verkaufen(5);
     m_C->QuittungAusgeben();
     QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+             (QStringList{QStringLiteral("Code 0: 5"), QStringLiteral("Zustand: VerkaufLaeuft"),
                           QStringLiteral("Zwischentotal: 5"), F(kVerkaufOffen)}));
     QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), 2);
     QCOMPARE(m_C->Verkauf, m_C->BoersenInfo->Verkaeufe.Liste(1));
@@ -723,7 +614,7 @@ void TestVeoController::letztenArtikelEntfernen()
     // A taken-back article can be sold again; it opens a new sale.
     Verkaufen(3);
     QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+             (QStringList{QStringLiteral("Code 0: 3"), QStringLiteral("Zustand: VerkaufLaeuft"),
                           QStringLiteral("Zwischentotal: 3")}));
     QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), 2);
 }
@@ -751,7 +642,7 @@ void TestVeoController::zuruecknehmenNachLoeschen()
     Verkaufen(2);
     m_C->VerkaufAbschliessen();
     QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Code: 0"), F(kUnbekannt),
+             (QStringList{QStringLiteral("Code 0: 2"), F(kUnbekannt),
                           QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1")}));
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,4"));
     QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Artikel")),
@@ -786,8 +677,8 @@ void TestVeoController::boerseStartenAbgelehnt()
     const QStringList zeilen = BoersenZeilen();
     const int32_t nummer = m_C->BoersenInfo->BoersenNummer;
     const int32_t status = m_C->BoersenInfo->Status;
-    m_Partner->Login = login;
-    m_Partner->Start = start;
+    m_Partner->LoginErgebnis = login;
+    m_Partner->StartErgebnis = start;
 
     m_C->BoerseStarten();
     QCOMPARE(Protokoll(), erwartet);
@@ -818,7 +709,7 @@ void TestVeoController::boerseStarten()
     m_C->QuittungAusgeben();
     Verkaufen(1);
     QCOMPARE(Protokoll(),
-             (QStringList{F(kKeineArtikel), QStringLiteral("Code: 0"), F(kUnbekannt)}));
+             (QStringList{F(kKeineArtikel), QStringLiteral("Code 0: 1"), F(kUnbekannt)}));
 
     // The next start of the program finds it.
     m_C.reset();
@@ -941,8 +832,8 @@ void TestVeoController::boerseBeenden()
     m_Partner->AbschlussFehler = druckFehler;
     const TDateTime endeVorher = m_C->BoersenInfo->BoersenAbschlussDatum;
     const int32_t status = m_C->BoersenInfo->Status;
-    m_Partner->Login = login;
-    m_Partner->Abrechnung = abrechnung;
+    m_Partner->LoginErgebnis = login;
+    m_Partner->AbrechnungErgebnis = abrechnung;
     for (Antwort a : antworten)
         m_Meldungen->Antworten(a);
 
@@ -1052,7 +943,7 @@ void TestVeoController::druckfrageAbgebrochenWaehrendVerkauf()
     Verkaufen(3);
     QCOMPARE(Protokoll(),
              (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1,2"),
-                          QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+                          QStringLiteral("Code 0: 3"), QStringLiteral("Zustand: VerkaufLaeuft"),
                           QStringLiteral("Zwischentotal: 3")}));
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,4"));
 }
@@ -1178,7 +1069,7 @@ void TestVeoController::verkaufNichtGespeichert()
     Verkaufen(3);
     m_C->VerkaufAbschliessen();
     QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Code: 0"), QStringLiteral("Zustand: VerkaufLaeuft"),
+             (QStringList{QStringLiteral("Code 0: 3"), QStringLiteral("Zustand: VerkaufLaeuft"),
                           QStringLiteral("Zwischentotal: 3"), QStringLiteral("Zustand: Bereit"),
                           QStringLiteral("Total: 3")}));
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,3,4"));

@@ -7,10 +7,10 @@
 #include "masterdata/VedBaseDialog.h"
 #include "sale/VedArtikelCodeAnzeige.h"
 #include "sale/VeoController.h"
-#include "sale/VeoProgrammPartner.h"
 #include "sale/VewMain.h"
 
 #include "platform/MessageBoxMeldungen.h"
+#include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
 
 #include <QAction>
@@ -95,57 +95,6 @@ void bazarAnlegen(const TestDatenordner& ordner, bool aktiv)
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
 }
 
-// The real joints to window and code display; the other dialogs are
-// recorded and answer as set.
-class TestPartner : public TVeoProgrammPartner
-{
-public:
-    QStringList Aufrufe;
-    int LoginErgebnis = mrAbbrechen;
-    int SchlussabrechnungErgebnis = mrAbbrechen;
-
-    int32_t ArtikelCodeLesen(int32_t ersteZiffer) override
-    {
-        const int32_t nummer = TVeoProgrammPartner::ArtikelCodeLesen(ersteZiffer);
-        Aufrufe.append(QStringLiteral("Code %1: %2").arg(ersteZiffer).arg(nummer));
-        return nummer;
-    }
-    int AdministratorLogin() override
-    {
-        Aufrufe.append(QStringLiteral("Login"));
-        return LoginErgebnis;
-    }
-    int BoersenStart(TVeoBoersenInfo&) override
-    {
-        Aufrufe.append(QStringLiteral("BoersenStart"));
-        return mrAbbrechen;
-    }
-    void QuittungDrucken(TVeoBoersenInfo&, TVeoArtikelListe& verkauf) override
-    {
-        Aufrufe.append(QStringLiteral("Quittung %1").arg(verkauf.Anzahl()));
-    }
-    int Schlussabrechnung(TVeoBoersenInfo&, TVeoArtikelListe&) override
-    {
-        Aufrufe.append(QStringLiteral("Schlussabrechnung"));
-        return SchlussabrechnungErgebnis;
-    }
-    int PasswortAendern() override
-    {
-        Aufrufe.append(QStringLiteral("PasswortAendern"));
-        return mrAbbrechen;
-    }
-    void AnbieterUebersicht(int modus, TVeoPersonenListe&) override
-    {
-        Aufrufe.append(QStringLiteral("AnbieterUebersicht %1").arg(modus));
-    }
-    void ArtikelUebersicht(TVeoPersonenListe&, TVeoArtikelListe&, TVeoBoersenInfo&) override
-    {
-        Aufrufe.append(QStringLiteral("ArtikelUebersicht"));
-    }
-    void Einstellungen() override { Aufrufe.append(QStringLiteral("Einstellungen")); }
-    void Info() override { Aufrufe.append(QStringLiteral("Info")); }
-};
-
 // Notes when the code display hides.
 class SchliessenMelder : public QObject
 {
@@ -183,6 +132,7 @@ public:
         fenster = std::make_unique<TVeWinMain>();
         partner.Fenster = fenster.get();
         controller = std::make_unique<TVeoController>(partner);
+        partner.Controller = controller.get();
         fenster->ControllerSetzen(controller.get());
         fenster->DialogeSetzen(&partner);
         anzeige = new TVeDlgArtikelCodeAnzeige(fenster.get());
@@ -228,10 +178,12 @@ public:
         return verkauftGespeichert(ordner.Datei(QStringLiteral("Artikel.db")), nummer);
     }
     // Recorded calls and messages since the last look.
-    QStringList aufrufe() { return std::exchange(partner.Aufrufe, {}); }
+    QStringList aufrufe() { return partner.Abholen(); }
 
     TestDatenordner ordner;
     TestMeldungen meldungen;
+    // The real window and code display; the other dialogs are recorded and
+    // cancelled unless answers are prepared.
     TestPartner partner;
     std::unique_ptr<TVeWinMain> fenster;
     TVeDlgArtikelCodeAnzeige* anzeige = nullptr; // owned by the window
@@ -309,7 +261,7 @@ class EchteMeldungen : public QObject
 {
 public:
     EchteMeldungen(const TVeDlgArtikelCodeAnzeige* anzeige, Antwort frage, bool perTaste)
-        : m_Anzeige(anzeige), m_Frage(frage), m_PerTaste(perTaste), m_Vorher(&Meldungen::aktuell())
+        : m_Anzeige(anzeige), m_Frage(frage), m_PerTaste(perTaste), m_Vorher(Meldungen::installiert())
     {
         Meldungen::setzen(&m_Boxen);
         connect(&m_Uhr, &QTimer::timeout, this, [this] { nachsehen(); });
@@ -454,7 +406,9 @@ void TestVewMain::scanVerkauftUndAbschliessenSchreibt()
     // The receipt of the closed sale; the next scan starts a new sale.
     QTest::keyClick(k.w(), Qt::Key_F1);
     k.scannen(QStringLiteral("000047\n"));
-    QCOMPARE(k.aufrufe(), (QStringList{"Code 0: 5", "Code 0: 45", "Quittung 3", "Code 0: 47"}));
+    QCOMPARE(k.aufrufe(),
+             (QStringList{"Code 0: 5", "Code 0: 45", "Quittung Frühlingsbörse Kinderkram: 123,5,45",
+                          "Code 0: 47"}));
     QCOMPARE(k.zeilen(), QStringList{"Laufrad|30.00"});
     QCOMPARE(k.total(), QStringLiteral("Zwischentotal|30.00"));
 }
@@ -666,7 +620,7 @@ void TestVewMain::tasten_data()
          Qt::Key_F5,
          1,
          keine,
-         {"Login", "Schlussabrechnung"},
+         {"Login", "Abrechnung"},
          kStatusVerkauf,
          zwischen},
         {"Keine Börse Leertaste",
@@ -700,7 +654,7 @@ void TestVewMain::tasten_data()
          Qt::Key_F4,
          1,
          keine,
-         {"Login", "BoersenStart"},
+         {"Login", "Start"},
          kStatusKeine,
          ""},
         {"Keine Börse F5 angemeldet",
@@ -788,11 +742,11 @@ void TestVewMain::zustaende()
         QTest::keyClick(k->w(), Qt::Key_Space);
     if (beenden) {
         k->partner.LoginErgebnis = mrOk;
-        k->partner.SchlussabrechnungErgebnis = mrOk;
+        k->partner.AbrechnungErgebnis = mrOk;
         k->meldungen.Antworten(Antwort::Ja);   // end it
         k->meldungen.Antworten(Antwort::Nein); // print nothing
         QTest::keyClick(k->w(), Qt::Key_F5);
-        QCOMPARE(k->aufrufe(), (QStringList{"Login", "Schlussabrechnung"}));
+        QCOMPARE(k->aufrufe(), (QStringList{"Login", "Abrechnung"}));
     }
     TVeWinMain& f = *k->fenster;
     QCOMPARE(k->status(), status);

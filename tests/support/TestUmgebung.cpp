@@ -119,6 +119,8 @@ QStringList SqlAusfuehren(const QString& datei, const QString& anweisung, bool g
         geschuetzt ? QUrl::fromLocalFile(datei).toEncoded() + "?immutable=1" : datei.toUtf8();
     const int art = geschuetzt ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE;
     if (sqlite3_open_v2(name.constData(), &db, art, nullptr) == SQLITE_OK) {
+        // The test prepares and reads the files; it needs no disk sync.
+        sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         char* fehler = nullptr;
         if (sqlite3_exec(db, anweisung.toUtf8().constData(), zeileMerken, &zeilen, &fehler) !=
             SQLITE_OK)
