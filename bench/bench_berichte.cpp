@@ -100,7 +100,7 @@ struct Bazar
 {
     TVeoBoersenInfo info;
     TVeoPersonenListe personen;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
 
     Bazar(int anzahl, int anbieter)
     {

@@ -64,7 +64,7 @@ const char* const kGelesen[] = {"Artikel", "Personen", "Anbieter"};
 struct Geladen
 {
     TVeoBoersenInfo info;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     TVeoPersonenListe personen;
     ~Geladen()
     {

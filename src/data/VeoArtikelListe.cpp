@@ -14,40 +14,24 @@ void TVeoArtikel::KopierenVon(const TVeoArtikel& quelle)
     Status = Kopie;
 }
 
+void TVeoArtikel::Verkaufen()
+{
+    Verkauft = true;
+    Status = NachAenderung(Status);
+}
+
+void TVeoArtikel::Zuruecknehmen()
+{
+    Verkauft = false;
+    Status = NachAenderung(Status);
+}
+
 int32_t TVeoArtikelListe::Hinzufuegen(TVeoArtikel* artikel)
 {
     const auto index = static_cast<int32_t>(m_Artikel.size());
     m_Artikel.push_back(artikel);
-    if (m_IndexGueltig)
-        m_Index.insert(artikel->ArtikelNummer, artikel); // the last entry wins
+    ++m_Stand;
     return index;
-}
-
-TVeoArtikel* TVeoArtikelListe::NeuerArtikel()
-{
-    auto* artikel = new TVeoArtikel;
-    Hinzufuegen(artikel);
-    return artikel;
-}
-
-TVeoArtikel* TVeoArtikelListe::KopieHinzufuegen(const TVeoArtikel* quelle)
-{
-    auto* kopie = new TVeoArtikel;
-    kopie->Preis = quelle->Preis;
-    kopie->Verkauft = quelle->Verkauft;
-    kopie->ArtikelNummer = quelle->ArtikelNummer;
-    kopie->Beschreibung = quelle->Beschreibung;
-    kopie->Status = quelle->Status;
-    kopie->Anbieter = quelle->Anbieter;
-    Hinzufuegen(kopie);
-    return kopie;
-}
-
-void TVeoArtikelListe::KopienHinzufuegen(const TVeoArtikelListe& andere)
-{
-    m_Artikel.reserve(m_Artikel.size() + andere.m_Artikel.size());
-    for (const TVeoArtikel* a : andere.m_Artikel)
-        KopieHinzufuegen(a);
 }
 
 TVeoArtikel* TVeoArtikelListe::Entfernen(TVeoArtikel* artikel)
@@ -56,13 +40,8 @@ TVeoArtikel* TVeoArtikelListe::Entfernen(TVeoArtikel* artikel)
     if (it == m_Artikel.end())
         return nullptr;
     m_Artikel.erase(it);
-    indexVerwerfen();
+    ++m_Stand;
     return artikel;
-}
-
-void TVeoArtikelListe::Loeschen(TVeoArtikel* artikel)
-{
-    delete Entfernen(artikel);
 }
 
 void TVeoArtikelListe::EntfernenAn(int32_t index)
@@ -70,20 +49,15 @@ void TVeoArtikelListe::EntfernenAn(int32_t index)
     if (index < 0 || index >= Anzahl())
         return;
     m_Artikel.erase(m_Artikel.begin() + index);
-    indexVerwerfen();
+    ++m_Stand;
 }
 
 TVeoArtikel* TVeoArtikelListe::Suchen(int32_t artikelNummer) const
 {
-    if (!m_IndexGueltig || m_IndexStand != TVeoNummer::Stand()) {
-        m_Index.clear();
-        m_Index.reserve(static_cast<qsizetype>(m_Artikel.size()));
-        for (TVeoArtikel* a : m_Artikel)
-            m_Index.insert(a->ArtikelNummer, a); // later entries replace earlier ones
-        m_IndexGueltig = true;
-        m_IndexStand = TVeoNummer::Stand();
-    }
-    return m_Index.value(artikelNummer, nullptr);
+    for (auto it = m_Artikel.rbegin(); it != m_Artikel.rend(); ++it)
+        if ((*it)->ArtikelNummer == artikelNummer)
+            return *it;
+    return nullptr;
 }
 
 double TVeoArtikelListe::Total() const
@@ -152,7 +126,7 @@ void TVeoArtikelListe::Sortieren(const Vergleich& vergleich)
 {
     std::sort(m_Artikel.begin(), m_Artikel.end(),
               [&](const TVeoArtikel* a, const TVeoArtikel* b) { return vergleich(a, b) < 0; });
-    indexVerwerfen();
+    ++m_Stand;
 }
 
 void TVeoArtikelListe::NachAnbieterSortieren()
@@ -167,27 +141,92 @@ void TVeoArtikelListe::NachAnbieterSortieren()
     });
 }
 
-void TVeoArtikelListe::Leeren()
+TVeoArtikelBestand::~TVeoArtikelBestand() = default;
+
+TVeoArtikel* TVeoArtikelBestand::uebernehmen(std::unique_ptr<TVeoArtikel> artikel)
 {
-    for (TVeoArtikel* a : m_Artikel)
-        delete a;
+    TVeoArtikel* a = artikel.get();
+    a->ArtikelNummer.Beobachten(&m_Stand); // a new number makes the index stale
+    m_Eigene.push_back(std::move(artikel));
+    Hinzufuegen(a);
+    return a;
+}
+
+TVeoArtikel* TVeoArtikelBestand::NeuerArtikel()
+{
+    return uebernehmen(std::make_unique<TVeoArtikel>());
+}
+
+TVeoArtikel* TVeoArtikelBestand::KopieHinzufuegen(const TVeoArtikel* quelle)
+{
+    auto kopie = std::make_unique<TVeoArtikel>();
+    kopie->Preis = quelle->Preis;
+    kopie->Verkauft = quelle->Verkauft;
+    kopie->ArtikelNummer = int32_t{quelle->ArtikelNummer};
+    kopie->Beschreibung = quelle->Beschreibung;
+    kopie->Status = quelle->Status;
+    kopie->Anbieter = quelle->Anbieter;
+    return uebernehmen(std::move(kopie));
+}
+
+void TVeoArtikelBestand::KopienHinzufuegen(const TVeoArtikelListe& andere)
+{
+    m_Artikel.reserve(m_Artikel.size() + static_cast<size_t>(andere.Anzahl()));
+    m_Eigene.reserve(m_Eigene.size() + static_cast<size_t>(andere.Anzahl()));
+    for (int32_t i = 0; i < andere.Anzahl(); ++i)
+        KopieHinzufuegen(andere.Artikel(i));
+}
+
+void TVeoArtikelBestand::Loeschen(TVeoArtikel* artikel)
+{
+    const auto eigen = std::find_if(m_Eigene.begin(), m_Eigene.end(),
+                                    [artikel](const auto& a) { return a.get() == artikel; });
+    if (eigen == m_Eigene.end())
+        return;
+    Entfernen(artikel);
+    m_Eigene.erase(eigen);
+}
+
+void TVeoArtikelBestand::Leeren()
+{
     m_Artikel.clear();
+    m_Eigene.clear();
     m_Index.clear();
-    indexVerwerfen();
+    ++m_Stand;
 }
 
-void TVeoArtikelListe::Freigeben(std::unique_ptr<TVeoArtikelListe> liste, bool mitArtikeln)
+TVeoArtikel* TVeoArtikelBestand::Suchen(int32_t artikelNummer) const
 {
-    if (liste && mitArtikeln)
-        liste->Leeren();
+    if (m_IndexStand != m_Stand) {
+        m_Index.clear();
+        m_Index.reserve(static_cast<qsizetype>(m_Artikel.size()));
+        for (TVeoArtikel* a : m_Artikel)
+            m_Index.insert(a->ArtikelNummer, a); // later entries replace earlier ones
+        m_IndexStand = m_Stand;
+    }
+    return m_Index.value(artikelNummer, nullptr);
 }
 
-bool TVeoArtikelListe::Laden(int32_t boersenNummer, TVeoFehler* fehler)
+TVeoArtikelBestand::Verkaufbar TVeoArtikelBestand::ZumVerkauf(int32_t artikelNummer,
+                                                              TVeoArtikel** artikel) const
+{
+    TVeoArtikel* a = artikelNummer > 0 ? Suchen(artikelNummer) : nullptr;
+    // A deleted article stays in the list until the next bazaar; it is not sold.
+    if (!a || a->Status == Geloescht)
+        return Verkaufbar::Unbekannt;
+    if (a->Verkauft)
+        return Verkaufbar::BereitsVerkauft;
+    if (artikel)
+        *artikel = a;
+    return Verkaufbar::Ja;
+}
+
+bool TVeoArtikelBestand::Laden(int32_t boersenNummer, TVeoFehler* fehler)
 {
     return TVeoDatenbank().ArtikelLaden(*this, boersenNummer, fehler);
 }
 
-bool TVeoArtikelListe::Speichern(TVeoFehler* fehler)
+bool TVeoArtikelBestand::Speichern(TVeoFehler* fehler)
 {
     return TVeoDatenbank().ArtikelSpeichern(*this, fehler);
 }

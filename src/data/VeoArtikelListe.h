@@ -1,10 +1,12 @@
 #pragma once
-// The article record and the one container for articles.
+// The article record and the two containers for articles.
 //
-// A TVeoArtikelListe holds references. It never frees an article on its own:
-// only Leeren, Loeschen and Freigeben with its flag set free articles, and the
-// owning list's user decides when to call them. The same article may stand in
-// several lists at once (the bazaar's list, its vendor's list and a sale).
+// Ownership is in the types. A TVeoArtikelBestand owns its articles (the
+// active bazaar's articles, the copies of a print run) and frees them with
+// itself; a TVeoArtikelListe only refers to articles owned elsewhere (a
+// vendor's articles, a sale, a selection) and never frees one. The same
+// article may stand in several lists at once (the bazaar's list, its
+// vendor's list and a sale), but is owned by exactly one bestand.
 
 #include "VeoBaseClass.h"
 
@@ -33,12 +35,18 @@ public:
 
     // Price, description and vendor from the source; Status becomes Kopie.
     void KopierenVon(const TVeoArtikel& quelle);
+    // Sold at the checkout, or taken back out of the open sale: the change
+    // is pending for the next save (a deleted article stays deleted).
+    void Verkaufen();
+    void Zuruecknehmen();
 
     // Set by the data layer once the rows of a deleted article are gone, so
     // later saves do not look for them again.
     bool ZeilenEntfernt = false;
 };
 
+// Refers to articles; frees none. Also the read side of a bestand: the
+// sums, counts and levies of the checkout and the settlement.
 class TVeoArtikelListe : public TVeoBaseClass
 {
 public:
@@ -51,20 +59,14 @@ public:
     TVeoArtikelListe& operator=(const TVeoArtikelListe&) = delete;
 
     int32_t Hinzufuegen(TVeoArtikel* artikel);
-    TVeoArtikel* NeuerArtikel();
-    // A new article with the source's fields but BoersenNummer 0.
-    TVeoArtikel* KopieHinzufuegen(const TVeoArtikel* quelle);
-    void KopienHinzufuegen(const TVeoArtikelListe& andere);
-    // Takes the first reference out without freeing; nullptr when absent.
+    // Takes the first reference out; nullptr when absent.
     TVeoArtikel* Entfernen(TVeoArtikel* artikel);
-    // Entfernen, then frees the article (only when it was in the list).
-    void Loeschen(TVeoArtikel* artikel);
-    // Takes the entry out without freeing; an index outside changes nothing.
+    // Takes the entry out; an index outside changes nothing.
     void EntfernenAn(int32_t index);
     int32_t Anzahl() const { return static_cast<int32_t>(m_Artikel.size()); }
     TVeoArtikel* Artikel(int32_t index) const { return m_Artikel.at(static_cast<size_t>(index)); }
-    // The last entry with this number, or nullptr. Looks the number up in an
-    // index that is rebuilt after the list or any record number changed.
+    // The last entry with this number, or nullptr (searched from the end:
+    // these lists are short; a bestand looks it up in an index).
     TVeoArtikel* Suchen(int32_t artikelNummer) const;
 
     double Total() const;
@@ -82,10 +84,43 @@ public:
     // Ascending vendor number; articles without vendor come last.
     void NachAnbieterSortieren();
 
-    // Frees every article, then empties the list.
+protected:
+    std::vector<TVeoArtikel*> m_Artikel;
+    // Advances with every change of the order or the entries (and, in a
+    // bestand, of an article's number): an index built at another count is stale.
+    uint64_t m_Stand = 0;
+};
+
+// Owns its articles and frees them with itself.
+class TVeoArtikelBestand : public TVeoArtikelListe
+{
+public:
+    TVeoArtikelBestand() = default;
+    ~TVeoArtikelBestand();
+
+    // A new article with every field zero, false or empty, appended.
+    TVeoArtikel* NeuerArtikel();
+    // A new article with the source's fields but BoersenNummer 0, appended.
+    TVeoArtikel* KopieHinzufuegen(const TVeoArtikel* quelle);
+    void KopienHinzufuegen(const TVeoArtikelListe& andere);
+    // Takes the article out and frees it; nothing when it is not owned here.
+    void Loeschen(TVeoArtikel* artikel);
+    // Frees every article.
     void Leeren();
-    // Destroys the list, freeing its articles first when mitArtikeln is set.
-    static void Freigeben(std::unique_ptr<TVeoArtikelListe> liste, bool mitArtikeln);
+    // The last entry with this number, or nullptr, through an index that is
+    // rebuilt after the list or a number of its articles changed.
+    TVeoArtikel* Suchen(int32_t artikelNummer) const;
+
+    // Why an article code cannot be sold: no article of the list (also a
+    // deleted one), or one sold already.
+    enum class Verkaufbar
+    {
+        Ja,
+        Unbekannt,
+        BereitsVerkauft
+    };
+    // The article of the number, when it can be sold now.
+    Verkaufbar ZumVerkauf(int32_t artikelNummer, TVeoArtikel** artikel) const;
 
     // The articles of one bazaar from the tables; false with *fehler filled
     // when they could not be read.
@@ -95,11 +130,16 @@ public:
     bool Speichern(TVeoFehler* fehler = nullptr);
 
 private:
-    void indexVerwerfen() { m_IndexGueltig = false; }
+    // Only the bestand's own operations add or take out articles: a foreign
+    // one must not be added, an own one not be dropped without being freed.
+    using TVeoArtikelListe::Entfernen;
+    using TVeoArtikelListe::EntfernenAn;
+    using TVeoArtikelListe::Hinzufuegen;
 
-    std::vector<TVeoArtikel*> m_Artikel;
-    // Number -> its last entry; valid while m_IndexStand equals TVeoNummer::Stand().
+    TVeoArtikel* uebernehmen(std::unique_ptr<TVeoArtikel> artikel);
+
+    std::vector<std::unique_ptr<TVeoArtikel>> m_Eigene;
+    // Number -> its last entry; valid while m_IndexStand equals m_Stand.
     mutable QHash<int32_t, TVeoArtikel*> m_Index;
-    mutable bool m_IndexGueltig = false;
-    mutable uint64_t m_IndexStand = 0;
+    mutable uint64_t m_IndexStand = ~uint64_t{0};
 };

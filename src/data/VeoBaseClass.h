@@ -35,26 +35,30 @@ class TVeoBaseClass
 };
 
 // The number of an article or person record. It reads and assigns like an
-// int32_t; every assignment also advances a program-wide count, so a list
-// knows when its number index has gone stale, whoever changed a number.
+// int32_t. The list that owns the record looks records up by number through
+// an index; it hands the number its count of changes (Beobachten), and
+// every assignment advances that count, so the owning list knows that its
+// index has gone stale, whoever changed the number. A copy belongs to no list.
 class TVeoNummer
 {
 public:
     constexpr TVeoNummer(int32_t wert = 0) noexcept : m_Wert(wert) {}
-    TVeoNummer(const TVeoNummer& andere) noexcept = default;
+    TVeoNummer(const TVeoNummer& andere) noexcept : m_Wert(andere.m_Wert) {}
     TVeoNummer& operator=(int32_t wert) noexcept
     {
         m_Wert = wert;
-        ++s_Stand;
+        if (m_Stand)
+            ++*m_Stand;
         return *this;
     }
     TVeoNummer& operator=(const TVeoNummer& andere) noexcept { return *this = andere.m_Wert; }
     constexpr operator int32_t() const noexcept { return m_Wert; }
 
-    // Advances with every assignment of any record number.
-    static uint64_t Stand() noexcept { return s_Stand; }
+    // The owning list's count of changes, advanced by every assignment; not
+    // owned (nullptr: the record is in no owning list).
+    void Beobachten(uint64_t* stand) noexcept { m_Stand = stand; }
 
 private:
     int32_t m_Wert;
-    static inline uint64_t s_Stand = 0;
+    uint64_t* m_Stand = nullptr;
 };

@@ -212,7 +212,8 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
     return true;
 }
 
-bool TVeoDatenbank::ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer, TVeoFehler* fehler)
+bool TVeoDatenbank::ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNummer,
+                                 TVeoFehler* fehler)
 {
     liste.Leeren();
     Tabellenspeicher* s = speicher(fehler);
@@ -235,7 +236,7 @@ bool TVeoDatenbank::ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer,
     return ok;
 }
 
-bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste, TVeoFehler* fehler)
+bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
 {
     std::vector<TVeoArtikel*> offen;
     bool verknuepfungen = false;
@@ -315,7 +316,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelListe& liste, TVeoFehler* fehler
     return true;
 }
 
-bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen,
+bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
                                      TVeoFehler* fehler)
 {
     Tabellenspeicher* s = speicher(fehler);

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-class TVeoArtikelListe;
+class TVeoArtikelBestand;
 class TVeoPersonenListe;
 class TVeoBoersenInfo;
 
@@ -24,12 +24,13 @@ class TVeoDatenbank
 public:
     bool PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
     bool PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
-    bool ArtikelLaden(TVeoArtikelListe& liste, int32_t boersenNummer, TVeoFehler* fehler = nullptr);
-    bool ArtikelSpeichern(TVeoArtikelListe& liste, TVeoFehler* fehler = nullptr);
+    bool ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNummer,
+                      TVeoFehler* fehler = nullptr);
+    bool ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehler = nullptr);
     // Links the articles to their vendors through Anbieter.db. A link row
     // whose article is not in the list, or whose vendor is not loaded, is
     // passed over (the article then stays without vendor).
-    bool AnbieterZuordnen(TVeoArtikelListe& artikel, TVeoPersonenListe& personen,
+    bool AnbieterZuordnen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
                           TVeoFehler* fehler = nullptr);
     bool BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
     bool BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);

@@ -24,51 +24,52 @@ void TVeoPersonen::ArtikelAbgeben()
         ArtikelListe.EntfernenAn(ArtikelListe.Anzahl() - 1);
 }
 
-int32_t TVeoPersonenListe::Hinzufuegen(TVeoPersonen* person)
+TVeoPersonenListe::~TVeoPersonenListe() = default;
+
+TVeoPersonen* TVeoPersonenListe::uebernehmen(std::unique_ptr<TVeoPersonen> person)
 {
-    const auto index = static_cast<int32_t>(m_Personen.size());
-    m_Personen.push_back(person);
-    if (m_IndexGueltig)
-        m_Index.insert(person->PersonenNummer, person); // the last entry wins
-    return index;
+    TVeoPersonen* p = person.get();
+    p->PersonenNummer.Beobachten(&m_Stand); // a new number makes the index stale
+    m_Eigene.push_back(std::move(person));
+    m_Personen.push_back(p);
+    ++m_Stand;
+    return p;
 }
 
 TVeoPersonen* TVeoPersonenListe::NeuePerson()
 {
-    auto* person = new TVeoPersonen;
+    auto person = std::make_unique<TVeoPersonen>();
     person->Status = Neu;
-    Hinzufuegen(person);
-    return person;
+    return uebernehmen(std::move(person));
 }
 
 TVeoPersonen* TVeoPersonenListe::KopieHinzufuegen(const TVeoPersonen* quelle)
 {
-    auto* person = new TVeoPersonen;
+    auto person = std::make_unique<TVeoPersonen>();
     person->Zuweisen(*quelle);
     person->Status = Neu;
-    Hinzufuegen(person);
-    return person;
+    return uebernehmen(std::move(person));
 }
 
 void TVeoPersonenListe::Loeschen(TVeoPersonen* person)
 {
-    const auto it = std::find(m_Personen.begin(), m_Personen.end(), person);
-    if (it == m_Personen.end())
+    const auto eigen = std::find_if(m_Eigene.begin(), m_Eigene.end(),
+                                    [person](const auto& p) { return p.get() == person; });
+    if (eigen == m_Eigene.end())
         return;
-    m_Personen.erase(it);
-    indexVerwerfen();
-    delete person;
+    m_Personen.erase(std::find(m_Personen.begin(), m_Personen.end(), person));
+    m_Eigene.erase(eigen);
+    ++m_Stand;
 }
 
 TVeoPersonen* TVeoPersonenListe::Suchen(int32_t personenNummer) const
 {
-    if (!m_IndexGueltig || m_IndexStand != TVeoNummer::Stand()) {
+    if (m_IndexStand != m_Stand) {
         m_Index.clear();
         m_Index.reserve(static_cast<qsizetype>(m_Personen.size()));
         for (TVeoPersonen* p : m_Personen)
             m_Index.insert(p->PersonenNummer, p); // later entries replace earlier ones
-        m_IndexGueltig = true;
-        m_IndexStand = TVeoNummer::Stand();
+        m_IndexStand = m_Stand;
     }
     return m_Index.value(personenNummer, nullptr);
 }
@@ -130,7 +131,7 @@ void TVeoPersonenListe::Sortieren(const Vergleich& vergleich)
 {
     std::sort(m_Personen.begin(), m_Personen.end(),
               [&](const TVeoPersonen* a, const TVeoPersonen* b) { return vergleich(a, b) < 0; });
-    indexVerwerfen();
+    ++m_Stand;
 }
 
 void TVeoPersonenListe::nachFeldSortieren(QString TVeoPersonen::*feld)
@@ -167,17 +168,10 @@ void TVeoPersonenListe::NachOrtSortieren()
 
 void TVeoPersonenListe::Leeren()
 {
-    for (TVeoPersonen* p : m_Personen)
-        delete p;
     m_Personen.clear();
+    m_Eigene.clear();
     m_Index.clear();
-    indexVerwerfen();
-}
-
-void TVeoPersonenListe::Freigeben(std::unique_ptr<TVeoPersonenListe> liste, bool mitPersonen)
-{
-    if (liste && mitPersonen)
-        liste->Leeren();
+    ++m_Stand;
 }
 
 bool TVeoPersonenListe::Laden(TVeoFehler* fehler)

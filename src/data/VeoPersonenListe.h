@@ -1,8 +1,9 @@
 #pragma once
 // The person record (the program's vendors) and the vendor list.
 //
-// The list holds references; persons are freed only by Loeschen, Leeren and
-// Freigeben with its flag set. Persons marked Geloescht stay in the list but
+// The list owns its persons and frees them with itself (or by Loeschen and
+// Leeren); a person's ArtikelListe only refers to articles owned by the
+// bazaar's article bestand. Persons marked Geloescht stay in the list but
 // count as gone for the initials check and the vendor overview.
 
 #include "VeoArtikelListe.h"
@@ -47,21 +48,20 @@ public:
     using Vergleich = std::function<int(const TVeoPersonen*, const TVeoPersonen*)>;
 
     TVeoPersonenListe() = default;
-    ~TVeoPersonenListe() = default; // the persons stay
+    ~TVeoPersonenListe(); // frees the persons
     TVeoPersonenListe(const TVeoPersonenListe&) = delete;
     TVeoPersonenListe& operator=(const TVeoPersonenListe&) = delete;
 
-    int32_t Hinzufuegen(TVeoPersonen* person);
     // A new empty person with Status Neu, appended.
     TVeoPersonen* NeuePerson();
     // A new person with the source's number and texts, Status Neu, appended.
     TVeoPersonen* KopieHinzufuegen(const TVeoPersonen* quelle);
     int32_t Anzahl() const { return static_cast<int32_t>(m_Personen.size()); }
     TVeoPersonen* Person(int32_t index) const { return m_Personen.at(static_cast<size_t>(index)); }
-    // Takes the first reference out and frees the person.
+    // Takes the person out and frees it.
     void Loeschen(TVeoPersonen* person);
-    // The last entry with this number, or nullptr. Searches from the end, so
-    // a number set directly on a person counts at once.
+    // The last entry with this number, or nullptr, through an index that is
+    // rebuilt after the list or a person's number changed.
     TVeoPersonen* Suchen(int32_t personenNummer) const;
     bool Enthaelt(const TVeoPersonen* person) const;
     // The greatest number in the list (deleted persons included); 0 when empty.
@@ -84,7 +84,6 @@ public:
 
     // Frees every person (and its ArtikelListe, not the articles), then empties.
     void Leeren();
-    static void Freigeben(std::unique_ptr<TVeoPersonenListe> liste, bool mitPersonen);
 
     // Both false with *fehler filled, as the article list's.
     bool Laden(TVeoFehler* fehler = nullptr);
@@ -95,12 +94,14 @@ public:
     static int TextVergleich(const QString& a, const QString& b);
 
 private:
+    TVeoPersonen* uebernehmen(std::unique_ptr<TVeoPersonen> person);
     void nachFeldSortieren(QString TVeoPersonen::*feld);
-    void indexVerwerfen() { m_IndexGueltig = false; }
 
-    std::vector<TVeoPersonen*> m_Personen;
-    // Number -> its last entry; valid while m_IndexStand equals TVeoNummer::Stand().
+    std::vector<std::unique_ptr<TVeoPersonen>> m_Eigene;
+    std::vector<TVeoPersonen*> m_Personen; // in the list's order
+    // Advances with every change of the entries, their order or a number.
+    uint64_t m_Stand = 0;
+    // Number -> its last entry; valid while m_IndexStand equals m_Stand.
     mutable QHash<int32_t, TVeoPersonen*> m_Index;
-    mutable bool m_IndexGueltig = false;
-    mutable uint64_t m_IndexStand = 0;
+    mutable uint64_t m_IndexStand = ~uint64_t{0};
 };

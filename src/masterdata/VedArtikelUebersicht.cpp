@@ -55,7 +55,7 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
     Inhalt()->addWidget(m_GrpArtikel);
 }
 
-int TVeDlgArtikelUebersicht::Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel,
+int TVeDlgArtikelUebersicht::Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
                                         TVeoBoersenInfo& info)
 {
     m_Anbieter = &anbieter;

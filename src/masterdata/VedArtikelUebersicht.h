@@ -14,7 +14,7 @@ class TFrmAnbieterUebersicht;
 class TFrmArtikelUebersicht;
 class TVeDlgAnbieter;
 class TVeDlgArtikel;
-class TVeoArtikelListe;
+class TVeoArtikelBestand;
 class TVeoBoersenInfo;
 class TVeoPersonenListe;
 
@@ -26,7 +26,7 @@ public:
     TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe, TVeDlgArtikel& artikelEingabe,
                             QWidget* parent = nullptr);
 
-    int Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel, TVeoBoersenInfo& info);
+    int Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel, TVeoBoersenInfo& info);
     void AnbieterWechsel();
 
     QGroupBox* m_GrpAnbieter;
@@ -47,6 +47,6 @@ protected:
 
 private:
     TVeoPersonenListe* m_Anbieter = nullptr; // not owned
-    TVeoArtikelListe* m_Artikel = nullptr;   // not owned
+    TVeoArtikelBestand* m_Artikel = nullptr; // not owned
     TVeoBoersenInfo* m_Info = nullptr;       // not owned
 };

@@ -1,6 +1,6 @@
 #include "VefAnbieterUebersicht.h"
 
-#include "data/VeoDatenBank.h"
+#include "data/VeoAnbieterVerwaltung.h"
 #include "data/VeoPersonenListe.h"
 #include "masterdata/VedAnbieter.h"
 #include "platform/ListenAnsicht.h"
@@ -12,8 +12,6 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent)
     : TVeRahmen(parent), m_Eingabe(eingabe), m_Check(std::make_unique<TVeoCheck>())
@@ -114,28 +112,17 @@ void TFrmAnbieterUebersicht::PersonAuswaehlen(TVeoPersonen* person)
     m_LivAnbieterUebersicht->DatensatzAuswaehlen(person);
 }
 
-int32_t TFrmAnbieterUebersicht::naechsteNummer() const
-{
-    // After a restart the list no longer holds a deleted vendor, but the
-    // link rows of the vendor's articles still carry its number: giving it out
-    // again would hand those articles (and their takings) to the new vendor.
-    TVeoFehler fehler;
-    const int32_t verknuepft = TVeoDatenbank().HoechsteVerknuepftePersonenNummer(&fehler);
-    if (!fehler.Leer())
-        MeldungFehler(fehler);
-    return std::max(m_Liste->HoechstePersonenNummer(), verknuepft) + 1;
-}
-
 int TFrmAnbieterUebersicht::DialogAusfuehren(TVeoPersonen* person)
 {
     // The dialog comes back with the confirmed values until the initials are
     // free or the user cancels.
+    const TVeoAnbieterVerwaltung verwaltung(*m_Liste);
     int ergebnis = 0;
     QString konflikt;
     do {
         ergebnis = m_Eingabe.Ausfuehren(person);
-        konflikt.clear();
-        if (ergebnis != mrAbbrechen && m_Liste->InitialenExistieren(person, &konflikt))
+        konflikt = ergebnis == mrAbbrechen ? QString() : verwaltung.InitialenKonflikt(*person);
+        if (!konflikt.isEmpty())
             MeldungFehler(konflikt);
     } while (!konflikt.isEmpty());
     return ergebnis;
@@ -145,20 +132,22 @@ void TFrmAnbieterUebersicht::ActNeuExecute()
 {
     if (!m_Liste)
         return;
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
     TVeoPersonen* person = nullptr;
     int ergebnis = 0;
     do {
-        person = m_Liste->NeuePerson();
-        person->PersonenNummer = naechsteNummer();
+        TVeoFehler fehler;
+        person = verwaltung.Erfassen(&fehler);
+        zeigen(fehler);
         ergebnis = DialogAusfuehren(person);
         if (ergebnis == mrWeitere)
             Aktualisieren(); // the vendor just confirmed shows in the list
     } while (ergebnis == mrWeitere);
     if (ergebnis == mrAbbrechen) {
-        m_Liste->Loeschen(person);
+        verwaltung.Verwerfen(person);
         person = nullptr;
     }
-    speichern();
+    speichern(verwaltung);
     Aktualisieren();
     if (person)
         PersonAuswaehlen(person);
@@ -168,14 +157,15 @@ void TFrmAnbieterUebersicht::ActKopierenExecute()
 {
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
-    TVeoPersonen* kopie = m_Liste->KopieHinzufuegen(AusgewaehltePerson());
-    kopie->PersonenNummer = naechsteNummer();
-    kopie->Status = Kopie;
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoFehler fehler;
+    TVeoPersonen* kopie = verwaltung.Kopieren(*AusgewaehltePerson(), &fehler);
+    zeigen(fehler);
     if (DialogAusfuehren(kopie) == mrAbbrechen) {
-        m_Liste->Loeschen(kopie);
+        verwaltung.Verwerfen(kopie);
         kopie = nullptr;
     } else {
-        speichern();
+        speichern(verwaltung);
     }
     Aktualisieren();
     if (kopie)
@@ -186,19 +176,12 @@ void TFrmAnbieterUebersicht::ActBearbeitenExecute()
 {
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
     TVeoPersonen* person = AusgewaehltePerson();
-    // Cancelled, the record gets back what it held before: the values it
-    // was confirmed with before a reported clash (the clashing initials
-    // among them) must never be stored.
-    TVeoPersonen vorher;
-    vorher.Zuweisen(*person);
-    const int32_t statusVorher = person->Status;
-    person->Status = NachAenderung(person->Status); // never stored: stays an insert
-    if (DialogAusfuehren(person) == mrAbbrechen) {
-        person->Zuweisen(vorher);
-        person->Status = statusVorher;
-    }
-    speichern();
+    TVeoAnbieterVerwaltung::Bearbeitung bearbeitung(*person);
+    if (DialogAusfuehren(person) == mrAbbrechen)
+        bearbeitung.Abbrechen();
+    speichern(verwaltung);
     Aktualisieren();
     PersonAuswaehlen(person);
 }
@@ -207,23 +190,22 @@ void TFrmAnbieterUebersicht::ActLoeschenExecute()
 {
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
-    TVeoPersonen* person = AusgewaehltePerson();
-    if (HatZeile(person->Status)) {
-        person->Status = Geloescht; // the row goes with the save
-    } else {
-        // Never stored: nothing to delete in the table. Its articles have no
-        // vendor from now on, as they would after a restart.
-        person->ArtikelAbgeben();
-        m_Liste->Loeschen(person);
-    }
-    speichern();
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    verwaltung.Loeschen(AusgewaehltePerson()); // the vendor's articles stay
+    speichern(verwaltung);
     Aktualisieren();
 }
 
-void TFrmAnbieterUebersicht::speichern()
+void TFrmAnbieterUebersicht::speichern(TVeoAnbieterVerwaltung& verwaltung)
 {
     TVeoFehler fehler;
-    if (!m_Liste->Speichern(&fehler))
+    verwaltung.Speichern(&fehler);
+    zeigen(fehler);
+}
+
+void TFrmAnbieterUebersicht::zeigen(const TVeoFehler& fehler)
+{
+    if (!fehler.Leer())
         MeldungFehler(fehler);
 }
 

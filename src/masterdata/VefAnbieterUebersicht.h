@@ -18,6 +18,8 @@ class QAction;
 class QMenu;
 class TVeDlgAnbieter;
 class TVeListenAnsicht;
+class TVeoAnbieterVerwaltung;
+struct TVeoFehler;
 class TVeoPersonen;
 class TVeoPersonenListe;
 
@@ -56,8 +58,9 @@ public:
 
 private:
     void LivAnbieterUebersichtColumnClick(int spalte);
-    int32_t naechsteNummer() const;
-    void speichern(); // shows what could not be written
+    // Both show what went wrong, if anything.
+    void speichern(TVeoAnbieterVerwaltung& verwaltung);
+    static void zeigen(const TVeoFehler& fehler);
 
     TVeDlgAnbieter& m_Eingabe;
     std::unique_ptr<TVeoCheck> m_Check;

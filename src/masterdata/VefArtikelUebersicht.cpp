@@ -1,5 +1,6 @@
 #include "VefArtikelUebersicht.h"
 
+#include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoPersonenListe.h"
 #include "masterdata/VedArtikel.h"
@@ -56,7 +57,7 @@ TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* pa
 
 TFrmArtikelUebersicht::~TFrmArtikelUebersicht() = default;
 
-void TFrmArtikelUebersicht::DatenSetzen(TVeoArtikelListe* artikel, TVeoBoersenInfo* info)
+void TFrmArtikelUebersicht::DatenSetzen(TVeoArtikelBestand* artikel, TVeoBoersenInfo* info)
 {
     m_Artikel = artikel;
     m_Info = info;
@@ -98,45 +99,41 @@ TVeoArtikel* TFrmArtikelUebersicht::ausgewaehlterArtikel() const
 
 void TFrmArtikelUebersicht::ActArtikelErfassenExecute()
 {
-    auto erfasst = std::make_unique<TVeoArtikelListe>(); // refers to the new articles
-    if (AktuellerAnbieter && m_Artikel && m_Info) {
-        TVeoArtikel* letzter = nullptr;
-        int ergebnis = 0;
-        do {
-            TVeoArtikel* artikel = m_Artikel->NeuerArtikel();
-            artikel->Status = Neu;
-            artikel->Verkauft = false;
-            artikel->Anbieter = AktuellerAnbieter;
-            artikel->BoersenNummer = m_Info->BoersenNummer;
-            ergebnis = m_Eingabe.Ausfuehren(artikel);
-            if (ergebnis == mrAbbrechen) {
-                m_Artikel->Loeschen(artikel);
-                artikel = nullptr;
-            } else {
-                AktuellerAnbieter->ArtikelListe.Hinzufuegen(artikel);
-                speichern(); // the article gets its number now
-                erfasst->Hinzufuegen(artikel);
-            }
-            letzter = artikel;
-            Aktualisieren();
-        } while (ergebnis == mrWeitere);
-        if (erfasst->Anzahl() > 0)
-            etikettenAnbieten(*erfasst);
-        if (letzter)
-            ArtikelAuswaehlen(letzter);
-    }
-    TVeoArtikelListe::Freigeben(std::move(erfasst), false);
+    if (!AktuellerAnbieter || !m_Artikel || !m_Info)
+        return;
+    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    TVeoArtikelListe erfasst; // refers to the new articles
+    TVeoArtikel* letzter = nullptr;
+    int ergebnis = 0;
+    do {
+        TVeoArtikel* artikel = verwaltung.Erfassen(AktuellerAnbieter);
+        ergebnis = m_Eingabe.Ausfuehren(artikel);
+        if (ergebnis == mrAbbrechen) {
+            verwaltung.Verwerfen(artikel);
+            artikel = nullptr;
+        } else {
+            verwaltung.Aufnehmen(artikel);
+            speichern(verwaltung); // the article gets its number now
+            erfasst.Hinzufuegen(artikel);
+        }
+        letzter = artikel;
+        Aktualisieren();
+    } while (ergebnis == mrWeitere);
+    if (erfasst.Anzahl() > 0)
+        etikettenAnbieten(erfasst);
+    if (letzter)
+        ArtikelAuswaehlen(letzter);
 }
 
 void TFrmArtikelUebersicht::etikettenAnbieten(TVeoArtikelListe& artikel)
 {
-    bool gespeichert = false;
-    for (int32_t i = 0; i < artikel.Anzahl(); ++i)
-        gespeichert = gespeichert || artikel.Artikel(i)->ArtikelNummer > 0;
+    TVeoArtikelListe mitNummer;
+    TVeoArtikelVerwaltung::Etikettierbar(artikel, mitNummer);
     // Without a stored article there is nothing to offer; the label printing
     // says why.
-    if (gespeichert && MeldungFrage(QStringLiteral("Wollen Sie für die (den) eben erfassten "
-                                                   "Artikel Etiketten ausdrucken?")) != Antwort::Ja)
+    if (mitNummer.Anzahl() > 0 &&
+        MeldungFrage(QStringLiteral("Wollen Sie für die (den) eben erfassten Artikel Etiketten "
+                                    "ausdrucken?")) != Antwort::Ja)
         return;
     if (EtikettenAusgeben)
         EtikettenAusgeben(artikel);
@@ -144,18 +141,17 @@ void TFrmArtikelUebersicht::etikettenAnbieten(TVeoArtikelListe& artikel)
 
 void TFrmArtikelUebersicht::ActArtikelKopierenExecute()
 {
-    if (!AktuellerAnbieter || !m_Artikel || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+    if (!AktuellerAnbieter || !m_Artikel || !m_Info ||
+        !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
         return;
-    TVeoArtikel* kopie = m_Artikel->NeuerArtikel();
-    kopie->KopierenVon(*ausgewaehlterArtikel());
-    kopie->Verkauft = false;
+    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    TVeoArtikel* kopie = verwaltung.Kopieren(*ausgewaehlterArtikel());
     if (m_Eingabe.Ausfuehren(kopie) == mrAbbrechen) {
-        m_Artikel->Loeschen(kopie);
+        verwaltung.Verwerfen(kopie);
         kopie = nullptr;
     } else {
-        AktuellerAnbieter->ArtikelListe.Hinzufuegen(kopie);
-        kopie->BoersenNummer = m_Info ? m_Info->BoersenNummer : 0;
-        speichern(); // the copy gets a number of its own
+        verwaltung.Aufnehmen(kopie);
+        speichern(verwaltung); // the copy gets a number of its own
     }
     Aktualisieren();
     if (kopie)
@@ -164,45 +160,40 @@ void TFrmArtikelUebersicht::ActArtikelKopierenExecute()
 
 void TFrmArtikelUebersicht::ActArtikelBearbeitenExecute()
 {
-    if (!m_Artikel || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+    if (!m_Artikel || !m_Info || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
         return;
+    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
     TVeoArtikel* artikel = ausgewaehlterArtikel();
-    artikel->Status = NachAenderung(artikel->Status); // never stored: stays an insert
+    TVeoArtikelVerwaltung::Bearbeiten(artikel);
     m_Eingabe.Ausfuehren(artikel);
-    speichern(); // also after Cancel, with the unchanged values
+    speichern(verwaltung); // also after Cancel, with the unchanged values
     Aktualisieren();
     ArtikelAuswaehlen(artikel);
 }
 
 void TFrmArtikelUebersicht::ActArtikelLoeschenExecute()
 {
-    if (!m_Artikel || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+    if (!m_Artikel || !m_Info || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
         return;
-    TVeoArtikel* artikel = ausgewaehlterArtikel();
-    if (AktuellerAnbieter)
-        AktuellerAnbieter->ArtikelListe.Entfernen(artikel);
-    if (HatZeile(artikel->Status))
-        artikel->Status = Geloescht; // stays in the bazaar's list, its rows go
-    else
-        m_Artikel->Loeschen(artikel); // never stored: nothing to delete in the tables
-    speichern();
+    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    verwaltung.Loeschen(ausgewaehlterArtikel());
+    speichern(verwaltung);
     Aktualisieren();
 }
 
-void TFrmArtikelUebersicht::speichern()
+void TFrmArtikelUebersicht::speichern(TVeoArtikelVerwaltung& verwaltung)
 {
     TVeoFehler fehler;
-    if (!m_Artikel->Speichern(&fehler))
+    if (!verwaltung.Speichern(&fehler))
         MeldungFehler(fehler);
 }
 
 void TFrmArtikelUebersicht::ActEtikettenDruckenExecute()
 {
-    auto liste = std::make_unique<TVeoArtikelListe>();
-    if (m_Check->AuswahlPruefen(m_LivArtikelUebersicht)) {
-        liste->Hinzufuegen(ausgewaehlterArtikel());
-        if (EtikettenAusgeben)
-            EtikettenAusgeben(*liste);
-    }
-    TVeoArtikelListe::Freigeben(std::move(liste), false);
+    if (!m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+        return;
+    TVeoArtikelListe liste; // refers to the selected article
+    liste.Hinzufuegen(ausgewaehlterArtikel());
+    if (EtikettenAusgeben)
+        EtikettenAusgeben(liste);
 }

@@ -15,7 +15,9 @@ class QMenu;
 class TVeDlgArtikel;
 class TVeListenAnsicht;
 class TVeoArtikel;
+class TVeoArtikelBestand;
 class TVeoArtikelListe;
+class TVeoArtikelVerwaltung;
 class TVeoBoersenInfo;
 class TVeoPersonen;
 
@@ -28,7 +30,7 @@ public:
     explicit TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* parent = nullptr);
     ~TFrmArtikelUebersicht() override;
 
-    void DatenSetzen(TVeoArtikelListe* artikel, TVeoBoersenInfo* info);
+    void DatenSetzen(TVeoArtikelBestand* artikel, TVeoBoersenInfo* info);
     void Aktualisieren();
     void AktionenAktivieren(bool aktiv);
     void ArtikelAuswaehlen(TVeoArtikel* artikel);
@@ -55,11 +57,11 @@ public:
 private:
     TVeoArtikel* ausgewaehlterArtikel() const;
     void etikettenAnbieten(TVeoArtikelListe& artikel);
-    void speichern(); // shows what could not be written
+    void speichern(TVeoArtikelVerwaltung& verwaltung); // shows what could not be written
 
     TVeDlgArtikel& m_Eingabe;
     std::unique_ptr<TVeoCheck> m_Check;
     TVeoFormat m_Format;
-    TVeoArtikelListe* m_Artikel = nullptr; // not owned
-    TVeoBoersenInfo* m_Info = nullptr;     // not owned
+    TVeoArtikelBestand* m_Artikel = nullptr; // not owned
+    TVeoBoersenInfo* m_Info = nullptr;       // not owned
 };

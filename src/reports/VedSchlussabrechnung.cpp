@@ -1,7 +1,7 @@
 #include "VedSchlussabrechnung.h"
 
+#include "data/VeoAbrechnung.h"
 #include "data/VeoBoersenInfo.h"
-#include "reports/VepAbschlussdaten.h"
 
 #include <QFrame>
 #include <QGridLayout>

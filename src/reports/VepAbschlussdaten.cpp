@@ -3,9 +3,6 @@
 #include "data/VeoPersonenListe.h"
 #include "platform/Uhr.h"
 
-#include <cstdint>
-#include <utility>
-
 namespace {
 
 const TBerichtSchrift kFett{QStringLiteral("Arial"), 10, true};
@@ -24,38 +21,6 @@ TBerichtBand tabelle(double hoehe, double wertLinks, const QStringList& titel,
 
 } // namespace
 
-void TVeoAbschlussZahlen::Abrechenbare(const TVeoArtikelListe& artikel, TVeoArtikelListe& ziel)
-{
-    for (int32_t i = 0; i < artikel.Anzahl(); ++i)
-        if (artikel.Artikel(i)->Status != Geloescht)
-            ziel.Hinzufuegen(artikel.Artikel(i));
-}
-
-TVeoAbschlussZahlen TVeoAbschlussZahlen::Berechnen(const TVeoBoersenInfo& info,
-                                                   const TVeoArtikelListe& alle)
-{
-    TVeoArtikelListe artikel; // refers to the articles that count
-    Abrechenbare(alle, artikel);
-    TVeoAbschlussZahlen z;
-    z.Umsatz = artikel.Umsatz();
-    z.Gewinn = artikel.GewinnBetrag(info.AbgabeBetrag) + artikel.GewinnProzent(info.AbgabeProzent);
-    z.Angeboten = artikel.Anzahl();
-    z.Verkauft = artikel.AnzahlVerkauft();
-    z.NichtVerkauft = artikel.AnzahlNichtVerkauft();
-    return z;
-}
-
-QString TVeoAbschlussZahlen::ProzentText(double prozent)
-{
-    return QString::number(prozent, 'g', 15);
-}
-
-double TVeoAbschlussZahlen::Auszahlung(double umsatz, double prozent, double betrag)
-{
-    const double x = umsatz - umsatz * (prozent / 100.0);
-    return x - betrag;
-}
-
 void TVeQrpAbschlussdaten::AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
 {
     ArtikelListe = &artikel;
@@ -71,37 +36,17 @@ bool TVeQrpAbschlussdaten::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelLi
 void TVeQrpAbschlussdaten::QuickRepBeforePrint()
 {
     TVeQrpBaseReport::QuickRepBeforePrint();
-    Druckliste = std::make_unique<TVeoArtikelListe>();
-    if (ArtikelListe) {
-        TVeoArtikelListe abrechenbar;
-        TVeoAbschlussZahlen::Abrechenbare(*ArtikelListe, abrechenbar);
-        Druckliste->KopienHinzufuegen(abrechenbar);
-    }
-    // By vendor number (articles without vendor last) and, within a vendor,
-    // by article number: the report reads the same however the list was filled.
-    Druckliste->Sortieren([](const TVeoArtikel* a, const TVeoArtikel* b) {
-        const auto schluessel = [](const TVeoArtikel* x) {
-            return std::make_pair(x->Anbieter ? int64_t{x->Anbieter->PersonenNummer} : INT64_MAX,
-                                  int64_t{x->ArtikelNummer});
-        };
-        return schluessel(a) < schluessel(b) ? -1 : (schluessel(b) < schluessel(a) ? 1 : 0);
-    });
-    m_Abschnitte.clear();
-    const TVeoPersonen* vorheriger = nullptr;
-    for (int32_t i = 0; i < Druckliste->Anzahl(); ++i) {
-        const TVeoPersonen* anbieter = Druckliste->Artikel(i)->Anbieter;
-        if (i == 0 || anbieter != vorheriger)
-            m_Abschnitte.push_back({i, i});
-        m_Abschnitte.back().bis = i + 1;
-        vorheriger = anbieter;
-    }
+    // The run reads copies made now, whatever happens to the list meanwhile.
+    Druckliste = std::make_unique<TVeoArtikelBestand>();
+    if (ArtikelListe)
+        Druckliste->KopienHinzufuegen(*ArtikelListe);
+    m_Abrechnung = std::make_unique<TVeoAbrechnung>(*BoersenInfo, *Druckliste);
 }
 
 void TVeQrpAbschlussdaten::QuickRepAfterPrint()
 {
-    m_Abschnitte.clear();
-    if (Druckliste)
-        TVeoArtikelListe::Freigeben(std::move(Druckliste), true);
+    m_Abrechnung.reset();
+    Druckliste.reset();
 }
 
 void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
@@ -113,8 +58,7 @@ void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
         .text(10.58, 38.10, QStringLiteral("Allgemeine Böresendaten"), kFett);
     aufbau.band(daten);
     aufbau.band(QrBndDatenBeforePrint());
-    const TVeoAbschlussZahlen z =
-        TVeoAbschlussZahlen::Berechnen(*BoersenInfo, ArtikelListe ? *ArtikelListe : *Druckliste);
+    const TVeoAbschlussZahlen& z = m_Abrechnung->Zahlen();
     aufbau.band(tabelle(
         63.50, 76.20,
         {QStringLiteral("Umsatz"), QStringLiteral("Gewinn"),
@@ -122,10 +66,10 @@ void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
          QStringLiteral("Anzahl nicht verkaufte Artikel")},
         {m_Format.PreisText(z.Umsatz), m_Format.PreisText(z.Gewinn), QString::number(z.Angeboten),
          QString::number(z.Verkauft), QString::number(z.NichtVerkauft)}));
-    for (const Abschnitt& a : m_Abschnitte) {
+    for (const TVeoAbrechnung::Abschnitt& a : m_Abrechnung->Abschnitte()) {
         aufbau.band(QrBndAnbieterDataBeforePrint(a));
-        for (int32_t j = a.von; j < a.bis; ++j)
-            aufbau.band(QrBndArtikelDataBeforePrint(j));
+        for (const TVeoArtikel* artikel : a.Artikel)
+            aufbau.band(QrBndArtikelDataBeforePrint(*artikel));
         aufbau.band(QrBndTotalBeforePrint(a));
     }
 }
@@ -145,9 +89,10 @@ TBerichtBand TVeQrpAbschlussdaten::QrBndDatenBeforePrint() const
     return band;
 }
 
-TBerichtBand TVeQrpAbschlussdaten::QrBndAnbieterDataBeforePrint(const Abschnitt& abschnitt) const
+TBerichtBand
+TVeQrpAbschlussdaten::QrBndAnbieterDataBeforePrint(const TVeoAbrechnung::Abschnitt& abschnitt) const
 {
-    const TVeoPersonen* v = Druckliste->Artikel(abschnitt.von)->Anbieter;
+    const TVeoPersonen* v = abschnitt.Anbieter;
     const QString name = v ? QStringLiteral("%1 (%2 %3)").arg(v->Initialen, v->Vorname, v->Name)
                            : QStringLiteral("Ohne Anbieter");
     TBerichtBand band(35.98, kBandBreite);
@@ -162,9 +107,9 @@ TBerichtBand TVeQrpAbschlussdaten::QrBndAnbieterDataBeforePrint(const Abschnitt&
     return band;
 }
 
-TBerichtBand TVeQrpAbschlussdaten::QrBndArtikelDataBeforePrint(int32_t j) const
+TBerichtBand TVeQrpAbschlussdaten::QrBndArtikelDataBeforePrint(const TVeoArtikel& artikel) const
 {
-    const TVeoArtikel* a = Druckliste->Artikel(j);
+    const TVeoArtikel* a = &artikel;
     TBerichtBand band(8.47, kBandBreite);
     band.textImFeld(14.82, 2.12, 43.13, m_Format.BarcodeText(a->ArtikelNummer), Qt::AlignLeft)
         // A description wider than its box ends in "…" rather than in half a letter.
@@ -177,17 +122,11 @@ TBerichtBand TVeQrpAbschlussdaten::QrBndArtikelDataBeforePrint(int32_t j) const
     return band;
 }
 
-TBerichtBand TVeQrpAbschlussdaten::QrBndTotalBeforePrint(const Abschnitt& abschnitt) const
+TBerichtBand
+TVeQrpAbschlussdaten::QrBndTotalBeforePrint(const TVeoAbrechnung::Abschnitt& abschnitt) const
 {
-    // The section holds exactly the vendor's articles in print-list order, so
-    // this sum equals UmsatzVon over the print list, without a pass per vendor.
-    double umsatz = 0.0;
-    for (int32_t j = abschnitt.von; j < abschnitt.bis; ++j)
-        if (Druckliste->Artikel(j)->Verkauft)
-            umsatz += Druckliste->Artikel(j)->Preis;
-    const bool mitAnbieter = Druckliste->Artikel(abschnitt.von)->Anbieter != nullptr;
-    const double auszahlung = TVeoAbschlussZahlen::Auszahlung(
-        umsatz, BoersenInfo->AbgabeProzent, mitAnbieter ? BoersenInfo->AbgabeBetrag : 0.0);
+    const double umsatz = abschnitt.Umsatz;
+    const double auszahlung = abschnitt.Auszahlung;
     TBerichtBand band(27.52, kBandBreite);
     band.linieOben(TBerichtLinie::Schwarz)
         .text(124.88, 4.23, QStringLiteral("Total Umsatz"))

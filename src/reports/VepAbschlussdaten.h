@@ -1,37 +1,16 @@
 #pragma once
-// The final settlement: its figures, and the closing report with a first
-// page of bazaar data and statistics and one section per vendor (each on a
-// new page) listing all of the vendor's articles with the vendor's turnover
-// and the amount due after both levies. Articles without a vendor (their
-// vendor was deleted) are counted in the figures and listed last in a
-// section "Ohne Anbieter", without fixed levy.
+// The closing report: a first page of bazaar data and statistics and one
+// section per vendor (each on a new page) listing all of the vendor's
+// articles with the vendor's turnover and the amount due after both levies,
+// as TVeoAbrechnung computes them; articles without a vendor last, under
+// "Ohne Anbieter". This report only lays them out.
 
+#include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoFormat.h"
 #include "reports/VepBaseReport.h"
 
 #include <memory>
-
-// The settlement figures of a bazaar, computed from its article list.
-// Deleted articles do not count: after a restart they are gone.
-struct TVeoAbschlussZahlen
-{
-    double Umsatz = 0.0; // sum of the sold articles' prices
-    double Gewinn = 0.0; // fixed levy + percentage levy
-    int32_t Angeboten = 0;
-    int32_t Verkauft = 0;
-    int32_t NichtVerkauft = 0;
-
-    static TVeoAbschlussZahlen Berechnen(const TVeoBoersenInfo& info,
-                                         const TVeoArtikelListe& artikel);
-    // Appends the articles of the list that count (not deleted) to ziel,
-    // which only refers to them.
-    static void Abrechenbare(const TVeoArtikelListe& artikel, TVeoArtikelListe& ziel);
-    // A percentage in the shortest general form: 5 shows as 5, 7.5 as 7.5.
-    static QString ProzentText(double prozent);
-    // What is due to a vendor of this turnover: U - U * (p / 100) - A.
-    static double Auszahlung(double umsatz, double prozent, double betrag);
-};
 
 class TVeQrpAbschlussdaten : public TVeQrpBaseReport
 {
@@ -49,18 +28,13 @@ protected:
     QString Auftragsname() const override { return QStringLiteral("VEK-Schlussabrechnung"); }
 
 private:
-    struct Abschnitt
-    {
-        int32_t von = 0; // first entry in the print list
-        int32_t bis = 0; // one past the last entry
-    };
-
     TBerichtBand QrBndDatenBeforePrint() const;
-    TBerichtBand QrBndAnbieterDataBeforePrint(const Abschnitt& abschnitt) const;
-    TBerichtBand QrBndArtikelDataBeforePrint(int32_t j) const;
-    TBerichtBand QrBndTotalBeforePrint(const Abschnitt& abschnitt) const;
+    TBerichtBand QrBndAnbieterDataBeforePrint(const TVeoAbrechnung::Abschnitt& abschnitt) const;
+    TBerichtBand QrBndArtikelDataBeforePrint(const TVeoArtikel& artikel) const;
+    TBerichtBand QrBndTotalBeforePrint(const TVeoAbrechnung::Abschnitt& abschnitt) const;
 
-    std::unique_ptr<TVeoArtikelListe> Druckliste; // sorted copies, owned during a run
-    std::vector<Abschnitt> m_Abschnitte;
+    // During a run: the copies the report reads (owned), and their settlement.
+    std::unique_ptr<TVeoArtikelBestand> Druckliste;
+    std::unique_ptr<TVeoAbrechnung> m_Abrechnung;
     TVeoFormat m_Format;
 };

@@ -36,7 +36,7 @@ TBerichtDokument TVepQrEtikettenReport::Erzeugen(const TVeoArtikelListe& liste,
 void TVepQrEtikettenReport::EtikettenListeAufbauen(const TVeoArtikelListe& liste,
                                                    int32_t uebersprungen)
 {
-    Druckliste = std::make_unique<TVeoArtikelListe>();
+    Druckliste = std::make_unique<TVeoArtikelBestand>();
     for (int32_t i = 0; i < uebersprungen; ++i)
         Druckliste->NeuerArtikel(); // a placeholder: number 0 prints nothing
     Druckliste->KopienHinzufuegen(liste);
@@ -105,6 +105,5 @@ void TVepQrEtikettenReport::EtikettLeeren(int spalte)
 void TVepQrEtikettenReport::QuickRepAfterPrint()
 {
     Registry.reset();
-    if (Druckliste)
-        TVeoArtikelListe::Freigeben(std::move(Druckliste), true);
+    Druckliste.reset(); // frees the placeholders and copies
 }

@@ -45,7 +45,7 @@ private:
     void EtikettLeeren(int spalte);
     void QuickRepAfterPrint();
 
-    std::unique_ptr<TVeoArtikelListe> Druckliste; // owns the placeholders and copies
+    std::unique_ptr<TVeoArtikelBestand> Druckliste; // the placeholders and copies of a run
     std::unique_ptr<TVeoRegistry> Registry;
     Etikett m_Etiketten[3];
     int m_Zeilen = 0;

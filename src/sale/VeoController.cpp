@@ -1,5 +1,6 @@
 #include "VeoController.h"
 
+#include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoFormat.h"
 #include "platform/Meldung.h"
@@ -28,7 +29,7 @@ TVeoController::TVeoController(TVeoControllerPartner& partner) : m_Partner(partn
     BoersenInfo = std::make_unique<TVeoBoersenInfo>();
     VerkaufOffen = false;
     Verkauf = nullptr;
-    BoersenArtikel = std::make_unique<TVeoArtikelListe>();
+    BoersenArtikel = std::make_unique<TVeoArtikelBestand>();
     AnbieterListe = std::make_unique<TVeoPersonenListe>();
     beimStartLaden();
 }
@@ -81,12 +82,8 @@ bool TVeoController::ErfassenMoeglich()
     return !ladefehlerMelden();
 }
 
-TVeoController::~TVeoController()
-{
-    // The owning lists free their records; the sale lists only refer to them.
-    BoersenArtikel->Leeren();
-    AnbieterListe->Leeren();
-}
+// The owning lists free their records; the sale lists only refer to them.
+TVeoController::~TVeoController() = default;
 
 void TVeoController::ArtikelVerkaufen(QChar zeichen)
 {
@@ -99,15 +96,16 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
         return;
     }
     const int32_t nummer = m_Partner.ArtikelCodeLesen(zeichen.digitValue());
-    TVeoArtikel* artikel = nummer > 0 ? BoersenArtikel->Suchen(nummer) : nullptr;
-    // A deleted article stays in the list until the next bazaar; it is not sold.
-    if (!artikel || artikel->Status == Geloescht) {
+    TVeoArtikel* artikel = nullptr;
+    switch (BoersenArtikel->ZumVerkauf(nummer, &artikel)) {
+    case TVeoArtikelBestand::Verkaufbar::Unbekannt:
         MeldungFehler(QStringLiteral("Artikelnummer unbekannt!"));
         return;
-    }
-    if (artikel->Verkauft) {
+    case TVeoArtikelBestand::Verkaufbar::BereitsVerkauft:
         MeldungFehler(QStringLiteral("Artikel wurde bereits verkauft"));
         return;
+    case TVeoArtikelBestand::Verkaufbar::Ja:
+        break;
     }
     if (!VerkaufOffen) {
         Verkauf = BoersenInfo->Verkaeufe.NeueListe();
@@ -115,8 +113,7 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
         m_Partner.ZustandSetzen(VerkaufLaeuft);
     }
     Verkauf->Hinzufuegen(artikel);
-    artikel->Verkauft = true;
-    artikel->Status = NachAenderung(artikel->Status);
+    artikel->Verkaufen();
     m_Partner.VerkaufAnzeigen(false);
 }
 
@@ -140,10 +137,7 @@ void TVeoController::LetztenArtikelEntfernen()
         return;
     const int32_t letzter = Verkauf->Anzahl() - 1;
     TVeoArtikel* artikel = Verkauf->Artikel(letzter);
-    // An article deleted meanwhile stays deleted: taking it back must not
-    // bring it back for sale.
-    artikel->Status = NachAenderung(artikel->Status);
-    artikel->Verkauft = false;
+    artikel->Zuruecknehmen(); // one deleted meanwhile stays deleted
     Verkauf->EntfernenAn(letzter);
     TVeoFehler f;
     BoersenArtikel->Speichern(&f);
@@ -273,13 +267,9 @@ void TVeoController::EtikettenAusgeben(TVeoArtikelListe& artikel)
     // print as blank places and still use them up.
     TVeoArtikelListe gespeichert; // refers to the caller's articles
     QStringList ohneNummer;
-    for (int32_t i = 0; i < artikel.Anzahl(); ++i) {
-        TVeoArtikel* a = artikel.Artikel(i);
-        if (a->ArtikelNummer > 0)
-            gespeichert.Hinzufuegen(a);
-        else
-            ohneNummer.append(QStringLiteral("„%1“").arg(a->Beschreibung));
-    }
+    TVeoArtikelVerwaltung::Etikettierbar(artikel, gespeichert, &ohneNummer);
+    for (QString& beschreibung : ohneNummer)
+        beschreibung = QStringLiteral("„%1“").arg(beschreibung);
     if (!ohneNummer.isEmpty())
         MeldungFehler(
             QStringLiteral("Für %1 können keine Etiketten gedruckt werden, weil %2 "

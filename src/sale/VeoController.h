@@ -75,8 +75,8 @@ public:
     TVeoController& operator=(const TVeoController&) = delete;
 
     std::unique_ptr<TVeoPersonenListe> AnbieterListe;
-    TVeoArtikelListe* Verkauf = nullptr; // the open or last closed sale; not owned
-    std::unique_ptr<TVeoArtikelListe> BoersenArtikel;
+    TVeoArtikelListe* Verkauf = nullptr;                // the open or last closed sale; not owned
+    std::unique_ptr<TVeoArtikelBestand> BoersenArtikel; // owns the bazaar's articles
     std::unique_ptr<TVeoBoersenInfo> BoersenInfo;
     bool VerkaufOffen = false;
     std::unique_ptr<TVeoRegistry> Registry;

@@ -103,8 +103,8 @@ void TVeoProgrammPartner::AnbieterUebersicht(int modus, TVeoPersonenListe& anbie
         AnbieterUebersichtDialog->Ausfuehren(modus, anbieter);
 }
 
-void TVeoProgrammPartner::ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel,
-                                            TVeoBoersenInfo& info)
+void TVeoProgrammPartner::ArtikelUebersicht(TVeoPersonenListe& anbieter,
+                                            TVeoArtikelBestand& artikel, TVeoBoersenInfo& info)
 {
     if (ArtikelUebersichtDialog)
         ArtikelUebersichtDialog->Ausfuehren(anbieter, artikel, info);

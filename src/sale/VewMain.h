@@ -30,7 +30,7 @@ public:
     virtual int PasswortAendern() = 0;
     // Vendor overview: modus 0 to browse, 1 to start entering a new vendor.
     virtual void AnbieterUebersicht(int modus, TVeoPersonenListe& anbieter) = 0;
-    virtual void ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel,
+    virtual void ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
                                    TVeoBoersenInfo& info) = 0;
     virtual void Einstellungen() = 0;
     virtual void Info() = 0;

@@ -22,7 +22,7 @@
 namespace {
 
 // The next five unsold articles of bazaar 1 from position naechster on.
-std::vector<TVeoArtikel*> naechsterVerkauf(const TVeoArtikelListe& artikel, int32_t& naechster)
+std::vector<TVeoArtikel*> naechsterVerkauf(const TVeoArtikelBestand& artikel, int32_t& naechster)
 {
     std::vector<TVeoArtikel*> posten;
     for (; posten.size() < 5 && naechster < artikel.Anzahl(); ++naechster) {
@@ -42,7 +42,7 @@ void zeile(const char* text, int zahl = -1)
     std::fflush(stdout);
 }
 
-int verkaufen(TVeoArtikelListe& artikel, TVeoPersonen* anbieter)
+int verkaufen(TVeoArtikelBestand& artikel, TVeoPersonen* anbieter)
 {
     int32_t verkauft = 0;
     for (int32_t i = 0; i < artikel.Anzahl(); ++i)
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         return 2;
     TVeObDatenModul modul(QString::fromLocal8Bit(argv[1]));
     TVeoPersonenListe personen;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     int ergebnis = 3;
     if (personen.Laden() && artikel.Laden(1) &&
         TVeoDatenbank().AnbieterZuordnen(artikel, personen) && personen.Suchen(1))

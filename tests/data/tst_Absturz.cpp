@@ -49,7 +49,7 @@ bool Grundbestand(TestDatenordner& ordner)
     TVeoPersonen* anbieter = personen.NeuePerson();
     anbieter->PersonenNummer = 1;
     anbieter->Initialen = QStringLiteral("AB");
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     for (int i = 0; i < kArtikel; ++i) {
         TVeoArtikel* a = artikel.NeuerArtikel();
         a->Status = Neu;

@@ -29,7 +29,7 @@ bool Grundbestand(TestDatenordner& ordner, int fuellartikel)
     TVeoPersonen* anbieter = personen.NeuePerson();
     anbieter->PersonenNummer = 1;
     anbieter->Initialen = QStringLiteral("AB");
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     for (int i = 0; i < 3 + fuellartikel; ++i) {
         TVeoArtikel* a = artikel.NeuerArtikel();
         a->Status = Neu;
@@ -49,7 +49,7 @@ bool Grundbestand(TestDatenordner& ordner, int fuellartikel)
 struct Bestand
 {
     TVeoPersonenListe personen;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     std::vector<TVeoArtikel*> neue;
 
     ~Bestand()
@@ -397,7 +397,7 @@ void TestTabellenfehler::beschaedigteDateiBeimStart()
     QCOMPARE(meldungen.Texte(), QStringList());
 
     // Every use of the article table fails clearly and writes nothing.
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     TVeoFehler fehler;
     QVERIFY(!artikel.Laden(1, &fehler));
     meldung =

@@ -23,7 +23,7 @@ bool geteilt(const QString& text)
     return !text.isDetached();
 }
 
-TVeoArtikel* artikel(TVeoArtikelListe& liste, int32_t nummer, double preis = 0.0,
+TVeoArtikel* artikel(TVeoArtikelBestand& liste, int32_t nummer, double preis = 0.0,
                      bool verkauft = false, TVeoPersonen* anbieter = nullptr)
 {
     TVeoArtikel* a = liste.NeuerArtikel();
@@ -109,7 +109,8 @@ void TestVeoArtikelListe::leereListe()
 
 void TestVeoArtikelListe::hinzufuegenUndNeuerArtikel()
 {
-    TVeoArtikelListe eigentuemer, andere;
+    TVeoArtikelBestand eigentuemer;
+    TVeoArtikelListe andere;
     TVeoArtikel* neu = eigentuemer.NeuerArtikel();
     QCOMPARE(eigentuemer.Anzahl(), 1);
     QCOMPARE(eigentuemer.Artikel(0), neu);
@@ -133,7 +134,7 @@ void TestVeoArtikelListe::hinzufuegenUndNeuerArtikel()
 void TestVeoArtikelListe::kopieHinzufuegen()
 {
     TVeoPersonen anbieter;
-    TVeoArtikelListe quelle, kopien;
+    TVeoArtikelBestand quelle, kopien;
     TVeoArtikel* original = artikel(quelle, 42, 22.5, true, &anbieter);
     original->Beschreibung = QStringLiteral("Kinderwagen");
     original->Status = Geaendert;
@@ -159,7 +160,7 @@ void TestVeoArtikelListe::kopieHinzufuegen()
 
 void TestVeoArtikelListe::kopienHinzufuegen()
 {
-    TVeoArtikelListe quelle, kopien;
+    TVeoArtikelBestand quelle, kopien;
     artikel(quelle, 3);
     artikel(quelle, 1);
     artikel(quelle, 2);
@@ -199,7 +200,8 @@ void TestVeoArtikelListe::kopierenVon()
 
 void TestVeoArtikelListe::entfernenNimmtErsteReferenz()
 {
-    TVeoArtikelListe eigentuemer, liste;
+    TVeoArtikelBestand eigentuemer;
+    TVeoArtikelListe liste;
     TVeoArtikel* a = artikel(eigentuemer, 1, 2.0);
     TVeoArtikel* b = artikel(eigentuemer, 2);
     liste.Hinzufuegen(a);
@@ -219,7 +221,7 @@ void TestVeoArtikelListe::entfernenNimmtErsteReferenz()
 
 void TestVeoArtikelListe::loeschen()
 {
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     const QString text = marke("Loeschen");
     TVeoArtikel* a = artikel(liste, 1);
     a->Beschreibung = text;
@@ -254,7 +256,8 @@ void TestVeoArtikelListe::entfernenAn()
 {
     QFETCH(int, index);
     QFETCH(QList<int>, bleiben);
-    TVeoArtikelListe eigentuemer, liste;
+    TVeoArtikelBestand eigentuemer;
+    TVeoArtikelListe liste;
     for (int n : {1, 2, 3})
         liste.Hinzufuegen(artikel(eigentuemer, n, n));
 
@@ -266,7 +269,8 @@ void TestVeoArtikelListe::entfernenAn()
 
 void TestVeoArtikelListe::suchenFindetLetztenEintrag()
 {
-    TVeoArtikelListe eigentuemer, liste;
+    TVeoArtikelBestand eigentuemer;
+    TVeoArtikelListe liste;
     TVeoArtikel* frueher = artikel(eigentuemer, 5);
     TVeoArtikel* anderer = artikel(eigentuemer, 6);
     TVeoArtikel* spaeter = artikel(eigentuemer, 5);
@@ -297,6 +301,12 @@ void TestVeoArtikelListe::suchenFindetLetztenEintrag()
     QCOMPARE(liste.Suchen(8), frueher);
     anderer->ArtikelNummer = 8;
     QCOMPARE(liste.Suchen(8), anderer);
+    // The bestand looks them up in its index, which a number changed on an
+    // article makes stale.
+    QCOMPARE(eigentuemer.Suchen(8), anderer);
+    anderer->ArtikelNummer = 9;
+    QCOMPARE(eigentuemer.Suchen(8), frueher);
+    QCOMPARE(eigentuemer.Suchen(9), anderer);
     eigentuemer.Leeren();
 }
 
@@ -310,32 +320,30 @@ void TestVeoArtikelListe::suchenWieLinearesSuchen_data()
 void TestVeoArtikelListe::suchenWieLinearesSuchen()
 {
     // Random edits with few distinct numbers, so duplicates are common;
-    // after every edit Suchen must agree with a search from the end.
+    // after every edit the bestand's indexed Suchen must agree with a search
+    // from the end.
     QFETCH(quint32, saat);
     QRandomGenerator zufall(saat);
-    TVeoArtikelListe eigentuemer, liste;
+    TVeoArtikelBestand liste;
     for (int schritt = 0; schritt < 3000; ++schritt) {
         const int n = liste.Anzahl();
         switch (zufall.bounded(8)) {
         case 0:
         case 1:
-            liste.Hinzufuegen(artikel(eigentuemer, zufall.bounded(12)));
+            artikel(liste, zufall.bounded(12));
             break;
         case 2:
             if (n > 0)
                 liste.Artikel(zufall.bounded(n))->ArtikelNummer = zufall.bounded(12);
             break;
         case 3:
-            if (n > 0)
-                liste.EntfernenAn(zufall.bounded(n));
-            break;
         case 4:
             if (n > 0)
-                liste.Entfernen(liste.Artikel(zufall.bounded(n)));
+                liste.Loeschen(liste.Artikel(zufall.bounded(n)));
             break;
         case 5:
-            if (n > 0) // an entry that already stands in the list, again
-                liste.Hinzufuegen(liste.Artikel(zufall.bounded(n)));
+            if (n > 0) // a copy of an entry, with its number
+                liste.KopieHinzufuegen(liste.Artikel(zufall.bounded(n)));
             break;
         case 6:
             liste.Sortieren([](const TVeoArtikel* a, const TVeoArtikel* b) {
@@ -348,13 +356,12 @@ void TestVeoArtikelListe::suchenWieLinearesSuchen()
         const int32_t gesucht = zufall.bounded(13);
         QCOMPARE(liste.Suchen(gesucht), linearSuchen(liste, gesucht));
     }
-    eigentuemer.Leeren();
 }
 
 void TestVeoArtikelListe::summenUndAnzahlen()
 {
     TVeoPersonen x, y;
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     artikel(liste, 1, 0.1, true, &x);
     artikel(liste, 2, 0.2, true, &y);
     artikel(liste, 3, 0.3, false, &x);
@@ -398,7 +405,7 @@ void TestVeoArtikelListe::gewinnBetrag()
     QFETCH(double, betrag);
     QFETCH(double, gewinn);
     TVeoPersonen personen[26];
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     for (const Posten& p : posten)
         artikel(liste, 0, p.Preis, p.Verkauft,
                 p.Anbieter == '-' ? nullptr : &personen[p.Anbieter - 'A']);
@@ -408,7 +415,7 @@ void TestVeoArtikelListe::gewinnBetrag()
 
 void TestVeoArtikelListe::gewinnProzent()
 {
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     artikel(liste, 1, 1.0, true);
     artikel(liste, 2, 0.25, true);
     artikel(liste, 3, 100.0, false);
@@ -422,7 +429,7 @@ void TestVeoArtikelListe::abrechnungsBeispiel()
 {
     // Levy 10 percent and 5 per vendor: X sold 30 and 20, Y nothing, Z 3.
     TVeoPersonen x, y, z;
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     artikel(liste, 1, 30.0, true, &x);
     artikel(liste, 2, 12.0, false, &y);
     artikel(liste, 3, 3.0, true, &z);
@@ -441,7 +448,7 @@ void TestVeoArtikelListe::nachAnbieterSortieren()
     p[1].PersonenNummer = 1;
     p[2].PersonenNummer = INT32_MAX; // no overflow in the comparison
     p[3].PersonenNummer = 2;
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     artikel(liste, 10, 0, false, &p[0]);
     artikel(liste, 11); // without vendor
     artikel(liste, 12, 0, false, &p[2]);
@@ -455,7 +462,7 @@ void TestVeoArtikelListe::nachAnbieterSortieren()
 
 void TestVeoArtikelListe::leerenGibtArtikelFrei()
 {
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     const QString text = marke("Leeren");
     artikel(liste, 1)->Beschreibung = text;
     artikel(liste, 2)->Beschreibung = text;
@@ -473,37 +480,40 @@ void TestVeoArtikelListe::leerenGibtArtikelFrei()
 void TestVeoArtikelListe::freigeben_data()
 {
     QTest::addColumn<bool>("mitArtikeln");
-    QTest::newRow("mit artikeln") << true;
-    QTest::newRow("ohne artikel") << false;
+    QTest::newRow("Bestand: mit Artikeln") << true;
+    QTest::newRow("Liste: ohne Artikel") << false;
 }
 
+// Ownership is in the type: a bestand frees its articles with itself, a
+// list that only refers leaves them.
 void TestVeoArtikelListe::freigeben()
 {
     QFETCH(bool, mitArtikeln);
-    TVeoArtikelListe eigentuemer;
+    TVeoArtikelBestand eigentuemer;
     const QString text = marke("Freigeben");
     TVeoArtikel* a = artikel(eigentuemer, 1, 9.5);
     a->Beschreibung = text;
 
-    auto liste = std::make_unique<TVeoArtikelListe>();
-    if (mitArtikeln)
-        liste->NeuerArtikel()->Beschreibung = text; // owned by the list
-    else
+    if (mitArtikeln) {
+        auto bestand = std::make_unique<TVeoArtikelBestand>();
+        bestand->NeuerArtikel()->Beschreibung = text; // owned by the bestand
+        bestand.reset();
+    } else {
+        auto liste = std::make_unique<TVeoArtikelListe>();
         liste->Hinzufuegen(a); // a selection: refers only
-
-    TVeoArtikelListe::Freigeben(std::move(liste), mitArtikeln);
+        liste.reset();
+    }
     QVERIFY(geteilt(text)); // the article of the owner is still there
     QCOMPARE(a->Preis, 9.5);
     a->Beschreibung.clear();
-    // Only the freed list's own article could still hold the text.
+    // Only the freed bestand's own article could still hold the text.
     QVERIFY(!geteilt(text));
-    eigentuemer.Leeren();
 }
 
 void TestVeoArtikelListe::kopienEinesVerkaufsFreigeben()
 {
     TVeoPersonen anbieter;
-    TVeoArtikelListe boerse;
+    TVeoArtikelBestand boerse;
     const QString text = marke("Verkauf");
     TVeoArtikel* a = artikel(boerse, 1, 4.0, true, &anbieter);
     TVeoArtikel* b = artikel(boerse, 2, 6.0, true, &anbieter);
@@ -512,10 +522,10 @@ void TestVeoArtikelListe::kopienEinesVerkaufsFreigeben()
     verkauf.Hinzufuegen(a);
     verkauf.Hinzufuegen(b);
 
-    auto druckliste = std::make_unique<TVeoArtikelListe>();
+    auto druckliste = std::make_unique<TVeoArtikelBestand>();
     druckliste->KopienHinzufuegen(verkauf);
     druckliste->NeuerArtikel(); // a blank label position
-    TVeoArtikelListe::Freigeben(std::move(druckliste), true);
+    druckliste.reset();         // frees the copies
 
     QCOMPARE(nummern(verkauf), (QList<int>{1, 2}));
     QCOMPARE(verkauf.Total(), 10.0);
@@ -529,7 +539,7 @@ void TestVeoArtikelListe::kopienEinesVerkaufsFreigeben()
 
 void TestVeoArtikelListe::listeVonArtikelListen()
 {
-    TVeoArtikelListe boerse;
+    TVeoArtikelBestand boerse;
     const QString text = marke("Verkaeufe");
     TVeoArtikel* a = artikel(boerse, 1, 3.0);
     a->Beschreibung = text;

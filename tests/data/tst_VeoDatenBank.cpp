@@ -66,7 +66,7 @@ QList<int> nummern(const TVeoArtikelListe& liste)
     return n;
 }
 
-TVeoArtikel* neuerArtikel(TVeoArtikelListe& liste, const QString& beschreibung, double preis,
+TVeoArtikel* neuerArtikel(TVeoArtikelBestand& liste, const QString& beschreibung, double preis,
                           TVeoPersonen* anbieter, int32_t boerse = 2, int32_t status = Neu)
 {
     TVeoArtikel* a = liste.NeuerArtikel();
@@ -228,7 +228,7 @@ void TestVeoDatenBank::nurFehlendeDateiWirdNeuAngelegt()
     QCOMPARE(SqlAusfuehren(datei("Anbieter.db"), "SELECT count(*) FROM Anbieter"),
              QStringList{"6"});
 
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
     QCOMPARE(artikel.Anzahl(), 0);
     TVeoPersonenListe personen;
@@ -266,7 +266,7 @@ void TestVeoDatenBank::leereDatenbankUndFremdeDatei()
              qPrintable(start[0].Text()));
 
     // The other tables work; the foreign file is reported on use.
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 1));
     TVeoPersonenListe personen;
     TVeoFehler fehler;
@@ -337,7 +337,7 @@ void TestVeoDatenBank::leereTabellen()
     personen.NeuePerson(); // loading replaces what was there
     QVERIFY(m_Db.PersonenLaden(personen));
     QCOMPARE(personen.Anzahl(), 0);
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     artikel.NeuerArtikel();
     QVERIFY(m_Db.ArtikelLaden(artikel, 0));
     QCOMPARE(artikel.Anzahl(), 0);
@@ -451,7 +451,7 @@ void TestVeoDatenBank::artikelLadenUndAnbieterZuordnen()
     QCOMPARE(ab->Status, int32_t(Unveraendert));
     QCOMPARE(cd->Name, QString()); // empty columns read as empty texts
 
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
     QCOMPARE(nummern(artikel), (QList<int>{3, 4, 5, 6, 7}));
     const TVeoArtikel* jacke = artikel.Artikel(0);
@@ -480,7 +480,7 @@ void TestVeoDatenBank::neueArtikelEinfuegen()
     zweiBoersenAnlegen();
     TVeoPersonenListe personen;
     QVERIFY(m_Db.PersonenLaden(personen));
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
     QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
 
@@ -518,7 +518,7 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
     SqlAusfuehren(datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (4, 8)");
     TVeoPersonenListe personen;
     QVERIFY(m_Db.PersonenLaden(personen));
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
     QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
 
@@ -560,7 +560,7 @@ void TestVeoDatenBank::personenSpeichern()
                   "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (9, 'EF')");
     TVeoPersonenListe personen;
     QVERIFY(m_Db.PersonenLaden(personen));
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
     QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
     TVeoPersonen* ab = personen.Suchen(7);
@@ -619,7 +619,7 @@ void TestVeoDatenBank::texteWerdenGekuerzt()
     p->Plz = lang;
     p->Ort = lang;
     QVERIFY(m_Db.PersonenSpeichern(personen));
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     TVeoArtikel* a = neuerArtikel(artikel, lang, 1.0, p, 1);
     QVERIFY(m_Db.ArtikelSpeichern(artikel));
     TVeoBoersenInfo info;
@@ -646,7 +646,7 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
     zweiBoersenAnlegen();
     TVeoPersonenListe personen;
     QVERIFY(m_Db.PersonenLaden(personen));
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
     TVeoArtikel* vorher = neuerArtikel(artikel, "Hose", 3.5, personen.Suchen(7));
     TVeoArtikel* leer = neuerArtikel(artikel, QString(), 2.0, personen.Suchen(7));
@@ -728,7 +728,7 @@ void TestVeoDatenBank::zeileFehlt()
                   "'1899-12-30', 1)");
     TVeoPersonenListe personen;
     QVERIFY(m_Db.PersonenLaden(personen));
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
     QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
     TVeoBoersenInfo info;

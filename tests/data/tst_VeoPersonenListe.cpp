@@ -65,7 +65,6 @@ private slots:
     void zuweisen();
     void enthaeltUndLoeschen();
     void leerenGibtPersonenFreiNichtIhreArtikel();
-    void freigeben_data();
     void freigeben();
 };
 
@@ -313,10 +312,11 @@ void TestVeoPersonenListe::enthaeltUndLoeschen()
     TVeoPersonen* b = person(liste, 2, QStringLiteral("B"));
     b->Name = text;
     TVeoPersonen andere;
-    auswahl.Hinzufuegen(b);
+    person(auswahl, 2, QStringLiteral("B")); // the same values, another person
     QVERIFY(liste.Enthaelt(a));
     QVERIFY(!liste.Enthaelt(&andere));
     QVERIFY(!auswahl.Enthaelt(a));
+    QVERIFY(!auswahl.Enthaelt(b));
 
     liste.Loeschen(b);
     QCOMPARE(initialen(liste), QStringList{"A"});
@@ -332,7 +332,7 @@ void TestVeoPersonenListe::enthaeltUndLoeschen()
 
 void TestVeoPersonenListe::leerenGibtPersonenFreiNichtIhreArtikel()
 {
-    TVeoArtikelListe boerse;
+    TVeoArtikelBestand boerse;
     TVeoArtikel* artikel = boerse.NeuerArtikel();
     artikel->Preis = 12.5;
     const QString artikelText = marke("Artikel");
@@ -352,31 +352,20 @@ void TestVeoPersonenListe::leerenGibtPersonenFreiNichtIhreArtikel()
     boerse.Leeren();
 }
 
-void TestVeoPersonenListe::freigeben_data()
-{
-    QTest::addColumn<bool>("mitPersonen");
-    QTest::newRow("mit personen") << true;
-    QTest::newRow("ohne personen") << false;
-}
-
+// The list owns its persons: destroyed, it frees them, and only them.
 void TestVeoPersonenListe::freigeben()
 {
-    QFETCH(bool, mitPersonen);
     TVeoPersonenListe eigentuemer;
     const QString text = marke("Freigeben");
     TVeoPersonen* p = person(eigentuemer, 1, text);
 
     auto liste = std::make_unique<TVeoPersonenListe>();
-    if (mitPersonen)
-        person(*liste, 2, text);
-    else
-        liste->Hinzufuegen(p);
-    TVeoPersonenListe::Freigeben(std::move(liste), mitPersonen);
+    person(*liste, 2, text);
+    liste.reset();
 
     QVERIFY(geteilt(text)); // the owner's person is still there
     p->Initialen.clear();
     QVERIFY(!geteilt(text));
-    eigentuemer.Leeren();
 }
 
 QTEST_GUILESS_MAIN(TestVeoPersonenListe)

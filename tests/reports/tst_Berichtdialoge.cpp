@@ -51,7 +51,7 @@ void bedienen(QWidget* dialog, const QString& wie, const QMap<QString, QAbstract
 // Articles 1..n, without vendors; owns them.
 struct Artikel
 {
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     explicit Artikel(int n)
     {
         for (int i = 1; i <= n; ++i) {
@@ -254,7 +254,7 @@ void TestBerichtdialoge::schlussabrechnungZahlen()
 
     // X sold 30.00 and 20.00, Y nothing, Z 3.00 and kept one article.
     TVeoPersonenListe personen;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     TVeoPersonen* v[3];
     for (int i = 0; i < 3; ++i) {
         v[i] = personen.NeuePerson();
@@ -331,7 +331,7 @@ void TestBerichtdialoge::schlussabrechnungKnoepfe()
     QFETCH(int, ergebnis);
 
     TVeoBoersenInfo info;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
     TVeDlgSchlussabrechnung dlg;
     QVERIFY(dlg.m_BtnOk->isDefault());
     int vorschauen = 0;

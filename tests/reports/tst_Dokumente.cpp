@@ -128,7 +128,7 @@ const QString kDatum = TVeoFormat::DatumUndZeit(kJetzt);
 struct Bestand
 {
     TVeoPersonenListe personen;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
 
     ~Bestand()
     {

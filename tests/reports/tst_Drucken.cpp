@@ -255,7 +255,7 @@ struct Bestand
 {
     TVeoBoersenInfo info;
     TVeoPersonenListe personen;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
 
     explicit Bestand(int anzahl)
     {

@@ -31,7 +31,7 @@ QString erwarteterCode(int32_t nummer)
 struct Artikelbestand
 {
     TVeoPersonenListe personen;
-    TVeoArtikelListe artikel;
+    TVeoArtikelBestand artikel;
 
     Artikelbestand()
     {

@@ -1026,7 +1026,7 @@ void TestVeoController::etikettenAusgeben()
     m_Partner->AnzahlErgebnis = anzahlErgebnis;
     m_Partner->AnzahlWert = anzahlWert;
     m_Partner->DruckFehler = druckFehler;
-    TVeoArtikelListe liste;
+    TVeoArtikelBestand liste;
     for (int i = 0; i < artikel; ++i) {
         TVeoArtikel* a = liste.NeuerArtikel();
         a->Beschreibung = QStringLiteral("A%1").arg(i + 1);

@@ -180,7 +180,7 @@ void TestPartner::AnbieterUebersicht(int modus, TVeoPersonenListe& anbieter)
     TVeoProgrammPartner::AnbieterUebersicht(modus, anbieter);
 }
 
-void TestPartner::ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel,
+void TestPartner::ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
                                     TVeoBoersenInfo& info)
 {
     notieren(QStringLiteral("ArtikelUebersicht"));

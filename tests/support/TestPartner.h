@@ -88,7 +88,7 @@ public:
     // TVeWinMainDialoge
     int PasswortAendern() override;
     void AnbieterUebersicht(int modus, TVeoPersonenListe& anbieter) override;
-    void ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel,
+    void ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
                            TVeoBoersenInfo& info) override;
     void Einstellungen() override;
     void Info() override;

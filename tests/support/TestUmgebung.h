@@ -1,18 +1,19 @@
 #pragma once
-// Test support: scripted message boxes, temporary data folders and
-// write protection that also holds for root.
+// Test support of the tests that show windows or messages: scripted message
+// boxes, keys and clicks through the window system. The data tests' part
+// (data folders, write protection, SQL past the program) is TestDaten.h,
+// which this includes.
+
+#include "support/TestDaten.h"
 
 #include "platform/Meldung.h"
 
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <QtCore/qnamespace.h>
 
 #include <functional>
 #include <memory>
-
-class TVeObDatenModul;
 
 // Records every message and answers questions from a prepared queue.
 // Installed while the object lives.
@@ -42,37 +43,6 @@ private:
     QList<Antwort> m_Antworten;
     Meldungen* m_Vorher = nullptr;
 };
-
-// A temporary data folder set as the installation's data folder, with the
-// initial password "123456". The data module is created on demand.
-class TestDatenordner
-{
-public:
-    TestDatenordner();
-    ~TestDatenordner();
-
-    QString Pfad() const { return m_Dir.path(); }
-    QString Datei(const QString& name) const;
-    // Creates (or re-creates) the data module over the folder.
-    TVeObDatenModul& Modul();
-    void ModulSchliessen();
-
-private:
-    QTemporaryDir m_Dir;
-    std::unique_ptr<TVeObDatenModul> m_Modul;
-};
-
-// Makes a file or folder unwritable, also for root (chattr +i); false when
-// the file system does not allow it. Lifted by SchreibschutzAufheben.
-bool SchreibschutzSetzen(const QString& pfad);
-void SchreibschutzAufheben(const QString& pfad);
-
-// Runs SQL on one table file through a connection of its own, past the
-// program's. Rows come back as "a|b|c" (NULL as "NULL"); a failure as a row
-// "FEHLER: <cause>". A write-protected file (geschuetzt) is read as it lies:
-// the journal a failed write leaves behind could not be rolled back by this
-// connection, and the failed write changed nothing.
-QStringList SqlAusfuehren(const QString& datei, const QString& anweisung, bool geschuetzt = false);
 
 class QAbstractButton;
 class QWindow;

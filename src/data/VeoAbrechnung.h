@@ -1,0 +1,63 @@
+#pragma once
+// The settlement of a bazaar: its figures and what is due to each vendor.
+// The settlement dialog and the closing report show what is computed here.
+//
+// Deleted articles do not count (after a restart they are gone); articles
+// without vendor (their vendor was deleted) count for the turnover and the
+// percentage levy and form a section of their own, without fixed levy.
+
+#include "data/VeoArtikelListe.h"
+#include "data/VeoBoersenInfo.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class TVeoPersonen;
+
+// The settlement figures of a bazaar, computed from its article list.
+struct TVeoAbschlussZahlen
+{
+    double Umsatz = 0.0; // sum of the sold articles' prices
+    double Gewinn = 0.0; // fixed levy + percentage levy
+    int32_t Angeboten = 0;
+    int32_t Verkauft = 0;
+    int32_t NichtVerkauft = 0;
+
+    static TVeoAbschlussZahlen Berechnen(const TVeoBoersenInfo& info,
+                                         const TVeoArtikelListe& artikel);
+    // Appends the articles of the list that count (not deleted) to ziel,
+    // which only refers to them.
+    static void Abrechenbare(const TVeoArtikelListe& artikel, TVeoArtikelListe& ziel);
+    // A percentage in the shortest general form: 5 shows as 5, 7.5 as 7.5.
+    static QString ProzentText(double prozent);
+    // What is due to a vendor of this turnover: U - U * (p / 100) - A.
+    static double Auszahlung(double umsatz, double prozent, double betrag);
+};
+
+// The vendor sections of the closing report: the articles that count,
+// grouped by vendor in ascending vendor number (articles without vendor
+// last) and by article number within a vendor, with each vendor's turnover
+// and the amount due after both levies.
+class TVeoAbrechnung
+{
+public:
+    struct Abschnitt
+    {
+        const TVeoPersonen* Anbieter = nullptr; // none: "Ohne Anbieter"
+        std::vector<const TVeoArtikel*> Artikel;
+        double Umsatz = 0.0;     // the section's sold articles, in this order
+        double Auszahlung = 0.0; // Umsatz less both levies (no fixed levy without vendor)
+    };
+
+    // The articles are not owned and must outlive the object.
+    TVeoAbrechnung(const TVeoBoersenInfo& info, const TVeoArtikelListe& artikel);
+
+    const TVeoAbschlussZahlen& Zahlen() const { return m_Zahlen; }
+    const std::vector<Abschnitt>& Abschnitte() const { return m_Abschnitte; }
+
+private:
+    TVeoAbschlussZahlen m_Zahlen;
+    std::vector<Abschnitt> m_Abschnitte;
+};

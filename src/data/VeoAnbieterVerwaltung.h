@@ -1,0 +1,68 @@
+#pragma once
+// The rules of the vendor management: a new vendor and its number, a copy,
+// an edit that can be cancelled, a delete, the initials clash and the save.
+// The windows ask the user and show what these return; nothing here shows
+// anything.
+//
+// Works on a vendor list it does not own (the controller's). A record whose
+// save failed keeps its pending insert through an edit; a delete of a
+// record that was never stored drops it.
+
+#include "data/VeoPersonenListe.h"
+#include "platform/Fehler.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class TVeoAnbieterVerwaltung
+{
+public:
+    explicit TVeoAnbieterVerwaltung(TVeoPersonenListe& liste) : m_Liste(liste) {}
+
+    // The number a new vendor gets: one more than the greatest in the list
+    // (deleted vendors included) and in the link rows of the articles (a
+    // vendor deleted in an earlier run is no longer in the list, but its
+    // articles still carry its number). *fehler tells when the link rows
+    // could not be read; the list's numbers then decide alone.
+    int32_t NaechsteNummer(TVeoFehler* fehler = nullptr) const;
+
+    // A new vendor with the next number, appended; Status Neu.
+    TVeoPersonen* Erfassen(TVeoFehler* fehler = nullptr);
+    // A new vendor with quelle's address and the next number, appended;
+    // Status Kopie. It gets no articles.
+    TVeoPersonen* Kopieren(const TVeoPersonen& quelle, TVeoFehler* fehler = nullptr);
+    // A new vendor or copy whose entry was cancelled: taken out and freed.
+    void Verwerfen(TVeoPersonen* person);
+
+    // An edit of one vendor. Created before the entry dialog opens: the
+    // vendor is marked changed (one that was never stored stays an insert).
+    // Abbrechen gives it back what it held before, so that initials
+    // confirmed before a reported clash are never stored.
+    class Bearbeitung
+    {
+    public:
+        explicit Bearbeitung(TVeoPersonen& person);
+        void Abbrechen();
+
+    private:
+        TVeoPersonen& m_Person;
+        TVeoPersonen m_Vorher; // the values; its article list stays empty
+        int32_t m_StatusVorher;
+    };
+
+    // The message for the user when another live vendor has the person's
+    // initials; empty when they are free.
+    QString InitialenKonflikt(const TVeoPersonen& person) const;
+
+    // Deletes a vendor: marked for the next save, or, never stored, taken
+    // out at once. Its articles have no vendor from then on, as after a
+    // restart (at once when taken out, when its row is gone otherwise).
+    void Loeschen(TVeoPersonen* person);
+
+    // Writes every pending change of the list.
+    bool Speichern(TVeoFehler* fehler = nullptr) { return m_Liste.Speichern(fehler); }
+
+private:
+    TVeoPersonenListe& m_Liste;
+};

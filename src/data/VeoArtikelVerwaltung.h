@@ -1,0 +1,60 @@
+#pragma once
+// The rules of the article management: a new article of a vendor, a copy,
+// an edit, a delete and the save, and which articles can get a label. The
+// windows ask the user and show what these return; nothing here shows
+// anything.
+//
+// Works on the active bazaar's article bestand and its bazaar record, which
+// it does not own (the controller's). A new article or copy is owned by the
+// bestand from the start and joins its vendor's list when its entry is
+// confirmed (Aufnehmen) or is freed when it is cancelled (Verwerfen).
+
+#include "data/VeoArtikelListe.h"
+#include "data/VeoBoersenInfo.h"
+#include "platform/Fehler.h"
+
+#include <QStringList>
+
+class TVeoPersonen;
+
+class TVeoArtikelVerwaltung
+{
+public:
+    TVeoArtikelVerwaltung(TVeoArtikelBestand& artikel, const TVeoBoersenInfo& info)
+        : m_Artikel(artikel), m_Info(info)
+    {
+    }
+
+    // A new, empty, unsold article of the vendor for the active bazaar;
+    // Status Neu.
+    TVeoArtikel* Erfassen(TVeoPersonen* anbieter);
+    // A copy of quelle's price, description and vendor, unsold; Status Kopie.
+    TVeoArtikel* Kopieren(const TVeoArtikel& quelle);
+    // The entry of a new article or copy was confirmed: it joins its
+    // vendor's list and the active bazaar.
+    void Aufnehmen(TVeoArtikel* artikel);
+    // The entry of a new article or copy was cancelled: taken out and freed.
+    void Verwerfen(TVeoArtikel* artikel);
+    // Marks an edit before its dialog opens (an article never stored stays
+    // an insert); a sold article stays sold.
+    static void Bearbeiten(TVeoArtikel* artikel)
+    {
+        artikel->Status = NachAenderung(artikel->Status);
+    }
+    // Deletes an article: out of its vendor's list; marked for the next
+    // save, or, never stored, freed at once.
+    void Loeschen(TVeoArtikel* artikel);
+
+    // Writes every pending change of the bazaar's articles.
+    bool Speichern(TVeoFehler* fehler = nullptr) { return m_Artikel.Speichern(fehler); }
+
+    // The articles of liste that can get a label (those stored: only they
+    // have a number for the code) go into ziel, which refers to them; the
+    // descriptions of the others into *ohneNummer.
+    static void Etikettierbar(const TVeoArtikelListe& liste, TVeoArtikelListe& ziel,
+                              QStringList* ohneNummer = nullptr);
+
+private:
+    TVeoArtikelBestand& m_Artikel;
+    const TVeoBoersenInfo& m_Info;
+};

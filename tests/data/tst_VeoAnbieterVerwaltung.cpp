@@ -1,0 +1,176 @@
+// The rules of the vendor management, without a window: numbering, copy,
+// an edit that is cancelled, delete and the initials clash, over a real
+// data folder.
+
+#include "data/VebDmo.h"
+#include "data/VeoAnbieterVerwaltung.h"
+#include "data/VeoArtikelListe.h"
+
+#include "support/TestDaten.h"
+
+#include <QtTest>
+
+#include <memory>
+
+class TestVeoAnbieterVerwaltung : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void nummern();
+    void kopieren();
+    void bearbeitungAbbrechen_data();
+    void bearbeitungAbbrechen();
+    void loeschen_data();
+    void loeschen();
+    void initialenKonflikt_data();
+    void initialenKonflikt();
+
+private:
+    // AB (1) and CD (2) stored; a link row of a vendor 9 deleted long ago.
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TVeoPersonenListe> m_Liste;
+};
+
+void TestVeoAnbieterVerwaltung::init()
+{
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Ordner->Modul();
+    const QStringList fehler =
+        SqlAusfuehren(m_Ordner->Datei("Personen.db"),
+                      "INSERT INTO Personen (PersonenNummer, Initialen, Name) VALUES "
+                      "(1, 'AB', 'Adler'), (2, 'CD', 'Christ')") +
+        SqlAusfuehren(m_Ordner->Datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (50, 9)");
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    m_Liste = std::make_unique<TVeoPersonenListe>();
+    QVERIFY(m_Liste->Laden());
+}
+
+void TestVeoAnbieterVerwaltung::cleanup()
+{
+    m_Liste.reset();
+    m_Ordner.reset();
+}
+
+// A new vendor takes the number after the greatest in the list and in the
+// link rows: 9 belonged to a deleted vendor whose articles still carry it.
+void TestVeoAnbieterVerwaltung::nummern()
+{
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoPersonen* neu = verwaltung.Erfassen();
+    QCOMPARE(neu->PersonenNummer, 10);
+    QCOMPARE(neu->Status, int32_t(Neu));
+    QCOMPARE(verwaltung.Erfassen()->PersonenNummer, 11);
+    SqlAusfuehren(m_Ordner->Datei("Anbieter.db"), "DELETE FROM Anbieter");
+    QCOMPARE(verwaltung.NaechsteNummer(), 12); // the list's numbers alone
+}
+
+void TestVeoAnbieterVerwaltung::kopieren()
+{
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoPersonen* ab = m_Liste->Suchen(1);
+    TVeoArtikelBestand artikel;
+    ab->ArtikelListe.Hinzufuegen(artikel.NeuerArtikel());
+    TVeoPersonen* kopie = verwaltung.Kopieren(*ab);
+    QCOMPARE(kopie->PersonenNummer, 10);
+    QCOMPARE(kopie->Status, int32_t(Kopie));
+    QCOMPARE(kopie->Name, QStringLiteral("Adler"));
+    QCOMPARE(kopie->ArtikelListe.Anzahl(), 0); // the address, not the articles
+    // Unchanged, its initials clash with the source's.
+    QCOMPARE(verwaltung.InitialenKonflikt(*kopie),
+             QStringLiteral("Die eingegebenen Initialen existieren bereits"));
+    verwaltung.Verwerfen(kopie);
+    QCOMPARE(m_Liste->Anzahl(), 2);
+}
+
+void TestVeoAnbieterVerwaltung::bearbeitungAbbrechen_data()
+{
+    QTest::addColumn<bool>("gespeichert");
+    QTest::newRow("gespeichert") << true;
+    QTest::newRow("Speichern gescheitert") << false;
+}
+
+// Cancelled, the edit leaves the vendor as it was: its values and its state
+// (a record whose insert is still pending stays an insert).
+void TestVeoAnbieterVerwaltung::bearbeitungAbbrechen()
+{
+    QFETCH(bool, gespeichert);
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoPersonen* person = gespeichert ? m_Liste->Suchen(2) : verwaltung.Erfassen();
+    if (!gespeichert)
+        person->Initialen = QStringLiteral("EF"); // as its entry dialog left it
+    const QString vorher = person->Initialen;
+    const int32_t status = person->Status;
+
+    TVeoAnbieterVerwaltung::Bearbeitung bearbeitung(*person);
+    QCOMPARE(person->Status, int32_t(gespeichert ? Geaendert : Neu));
+    person->Initialen = QStringLiteral("ab"); // confirmed, then the clash
+    QVERIFY(!verwaltung.InitialenKonflikt(*person).isEmpty());
+    bearbeitung.Abbrechen();
+    QCOMPARE(person->Initialen, vorher);
+    QCOMPARE(person->Status, status);
+    QVERIFY(verwaltung.Speichern());
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Personen.db"),
+                           "SELECT group_concat(Initialen) FROM Personen"),
+             QStringList{gespeichert ? "AB,CD" : "AB,CD,EF"});
+}
+
+void TestVeoAnbieterVerwaltung::loeschen_data()
+{
+    QTest::addColumn<bool>("gespeichert");
+    QTest::newRow("gespeichert") << true;
+    QTest::newRow("nie gespeichert") << false;
+}
+
+// A stored vendor is marked and its row goes with the save; one that was
+// never stored is dropped at once. Either way its articles have no vendor
+// afterwards.
+void TestVeoAnbieterVerwaltung::loeschen()
+{
+    QFETCH(bool, gespeichert);
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoPersonen* person = gespeichert ? m_Liste->Suchen(2) : verwaltung.Erfassen();
+    person->Initialen = gespeichert ? person->Initialen : QStringLiteral("GH");
+    TVeoArtikelBestand artikel;
+    TVeoArtikel* jacke = artikel.NeuerArtikel();
+    jacke->Anbieter = person;
+    person->ArtikelListe.Hinzufuegen(jacke);
+
+    verwaltung.Loeschen(person);
+    QCOMPARE(m_Liste->Enthaelt(person), gespeichert);
+    if (gespeichert)
+        QCOMPARE(person->Status, int32_t(Geloescht));
+    QVERIFY(verwaltung.Speichern());
+    QVERIFY(!jacke->Anbieter);
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Personen.db"),
+                           "SELECT group_concat(Initialen) FROM Personen"),
+             QStringList{gespeichert ? "AB" : "AB,CD"});
+}
+
+void TestVeoAnbieterVerwaltung::initialenKonflikt_data()
+{
+    QTest::addColumn<QString>("initialen");
+    QTest::addColumn<bool>("konflikt");
+    QTest::newRow("ab gegen AB") << "ab" << true;
+    QTest::newRow("Leerzeichen am Ende") << "AB " << true;
+    QTest::newRow("frei") << "EF" << false;
+    QTest::newRow("Umlaut nicht gefaltet") << "ÄB" << false;
+}
+
+void TestVeoAnbieterVerwaltung::initialenKonflikt()
+{
+    QFETCH(QString, initialen);
+    QFETCH(bool, konflikt);
+    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoPersonen* neu = verwaltung.Erfassen();
+    neu->Initialen = initialen;
+    QCOMPARE(verwaltung.InitialenKonflikt(*neu),
+             konflikt ? QStringLiteral("Die eingegebenen Initialen existieren bereits")
+                      : QString());
+}
+
+QTEST_GUILESS_MAIN(TestVeoAnbieterVerwaltung)
+#include "tst_VeoAnbieterVerwaltung.moc"
