@@ -19,12 +19,6 @@ public:
 
     int Ausfuehren(int32_t modus, TVeoPersonenListe& liste);
 
-    TFrmAnbieterUebersicht* m_FrmAnbieterUebersicht;
-    QPushButton* m_BtnNeu;
-    QPushButton* m_BtnKopieren;
-    QPushButton* m_BtnBearbeiten;
-    QPushButton* m_BtnLoeschen;
-
     void reject() override;
 
 protected:
@@ -33,4 +27,12 @@ protected:
 private:
     int32_t m_Modus = 0;
     TVeoPersonenListe* m_Liste = nullptr; // not owned
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    TFrmAnbieterUebersicht* m_FrmAnbieterUebersicht;
+    QPushButton* m_BtnNeu;
+    QPushButton* m_BtnKopieren;
+    QPushButton* m_BtnBearbeiten;
+    QPushButton* m_BtnLoeschen;
 };

@@ -2,8 +2,9 @@
 // The article overview "Artikelübersicht": the vendors on top, below the
 // articles of the vendor selected there ("Artikel von " and the initials, or
 // "Kein Anbieter selektiert" with the article actions disabled). The article
-// pane follows the vendor selection through WM_ANBIETER_GEWAEHLT, which the
-// vendor list posts, so it reads the selection once it has settled.
+// pane follows the vendor selection through the vendor frame's
+// AnbieterGewaehlt, connected queued, so it reads the selection once it has
+// settled.
 // "&Schliessen" is the default and the cancel button; Enter on a focused
 // button presses that button.
 
@@ -29,6 +30,22 @@ public:
     int Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelListe& artikel, TVeoBoersenInfo& info);
     void AnbieterWechsel();
 
+    void reject() override;
+
+signals:
+    // The article frame asks for labels of the articles of the list.
+    void EtikettenAngefordert(TVeoArtikelListe& artikel);
+
+protected:
+    void FormShow() override;
+
+private:
+    TVeoPersonenListe* m_Anbieter = nullptr; // not owned
+    TVeoArtikelListe* m_Artikel = nullptr;   // not owned
+    TVeoBoersenInfo* m_Info = nullptr;       // not owned
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
     QGroupBox* m_GrpAnbieter;
     TFrmAnbieterUebersicht* m_FrmAnbieterUebersicht;
     QGroupBox* m_GrpArtikel;
@@ -38,15 +55,4 @@ public:
     QPushButton* m_BtnBearbeiten;
     QPushButton* m_BtnLoeschen;
     QPushButton* m_BtnEtikettenDrucken;
-
-    void reject() override;
-
-protected:
-    void FormShow() override;
-    bool event(QEvent* ereignis) override;
-
-private:
-    TVeoPersonenListe* m_Anbieter = nullptr; // not owned
-    TVeoArtikelListe* m_Artikel = nullptr;   // not owned
-    TVeoBoersenInfo* m_Info = nullptr;       // not owned
 };
