@@ -15,6 +15,7 @@ class TVeDlgAnbieterUebersicht : public TVeDlgBaseDialog
     Q_OBJECT
 
 public:
+    // eingabe: the vendor entry dialog, not owned; it outlives the overview.
     TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent = nullptr);
 
     int Ausfuehren(int32_t modus, TVeoPersonenListe& liste);

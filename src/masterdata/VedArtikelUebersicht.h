@@ -24,6 +24,7 @@ class TVeDlgArtikelUebersicht : public TVeDlgBaseDialog
     Q_OBJECT
 
 public:
+    // The two entry dialogs are not owned; they outlive the overview.
     TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe, TVeDlgArtikel& artikelEingabe,
                             QWidget* parent = nullptr);
 

@@ -300,8 +300,8 @@ void TestEinstellungen::druckerEinrichtenAendertNichts()
             BildAblegen(druckdialog, QStringLiteral("druckdialog"));
             FensterTaste(druckdialog, druckdialogTaste);
         });
-        Klicken(Komponente<QPushButton>(
-            dlg, "m_BtnDruckerEinrichten")); // returns when the print dialog closed
+        // Returns when the print dialog closed.
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnDruckerEinrichten"));
         offen = dlg.isVisible();
         haken = Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->isChecked();
         schliessen(dlg, QStringLiteral("Abbrechen"));
