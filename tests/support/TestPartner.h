@@ -45,9 +45,10 @@ public:
     QStringList Abholen();
 
     // Takes the controller's signals as the program's start-up connects
-    // them, and the window's when Fenster is set. The controller's current
-    // sale is named in the window's sale lines, and a call given records
-    // other than the controller's own is marked " (fremde Daten)".
+    // them, and when Fenster is set the window's requests for the windows it
+    // opens ("AnbieterUebersicht 1", "Info"). The controller's current sale
+    // is named in the window's sale lines, and a call given records other
+    // than the controller's own is marked " (fremde Daten)".
     void Verbinden(TVeoController& controller);
 
     // The real checkout window, when the test shows one; set before Verbinden.
