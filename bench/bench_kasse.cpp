@@ -112,39 +112,35 @@ public:
     }
 };
 
-// The program's partner; notes when and at what cost the window was updated.
-class MessPartner : public TVeoProgrammPartner
+// When and at what cost the window was updated on the controller's signals.
+struct Fensterzeiten
 {
-public:
-    void ZustandSetzen(TVeZustand zustand) override
-    {
-        const Uhr::time_point start = Uhr::now();
-        TVeoProgrammPartner::ZustandSetzen(zustand);
-        FensterMs += ms(start, Uhr::now());
-    }
-    void VerkaufAnzeigen(bool abgeschlossen) override
-    {
-        const Uhr::time_point start = Uhr::now();
-        TVeoProgrammPartner::VerkaufAnzeigen(abgeschlossen);
-        Angezeigt = Uhr::now();
-        AngezeigtCpu = cpuMs();
-        FensterMs += ms(start, Angezeigt);
-    }
-
     double FensterMs = 0.0; // time spent updating the window since reset
     Uhr::time_point Angezeigt;
     double AngezeigtCpu = 0.0;
 };
+
+// A component of the program's windows, found by its member's name.
+template <class T> T* komponente(const QObject* besitzer, const char* name)
+{
+    T* k = besitzer->findChild<T*>(QLatin1String(name));
+    if (!k)
+        abbrechen(std::string("no component ") + name);
+    return k;
+}
 
 // The program's objects, created in the order of the start-up.
 struct Kasse
 {
     std::unique_ptr<TVeObDatenModul> modul;
     std::unique_ptr<TVeWinMain> fenster;
-    MessPartner partner;
+    TVeoProgrammPartner partner;
+    Fensterzeiten zeiten;
     std::unique_ptr<TVeoController> controller;
-    std::unique_ptr<TVeDlgArtikelCodeAnzeige> anzeige;
-    QWindow* eingabe = nullptr; // where the window system delivers the keys
+    TVeDlgArtikelCodeAnzeige* anzeige = nullptr; // owned by the window
+    QTreeWidget* artikelliste = nullptr;         // the window's sale lines
+    QTreeWidget* total = nullptr;                // and its totals row
+    QWindow* eingabe = nullptr;                  // where the window system delivers the keys
     double ladenMs = 0.0;
 
     // Moments noted by the display's own signals, after its handlers ran.
@@ -158,7 +154,6 @@ struct Kasse
         if (fenster)
             fenster->ControllerSetzen(nullptr);
         controller.reset();
-        anzeige.reset();
         fenster.reset();
     }
 };
@@ -167,26 +162,47 @@ void starten(Kasse& k, const QString& ordner)
 {
     k.modul = std::make_unique<TVeObDatenModul>(ordner);
     k.fenster = std::make_unique<TVeWinMain>();
-    k.partner.Fenster = k.fenster.get();
+    TVeWinMain* f = k.fenster.get();
     const Uhr::time_point start = Uhr::now();
     k.controller = std::make_unique<TVeoController>(k.partner);
     k.ladenMs = ms(start, Uhr::now());
-    k.fenster->ControllerSetzen(k.controller.get());
-    k.fenster->DialogeSetzen(&k.partner);
-    k.anzeige = std::make_unique<TVeDlgArtikelCodeAnzeige>(k.fenster.get());
-    k.partner.CodeAnzeige = k.anzeige.get();
+    f->ControllerSetzen(k.controller.get());
+    f->PartnerSetzen(&k.partner);
+    // Connected as the start-up does, each window update timed.
+    Fensterzeiten& z = k.zeiten;
+    QObject::connect(k.controller.get(), &TVeoController::ZustandGeaendert, f,
+                     [f, &z](TVeZustand zustand) {
+                         const Uhr::time_point start = Uhr::now();
+                         f->ZustandSetzen(zustand);
+                         z.FensterMs += ms(start, Uhr::now());
+                     });
+    QObject::connect(k.controller.get(), &TVeoController::VerkaufGeaendert, f,
+                     [f, &z](bool abgeschlossen) {
+                         const Uhr::time_point start = Uhr::now();
+                         f->VerkaufAnzeigen(abgeschlossen);
+                         z.Angezeigt = Uhr::now();
+                         z.AngezeigtCpu = cpuMs();
+                         z.FensterMs += ms(start, z.Angezeigt);
+                     });
+    QObject::connect(k.controller.get(), &TVeoController::VerkaufGeleert, f,
+                     &TVeWinMain::AnzeigeLeeren);
+    k.anzeige = new TVeDlgArtikelCodeAnzeige(f);
+    k.partner.CodeAnzeige = k.anzeige;
+    k.artikelliste = komponente<QTreeWidget>(f, "m_LivArtikelliste");
+    k.total = komponente<QTreeWidget>(f, "m_LivTotal");
 
     // The deliberate half second in which the cashier sees the code is not
     // part of the program's speed; a zero timer still takes the event loop.
-    k.anzeige->m_TimCodeAnzeige.setInterval(0);
-    QObject::connect(k.anzeige->m_EdtNummer, &QLineEdit::textChanged, [&k](const QString& text) {
-        if (text.size() >= 6 && k.anzeige->m_TimCodeAnzeige.isActive()) {
+    QTimer* zeitgeber = komponente<QTimer>(k.anzeige, "m_TimCodeAnzeige");
+    QLineEdit* nummer = komponente<QLineEdit>(k.anzeige, "m_EdtNummer");
+    zeitgeber->setInterval(0);
+    QObject::connect(nummer, &QLineEdit::textChanged, [&k, zeitgeber, nummer](const QString& text) {
+        if (text.size() >= 6 && zeitgeber->isActive()) {
             k.timerGestartet = Uhr::now();
-            k.gesperrt = !k.anzeige->m_EdtNummer->isEnabled();
+            k.gesperrt = !nummer->isEnabled();
         }
     });
-    QObject::connect(&k.anzeige->m_TimCodeAnzeige, &QTimer::timeout,
-                     [&k] { k.geschlossen = Uhr::now(); });
+    QObject::connect(zeitgeber, &QTimer::timeout, [&k] { k.geschlossen = Uhr::now(); });
 
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         k.fenster->setGeometry(bildschirm->availableGeometry());
@@ -268,18 +284,18 @@ Eingabe artikelTippen(Kasse& k, TVeoArtikel* artikel)
     *taste = nullptr; // ends the self-reference
 
     const TVeoController& c = *k.controller;
-    const QTreeWidgetItem* oben = k.fenster->m_LivArtikelliste->topLevelItem(0);
+    const QTreeWidgetItem* oben = k.artikelliste->topLevelItem(0);
     if (stand->naechste != code.size() || k.anzeige->Offen() || !k.gesperrt || !c.VerkaufOffen ||
         !artikel->Verkauft || c.Verkauf->Artikel(c.Verkauf->Anzahl() - 1) != artikel || !oben ||
-        oben->text(0) != artikel->Beschreibung || k.partner.Angezeigt < stand->vorSechster)
+        oben->text(0) != artikel->Beschreibung || k.zeiten.Angezeigt < stand->vorSechster)
         abbrechen("article " + code.toStdString() + " was not sold and listed as typed");
 
     Eingabe e;
-    e.gesamtMs = ms(stand->vorSechster, k.partner.Angezeigt);
+    e.gesamtMs = ms(stand->vorSechster, k.zeiten.Angezeigt);
     e.zifferMs = ms(stand->vorSechster, k.timerGestartet);
     e.schliessenMs = ms(k.timerGestartet, k.geschlossen);
-    e.listeMs = ms(k.geschlossen, k.partner.Angezeigt);
-    e.cpuMs = k.partner.AngezeigtCpu - stand->cpuVorSechster;
+    e.listeMs = ms(k.geschlossen, k.zeiten.Angezeigt);
+    e.cpuMs = k.zeiten.AngezeigtCpu - stand->cpuVorSechster;
     return e;
 }
 
@@ -290,7 +306,7 @@ void verkaufAbschliessen(Kasse& k)
     bool gespeichert = !k.controller->VerkaufOffen && verkauf;
     for (int32_t i = 0; gespeichert && i < verkauf->Anzahl(); ++i)
         gespeichert = verkauf->Artikel(i)->Status == Unveraendert;
-    const QTreeWidgetItem* total = k.fenster->m_LivTotal->topLevelItem(0);
+    const QTreeWidgetItem* total = k.total->topLevelItem(0);
     if (!gespeichert || !total || total->text(0) != QStringLiteral("Total"))
         abbrechen("the sale was not closed and saved");
 }
@@ -310,8 +326,8 @@ ScanZeiten scannenMessen(Kasse& k)
         const Eingabe e = artikelTippen(k, naechsterArtikel(k));
         // The list as it is painted next (offscreen raster), whole.
         const Uhr::time_point start = Uhr::now();
-        k.fenster->m_LivArtikelliste->repaint();
-        k.fenster->m_LivTotal->repaint();
+        k.artikelliste->repaint();
+        k.total->repaint();
         const double zeichnenMs = ms(start, Uhr::now());
         if (lauf == 0)
             z.ersterMs = e.gesamtMs;
@@ -412,7 +428,7 @@ void abschliessenMessen(Kasse& k, Rohkopie& roh, AbschlussZeiten& mitSync,
         std::vector<const TVeoArtikel*> verkauf;
         for (int32_t i = 0; i < k.controller->Verkauf->Anzahl(); ++i)
             verkauf.push_back(k.controller->Verkauf->Artikel(i));
-        k.partner.FensterMs = 0.0;
+        k.zeiten.FensterMs = 0.0;
         const double cpuStart = cpuMs();
         const Uhr::time_point start = Uhr::now();
         verkaufAbschliessen(k);
@@ -422,8 +438,8 @@ void abschliessenMessen(Kasse& k, Rohkopie& roh, AbschlussZeiten& mitSync,
         if (v >= kAufwaermVerkaeufe) {
             AbschlussZeiten& z = dauerhaft ? mitSync : ohneSync;
             z.gesamt.add(gesamtMs);
-            z.fenster.add(k.partner.FensterMs);
-            z.speichern.add(gesamtMs - k.partner.FensterMs);
+            z.fenster.add(k.zeiten.FensterMs);
+            z.speichern.add(gesamtMs - k.zeiten.FensterMs);
             z.cpu.add(cpu);
             if (!dauerhaft)
                 z.roh.add(rohMs);

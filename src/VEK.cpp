@@ -34,70 +34,99 @@
 
 namespace {
 
-// Every dialog and report exists once for the whole run and is reused.
+// Every dialog and report exists once for the whole run and is reused. The
+// dialogs are owned by the checkout window, their Qt parent; the reports,
+// which are no widgets, are owned here.
 struct Dialoge
 {
-    std::unique_ptr<TVeDlgAnbieter> anbieter;
-    std::unique_ptr<TVeDlgArtikel> artikel;
-    std::unique_ptr<TVeDlgArtikelCodeAnzeige> codeAnzeige;
-    std::unique_ptr<TVeDlgAdministratorLogin> login;
-    std::unique_ptr<TVeDlgPasswortAendern> passwort;
-    std::unique_ptr<TVeDlgArtikelUebersicht> artikelUebersicht;
-    std::unique_ptr<TVeDlgEtikettenDrucken> etikettenDrucken;
-    std::unique_ptr<TVeDlgAnzahlEtiketten> anzahlEtiketten;
-    std::unique_ptr<TVeDlgSchlussabrechnung> schlussabrechnung;
-    std::unique_ptr<TVeDlgBoersenStart> boersenStart;
-    std::unique_ptr<TVeDlgAnbieterUebersicht> anbieterUebersicht;
+    TVeDlgAnbieter* anbieter = nullptr;
+    TVeDlgArtikel* artikel = nullptr;
+    TVeDlgArtikelCodeAnzeige* codeAnzeige = nullptr;
+    TVeDlgAdministratorLogin* login = nullptr;
+    TVeDlgPasswortAendern* passwort = nullptr;
+    TVeDlgArtikelUebersicht* artikelUebersicht = nullptr;
+    TVeDlgEtikettenDrucken* etikettenDrucken = nullptr;
+    TVeDlgAnzahlEtiketten* anzahlEtiketten = nullptr;
+    TVeDlgSchlussabrechnung* schlussabrechnung = nullptr;
+    TVeDlgBoersenStart* boersenStart = nullptr;
+    TVeDlgAnbieterUebersicht* anbieterUebersicht = nullptr;
     std::unique_ptr<TVepQrEtikettenReport> etikettenReport;
     std::unique_ptr<TVepQrSteuerCodes> steuerCodes;
-    std::unique_ptr<TVeDlgEinstellungen> einstellungen;
+    TVeDlgEinstellungen* einstellungen = nullptr;
     std::unique_ptr<TVeQrpQuittung> quittung;
     std::unique_ptr<TVeQrpAbschlussdaten> abschlussdaten;
 };
 
-// Step 7 of the start-up, in its order; hands each to the partner.
-void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoController& controller,
-                    TVeoProgrammPartner& partner)
+// Step 7 of the start-up, in its order; hands to the partner the dialogs and
+// reports that answer the controller's questions.
+void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partner)
 {
-    d.anbieter = std::make_unique<TVeDlgAnbieter>(&fenster);
-    d.artikel = std::make_unique<TVeDlgArtikel>(&fenster);
-    d.codeAnzeige = std::make_unique<TVeDlgArtikelCodeAnzeige>(&fenster);
-    d.login = std::make_unique<TVeDlgAdministratorLogin>(&fenster);
-    d.passwort = std::make_unique<TVeDlgPasswortAendern>(&fenster);
-    d.artikelUebersicht =
-        std::make_unique<TVeDlgArtikelUebersicht>(*d.anbieter, *d.artikel, &fenster);
-    d.artikelUebersicht->m_FrmArtikelUebersicht->EtikettenAusgeben =
-        [&controller](TVeoArtikelListe& liste) { controller.EtikettenAusgeben(liste); };
-    d.etikettenDrucken = std::make_unique<TVeDlgEtikettenDrucken>(&fenster);
-    d.anzahlEtiketten = std::make_unique<TVeDlgAnzahlEtiketten>(&fenster);
-    d.schlussabrechnung = std::make_unique<TVeDlgSchlussabrechnung>(&fenster);
-    d.schlussabrechnung->VorschauAnfordern = [&controller] { controller.AbschlussdatenVorschau(); };
-    d.boersenStart = std::make_unique<TVeDlgBoersenStart>(&fenster);
-    d.anbieterUebersicht = std::make_unique<TVeDlgAnbieterUebersicht>(*d.anbieter, &fenster);
+    d.anbieter = new TVeDlgAnbieter(&fenster);
+    d.artikel = new TVeDlgArtikel(&fenster);
+    d.codeAnzeige = new TVeDlgArtikelCodeAnzeige(&fenster);
+    d.login = new TVeDlgAdministratorLogin(&fenster);
+    d.passwort = new TVeDlgPasswortAendern(&fenster);
+    d.artikelUebersicht = new TVeDlgArtikelUebersicht(*d.anbieter, *d.artikel, &fenster);
+    d.etikettenDrucken = new TVeDlgEtikettenDrucken(&fenster);
+    d.anzahlEtiketten = new TVeDlgAnzahlEtiketten(&fenster);
+    d.schlussabrechnung = new TVeDlgSchlussabrechnung(&fenster);
+    d.boersenStart = new TVeDlgBoersenStart(&fenster);
+    d.anbieterUebersicht = new TVeDlgAnbieterUebersicht(*d.anbieter, &fenster);
     d.etikettenReport = std::make_unique<TVepQrEtikettenReport>();
     d.etikettenReport->Eltern = &fenster;
     d.steuerCodes = std::make_unique<TVepQrSteuerCodes>();
     d.steuerCodes->Eltern = &fenster;
-    d.einstellungen = std::make_unique<TVeDlgEinstellungen>(&fenster);
-    d.einstellungen->SteuercodesDrucken = [&d] { d.steuerCodes->Drucken(); };
+    d.einstellungen = new TVeDlgEinstellungen(&fenster);
     d.quittung = std::make_unique<TVeQrpQuittung>();
     d.quittung->Eltern = &fenster;
     d.abschlussdaten = std::make_unique<TVeQrpAbschlussdaten>();
     d.abschlussdaten->Eltern = &fenster;
 
-    partner.CodeAnzeige = d.codeAnzeige.get();
-    partner.Login = d.login.get();
-    partner.Passwort = d.passwort.get();
-    partner.ArtikelUebersichtDialog = d.artikelUebersicht.get();
-    partner.EtikettenDialogFenster = d.etikettenDrucken.get();
-    partner.AnzahlEtiketten = d.anzahlEtiketten.get();
-    partner.SchlussabrechnungDialog = d.schlussabrechnung.get();
-    partner.Start = d.boersenStart.get();
-    partner.AnbieterUebersichtDialog = d.anbieterUebersicht.get();
+    partner.CodeAnzeige = d.codeAnzeige;
+    partner.Login = d.login;
+    partner.EtikettenDialogFenster = d.etikettenDrucken;
+    partner.AnzahlEtiketten = d.anzahlEtiketten;
+    partner.SchlussabrechnungDialog = d.schlussabrechnung;
+    partner.Start = d.boersenStart;
     partner.EtikettenReport = d.etikettenReport.get();
-    partner.EinstellungenDialog = d.einstellungen.get();
-    partner.Quittung = d.quittung.get();
     partner.Abschlussdaten = d.abschlussdaten.get();
+}
+
+// Who tells whom: the controller tells the checkout window and the reports,
+// the window and the dialogs ask for what they open or print. Direct
+// connections: what the user sees follows in the order of the calls.
+void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeDlgAbout& about)
+{
+    QObject::connect(&controller, &TVeoController::ZustandGeaendert, &fenster,
+                     &TVeWinMain::ZustandSetzen);
+    QObject::connect(&controller, &TVeoController::VerkaufGeaendert, &fenster,
+                     &TVeWinMain::VerkaufAnzeigen);
+    QObject::connect(&controller, &TVeoController::VerkaufGeleert, &fenster,
+                     &TVeWinMain::AnzeigeLeeren);
+    QObject::connect(&controller, &TVeoController::QuittungAngefordert, &fenster,
+                     [&d](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) {
+                         d.quittung->QuittungDrucken(info, verkauf);
+                     });
+    QObject::connect(&controller, &TVeoController::AbschlussVorschauAngefordert, &fenster,
+                     [&d](TVeoBoersenInfo& info, TVeoArtikelListe& artikel) {
+                         d.abschlussdaten->AbschlussVorschau(info, artikel);
+                     });
+
+    QObject::connect(&fenster, &TVeWinMain::AnbieterUebersichtAngefordert, d.anbieterUebersicht,
+                     &TVeDlgAnbieterUebersicht::Ausfuehren);
+    QObject::connect(&fenster, &TVeWinMain::ArtikelUebersichtAngefordert, d.artikelUebersicht,
+                     &TVeDlgArtikelUebersicht::Ausfuehren);
+    QObject::connect(&fenster, &TVeWinMain::PasswortAendernAngefordert, d.passwort, &QDialog::exec);
+    QObject::connect(&fenster, &TVeWinMain::EinstellungenAngefordert, d.einstellungen,
+                     &QDialog::exec);
+    QObject::connect(&fenster, &TVeWinMain::InfoAngefordert, &about, &QDialog::exec);
+
+    QObject::connect(d.artikelUebersicht, &TVeDlgArtikelUebersicht::EtikettenAngefordert,
+                     &controller, &TVeoController::EtikettenAusgeben);
+    QObject::connect(d.schlussabrechnung, &TVeDlgSchlussabrechnung::VorschauAngefordert,
+                     &controller, &TVeoController::AbschlussdatenVorschau);
+    QObject::connect(d.einstellungen, &TVeDlgEinstellungen::SteuercodesAngefordert, &fenster,
+                     [&d] { d.steuerCodes->Drucken(); });
 }
 
 } // namespace
@@ -120,16 +149,14 @@ int main(int argc, char* argv[])
     // 3. The checkout window, the program's main window.
     auto fenster = std::make_unique<TVeWinMain>();
     TVeoProgrammPartner partner;
-    partner.Fenster = fenster.get();
 
-    // 4. The information dialog.
-    auto about = std::make_unique<TVeDlgAbout>(fenster.get());
-    partner.About = about.get();
+    // 4. The information dialog, owned by the window.
+    auto* about = new TVeDlgAbout(fenster.get());
 
     // 5. The controller loads the active bazaar (its message comes before any window).
     auto controller = std::make_unique<TVeoController>(partner);
     fenster->ControllerSetzen(controller.get());
-    fenster->DialogeSetzen(&partner);
+    fenster->PartnerSetzen(&partner);
 
     // 6. The splash window, shown while the dialogs are created.
     auto splash = std::make_unique<TVeDlgSplash>();
@@ -138,7 +165,8 @@ int main(int argc, char* argv[])
 
     // 7. Every dialog and report, once for the whole run.
     Dialoge dialoge;
-    dialogeAnlegen(dialoge, *fenster, *controller, partner);
+    dialogeAnlegen(dialoge, *fenster, partner);
+    verbinden(dialoge, *fenster, *controller, *about);
 
     // 8. The splash goes before the event loop.
     splash->close();
@@ -151,9 +179,11 @@ int main(int argc, char* argv[])
     fenster->showMaximized();
     const int ergebnis = app.exec();
 
-    // 10. Free the controller. Nothing is written at exit: every change was
+    // 10. Free the controller, then the window with its dialogs, before the
+    // reports they print with. Nothing is written at exit: every change was
     // saved when it was made.
     fenster->ControllerSetzen(nullptr);
     controller.reset();
+    fenster.reset();
     return ergebnis;
 }

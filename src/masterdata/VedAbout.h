@@ -14,12 +14,15 @@ class TVeDlgAbout : public QDialog
 public:
     explicit TVeDlgAbout(QWidget* parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent* ereignis) override;
+
+private:
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
     QLabel* m_ImgVek;
     QLabel* m_LblVekVersion;
     QLabel* m_LblName;
     QLabel* Label1;
     QPushButton* m_BtnClose;
-
-protected:
-    void showEvent(QShowEvent* ereignis) override;
 };

@@ -11,8 +11,10 @@
 TVeDlgAnbieter::TVeDlgAnbieter(QWidget* parent) : TDlgBasisErfassen(parent)
 {
     m_FrmAdressdaten = new TFrmAdressdaten(this);
+    m_FrmAdressdaten->setObjectName(QStringLiteral("m_FrmAdressdaten"));
     Inhalt()->addWidget(m_FrmAdressdaten);
     m_ImgPersonen = new QLabel(this);
+    m_ImgPersonen->setObjectName(QStringLiteral("m_ImgPersonen"));
     m_ImgPersonen->setPixmap(QIcon(QStringLiteral(":/bilder/personen.svg")).pixmap(32, 32));
     m_ImgPersonen->setAlignment(Qt::AlignCenter);
     Knopfspalte()->insertWidget(Knopfspalte()->count() - 1, m_ImgPersonen);

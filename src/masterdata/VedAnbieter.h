@@ -18,9 +18,6 @@ public:
     // Keeps the person and shows the dialog in the mode of its Status.
     int Ausfuehren(TVeoPersonen* person);
 
-    TFrmAdressdaten* m_FrmAdressdaten;
-    QLabel* m_ImgPersonen;
-
 protected:
     void BeschriftungenSetzen() override;
     void FormShow() override;
@@ -28,4 +25,9 @@ protected:
 
 private:
     TVeoPersonen* m_Person = nullptr; // not owned
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    TFrmAdressdaten* m_FrmAdressdaten;
+    QLabel* m_ImgPersonen;
 };

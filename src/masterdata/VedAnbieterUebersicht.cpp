@@ -14,12 +14,17 @@ TVeDlgAnbieterUebersicht::TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWid
     m_BtnOk->setText(QStringLiteral("&Schliessen"));
     m_BtnAbbrechen->hide();
     m_FrmAnbieterUebersicht = new TFrmAnbieterUebersicht(eingabe, this);
+    m_FrmAnbieterUebersicht->setObjectName(QStringLiteral("m_FrmAnbieterUebersicht"));
     Inhalt()->addWidget(m_FrmAnbieterUebersicht);
     TrennlinieAnlegen();
     m_BtnNeu = KnopfAnlegen(QString());
+    m_BtnNeu->setObjectName(QStringLiteral("m_BtnNeu"));
     m_BtnKopieren = KnopfAnlegen(QString());
+    m_BtnKopieren->setObjectName(QStringLiteral("m_BtnKopieren"));
     m_BtnBearbeiten = KnopfAnlegen(QString());
+    m_BtnBearbeiten->setObjectName(QStringLiteral("m_BtnBearbeiten"));
     m_BtnLoeschen = KnopfAnlegen(QString());
+    m_BtnLoeschen->setObjectName(QStringLiteral("m_BtnLoeschen"));
     KnopfAnAktionBinden(m_BtnNeu, m_FrmAnbieterUebersicht->m_ActNeu, true);
     KnopfAnAktionBinden(m_BtnKopieren, m_FrmAnbieterUebersicht->m_ActKopieren, true);
     KnopfAnAktionBinden(m_BtnBearbeiten, m_FrmAnbieterUebersicht->m_ActBearbeiten, true);
@@ -42,7 +47,7 @@ void TVeDlgAnbieterUebersicht::reject()
 
 void TVeDlgAnbieterUebersicht::FormShow()
 {
-    m_FrmAnbieterUebersicht->ListeAnzeigen(this, m_Liste);
+    m_FrmAnbieterUebersicht->ListeAnzeigen(m_Liste);
     // Every showing starts in the vendor list, whatever had the focus before.
     m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht->setFocus(Qt::OtherFocusReason);
     if (m_Modus == 1) // the entry dialog opens over the shown overview

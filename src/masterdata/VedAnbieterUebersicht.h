@@ -15,15 +15,10 @@ class TVeDlgAnbieterUebersicht : public TVeDlgBaseDialog
     Q_OBJECT
 
 public:
+    // eingabe: the vendor entry dialog, not owned; it outlives the overview.
     TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent = nullptr);
 
     int Ausfuehren(int32_t modus, TVeoPersonenListe& liste);
-
-    TFrmAnbieterUebersicht* m_FrmAnbieterUebersicht;
-    QPushButton* m_BtnNeu;
-    QPushButton* m_BtnKopieren;
-    QPushButton* m_BtnBearbeiten;
-    QPushButton* m_BtnLoeschen;
 
     void reject() override;
 
@@ -33,4 +28,12 @@ protected:
 private:
     int32_t m_Modus = 0;
     TVeoPersonenListe* m_Liste = nullptr; // not owned
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    TFrmAnbieterUebersicht* m_FrmAnbieterUebersicht;
+    QPushButton* m_BtnNeu;
+    QPushButton* m_BtnKopieren;
+    QPushButton* m_BtnBearbeiten;
+    QPushButton* m_BtnLoeschen;
 };

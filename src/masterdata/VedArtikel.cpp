@@ -10,7 +10,9 @@
 TVeDlgArtikel::TVeDlgArtikel(QWidget* parent) : TDlgBasisErfassen(parent)
 {
     m_GrpArtikel = new QGroupBox(QStringLiteral("Artikel"), this);
+    m_GrpArtikel->setObjectName(QStringLiteral("m_GrpArtikel"));
     m_FrmArtikelDaten = new TFrmArtikeldaten(m_GrpArtikel);
+    m_FrmArtikelDaten->setObjectName(QStringLiteral("m_FrmArtikelDaten"));
     auto* inhalt = new QVBoxLayout(m_GrpArtikel);
     inhalt->addWidget(m_FrmArtikelDaten);
     inhalt->addStretch(1);

@@ -19,9 +19,6 @@ public:
 
     int Ausfuehren(TVeoArtikel* artikel);
 
-    QGroupBox* m_GrpArtikel;
-    TFrmArtikeldaten* m_FrmArtikelDaten;
-
 protected:
     void BeschriftungenSetzen() override;
     void FormShow() override;
@@ -29,4 +26,9 @@ protected:
 
 private:
     TVeoArtikel* m_Artikel = nullptr; // not owned
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QGroupBox* m_GrpArtikel;
+    TFrmArtikeldaten* m_FrmArtikelDaten;
 };

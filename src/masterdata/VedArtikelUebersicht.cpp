@@ -19,15 +19,25 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
     m_BtnAbbrechen->hide();
 
     m_GrpAnbieter = new QGroupBox(QStringLiteral("Anbieter"), this);
+    m_GrpAnbieter->setObjectName(QStringLiteral("m_GrpAnbieter"));
     m_FrmAnbieterUebersicht = new TFrmAnbieterUebersicht(anbieterEingabe, m_GrpAnbieter);
+    m_FrmAnbieterUebersicht->setObjectName(QStringLiteral("m_FrmAnbieterUebersicht"));
     auto* oben = new QVBoxLayout(m_GrpAnbieter);
     oben->addWidget(m_FrmAnbieterUebersicht);
+    // Queued: the article pane reads the vendor selection once the change
+    // that was signalled has been completed.
+    connect(m_FrmAnbieterUebersicht, &TFrmAnbieterUebersicht::AnbieterGewaehlt, this,
+            &TVeDlgArtikelUebersicht::AnbieterWechsel, Qt::QueuedConnection);
 
     m_GrpArtikel = new QGroupBox(this);
+    m_GrpArtikel->setObjectName(QStringLiteral("m_GrpArtikel"));
     m_FrmArtikelUebersicht = new TFrmArtikelUebersicht(artikelEingabe, m_GrpArtikel);
+    m_FrmArtikelUebersicht->setObjectName(QStringLiteral("m_FrmArtikelUebersicht"));
     m_FrmArtikelUebersicht->m_ActArtikelBearbeiten->setText(
         QStringLiteral("Artikel bearbeiten..."));
     m_FrmArtikelUebersicht->m_ActEtikettenDrucken->setText(QStringLiteral("Etiketten drucken..."));
+    connect(m_FrmArtikelUebersicht, &TFrmArtikelUebersicht::EtikettenAngefordert, this,
+            &TVeDlgArtikelUebersicht::EtikettenAngefordert);
     auto* unten = new QHBoxLayout(m_GrpArtikel);
     unten->addWidget(m_FrmArtikelUebersicht, 1);
     auto* knoepfe = new QVBoxLayout;
@@ -41,14 +51,19 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
     };
     m_BtnNeu =
         knopf(QStringLiteral("Artikel &erfassen..."), m_FrmArtikelUebersicht->m_ActArtikelErfassen);
+    m_BtnNeu->setObjectName(QStringLiteral("m_BtnNeu"));
     m_BtnKopieren =
         knopf(QStringLiteral("Artikel &kopieren..."), m_FrmArtikelUebersicht->m_ActArtikelKopieren);
+    m_BtnKopieren->setObjectName(QStringLiteral("m_BtnKopieren"));
     m_BtnBearbeiten = knopf(QStringLiteral("Artikel &bearbeiten..."),
                             m_FrmArtikelUebersicht->m_ActArtikelBearbeiten);
+    m_BtnBearbeiten->setObjectName(QStringLiteral("m_BtnBearbeiten"));
     m_BtnLoeschen =
         knopf(QStringLiteral("Artikel &löschen"), m_FrmArtikelUebersicht->m_ActArtikelLoeschen);
+    m_BtnLoeschen->setObjectName(QStringLiteral("m_BtnLoeschen"));
     m_BtnEtikettenDrucken = knopf(QStringLiteral("Etiketten &Drucken..."),
                                   m_FrmArtikelUebersicht->m_ActEtikettenDrucken);
+    m_BtnEtikettenDrucken->setObjectName(QStringLiteral("m_BtnEtikettenDrucken"));
     knoepfe->addStretch(1);
 
     Inhalt()->addWidget(m_GrpAnbieter);
@@ -71,20 +86,11 @@ void TVeDlgArtikelUebersicht::reject()
 
 void TVeDlgArtikelUebersicht::FormShow()
 {
-    m_FrmAnbieterUebersicht->ListeAnzeigen(this, m_Anbieter);
+    m_FrmAnbieterUebersicht->ListeAnzeigen(m_Anbieter);
     m_FrmArtikelUebersicht->DatenSetzen(m_Artikel, m_Info);
     AnbieterWechsel();
     // Every showing starts in the vendor list, whatever had the focus before.
     m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht->setFocus(Qt::OtherFocusReason);
-}
-
-bool TVeDlgArtikelUebersicht::event(QEvent* ereignis)
-{
-    if (ereignis->type() == WM_ANBIETER_GEWAEHLT) {
-        AnbieterWechsel();
-        return true;
-    }
-    return TVeDlgBaseDialog::event(ereignis);
 }
 
 void TVeDlgArtikelUebersicht::AnbieterWechsel()

@@ -2,8 +2,9 @@
 // The article overview "Artikelübersicht": the vendors on top, below the
 // articles of the vendor selected there ("Artikel von " and the initials, or
 // "Kein Anbieter selektiert" with the article actions disabled). The article
-// pane follows the vendor selection through WM_ANBIETER_GEWAEHLT, which the
-// vendor list posts, so it reads the selection once it has settled.
+// pane follows the vendor selection through the vendor frame's
+// AnbieterGewaehlt, connected queued, so it reads the selection once it has
+// settled.
 // "&Schliessen" is the default and the cancel button; Enter on a focused
 // button presses that button.
 
@@ -15,6 +16,7 @@ class TFrmArtikelUebersicht;
 class TVeDlgAnbieter;
 class TVeDlgArtikel;
 class TVeoArtikelBestand;
+class TVeoArtikelListe;
 class TVeoBoersenInfo;
 class TVeoPersonenListe;
 
@@ -23,12 +25,29 @@ class TVeDlgArtikelUebersicht : public TVeDlgBaseDialog
     Q_OBJECT
 
 public:
+    // The two entry dialogs are not owned; they outlive the overview.
     TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe, TVeDlgArtikel& artikelEingabe,
                             QWidget* parent = nullptr);
 
     int Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel, TVeoBoersenInfo& info);
     void AnbieterWechsel();
 
+    void reject() override;
+
+signals:
+    // The article frame asks for labels of the articles of the list.
+    void EtikettenAngefordert(TVeoArtikelListe& artikel);
+
+protected:
+    void FormShow() override;
+
+private:
+    TVeoPersonenListe* m_Anbieter = nullptr; // not owned
+    TVeoArtikelBestand* m_Artikel = nullptr; // not owned
+    TVeoBoersenInfo* m_Info = nullptr;       // not owned
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
     QGroupBox* m_GrpAnbieter;
     TFrmAnbieterUebersicht* m_FrmAnbieterUebersicht;
     QGroupBox* m_GrpArtikel;
@@ -38,15 +57,4 @@ public:
     QPushButton* m_BtnBearbeiten;
     QPushButton* m_BtnLoeschen;
     QPushButton* m_BtnEtikettenDrucken;
-
-    void reject() override;
-
-protected:
-    void FormShow() override;
-    bool event(QEvent* ereignis) override;
-
-private:
-    TVeoPersonenListe* m_Anbieter = nullptr; // not owned
-    TVeoArtikelBestand* m_Artikel = nullptr; // not owned
-    TVeoBoersenInfo* m_Info = nullptr;       // not owned
 };

@@ -20,8 +20,10 @@ TVeDlgBaseDialog::TVeDlgBaseDialog(QWidget* parent)
     m_Knopfspalte->addStretch(1);
 
     m_BtnOk = KnopfAnlegen(QStringLiteral("&OK"));
+    m_BtnOk->setObjectName(QStringLiteral("m_BtnOk"));
     m_BtnOk->setDefault(true);
     m_BtnAbbrechen = KnopfAnlegen(QStringLiteral("&Abbrechen"));
+    m_BtnAbbrechen->setObjectName(QStringLiteral("m_BtnAbbrechen"));
     connect(m_BtnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(m_BtnAbbrechen, &QPushButton::clicked, this, &TVeDlgBaseDialog::reject);
 }

@@ -27,9 +27,6 @@ public:
     explicit TVeDlgBaseDialog(QWidget* parent = nullptr);
     ~TVeDlgBaseDialog() override;
 
-    QPushButton* m_BtnOk;
-    QPushButton* m_BtnAbbrechen;
-
     void done(int ergebnis) override;
     void reject() override;
 
@@ -50,6 +47,11 @@ protected:
     // A thin line between groups of buttons.
     QFrame* TrennlinieAnlegen();
     TVeoCheck& Check() { return *m_Check; }
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QPushButton* m_BtnOk;
+    QPushButton* m_BtnAbbrechen;
 
 private:
     std::unique_ptr<TVeoCheck> m_Check;

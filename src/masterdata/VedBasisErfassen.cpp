@@ -8,7 +8,9 @@
 TDlgBasisErfassen::TDlgBasisErfassen(QWidget* parent) : TVeDlgBaseDialog(parent)
 {
     m_PanSeparator = TrennlinieAnlegen();
+    m_PanSeparator->setObjectName(QStringLiteral("m_PanSeparator"));
     m_BtnWeitere = KnopfAnlegen(QStringLiteral("&Weitere erfassen..."));
+    m_BtnWeitere->setObjectName(QStringLiteral("m_BtnWeitere"));
     connect(m_BtnWeitere, &QPushButton::clicked, this, [this] { done(mrWeitere); });
 }
 

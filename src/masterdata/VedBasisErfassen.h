@@ -15,8 +15,6 @@ class TDlgBasisErfassen : public TVeDlgBaseDialog
 public:
     explicit TDlgBasisErfassen(QWidget* parent = nullptr);
 
-    QPushButton* m_BtnWeitere;
-    QFrame* m_PanSeparator;
     int32_t Modus = 0;
 
     // Stores the mode, shows the dialog modally, returns 1, 2 or 4.
@@ -30,4 +28,11 @@ protected:
     QString m_BeschriftungNeu;
     QString m_BeschriftungGeaendert;
     QString m_BeschriftungKopie;
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QPushButton* m_BtnWeitere;
+
+private:
+    QFrame* m_PanSeparator;
 };

@@ -13,20 +13,21 @@ TVeDlgEinstellungen::TVeDlgEinstellungen(QWidget* parent)
     setWindowTitle(QStringLiteral("Einstellungen"));
     m_ChkInitialenDrucken =
         new QCheckBox(QStringLiteral("Initialen auf den Etiketten drucken"), this);
+    m_ChkInitialenDrucken->setObjectName(QStringLiteral("m_ChkInitialenDrucken"));
     Inhalt()->addWidget(m_ChkInitialenDrucken);
     Inhalt()->addStretch(1);
     TrennlinieAnlegen();
     m_BtnDruckerEinrichten = KnopfAnlegen(QStringLiteral("Drucker einrichten..."));
+    m_BtnDruckerEinrichten->setObjectName(QStringLiteral("m_BtnDruckerEinrichten"));
     m_BtnSteuerCodes = KnopfAnlegen(QStringLiteral("Steuercodes drucken"));
+    m_BtnSteuerCodes->setObjectName(QStringLiteral("m_BtnSteuerCodes"));
     m_BtnDruckerEinrichten->setAutoDefault(false);
     m_BtnSteuerCodes->setAutoDefault(false);
     connect(m_BtnDruckerEinrichten, &QPushButton::clicked, this,
             [this] { BtnDruckerEinrichtenClick(); });
     // At once, whether or not the dialog is confirmed later.
-    connect(m_BtnSteuerCodes, &QPushButton::clicked, this, [this] {
-        if (SteuercodesDrucken)
-            SteuercodesDrucken();
-    });
+    connect(m_BtnSteuerCodes, &QPushButton::clicked, this,
+            &TVeDlgEinstellungen::SteuercodesAngefordert);
 }
 
 TVeDlgEinstellungen::~TVeDlgEinstellungen() = default;

@@ -6,7 +6,6 @@
 #include "data/VeoRegistry.h"
 #include "masterdata/VedBaseDialog.h"
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -19,14 +18,12 @@ public:
     explicit TVeDlgEinstellungen(QWidget* parent = nullptr);
     ~TVeDlgEinstellungen() override;
 
-    // Prints the control-code sheet on the default printer.
-    std::function<void()> SteuercodesDrucken;
-
-    QCheckBox* m_ChkInitialenDrucken;
-    QPushButton* m_BtnDruckerEinrichten;
-    QPushButton* m_BtnSteuerCodes;
-
     void done(int ergebnis) override;
+
+signals:
+    // "Steuercodes drucken": the control-code sheet is to be printed on the
+    // default printer at once, whether or not the dialog is confirmed later.
+    void SteuercodesAngefordert();
 
 protected:
     void FormShow() override;
@@ -35,4 +32,10 @@ private:
     void BtnDruckerEinrichtenClick();
 
     std::unique_ptr<TVeoRegistry> m_Registry;
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QCheckBox* m_ChkInitialenDrucken;
+    QPushButton* m_BtnDruckerEinrichten;
+    QPushButton* m_BtnSteuerCodes;
 };

@@ -10,6 +10,7 @@ TVeDlgSplash::TVeDlgSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     m_ImgSplash = new QLabel(this);
+    m_ImgSplash->setObjectName(QStringLiteral("m_ImgSplash"));
     m_ImgSplash->setPixmap(QIcon(QStringLiteral(":/bilder/splash.svg")).pixmap(417, 281));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

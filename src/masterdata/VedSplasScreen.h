@@ -13,5 +13,8 @@ class TVeDlgSplash : public QWidget
 public:
     TVeDlgSplash();
 
+private:
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
     QLabel* m_ImgSplash;
 };

@@ -14,19 +14,33 @@ TFrmAdressdaten::TFrmAdressdaten(QWidget* parent) : TVeRahmen(parent)
     // Created in the order of the layout's declaration: the required-field
     // check walks the labels in this order.
     m_GrpInitialen = new QGroupBox(this);
+    m_GrpInitialen->setObjectName(QStringLiteral("m_GrpInitialen"));
     m_EdtInitialen = new QLineEdit(m_GrpInitialen);
+    m_EdtInitialen->setObjectName(QStringLiteral("m_EdtInitialen"));
     m_LblInitialen = new QLabel(QStringLiteral("*&Initialen"), m_GrpInitialen);
+    m_LblInitialen->setObjectName(QStringLiteral("m_LblInitialen"));
     m_GrpAdressdaten = new QGroupBox(QStringLiteral("Adressdaten"), this);
+    m_GrpAdressdaten->setObjectName(QStringLiteral("m_GrpAdressdaten"));
     m_LblVorname = new QLabel(QStringLiteral("&Vorname"), m_GrpAdressdaten);
+    m_LblVorname->setObjectName(QStringLiteral("m_LblVorname"));
     m_EdtName = new QLineEdit(m_GrpAdressdaten);
+    m_EdtName->setObjectName(QStringLiteral("m_EdtName"));
     m_LblName = new QLabel(QStringLiteral("&Name"), m_GrpAdressdaten);
+    m_LblName->setObjectName(QStringLiteral("m_LblName"));
     m_LblStrasse = new QLabel(QStringLiteral("&Strasse"), m_GrpAdressdaten);
+    m_LblStrasse->setObjectName(QStringLiteral("m_LblStrasse"));
     m_EdtStrasse = new QLineEdit(m_GrpAdressdaten);
+    m_EdtStrasse->setObjectName(QStringLiteral("m_EdtStrasse"));
     m_LblPlz = new QLabel(QStringLiteral("&PLZ"), m_GrpAdressdaten);
+    m_LblPlz->setObjectName(QStringLiteral("m_LblPlz"));
     m_EdtPlz = new QLineEdit(m_GrpAdressdaten);
+    m_EdtPlz->setObjectName(QStringLiteral("m_EdtPlz"));
     m_LblOrt = new QLabel(QStringLiteral("O&rt"), m_GrpAdressdaten);
+    m_LblOrt->setObjectName(QStringLiteral("m_LblOrt"));
     m_EdtOrt = new QLineEdit(m_GrpAdressdaten);
+    m_EdtOrt->setObjectName(QStringLiteral("m_EdtOrt"));
     m_EdtVorname = new QLineEdit(m_GrpAdressdaten);
+    m_EdtVorname->setObjectName(QStringLiteral("m_EdtVorname"));
 
     for (QLineEdit* feld :
          {m_EdtInitialen, m_EdtName, m_EdtStrasse, m_EdtPlz, m_EdtOrt, m_EdtVorname})

@@ -23,6 +23,14 @@ public:
     // their ends ("AB " and "AB" are the same initials).
     void PersonUebernehmen();
 
+    TVeoPersonen* Person = nullptr; // not owned
+
+private:
+    // The entry dialog that embeds the frame sets its tab order.
+    friend class TVeDlgAnbieter;
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
     QGroupBox* m_GrpInitialen;
     QLineEdit* m_EdtInitialen;
     QLabel* m_LblInitialen;
@@ -37,6 +45,4 @@ public:
     QLabel* m_LblOrt;
     QLineEdit* m_EdtOrt;
     QLineEdit* m_EdtVorname;
-
-    TVeoPersonen* Person = nullptr; // not owned
 };

@@ -8,7 +8,6 @@
 #include "platform/Modalergebnis.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@ TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget*
         new TVeListenAnsicht({QStringLiteral("Initialen"), QStringLiteral("Vorname"),
                               QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort")},
                              {75, 150, 150, 60, 150}, this);
+    m_LivAnbieterUebersicht->setObjectName(QStringLiteral("m_LivAnbieterUebersicht"));
     m_LivAnbieterUebersicht->setToolTip(
         QStringLiteral("Klicken Sie auf die Spaltentitel um nach einer Spalte zu sortieren"));
     m_LivAnbieterUebersicht->setMinimumSize(605, 193);
@@ -31,12 +31,17 @@ TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget*
     m_ActKopieren = new QAction(QStringLiteral("&Kopieren..."), this);
     m_ActLoeschen = new QAction(QStringLiteral("&Löschen"), this);
     m_ActNeu = new QAction(QStringLiteral("&Neu..."), this);
+    m_ActBearbeiten->setObjectName(QStringLiteral("m_ActBearbeiten"));
+    m_ActKopieren->setObjectName(QStringLiteral("m_ActKopieren"));
+    m_ActLoeschen->setObjectName(QStringLiteral("m_ActLoeschen"));
+    m_ActNeu->setObjectName(QStringLiteral("m_ActNeu"));
     connect(m_ActBearbeiten, &QAction::triggered, this, [this] { ActBearbeitenExecute(); });
     connect(m_ActKopieren, &QAction::triggered, this, [this] { ActKopierenExecute(); });
     connect(m_ActLoeschen, &QAction::triggered, this, [this] { ActLoeschenExecute(); });
     connect(m_ActNeu, &QAction::triggered, this, [this] { ActNeuExecute(); });
 
     m_PopAnbieter = new QMenu(this);
+    m_PopAnbieter->setObjectName(QStringLiteral("m_PopAnbieter"));
     m_PopAnbieter->addAction(m_ActBearbeiten);
     m_PopAnbieter->addAction(m_ActKopieren);
     m_PopAnbieter->addAction(m_ActLoeschen);
@@ -55,17 +60,13 @@ TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget*
     connect(m_LivAnbieterUebersicht, &TVeListenAnsicht::loeschenGedrueckt, this,
             [this] { ActLoeschenExecute(); });
     connect(m_LivAnbieterUebersicht->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] {
-                if (Besitzer)
-                    QCoreApplication::postEvent(Besitzer, new QEvent(WM_ANBIETER_GEWAEHLT));
-            });
+            &TFrmAnbieterUebersicht::AnbieterGewaehlt);
 }
 
 TFrmAnbieterUebersicht::~TFrmAnbieterUebersicht() = default;
 
-void TFrmAnbieterUebersicht::ListeAnzeigen(QWidget* besitzer, TVeoPersonenListe* liste)
+void TFrmAnbieterUebersicht::ListeAnzeigen(TVeoPersonenListe* liste)
 {
-    Besitzer = besitzer;
     m_Liste = liste;
     Aktualisieren();
 }

@@ -4,13 +4,11 @@
 // Works on the controller's vendor list (not owned) and saves every change
 // at once. Clicking a column heading sorts the list itself by that column
 // (ascending only; the column is remembered for the life of the frame). Every
-// selection and deselection of a row posts WM_ANBIETER_GEWAEHLT to the
-// owner window and does nothing else.
+// selection and deselection of a row signals AnbieterGewaehlt and does
+// nothing else.
 
 #include "masterdata/VeoCheck.h"
 #include "platform/Rahmen.h"
-
-#include <QEvent>
 
 #include <memory>
 
@@ -23,9 +21,6 @@ struct TVeoFehler;
 class TVeoPersonen;
 class TVeoPersonenListe;
 
-// Posted to the owner when the selection of the vendor list changed.
-constexpr QEvent::Type WM_ANBIETER_GEWAEHLT = QEvent::Type(QEvent::User + 10);
-
 class TFrmAnbieterUebersicht : public TVeRahmen
 {
     Q_OBJECT
@@ -35,7 +30,7 @@ public:
     explicit TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent = nullptr);
     ~TFrmAnbieterUebersicht() override;
 
-    void ListeAnzeigen(QWidget* besitzer, TVeoPersonenListe* liste);
+    void ListeAnzeigen(TVeoPersonenListe* liste);
     void Aktualisieren();
     TVeoPersonen* AusgewaehltePerson() const;
     void PersonAuswaehlen(TVeoPersonen* person);
@@ -46,17 +41,19 @@ public:
     void ActBearbeitenExecute();
     void ActLoeschenExecute();
 
-    TVeListenAnsicht* m_LivAnbieterUebersicht;
-    QAction* m_ActBearbeiten;
-    QAction* m_ActKopieren;
-    QAction* m_ActLoeschen;
-    QAction* m_ActNeu;
-    QMenu* m_PopAnbieter;
-
     int SortierSpalte = 0;
-    QWidget* Besitzer = nullptr; // receives WM_ANBIETER_GEWAEHLT; not owned
+
+signals:
+    // The selection of the vendor list changed (a row was selected or
+    // deselected). Whoever follows it reads the selection once it has
+    // settled: it connects queued.
+    void AnbieterGewaehlt();
 
 private:
+    // The dialogs that embed the frame bind their buttons to its actions.
+    friend class TVeDlgAnbieterUebersicht;
+    friend class TVeDlgArtikelUebersicht;
+
     void LivAnbieterUebersichtColumnClick(int spalte);
     // Both show what went wrong, if anything.
     void speichern(TVeoAnbieterVerwaltung& verwaltung);
@@ -65,4 +62,13 @@ private:
     TVeDlgAnbieter& m_Eingabe;
     std::unique_ptr<TVeoCheck> m_Check;
     TVeoPersonenListe* m_Liste = nullptr; // not owned
+
+    // Components, owned through their Qt parent (the frame); each carries
+    // its member's name as object name.
+    TVeListenAnsicht* m_LivAnbieterUebersicht;
+    QAction* m_ActBearbeiten;
+    QAction* m_ActKopieren;
+    QAction* m_ActLoeschen;
+    QAction* m_ActNeu;
+    QMenu* m_PopAnbieter;
 };

@@ -14,9 +14,13 @@ TFrmArtikeldaten::TFrmArtikeldaten(QWidget* parent)
     : TVeRahmen(parent), m_Check(std::make_unique<TVeoCheck>())
 {
     m_LblBezeichnung = new QLabel(QStringLiteral("*&Bezeichnung"), this);
+    m_LblBezeichnung->setObjectName(QStringLiteral("m_LblBezeichnung"));
     m_EdtBezeichnung = new QLineEdit(this);
+    m_EdtBezeichnung->setObjectName(QStringLiteral("m_EdtBezeichnung"));
     m_lblPreis = new QLabel(QStringLiteral("*&Preis"), this);
+    m_lblPreis->setObjectName(QStringLiteral("m_lblPreis"));
     m_EdtPreis = new QLineEdit(this);
+    m_EdtPreis->setObjectName(QStringLiteral("m_EdtPreis"));
     m_LblBezeichnung->setBuddy(m_EdtBezeichnung);
     m_lblPreis->setBuddy(m_EdtPreis);
     m_EdtBezeichnung->setMaxLength(TVeoCheck::TextLaenge);

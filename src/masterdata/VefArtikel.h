@@ -28,15 +28,20 @@ public:
     // values. Blanks at the ends of the description are not kept.
     bool ArtikelUebernehmen();
 
-    QLabel* m_LblBezeichnung;
-    QLineEdit* m_EdtBezeichnung;
-    QLabel* m_lblPreis;
-    QLineEdit* m_EdtPreis;
-
     TVeoArtikel* Artikel = nullptr; // not owned
 
 private:
     void EdtPreisChange();
 
     std::unique_ptr<TVeoCheck> m_Check;
+
+    // The entry dialog that embeds the frame sets its tab order.
+    friend class TVeDlgArtikel;
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QLabel* m_LblBezeichnung;
+    QLineEdit* m_EdtBezeichnung;
+    QLabel* m_lblPreis;
+    QLineEdit* m_EdtPreis;
 };

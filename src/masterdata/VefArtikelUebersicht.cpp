@@ -18,28 +18,37 @@ TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* pa
     m_LivArtikelUebersicht = new TVeListenAnsicht(
         {QStringLiteral("Bezeichnung"), QStringLiteral("Preis"), QStringLiteral("Verkauft")},
         {300, 75, 75}, this);
+    m_LivArtikelUebersicht->setObjectName(QStringLiteral("m_LivArtikelUebersicht"));
     m_LivArtikelUebersicht->setMinimumSize(470, 193);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_LivArtikelUebersicht);
 
-    const auto aktion = [this](const QString& text, void (TFrmArtikelUebersicht::*handler)()) {
+    const auto aktion = [this](const QString& name, const QString& text,
+                               void (TFrmArtikelUebersicht::*handler)()) {
         auto* a = new QAction(text, this);
+        a->setObjectName(name);
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    m_ActArtikelErfassen = aktion(QStringLiteral("Artikel erfassen..."),
-                                  &TFrmArtikelUebersicht::ActArtikelErfassenExecute);
-    m_ActArtikelKopieren = aktion(QStringLiteral("Artikel kopieren..."),
-                                  &TFrmArtikelUebersicht::ActArtikelKopierenExecute);
-    m_ActArtikelBearbeiten = aktion(QStringLiteral("Artikel Bearbeiten..."),
-                                    &TFrmArtikelUebersicht::ActArtikelBearbeitenExecute);
-    m_ActArtikelLoeschen = aktion(QStringLiteral("Artikel löschen"),
-                                  &TFrmArtikelUebersicht::ActArtikelLoeschenExecute);
-    m_ActEtikettenDrucken = aktion(QStringLiteral("Etiketten drucken"),
-                                   &TFrmArtikelUebersicht::ActEtikettenDruckenExecute);
+    m_ActArtikelErfassen =
+        aktion(QStringLiteral("m_ActArtikelErfassen"), QStringLiteral("Artikel erfassen..."),
+               &TFrmArtikelUebersicht::ActArtikelErfassenExecute);
+    m_ActArtikelKopieren =
+        aktion(QStringLiteral("m_ActArtikelKopieren"), QStringLiteral("Artikel kopieren..."),
+               &TFrmArtikelUebersicht::ActArtikelKopierenExecute);
+    m_ActArtikelBearbeiten =
+        aktion(QStringLiteral("m_ActArtikelBearbeiten"), QStringLiteral("Artikel Bearbeiten..."),
+               &TFrmArtikelUebersicht::ActArtikelBearbeitenExecute);
+    m_ActArtikelLoeschen =
+        aktion(QStringLiteral("m_ActArtikelLoeschen"), QStringLiteral("Artikel löschen"),
+               &TFrmArtikelUebersicht::ActArtikelLoeschenExecute);
+    m_ActEtikettenDrucken =
+        aktion(QStringLiteral("m_ActEtikettenDrucken"), QStringLiteral("Etiketten drucken"),
+               &TFrmArtikelUebersicht::ActEtikettenDruckenExecute);
 
     m_PopArtikel = new QMenu(this);
+    m_PopArtikel->setObjectName(QStringLiteral("m_PopArtikel"));
     m_PopArtikel->addAction(m_ActArtikelBearbeiten);
     m_PopArtikel->addAction(m_ActArtikelKopieren);
     m_PopArtikel->addAction(m_ActArtikelErfassen);
@@ -135,8 +144,7 @@ void TFrmArtikelUebersicht::etikettenAnbieten(TVeoArtikelListe& artikel)
         MeldungFrage(QStringLiteral("Wollen Sie für die (den) eben erfassten Artikel Etiketten "
                                     "ausdrucken?")) != Antwort::Ja)
         return;
-    if (EtikettenAusgeben)
-        EtikettenAusgeben(artikel);
+    emit EtikettenAngefordert(artikel);
 }
 
 void TFrmArtikelUebersicht::ActArtikelKopierenExecute()
@@ -194,6 +202,5 @@ void TFrmArtikelUebersicht::ActEtikettenDruckenExecute()
         return;
     TVeoArtikelListe liste; // refers to the selected article
     liste.Hinzufuegen(ausgewaehlterArtikel());
-    if (EtikettenAusgeben)
-        EtikettenAusgeben(liste);
+    emit EtikettenAngefordert(liste);
 }

@@ -7,7 +7,6 @@
 #include "masterdata/VeoCheck.h"
 #include "platform/Rahmen.h"
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -41,20 +40,17 @@ public:
     void ActArtikelLoeschenExecute();
     void ActEtikettenDruckenExecute();
 
-    // The controller's label printing for a list of articles.
-    std::function<void(TVeoArtikelListe&)> EtikettenAusgeben;
-
-    TVeListenAnsicht* m_LivArtikelUebersicht;
-    QAction* m_ActArtikelErfassen;
-    QAction* m_ActArtikelKopieren;
-    QAction* m_ActArtikelBearbeiten;
-    QAction* m_ActArtikelLoeschen;
-    QAction* m_ActEtikettenDrucken;
-    QMenu* m_PopArtikel;
-
     TVeoPersonen* AktuellerAnbieter = nullptr; // not owned
 
+signals:
+    // Labels are to be printed for the articles of the list (the
+    // controller's label printing); the list lives while the signal runs.
+    void EtikettenAngefordert(TVeoArtikelListe& artikel);
+
 private:
+    // The dialog that embeds the frame binds its buttons to its actions.
+    friend class TVeDlgArtikelUebersicht;
+
     TVeoArtikel* ausgewaehlterArtikel() const;
     void etikettenAnbieten(TVeoArtikelListe& artikel);
     void speichern(TVeoArtikelVerwaltung& verwaltung); // shows what could not be written
@@ -64,4 +60,14 @@ private:
     TVeoFormat m_Format;
     TVeoArtikelBestand* m_Artikel = nullptr; // not owned
     TVeoBoersenInfo* m_Info = nullptr;       // not owned
+
+    // Components, owned through their Qt parent (the frame); each carries
+    // its member's name as object name.
+    TVeListenAnsicht* m_LivArtikelUebersicht;
+    QAction* m_ActArtikelErfassen;
+    QAction* m_ActArtikelKopieren;
+    QAction* m_ActArtikelBearbeiten;
+    QAction* m_ActArtikelLoeschen;
+    QAction* m_ActEtikettenDrucken;
+    QMenu* m_PopArtikel;
 };

@@ -9,9 +9,12 @@ TVeDlgAnzahlEtiketten::TVeDlgAnzahlEtiketten(QWidget* parent) : TVeDlgBaseDialog
 {
     setWindowTitle(QStringLiteral("Fehlende Etiketten"));
     m_GrpAnzahl = new QGroupBox(QStringLiteral("Anzahl fehlende Etiketten"), this);
+    m_GrpAnzahl->setObjectName(QStringLiteral("m_GrpAnzahl"));
     auto* feld = new QVBoxLayout(m_GrpAnzahl);
     m_LblAnzahl = new QLabel(QStringLiteral("A&nzahl"), m_GrpAnzahl);
+    m_LblAnzahl->setObjectName(QStringLiteral("m_LblAnzahl"));
     m_EdtAnzahl = new QSpinBox(m_GrpAnzahl);
+    m_EdtAnzahl->setObjectName(QStringLiteral("m_EdtAnzahl"));
     // More than 23 would skip whole sheets of labels.
     m_EdtAnzahl->setRange(0, 23);
     m_EdtAnzahl->setMinimumWidth(125);

@@ -18,10 +18,13 @@ public:
     // The number in the field.
     int32_t AnzahlLesen() const;
 
+protected:
+    void FormShow() override;
+
+private:
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
     QGroupBox* m_GrpAnzahl;
     QLabel* m_LblAnzahl;
     QSpinBox* m_EdtAnzahl;
-
-protected:
-    void FormShow() override;
 };

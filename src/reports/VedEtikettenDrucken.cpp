@@ -27,10 +27,14 @@ TVeDlgEtikettenDrucken::TVeDlgEtikettenDrucken(QWidget* parent) : QDialog(parent
     };
     m_BtnAngefangenerBogen =
         knopf(QStringLiteral("&Angefangener Bogen"), QStringLiteral("bogen_angefangen"));
+    m_BtnAngefangenerBogen->setObjectName(QStringLiteral("m_BtnAngefangenerBogen"));
     m_BtnNeuerBogen = knopf(QStringLiteral("&Neuer Bogen"), QStringLiteral("bogen_neu"));
+    m_BtnNeuerBogen->setObjectName(QStringLiteral("m_BtnNeuerBogen"));
     m_BtnBenutzerdefiniert =
         knopf(QStringLiteral("&Benutzerdefiniert"), QStringLiteral("bogen_frage"));
+    m_BtnBenutzerdefiniert->setObjectName(QStringLiteral("m_BtnBenutzerdefiniert"));
     m_BtnSchliessen = new QPushButton(QStringLiteral("&Schliessen"), this);
+    m_BtnSchliessen->setObjectName(QStringLiteral("m_BtnSchliessen"));
     m_BtnSchliessen->setMinimumWidth(125);
     haupt->addWidget(m_BtnSchliessen, 0, Qt::AlignHCenter);
 

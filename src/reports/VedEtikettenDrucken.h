@@ -15,13 +15,16 @@ class TVeDlgEtikettenDrucken : public QDialog
 public:
     explicit TVeDlgEtikettenDrucken(QWidget* parent = nullptr);
 
-    QToolButton* m_BtnAngefangenerBogen;
-    QToolButton* m_BtnNeuerBogen;
-    QToolButton* m_BtnBenutzerdefiniert;
-    QPushButton* m_BtnSchliessen;
-
     void reject() override;
 
 protected:
     void showEvent(QShowEvent* ereignis) override;
+
+private:
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QToolButton* m_BtnAngefangenerBogen;
+    QToolButton* m_BtnNeuerBogen;
+    QToolButton* m_BtnBenutzerdefiniert;
+    QPushButton* m_BtnSchliessen;
 };

@@ -43,33 +43,44 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent) : TVeDlgBaseDi
     m_BtnOk->setText(QStringLiteral("&Börse abschliessen"));
     TrennlinieAnlegen();
     m_BtnDrucken = KnopfAnlegen(QStringLiteral("Börsendaten &Vorschau"));
+    m_BtnDrucken->setObjectName(QStringLiteral("m_BtnDrucken"));
     m_BtnDrucken->setAutoDefault(false);
-    connect(m_BtnDrucken, &QPushButton::clicked, this, [this] {
-        if (VorschauAnfordern)
-            VorschauAnfordern();
-    });
+    connect(m_BtnDrucken, &QPushButton::clicked, this,
+            &TVeDlgSchlussabrechnung::VorschauAngefordert);
 
     std::vector<QLabel*> w;
     m_GrpBoersendaten =
         gruppe(this, QStringLiteral("Börsendaten"),
                {QStringLiteral("Name der Börse:"), QStringLiteral("Datum der Börse")}, w);
+    m_GrpBoersendaten->setObjectName(QStringLiteral("m_GrpBoersendaten"));
     m_GrpAbgaben =
         gruppe(this, QStringLiteral("Abgaben"),
                {QStringLiteral("Abgaben in %"), QStringLiteral("Einmalabgabe in sFr.")}, w);
+    m_GrpAbgaben->setObjectName(QStringLiteral("m_GrpAbgaben"));
     m_GrpUebersicht = gruppe(
         this, QStringLiteral("Übersicht"),
         {QStringLiteral("Umsatz"), QStringLiteral("Gewinn"), QStringLiteral("Angebotene Artikel"),
          QStringLiteral("Verkaufte Artikel"), QStringLiteral("Nicht verkaufte Artikel")},
         w, 1);
+    m_GrpUebersicht->setObjectName(QStringLiteral("m_GrpUebersicht"));
     m_LblName = w[0];
+    m_LblName->setObjectName(QStringLiteral("m_LblName"));
     m_LblDatum = w[1];
+    m_LblDatum->setObjectName(QStringLiteral("m_LblDatum"));
     m_LblProzent = w[2];
+    m_LblProzent->setObjectName(QStringLiteral("m_LblProzent"));
     m_LblBetrag = w[3];
+    m_LblBetrag->setObjectName(QStringLiteral("m_LblBetrag"));
     m_LblUmsatz = w[4];
+    m_LblUmsatz->setObjectName(QStringLiteral("m_LblUmsatz"));
     m_LblGewinn = w[5];
+    m_LblGewinn->setObjectName(QStringLiteral("m_LblGewinn"));
     m_LblAngeboten = w[6];
+    m_LblAngeboten->setObjectName(QStringLiteral("m_LblAngeboten"));
     m_LblVerkauft = w[7];
+    m_LblVerkauft->setObjectName(QStringLiteral("m_LblVerkauft"));
     m_LblNichtVerkauft = w[8];
+    m_LblNichtVerkauft->setObjectName(QStringLiteral("m_LblNichtVerkauft"));
     Inhalt()->addWidget(m_GrpBoersendaten);
     Inhalt()->addWidget(m_GrpAbgaben);
     Inhalt()->addWidget(m_GrpUebersicht);

@@ -8,8 +8,6 @@
 #include "data/VeoFormat.h"
 #include "masterdata/VedBaseDialog.h"
 
-#include <functional>
-
 class QGroupBox;
 class QLabel;
 class TVeoArtikelListe;
@@ -25,9 +23,20 @@ public:
     int Anzeigen(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
     void DatenAnzeigen();
 
-    // Runs the controller's preview of the closing report.
-    std::function<void()> VorschauAnfordern;
+signals:
+    // "Börsendaten &Vorschau": the controller's preview of the closing report.
+    void VorschauAngefordert();
 
+protected:
+    void FormShow() override;
+
+private:
+    TVeoBoersenInfo* m_Info = nullptr;     // not owned
+    TVeoArtikelListe* m_Artikel = nullptr; // not owned
+    TVeoFormat m_Format;
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
     QPushButton* m_BtnDrucken;
     QGroupBox* m_GrpBoersendaten;
     QGroupBox* m_GrpAbgaben;
@@ -41,12 +50,4 @@ public:
     QLabel* m_LblAngeboten;
     QLabel* m_LblVerkauft;
     QLabel* m_LblNichtVerkauft;
-
-protected:
-    void FormShow() override;
-
-private:
-    TVeoBoersenInfo* m_Info = nullptr;     // not owned
-    TVeoArtikelListe* m_Artikel = nullptr; // not owned
-    TVeoFormat m_Format;
 };

@@ -11,9 +11,12 @@ TVeDlgAdministratorLogin::TVeDlgAdministratorLogin(QWidget* parent) : TVeDlgBase
 {
     setWindowTitle(QStringLiteral("Administrator Login"));
     m_GrpPasswort = new QGroupBox(this);
+    m_GrpPasswort->setObjectName(QStringLiteral("m_GrpPasswort"));
     auto* feld = new QVBoxLayout(m_GrpPasswort);
     m_LblPasswort = new QLabel(QStringLiteral("*&Passwort"), m_GrpPasswort);
+    m_LblPasswort->setObjectName(QStringLiteral("m_LblPasswort"));
     m_EdtPasswort = new QLineEdit(m_GrpPasswort);
+    m_EdtPasswort->setObjectName(QStringLiteral("m_EdtPasswort"));
     m_EdtPasswort->setEchoMode(QLineEdit::Password);
     m_EdtPasswort->setMinimumWidth(125);
     m_LblPasswort->setBuddy(m_EdtPasswort);

@@ -15,11 +15,14 @@ class TVeDlgAdministratorLogin : public TVeDlgBaseDialog
 public:
     explicit TVeDlgAdministratorLogin(QWidget* parent = nullptr);
 
-    QGroupBox* m_GrpPasswort;
-    QLabel* m_LblPasswort;
-    QLineEdit* m_EdtPasswort;
-
 protected:
     void FormShow() override;
     bool FormCloseQuery(int ergebnis) override;
+
+private:
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QGroupBox* m_GrpPasswort;
+    QLabel* m_LblPasswort;
+    QLineEdit* m_EdtPasswort;
 };

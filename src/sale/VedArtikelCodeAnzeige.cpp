@@ -38,8 +38,10 @@ TVeDlgArtikelCodeAnzeige::TVeDlgArtikelCodeAnzeige(QWidget* parent)
     setFixedSize(qMax(139, masse.horizontalAdvance(QStringLiteral("0000000")) + 16),
                  qMax(53, masse.height() + 12));
 
-    m_TimCodeAnzeige.setInterval(500);
-    connect(&m_TimCodeAnzeige, &QTimer::timeout, this, [this] { TimCodeAnzeigeTimer(); });
+    m_TimCodeAnzeige = new QTimer(this);
+    m_TimCodeAnzeige->setObjectName(QStringLiteral("m_TimCodeAnzeige"));
+    m_TimCodeAnzeige->setInterval(500);
+    connect(m_TimCodeAnzeige, &QTimer::timeout, this, [this] { TimCodeAnzeigeTimer(); });
 }
 
 TVeDlgArtikelCodeAnzeige::~TVeDlgArtikelCodeAnzeige() = default;
@@ -49,7 +51,7 @@ int TVeDlgArtikelCodeAnzeige::Ausfuehren(int32_t ersteZiffer)
     // After Escape the half second of the previous code may still run: its
     // field would stay locked and its timer would close this display early,
     // losing the code being scanned now.
-    m_TimCodeAnzeige.stop();
+    m_TimCodeAnzeige->stop();
     m_EdtNummer->setEnabled(true);
     m_EdtNummer->clear();
     m_EdtNummer->setText(QString::number(ersteZiffer));
@@ -148,7 +150,7 @@ void TVeDlgArtikelCodeAnzeige::EdtNummerChange()
     TVeoCheck::EingabeFiltern(m_EdtNummer, false);
     if (m_EdtNummer->text().size() >= 6 && m_EdtNummer->isEnabled()) {
         m_EdtNummer->setEnabled(false); // a seventh digit is not taken
-        m_TimCodeAnzeige.start();
+        m_TimCodeAnzeige->start();
     }
 }
 
@@ -156,7 +158,7 @@ void TVeDlgArtikelCodeAnzeige::TimCodeAnzeigeTimer()
 {
     schliessen();
     m_EdtNummer->setEnabled(true);
-    m_TimCodeAnzeige.stop();
+    m_TimCodeAnzeige->stop();
 }
 
 void TVeDlgArtikelCodeAnzeige::FormKeyDown(QKeyEvent* taste)

@@ -44,9 +44,6 @@ public:
     int32_t Nummer() const;
     bool Offen() const { return m_Loop != nullptr; }
 
-    QLineEdit* m_EdtNummer;
-    QTimer m_TimCodeAnzeige;
-
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
@@ -81,4 +78,9 @@ private:
     bool m_VorlaufGeplant = false;
     const QEvent* m_Wiedergabe = nullptr; // the kept key being handed on now
     QList<GehalteneTaste> m_Vorlauf;
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QLineEdit* m_EdtNummer;
+    QTimer* m_TimCodeAnzeige;
 };

@@ -19,12 +19,17 @@ TVeDlgBoersenStart::TVeDlgBoersenStart(QWidget* parent) : TVeDlgBaseDialog(paren
     setWindowTitle(QStringLiteral("Börse starten"));
 
     m_GrpDatumTitel = new QGroupBox(QStringLiteral("Börsendaten"), this);
+    m_GrpDatumTitel->setObjectName(QStringLiteral("m_GrpDatumTitel"));
     auto* daten = new QVBoxLayout(m_GrpDatumTitel);
     m_LblTitel = new QLabel(QStringLiteral("&Name der Börse"), m_GrpDatumTitel);
+    m_LblTitel->setObjectName(QStringLiteral("m_LblTitel"));
     m_EdtTitel = new QLineEdit(m_GrpDatumTitel);
+    m_EdtTitel->setObjectName(QStringLiteral("m_EdtTitel"));
     m_EdtTitel->setMaxLength(TVeoCheck::TextLaenge);
     m_LblDatum = new QLabel(QStringLiteral("&Datum der Börse"), m_GrpDatumTitel);
+    m_LblDatum->setObjectName(QStringLiteral("m_LblDatum"));
     m_DtpDatum = new QDateEdit(m_GrpDatumTitel);
+    m_DtpDatum->setObjectName(QStringLiteral("m_DtpDatum"));
     m_DtpDatum->setCalendarPopup(true);
     m_DtpDatum->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_LblTitel->setBuddy(m_EdtTitel);
@@ -34,12 +39,17 @@ TVeDlgBoersenStart::TVeDlgBoersenStart(QWidget* parent) : TVeDlgBaseDialog(paren
         daten->addWidget(w);
 
     m_GrpAbgaben = new QGroupBox(QStringLiteral("Abgaben"), this);
+    m_GrpAbgaben->setObjectName(QStringLiteral("m_GrpAbgaben"));
     auto* abgaben = new QVBoxLayout(m_GrpAbgaben);
     m_ChkPozent = new QCheckBox(QStringLiteral("A&bgaben in %"), m_GrpAbgaben);
+    m_ChkPozent->setObjectName(QStringLiteral("m_ChkPozent"));
     m_SpeAbgabenProzent = new QSpinBox(m_GrpAbgaben);
+    m_SpeAbgabenProzent->setObjectName(QStringLiteral("m_SpeAbgabenProzent"));
     m_SpeAbgabenProzent->setRange(0, 100);
     m_ChkBetrag = new QCheckBox(QStringLiteral("Ab&gaben als Betrag"), m_GrpAbgaben);
+    m_ChkBetrag->setObjectName(QStringLiteral("m_ChkBetrag"));
     m_EdtBetrag = new QLineEdit(m_GrpAbgaben);
+    m_EdtBetrag->setObjectName(QStringLiteral("m_EdtBetrag"));
     for (QWidget* w : std::initializer_list<QWidget*>{m_ChkPozent, m_SpeAbgabenProzent, m_ChkBetrag,
                                                       m_EdtBetrag})
         abgaben->addWidget(w);
@@ -47,6 +57,7 @@ TVeDlgBoersenStart::TVeDlgBoersenStart(QWidget* parent) : TVeDlgBaseDialog(paren
     Inhalt()->addWidget(m_GrpAbgaben);
 
     m_ImgBoerseStart = new QLabel(this);
+    m_ImgBoerseStart->setObjectName(QStringLiteral("m_ImgBoerseStart"));
     m_ImgBoerseStart->setPixmap(QIcon(QStringLiteral(":/bilder/boerse_start.svg")).pixmap(32, 32));
     m_ImgBoerseStart->setAlignment(Qt::AlignCenter);
     Knopfspalte()->insertWidget(Knopfspalte()->count() - 1, m_ImgBoerseStart);

@@ -26,6 +26,19 @@ public:
     // Keeps the record, shows the dialog modally, returns its result.
     int Ausfuehren(TVeoBoersenInfo& info);
 
+    TVeoBoersenInfo* BoersenInfo = nullptr; // not owned
+
+protected:
+    void FormShow() override;
+    bool FormCloseQuery(int ergebnis) override;
+
+private:
+    void FelderZuruecksetzen();
+    void EingabenAktivieren();
+    void DatenUebernehmen(double betrag);
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
     QGroupBox* m_GrpDatumTitel;
     QLabel* m_LblTitel;
     QLineEdit* m_EdtTitel;
@@ -37,15 +50,4 @@ public:
     QCheckBox* m_ChkBetrag;
     QLineEdit* m_EdtBetrag;
     QLabel* m_ImgBoerseStart;
-
-    TVeoBoersenInfo* BoersenInfo = nullptr; // not owned
-
-protected:
-    void FormShow() override;
-    bool FormCloseQuery(int ergebnis) override;
-
-private:
-    void FelderZuruecksetzen();
-    void EingabenAktivieren();
-    void DatenUebernehmen(double betrag);
 };

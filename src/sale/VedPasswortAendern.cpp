@@ -12,11 +12,16 @@ TVeDlgPasswortAendern::TVeDlgPasswortAendern(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Passwort ändern"));
     m_GrpPasswort = new QGroupBox(QStringLiteral("Passwort"), this);
+    m_GrpPasswort->setObjectName(QStringLiteral("m_GrpPasswort"));
     auto* felder = new QVBoxLayout(m_GrpPasswort);
     m_LblPasswort1 = new QLabel(QStringLiteral("*&Neues Passwort"), m_GrpPasswort);
+    m_LblPasswort1->setObjectName(QStringLiteral("m_LblPasswort1"));
     m_EdtPasswort1 = new QLineEdit(m_GrpPasswort);
+    m_EdtPasswort1->setObjectName(QStringLiteral("m_EdtPasswort1"));
     m_LblPasswort2 = new QLabel(QStringLiteral("*&Passwortbestätigung"), m_GrpPasswort);
+    m_LblPasswort2->setObjectName(QStringLiteral("m_LblPasswort2"));
     m_EdtPasswort2 = new QLineEdit(m_GrpPasswort);
+    m_EdtPasswort2->setObjectName(QStringLiteral("m_EdtPasswort2"));
     for (QLineEdit* feld : {m_EdtPasswort1, m_EdtPasswort2}) {
         feld->setEchoMode(QLineEdit::Password);
         feld->setMinimumWidth(125);

@@ -19,16 +19,18 @@ public:
     explicit TVeDlgPasswortAendern(QWidget* parent = nullptr);
     ~TVeDlgPasswortAendern() override;
 
-    QGroupBox* m_GrpPasswort;
-    QLabel* m_LblPasswort1;
-    QLineEdit* m_EdtPasswort1;
-    QLabel* m_LblPasswort2;
-    QLineEdit* m_EdtPasswort2;
-
 protected:
     void FormShow() override;
     bool FormCloseQuery(int ergebnis) override;
 
 private:
     std::unique_ptr<TVeoRegistry> m_Registry;
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    QGroupBox* m_GrpPasswort;
+    QLabel* m_LblPasswort1;
+    QLineEdit* m_EdtPasswort1;
+    QLabel* m_LblPasswort2;
+    QLineEdit* m_EdtPasswort2;
 };

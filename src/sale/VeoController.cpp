@@ -110,19 +110,19 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
     if (!VerkaufOffen) {
         Verkauf = BoersenInfo->Verkaeufe.NeueListe();
         VerkaufOffen = true;
-        m_Partner.ZustandSetzen(VerkaufLaeuft);
+        emit ZustandGeaendert(VerkaufLaeuft);
     }
     Verkauf->Hinzufuegen(artikel);
     artikel->Verkaufen();
-    m_Partner.VerkaufAnzeigen(false);
+    emit VerkaufGeaendert(false);
 }
 
 void TVeoController::VerkaufAbschliessen()
 {
     if (VerkaufOffen) {
         VerkaufOffen = false;
-        m_Partner.ZustandSetzen(Bereit);
-        m_Partner.VerkaufAnzeigen(true);
+        emit ZustandGeaendert(Bereit);
+        emit VerkaufGeaendert(true);
         TVeoFehler f;
         BoersenArtikel->Speichern(&f);
         ohneFehler(f);
@@ -143,12 +143,12 @@ void TVeoController::LetztenArtikelEntfernen()
     BoersenArtikel->Speichern(&f);
     ohneFehler(f);
     if (Verkauf->Anzahl() > 0) {
-        m_Partner.VerkaufAnzeigen(false);
+        emit VerkaufGeaendert(false);
         return;
     }
     VerkaufOffen = false;
-    m_Partner.ZustandSetzen(Bereit);
-    m_Partner.AnzeigeLeeren();
+    emit ZustandGeaendert(Bereit);
+    emit VerkaufGeleert();
 }
 
 void TVeoController::QuittungAusgeben()
@@ -161,7 +161,7 @@ void TVeoController::QuittungAusgeben()
     } else if (!Verkauf || Verkauf->Anzahl() == 0) {
         MeldungFehler(QStringLiteral("Es wurden keine Artikel erfasst"));
     } else {
-        m_Partner.QuittungDrucken(*BoersenInfo, *Verkauf);
+        emit QuittungAngefordert(*BoersenInfo, *Verkauf);
     }
 }
 
@@ -200,14 +200,14 @@ void TVeoController::BoerseStarten()
     if (!AnbieterListe->Laden(&f))
         MeldungFehler(f);
     BoersenInfo->BoerseActive = true;
-    m_Partner.ZustandSetzen(Bereit);
+    emit ZustandGeaendert(Bereit);
     BoersenInfo->Status = Neu;
     if (!BoersenInfo->Speichern(&f)) {
         MeldungFehler(f);
         // The bazaar has no row: it must not look started.
         BoersenInfo->BoerseActive = false;
         BoersenInfo->Status = Unveraendert;
-        m_Partner.ZustandSetzen(KeineBoerse);
+        emit ZustandGeaendert(KeineBoerse);
     }
     if (!BoersenArtikel->Laden(BoersenInfo->BoersenNummer, &f) ||
         !TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f))
@@ -314,17 +314,17 @@ bool TVeoController::AbschlussdatenDrucken()
 
 void TVeoController::AbschlussdatenVorschau()
 {
-    m_Partner.AbschlussVorschau(*BoersenInfo, *BoersenArtikel);
+    emit AbschlussVorschauAngefordert(*BoersenInfo, *BoersenArtikel);
 }
 
 void TVeoController::ZustandAnzeigen()
 {
     if (VerkaufOffen) {
-        m_Partner.ZustandSetzen(VerkaufLaeuft);
-        m_Partner.VerkaufAnzeigen(false);
+        emit ZustandGeaendert(VerkaufLaeuft);
+        emit VerkaufGeaendert(false);
         return;
     }
-    m_Partner.ZustandSetzen(BoersenInfo->BoerseActive ? Bereit : KeineBoerse);
+    emit ZustandGeaendert(BoersenInfo->BoerseActive ? Bereit : KeineBoerse);
 }
 
 bool TVeoController::BeendenMoeglich()

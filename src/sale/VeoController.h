@@ -3,8 +3,10 @@
 // record with this run's sales, the active bazaar's articles, the vendors,
 // the current sale). Every checkout command ends in one of its operations.
 //
-// The controller reaches the checkout window, the dialogs and the reports
-// through TVeoControllerPartner, so it runs without a display in tests.
+// It asks the dialogs and reports through TVeoControllerPartner and tells
+// the checkout window and the reports through its signals (connected
+// directly, so the window is drawn before the operation goes on), so it runs
+// without a display in tests. Whoever creates it owns it; it has no parent.
 // Failures of the tables are reported by the data layer; the in-memory state
 // reached before a failed save stays, and the next save writes it.
 
@@ -15,6 +17,7 @@
 #include "platform/Modalergebnis.h"
 
 #include <QChar>
+#include <QObject>
 
 #include <cstdint>
 #include <memory>
@@ -27,17 +30,15 @@ enum TVeZustand
     KeineBoerse = 2
 };
 
-// What the controller needs of the checkout window, the dialogs and the
-// reports. All calls are synchronous; dialogs return their modal result.
+// What the controller asks while one of its operations runs. It only asks,
+// and never notifies: every call is synchronous and returns the answer the
+// operation goes on with (a dialog's modal result, the number typed into the
+// code display, whether a print reached the spooler). What the controller
+// has to tell, it tells through its signals.
 class TVeoControllerPartner
 {
 public:
     virtual ~TVeoControllerPartner() = default;
-
-    // Checkout window.
-    virtual void ZustandSetzen(TVeZustand zustand) = 0;
-    virtual void VerkaufAnzeigen(bool abgeschlossen) = 0;
-    virtual void AnzeigeLeeren() = 0;
 
     // Administrator login: 1 only after the right password.
     virtual int AdministratorLogin() = 0;
@@ -47,8 +48,6 @@ public:
     // entered (0 for an empty field).
     virtual int32_t ArtikelCodeLesen(int32_t ersteZiffer) = 0;
 
-    // Receipt of a closed sale on the default printer.
-    virtual void QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) = 0;
     // Label dialog: 10 new sheet, 11 partly used sheet, 12 user-defined,
     // anything else: print nothing.
     virtual int EtikettenDialog() = 0;
@@ -61,16 +60,17 @@ public:
     virtual int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
     // True when the closing report was handed to the print spooler.
     virtual bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
-    virtual void AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
 };
 
-class TVeoController
+class TVeoController : public QObject
 {
+    Q_OBJECT
+
 public:
     // Loads the active bazaar, its articles and all vendors and links them.
     // The partner is not owned and must outlive the controller.
     explicit TVeoController(TVeoControllerPartner& partner);
-    ~TVeoController();
+    ~TVeoController() override;
     TVeoController(const TVeoController&) = delete;
     TVeoController& operator=(const TVeoController&) = delete;
 
@@ -106,6 +106,19 @@ public:
     // False (after the message) when the data could not be read at start:
     // vendors and articles are then not entered or edited.
     bool ErfassenMoeglich();
+
+signals:
+    // The checkout window takes this state.
+    void ZustandGeaendert(TVeZustand zustand);
+    // The current sale changed: its lines with the subtotal, or with the
+    // "Total" once it is closed.
+    void VerkaufGeaendert(bool abgeschlossen);
+    // The last article of the open sale was taken back: the sale display empties.
+    void VerkaufGeleert();
+    // The receipt of the current sale is to be printed on the default printer.
+    void QuittungAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf);
+    // The closing report is to be shown in the preview.
+    void AbschlussVorschauAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
 
 private:
     bool beimStartLaden();

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -112,11 +113,15 @@ TVeWinMain::TVeWinMain(QWidget* parent) : QMainWindow(parent)
     // FormCreate: both lists start empty.
     AnzeigeLeeren();
 
-    m_TimZeit.setInterval(1000);
-    connect(&m_TimZeit, &QTimer::timeout, this, [this] { TimZeitTimer(); });
-    m_TimZeit.start();
-    m_TimEingabe.setInterval(100);
-    connect(&m_TimEingabe, &QTimer::timeout, this, [this] { TimEingabeTimer(); });
+    m_TimZeit = new QTimer(this);
+    m_TimZeit->setObjectName(QStringLiteral("m_TimZeit"));
+    m_TimZeit->setInterval(1000);
+    connect(m_TimZeit, &QTimer::timeout, this, [this] { TimZeitTimer(); });
+    m_TimZeit->start();
+    m_TimEingabe = new QTimer(this);
+    m_TimEingabe->setObjectName(QStringLiteral("m_TimEingabe"));
+    m_TimEingabe->setInterval(100);
+    connect(m_TimEingabe, &QTimer::timeout, this, [this] { TimEingabeTimer(); });
     ZeitAnzeigen();
 
     // Key preview: the window sees every key before the focused control.
@@ -126,9 +131,11 @@ TVeWinMain::TVeWinMain(QWidget* parent) : QMainWindow(parent)
 
 TVeWinMain::~TVeWinMain() = default;
 
-QToolButton* TVeWinMain::knopfAnlegen(const QString& beschriftung, const QString& bild)
+QToolButton* TVeWinMain::knopfAnlegen(const QString& name, const QString& beschriftung,
+                                      const QString& bild)
 {
     auto* knopf = new TVeWerkzeugKnopf(m_PanFUebersicht);
+    knopf->setObjectName(name);
     knopf->setText(beschriftung);
     knopf->setIcon(QIcon(QStringLiteral(":/bilder/%1.svg").arg(bild)));
     knopf->setIconSize(QSize(32, 32));
@@ -149,20 +156,27 @@ void TVeWinMain::komponentenAnlegen()
     setCentralWidget(mitte);
 
     m_PanFUebersicht = new TVeVerlaufsPanel(mitte);
+    m_PanFUebersicht->setObjectName(QStringLiteral("m_PanFUebersicht"));
     m_PanFUebersicht->setFont(arialPixel(11));
     auto* knoepfe = new QHBoxLayout(m_PanFUebersicht);
     knoepfe->setContentsMargins(0, 0, 0, 0);
     knoepfe->setSpacing(0);
-    m_BtnVerkaufAbschliessen = knopfAnlegen(QString(), QStringLiteral("banknoten"));
+    m_BtnVerkaufAbschliessen = knopfAnlegen(QStringLiteral("m_BtnVerkaufAbschliessen"), QString(),
+                                            QStringLiteral("banknoten"));
     m_BtnVerkaufAbschliessen->setDefaultAction(m_ActVerkaufAbschliessen);
-    m_BtnQuittung = knopfAnlegen(QStringLiteral("Quittung drucken F1"), QStringLiteral("quittung"));
+    m_BtnQuittung = knopfAnlegen(QStringLiteral("m_BtnQuittung"),
+                                 QStringLiteral("Quittung drucken F1"), QStringLiteral("quittung"));
     m_BtnAnbieterErfassen =
-        knopfAnlegen(QStringLiteral("Anbieter erfassen... F2"), QStringLiteral("personen"));
-    m_BtnArtikel = knopfAnlegen(QStringLiteral("Artikel... F3"), QStringLiteral("ente"));
+        knopfAnlegen(QStringLiteral("m_BtnAnbieterErfassen"),
+                     QStringLiteral("Anbieter erfassen... F2"), QStringLiteral("personen"));
+    m_BtnArtikel = knopfAnlegen(QStringLiteral("m_BtnArtikel"), QStringLiteral("Artikel... F3"),
+                                QStringLiteral("ente"));
     m_BtnBoerseStart =
-        knopfAnlegen(QStringLiteral("Börse starten... F4"), QStringLiteral("birne_an"));
+        knopfAnlegen(QStringLiteral("m_BtnBoerseStart"), QStringLiteral("Börse starten... F4"),
+                     QStringLiteral("birne_an"));
     m_BtnBoerseStop =
-        knopfAnlegen(QStringLiteral("Börse beenden... F5"), QStringLiteral("birne_aus"));
+        knopfAnlegen(QStringLiteral("m_BtnBoerseStop"), QStringLiteral("Börse beenden... F5"),
+                     QStringLiteral("birne_aus"));
     knoepfe->addStretch(1);
     connect(m_BtnQuittung, &QToolButton::clicked, this, [this] { ActQuittungDruckenExecute(); });
     connect(m_BtnAnbieterErfassen, &QToolButton::clicked, m_ActAnbieterNeu, &QAction::trigger);
@@ -172,6 +186,7 @@ void TVeWinMain::komponentenAnlegen()
     spalte->addWidget(m_PanFUebersicht);
 
     m_PanBoersenTitel = new QWidget(mitte);
+    m_PanBoersenTitel->setObjectName(QStringLiteral("m_PanBoersenTitel"));
     m_PanBoersenTitel->setMinimumHeight(42);
     m_PanBoersenTitel->setAutoFillBackground(true);
     QPalette titelFarbe = m_PanBoersenTitel->palette();
@@ -180,20 +195,25 @@ void TVeWinMain::komponentenAnlegen()
     auto* titelZeile = new QHBoxLayout(m_PanBoersenTitel);
     titelZeile->setContentsMargins(8, 8, 8, 8);
     m_LblBoersenTitel = new QLabel(m_PanBoersenTitel);
+    m_LblBoersenTitel->setObjectName(QStringLiteral("m_LblBoersenTitel"));
     m_LblBoersenTitel->setFont(arialPixel(21));
     titelZeile->addWidget(m_LblBoersenTitel);
     spalte->addWidget(m_PanBoersenTitel);
 
     m_LivArtikelliste = verkaufsListe(mitte, QColor(0xd4, 0xd0, 0xc8));
+    m_LivArtikelliste->setObjectName(QStringLiteral("m_LivArtikelliste"));
     spalte->addWidget(m_LivArtikelliste, 1);
     m_LivTotal = verkaufsListe(mitte, QColor(0xa0, 0xa0, 0xa0));
+    m_LivTotal->setObjectName(QStringLiteral("m_LivTotal"));
     m_LivTotal->setFixedHeight(qMax(52, QFontMetrics(arialPixel(40)).height() + 8));
     m_LivTotal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     spalte->addWidget(m_LivTotal);
 
     m_StbStatusZustand = new QLabel(this);
+    m_StbStatusZustand->setObjectName(QStringLiteral("m_StbStatusZustand"));
     m_StbStatusZustand->setMinimumWidth(200);
     m_StbStatusZeit = new QLabel(this);
+    m_StbStatusZeit->setObjectName(QStringLiteral("m_StbStatusZeit"));
     m_StbStatusZeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusBar()->setFont(QApplication::font());
     statusBar()->addWidget(m_StbStatusZustand);
@@ -202,31 +222,41 @@ void TVeWinMain::komponentenAnlegen()
 
 void TVeWinMain::aktionenAnlegen()
 {
-    const auto aktion = [this](const QString& text, const QKeySequence& taste, auto handler) {
+    const auto aktion = [this](const QString& name, const QString& text, const QKeySequence& taste,
+                               auto handler) {
         auto* a = new QAction(text, this);
+        a->setObjectName(name);
         a->setShortcut(taste);
         connect(a, &QAction::triggered, this, handler);
         addAction(a); // shortcuts work also for actions without a menu entry
         return a;
     };
     m_ActStartBoerse =
-        aktion(QStringLiteral("Börse starten..."), Qt::Key_F4, &TVeWinMain::ActStartBoerseExecute);
-    m_ActAnbieterUebersicht = aktion(QStringLiteral("Übersicht..."), QKeySequence(),
-                                     &TVeWinMain::ActAnbieterUebersichtExecute);
-    m_ActQuittungDrucken = aktion(QStringLiteral("Quittung drucken F1"), Qt::Key_F1,
-                                  &TVeWinMain::ActQuittungDruckenExecute);
-    m_ActAnbieterNeu = aktion(QStringLiteral("Anbieter erfassen... "), Qt::Key_F2,
-                              &TVeWinMain::ActAnbieterNeuExecute);
+        aktion(QStringLiteral("m_ActStartBoerse"), QStringLiteral("Börse starten..."), Qt::Key_F4,
+               &TVeWinMain::ActStartBoerseExecute);
+    m_ActAnbieterUebersicht =
+        aktion(QStringLiteral("m_ActAnbieterUebersicht"), QStringLiteral("Übersicht..."),
+               QKeySequence(), &TVeWinMain::ActAnbieterUebersichtExecute);
+    m_ActQuittungDrucken =
+        aktion(QStringLiteral("m_ActQuittungDrucken"), QStringLiteral("Quittung drucken F1"),
+               Qt::Key_F1, &TVeWinMain::ActQuittungDruckenExecute);
+    m_ActAnbieterNeu =
+        aktion(QStringLiteral("m_ActAnbieterNeu"), QStringLiteral("Anbieter erfassen... "),
+               Qt::Key_F2, &TVeWinMain::ActAnbieterNeuExecute);
     m_ActArtikelUebersicht =
-        aktion(QStringLiteral("Artikel..."), Qt::Key_F3, &TVeWinMain::ActArtikelUebersichtExecute);
-    m_ActPasswortAendern = aktion(QStringLiteral("Passwort ändern..."), QKeySequence(),
-                                  &TVeWinMain::ActPasswortAendernExecute);
-    m_ActEndBoerse =
-        aktion(QStringLiteral("Börse beenden..."), Qt::Key_F5, &TVeWinMain::ActEndBoerseExecute);
-    m_ActEinstellungen = aktion(QStringLiteral("Einstellungen..."), QKeySequence(),
-                                &TVeWinMain::ActEinstellungenExecute);
-    m_ActVerkaufAbschliessen = aktion(QStringLiteral("Verkauf abschliessen"), QKeySequence(),
-                                      &TVeWinMain::ActVerkaufAbschliessenExecute);
+        aktion(QStringLiteral("m_ActArtikelUebersicht"), QStringLiteral("Artikel..."), Qt::Key_F3,
+               &TVeWinMain::ActArtikelUebersichtExecute);
+    m_ActPasswortAendern =
+        aktion(QStringLiteral("m_ActPasswortAendern"), QStringLiteral("Passwort ändern..."),
+               QKeySequence(), &TVeWinMain::ActPasswortAendernExecute);
+    m_ActEndBoerse = aktion(QStringLiteral("m_ActEndBoerse"), QStringLiteral("Börse beenden..."),
+                            Qt::Key_F5, &TVeWinMain::ActEndBoerseExecute);
+    m_ActEinstellungen =
+        aktion(QStringLiteral("m_ActEinstellungen"), QStringLiteral("Einstellungen..."),
+               QKeySequence(), &TVeWinMain::ActEinstellungenExecute);
+    m_ActVerkaufAbschliessen =
+        aktion(QStringLiteral("m_ActVerkaufAbschliessen"), QStringLiteral("Verkauf abschliessen"),
+               QKeySequence(), &TVeWinMain::ActVerkaufAbschliessenExecute);
     m_ActVerkaufAbschliessen->setIcon(QIcon(QStringLiteral(":/bilder/banknoten.svg")));
 }
 
@@ -236,6 +266,7 @@ void TVeWinMain::menueAnlegen()
     leiste->setFont(QApplication::font());
     QMenu* datei = leiste->addMenu(QStringLiteral("Datei"));
     m_MnuBeenden = datei->addAction(QStringLiteral("Beenden"));
+    m_MnuBeenden->setObjectName(QStringLiteral("m_MnuBeenden"));
     connect(m_MnuBeenden, &QAction::triggered, this, &QWidget::close);
     leiste->addMenu(QStringLiteral("Artikel"))->addAction(m_ActArtikelUebersicht);
     QMenu* anbieter = leiste->addMenu(QStringLiteral("Anbieter"));
@@ -247,6 +278,7 @@ void TVeWinMain::menueAnlegen()
     admin->addAction(m_ActPasswortAendern);
     admin->addAction(m_ActEinstellungen);
     m_MnuInfo = leiste->addMenu(QStringLiteral("?"))->addAction(QStringLiteral("Info"));
+    m_MnuInfo->setObjectName(QStringLiteral("m_MnuInfo"));
     connect(m_MnuInfo, &QAction::triggered, this, [this] { MnuInfoClick(); });
 }
 
@@ -307,7 +339,7 @@ bool TVeWinMain::eventFilter(QObject* ziel, QEvent* ereignis)
         // belongs to the code: it must not press the focused close-sale
         // button. Any other Enter presses it, also after a stray 9.
         const bool enter = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        const bool nachSteuercode = m_TimEingabe.isActive();
+        const bool nachSteuercode = m_TimEingabe->isActive();
         FormKeyDown(taste->key());
         for (QChar zeichen : taste->text())
             FormKeyPress(zeichen);
@@ -348,7 +380,7 @@ void TVeWinMain::FormKeyPress(QChar zeichen)
     const int64_t nummer = m_Steuercode.toLongLong();
     if (nummer <= 900000)
         return; // wait for the next digit
-    m_TimEingabe.start();
+    m_TimEingabe->start();
     m_Steuercode.clear();
     SteuercodeAusfuehren(nummer);
 }
@@ -388,7 +420,7 @@ void TVeWinMain::SteuercodeAusfuehren(int64_t code)
 void TVeWinMain::TimEingabeTimer()
 {
     m_Steuercode.clear();
-    m_TimEingabe.stop();
+    m_TimEingabe->stop();
 }
 
 void TVeWinMain::TimZeitTimer()
@@ -433,8 +465,8 @@ void TVeWinMain::ActStartBoerseExecute()
 
 void TVeWinMain::ActAnbieterUebersichtExecute()
 {
-    if (m_Controller && m_Dialoge && m_Controller->ErfassenMoeglich())
-        m_Dialoge->AnbieterUebersicht(0, *m_Controller->AnbieterListe);
+    if (m_Controller && m_Controller->ErfassenMoeglich())
+        emit AnbieterUebersichtAngefordert(0, *m_Controller->AnbieterListe);
     AbschliessenFokussieren();
 }
 
@@ -447,8 +479,8 @@ void TVeWinMain::ActQuittungDruckenExecute()
 
 void TVeWinMain::ActAnbieterNeuExecute()
 {
-    if (m_Controller && m_Dialoge && m_Controller->ErfassenMoeglich())
-        m_Dialoge->AnbieterUebersicht(1, *m_Controller->AnbieterListe);
+    if (m_Controller && m_Controller->ErfassenMoeglich())
+        emit AnbieterUebersichtAngefordert(1, *m_Controller->AnbieterListe);
     AbschliessenFokussieren();
 }
 
@@ -459,9 +491,9 @@ void TVeWinMain::ActArtikelUebersichtExecute()
         return;
     }
     if (m_Controller && m_Controller->BoersenInfo->BoerseActive) {
-        if (m_Dialoge)
-            m_Dialoge->ArtikelUebersicht(*m_Controller->AnbieterListe,
-                                         *m_Controller->BoersenArtikel, *m_Controller->BoersenInfo);
+        emit ArtikelUebersichtAngefordert(*m_Controller->AnbieterListe,
+                                          *m_Controller->BoersenArtikel,
+                                          *m_Controller->BoersenInfo);
     } else {
         MeldungFehler(QStringLiteral("Da sich Artikel auf eine bestimmte Börse beziehen, können "
                                      "keine Artikel angezeigt werden, solange keine Börse aktiv "
@@ -472,8 +504,8 @@ void TVeWinMain::ActArtikelUebersichtExecute()
 
 void TVeWinMain::ActPasswortAendernExecute()
 {
-    if (m_Dialoge && m_Dialoge->AdministratorLogin() == mrOk)
-        m_Dialoge->PasswortAendern();
+    if (m_Partner && m_Partner->AdministratorLogin() == mrOk)
+        emit PasswortAendernAngefordert();
     AbschliessenFokussieren();
 }
 
@@ -486,8 +518,8 @@ void TVeWinMain::ActEndBoerseExecute()
 
 void TVeWinMain::ActEinstellungenExecute()
 {
-    if (m_Dialoge && m_Dialoge->AdministratorLogin() == mrOk)
-        m_Dialoge->Einstellungen();
+    if (m_Partner && m_Partner->AdministratorLogin() == mrOk)
+        emit EinstellungenAngefordert();
     AbschliessenFokussieren();
 }
 
@@ -500,8 +532,7 @@ void TVeWinMain::ActVerkaufAbschliessenExecute()
 
 void TVeWinMain::MnuInfoClick()
 {
-    if (m_Dialoge)
-        m_Dialoge->Info();
+    emit InfoAngefordert();
 }
 
 void TVeWinMain::showEvent(QShowEvent* ereignis)

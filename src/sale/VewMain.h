@@ -12,29 +12,14 @@
 #include "sale/VeoController.h"
 
 #include <QMainWindow>
-#include <QTimer>
 
 class QAction;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TVeoPersonenListe;
-
-// The windows the checkout window opens besides the controller's commands.
-class TVeWinMainDialoge
-{
-public:
-    virtual ~TVeWinMainDialoge() = default;
-    virtual int AdministratorLogin() = 0;
-    virtual int PasswortAendern() = 0;
-    // Vendor overview: modus 0 to browse, 1 to start entering a new vendor.
-    virtual void AnbieterUebersicht(int modus, TVeoPersonenListe& anbieter) = 0;
-    virtual void ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
-                                   TVeoBoersenInfo& info) = 0;
-    virtual void Einstellungen() = 0;
-    virtual void Info() = 0;
-};
 
 class TVeWinMain : public QMainWindow
 {
@@ -44,46 +29,31 @@ public:
     explicit TVeWinMain(QWidget* parent = nullptr);
     ~TVeWinMain() override;
 
-    // Set once by the start-up, after the controller has been created.
+    // Set once by the start-up, after the controller has been created; none
+    // is owned. The partner is asked for the administrator login before the
+    // password and the settings dialogs.
     void ControllerSetzen(TVeoController* controller) { m_Controller = controller; }
-    void DialogeSetzen(TVeWinMainDialoge* dialoge) { m_Dialoge = dialoge; }
+    void PartnerSetzen(TVeoControllerPartner* partner) { m_Partner = partner; }
 
-    // Called by the controller.
+    TVeoFormat m_Format;
+    QString m_Steuercode; // digits of a control code collected so far
+
+public slots:
+    // The controller's notifications.
     void ZustandSetzen(TVeZustand zustand);
     void VerkaufAnzeigen(bool abgeschlossen);
     void AnzeigeLeeren();
 
-    // Components.
-    QWidget* m_PanFUebersicht;
-    QToolButton* m_BtnVerkaufAbschliessen;
-    QToolButton* m_BtnQuittung;
-    QToolButton* m_BtnAnbieterErfassen;
-    QToolButton* m_BtnArtikel;
-    QToolButton* m_BtnBoerseStart;
-    QToolButton* m_BtnBoerseStop;
-    QWidget* m_PanBoersenTitel;
-    QLabel* m_LblBoersenTitel;
-    QTreeWidget* m_LivArtikelliste;
-    QTreeWidget* m_LivTotal;
-    QLabel* m_StbStatusZustand; // first status panel
-    QLabel* m_StbStatusZeit;    // second status panel
-    QTimer m_TimZeit;
-    QTimer m_TimEingabe;
-
-    QAction* m_ActStartBoerse;
-    QAction* m_ActAnbieterUebersicht;
-    QAction* m_ActQuittungDrucken;
-    QAction* m_ActAnbieterNeu;
-    QAction* m_ActArtikelUebersicht;
-    QAction* m_ActPasswortAendern;
-    QAction* m_ActEndBoerse;
-    QAction* m_ActEinstellungen;
-    QAction* m_ActVerkaufAbschliessen;
-    QAction* m_MnuBeenden;
-    QAction* m_MnuInfo;
-
-    TVeoFormat m_Format;
-    QString m_Steuercode; // digits of a control code collected so far
+signals:
+    // The windows it opens besides the controller's commands, each once its
+    // command is allowed. The vendor overview opens to browse (modus 0) or to
+    // start entering a new vendor at once (1).
+    void AnbieterUebersichtAngefordert(int modus, TVeoPersonenListe& anbieter);
+    void ArtikelUebersichtAngefordert(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
+                                      TVeoBoersenInfo& info);
+    void PasswortAendernAngefordert();
+    void EinstellungenAngefordert();
+    void InfoAngefordert();
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;
@@ -94,7 +64,8 @@ private:
     void komponentenAnlegen();
     void aktionenAnlegen();
     void menueAnlegen();
-    QToolButton* knopfAnlegen(const QString& beschriftung, const QString& bild);
+    QToolButton* knopfAnlegen(const QString& name, const QString& beschriftung,
+                              const QString& bild);
 
     void FormKeyDown(int taste);
     void FormKeyPress(QChar zeichen);
@@ -118,8 +89,38 @@ private:
     void ZeitAnzeigen();
     void AbschliessenFokussieren();
 
+    // Components, owned through their Qt parent (the window or one of its
+    // panels); each carries its member's name as object name.
+    QWidget* m_PanFUebersicht;
+    QToolButton* m_BtnVerkaufAbschliessen;
+    QToolButton* m_BtnQuittung;
+    QToolButton* m_BtnAnbieterErfassen;
+    QToolButton* m_BtnArtikel;
+    QToolButton* m_BtnBoerseStart;
+    QToolButton* m_BtnBoerseStop;
+    QWidget* m_PanBoersenTitel;
+    QLabel* m_LblBoersenTitel;
+    QTreeWidget* m_LivArtikelliste;
+    QTreeWidget* m_LivTotal;
+    QLabel* m_StbStatusZustand; // first status panel
+    QLabel* m_StbStatusZeit;    // second status panel
+    QTimer* m_TimZeit;
+    QTimer* m_TimEingabe;
+
+    QAction* m_ActStartBoerse;
+    QAction* m_ActAnbieterUebersicht;
+    QAction* m_ActQuittungDrucken;
+    QAction* m_ActAnbieterNeu;
+    QAction* m_ActArtikelUebersicht;
+    QAction* m_ActPasswortAendern;
+    QAction* m_ActEndBoerse;
+    QAction* m_ActEinstellungen;
+    QAction* m_ActVerkaufAbschliessen;
+    QAction* m_MnuBeenden;
+    QAction* m_MnuInfo;
+
     TVeoController* m_Controller = nullptr;
-    TVeWinMainDialoge* m_Dialoge = nullptr;
+    TVeoControllerPartner* m_Partner = nullptr;
     bool m_Gezeigt = false;
     bool m_CodeWirdGelesen = false;     // an article code is being read and looked up
     bool m_SchliessenAngefragt = false; // the window was to close meanwhile

@@ -6,6 +6,7 @@
 #include "platform/ListenAnsicht.h"
 #include "sale/VeoController.h"
 #include "support/Aussenansicht.h"
+#include "support/Komponente.h"
 #include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
 

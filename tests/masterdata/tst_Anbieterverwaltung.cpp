@@ -12,6 +12,7 @@
 #include "masterdata/VefAnbieterUebersicht.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 #include <memory>
 #include <utility>
@@ -34,9 +35,13 @@ const QString kZeileEF = QStringLiteral("EF|Emil|Frei|4000|Basel");
 // postcode, town.
 QString felder(const TVeDlgAnbieter& d)
 {
-    const TFrmAdressdaten* f = d.m_FrmAdressdaten;
-    return QStringList{f->m_EdtInitialen->text(), f->m_EdtVorname->text(), f->m_EdtName->text(),
-                       f->m_EdtStrasse->text(),   f->m_EdtPlz->text(),     f->m_EdtOrt->text()}
+    const TFrmAdressdaten* f = Komponente<TFrmAdressdaten>(d, "m_FrmAdressdaten");
+    return QStringList{Komponente<QLineEdit>(f, "m_EdtInitialen")->text(),
+                       Komponente<QLineEdit>(f, "m_EdtVorname")->text(),
+                       Komponente<QLineEdit>(f, "m_EdtName")->text(),
+                       Komponente<QLineEdit>(f, "m_EdtStrasse")->text(),
+                       Komponente<QLineEdit>(f, "m_EdtPlz")->text(),
+                       Komponente<QLineEdit>(f, "m_EdtOrt")->text()}
         .join(QLatin1Char('|'));
 }
 
@@ -57,21 +62,6 @@ void eingaben(const QList<Eingabeschritt>& schritte)
         });
     Dialogfolge("TVeDlgAnbieter", folge);
 }
-
-// Counts the vendor-selection messages that reach the owner window.
-class Auswahlzaehler : public QObject
-{
-public:
-    int Anzahl = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* ereignis) override
-    {
-        if (ereignis->type() == WM_ANBIETER_GEWAEHLT)
-            ++Anzahl;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -166,7 +156,7 @@ void TestAnbieterverwaltung::Oeffnen(int modus, const std::function<void()>& sch
     const auto fortsetzen = [this, schritt] {
         Dialogfolge("TVeDlgAnbieterUebersicht", {[this, schritt](QWidget*) {
                         schritt();
-                        klicken(m_Uebersicht->m_BtnOk);
+                        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnOk"));
                     }});
     };
     // Opened to enter, the overview shows before the entry dialog opens over
@@ -180,12 +170,13 @@ void TestAnbieterverwaltung::Oeffnen(int modus, const std::function<void()>& sch
 
 TVeListenAnsicht* TestAnbieterverwaltung::Liste() const
 {
-    return m_Uebersicht->m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
+    return Komponente<TVeListenAnsicht>(m_Uebersicht, "m_LivAnbieterUebersicht");
 }
 
 TVeoPersonen* TestAnbieterverwaltung::Auswahl() const
 {
-    return m_Uebersicht->m_FrmAnbieterUebersicht->AusgewaehltePerson();
+    return Komponente<TFrmAnbieterUebersicht>(m_Uebersicht, "m_FrmAnbieterUebersicht")
+        ->AusgewaehltePerson();
 }
 
 QStringList TestAnbieterverwaltung::Personen() const
@@ -223,23 +214,23 @@ void TestAnbieterverwaltung::serieMitWeitereErfassen()
     eingaben({
         [&](TVeDlgAnbieter& d) {
             titel << d.windowTitle();
-            weitereSichtbar << d.m_BtnWeitere->isVisible();
+            weitereSichtbar << Komponente<QPushButton>(d, "m_BtnWeitere")->isVisible();
             tippen("AB\tAnna\tAdler\tWeg 1\t8000\tZürich");
-            klicken(d.m_BtnWeitere);
+            klicken(Komponente<QPushButton>(d, "m_BtnWeitere"));
         },
         [&](TVeDlgAnbieter& d) {
             titel << d.windowTitle();
-            weitereSichtbar << d.m_BtnWeitere->isVisible();
+            weitereSichtbar << Komponente<QPushButton>(d, "m_BtnWeitere")->isVisible();
             imZweiten = zeilen(Liste()) << felder(d);
             tippen("CD\tCarla\tChrist\tGasse 2\t3000\tBern");
-            klicken(d.m_BtnWeitere);
+            klicken(Komponente<QPushButton>(d, "m_BtnWeitere"));
         },
         [&](TVeDlgAnbieter& d) {
             tippen("\tEmil");
-            klicken(d.m_BtnOk);
+            klicken(Komponente<QPushButton>(d, "m_BtnOk"));
             offenNachLeer = d.isVisible();
             fokusNachLeer = fokus();
-            klicken(d.m_BtnAbbrechen);
+            klicken(Komponente<QPushButton>(d, "m_BtnAbbrechen"));
         },
     });
     QStringList danach;
@@ -253,7 +244,7 @@ void TestAnbieterverwaltung::serieMitWeitereErfassen()
     QCOMPARE(weitereSichtbar, QList<bool>({true, true}));
     QCOMPARE(imZweiten, QStringList({kZeileAB, "|||||"}));
     QVERIFY(offenNachLeer);
-    QCOMPARE(fokusNachLeer, m_Eingabe->m_FrmAdressdaten->m_EdtInitialen);
+    QCOMPARE(fokusNachLeer, Komponente<QLineEdit>(m_Eingabe, "m_EdtInitialen"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kInitialenLeer});
     QCOMPARE(danach, QStringList({kZeileAB, "CD|Carla|Christ|3000|Bern"}));
     QVERIFY(!ausgewaehlt);
@@ -287,7 +278,7 @@ void TestAnbieterverwaltung::initialenKonflikt()
     QWidget* fokusWieder = nullptr;
     QList<Eingabeschritt> schritte{[&](TVeDlgAnbieter& d) {
         tippen(eingabe + "\tBerta");
-        klicken(d.m_BtnOk);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
     }};
     if (konflikt)
         schritte.append([&](TVeDlgAnbieter&) {
@@ -304,7 +295,7 @@ void TestAnbieterverwaltung::initialenKonflikt()
     QCOMPARE(m_Meldungen->Abholen(), konflikt ? QStringList{kInitialenExistieren} : QStringList());
     if (konflikt) {
         QCOMPARE(wiederGezeigt, eingabe + "|Berta||||");
-        QCOMPARE(fokusWieder, m_Eingabe->m_FrmAdressdaten->m_EdtInitialen);
+        QCOMPARE(fokusWieder, Komponente<QLineEdit>(m_Eingabe, "m_EdtInitialen"));
     }
     QCOMPARE(ausgewaehlt, gespeichert);
     QCOMPARE(Personen().last(), QStringLiteral("%1|%2|Berta||||").arg(nummer).arg(gespeichert));
@@ -319,7 +310,7 @@ void TestAnbieterverwaltung::eigeneInitialenBeimBearbeiten()
     bool weitereSichtbar = true;
     eingaben({[&](TVeDlgAnbieter& d) {
         titel = d.windowTitle();
-        weitereSichtbar = d.m_BtnWeitere->isVisible();
+        weitereSichtbar = Komponente<QPushButton>(d, "m_BtnWeitere")->isVisible();
         gezeigt = felder(d);
         tippen("AB\tAnna\tAdler\tWeg 1\t8001\tZürich");
         ImFokusTaste(Qt::Key_Return);
@@ -352,7 +343,7 @@ void TestAnbieterverwaltung::texteWieGespeichert()
     eingaben({[&](TVeDlgAnbieter& d) {
         tippen("  GH \t Gustav\tHuber  \t" + lang + "b\t 8000 \tZürich-Oerlikon Nord Ost West");
         gezeigt = felder(d);
-        klicken(d.m_BtnOk);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
     }});
     QStringList danach;
     Oeffnen(1, [&] { danach = zeilen(Liste()); });
@@ -380,7 +371,7 @@ void TestAnbieterverwaltung::kopieren()
     eingaben({[&](TVeDlgAnbieter& d) {
                   titel << d.windowTitle();
                   gezeigt << felder(d);
-                  klicken(d.m_BtnOk);
+                  klicken(Komponente<QPushButton>(d, "m_BtnOk"));
               },
               [&](TVeDlgAnbieter& d) {
                   titel << d.windowTitle();
@@ -389,14 +380,14 @@ void TestAnbieterverwaltung::kopieren()
                       ImFokusTaste(Qt::Key_Escape);
                   } else {
                       tippen("AC");
-                      klicken(d.m_BtnOk);
+                      klicken(Komponente<QPushButton>(d, "m_BtnOk"));
                   }
               }});
     QStringList danach;
     TVeoPersonen* ausgewaehlt = nullptr;
     Oeffnen(0, [&] {
         zeileKlicken(Liste(), "AB");
-        klicken(m_Uebersicht->m_BtnKopieren);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnKopieren"));
         danach = zeilen(Liste());
         ausgewaehlt = Auswahl();
     });
@@ -439,19 +430,20 @@ void TestAnbieterverwaltung::bearbeitenAbbrechen()
     QString wiederGezeigt;
     QList<Eingabeschritt> schritte{[&](TVeDlgAnbieter& d) {
         tippen("ab\tBerta");
-        klicken(nachKonflikt ? d.m_BtnOk : d.m_BtnAbbrechen);
+        klicken(nachKonflikt ? Komponente<QPushButton>(d, "m_BtnOk")
+                             : Komponente<QPushButton>(d, "m_BtnAbbrechen"));
     }};
     if (nachKonflikt)
         schritte.append([&](TVeDlgAnbieter& d) {
             wiederGezeigt = felder(d);
             tippen("XY");
-            klicken(d.m_BtnAbbrechen);
+            klicken(Komponente<QPushButton>(d, "m_BtnAbbrechen"));
         });
     eingaben(schritte);
     QStringList danach;
     Oeffnen(0, [&] {
         zeileKlicken(Liste(), "CD");
-        klicken(m_Uebersicht->m_BtnBearbeiten);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnBearbeiten"));
         danach = zeilen(Liste());
     });
 
@@ -482,7 +474,7 @@ void TestAnbieterverwaltung::loeschen()
     Starten();
     eingaben({[&](TVeDlgAnbieter& d) {
         tippen("GH");
-        klicken(d.m_BtnOk);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
     }});
     QStringList nachLoeschen, nachNeu;
     bool ausgewaehlt = true;
@@ -491,11 +483,11 @@ void TestAnbieterverwaltung::loeschen()
         if (mitTaste)
             QTest::keyClick(Liste(), Qt::Key_Delete);
         else
-            klicken(m_Uebersicht->m_BtnLoeschen);
+            klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
         nachLoeschen = zeilen(Liste());
         ausgewaehlt = Auswahl() != nullptr;
         nachLoeschen << Personen();
-        klicken(m_Uebersicht->m_BtnNeu);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"));
         nachNeu = zeilen(Liste());
     });
 
@@ -539,9 +531,9 @@ void TestAnbieterverwaltung::nummerGeloeschterAnbieterNachNeustart()
 
     eingaben({[&](TVeDlgAnbieter& d) {
         tippen("GH");
-        klicken(d.m_BtnOk);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
     }});
-    Oeffnen(0, [&] { klicken(m_Uebersicht->m_BtnNeu); });
+    Oeffnen(0, [&] { klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu")); });
     QCOMPARE(Personen().last(), QStringLiteral("4|GH|||||"));
 
     m_Uebersicht.reset();
@@ -573,11 +565,11 @@ void TestAnbieterverwaltung::ohneAuswahl()
         danebenKlicken(Liste());
         ausgewaehlt = Auswahl() != nullptr;
         if (aktion == "Kopieren")
-            klicken(m_Uebersicht->m_BtnKopieren);
+            klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnKopieren"));
         else if (aktion == "Bearbeiten")
-            klicken(m_Uebersicht->m_BtnBearbeiten);
+            klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnBearbeiten"));
         else if (aktion == "Löschen")
-            klicken(m_Uebersicht->m_BtnLoeschen);
+            klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
         else
             QTest::keyClick(Liste(), Qt::Key_Delete);
     });
@@ -596,11 +588,11 @@ void TestAnbieterverwaltung::sortierenNachSpalte()
     TVeDlgArtikel artikelEingabe;
     TVeDlgArtikelUebersicht artikelUebersicht(*m_Eingabe, artikelEingabe);
     TVeListenAnsicht* artikelSeite =
-        artikelUebersicht.m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
+        Komponente<TVeListenAnsicht>(artikelUebersicht, "m_LivAnbieterUebersicht");
     const auto artikelOeffnen = [&](const std::function<void()>& schritt) {
         Dialogfolge("TVeDlgArtikelUebersicht", {[&, schritt](QWidget*) {
                         schritt();
-                        klicken(artikelUebersicht.m_BtnOk);
+                        klicken(Komponente<QPushButton>(artikelUebersicht, "m_BtnOk"));
                     }});
         artikelUebersicht.Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
     };
@@ -642,24 +634,25 @@ void TestAnbieterverwaltung::sortierenNachSpalte()
 void TestAnbieterverwaltung::kontextmenue()
 {
     Starten();
-    const TFrmAnbieterUebersicht* rahmen = m_Uebersicht->m_FrmAnbieterUebersicht;
-    QMenu* menue = rahmen->m_PopAnbieter;
+    const TFrmAnbieterUebersicht* rahmen =
+        Komponente<TFrmAnbieterUebersicht>(m_Uebersicht, "m_FrmAnbieterUebersicht");
+    QMenu* menue = Komponente<QMenu>(rahmen, "m_PopAnbieter");
     QCOMPARE(texte(menue->actions()),
              QStringList({"&Bearbeiten...", "&Kopieren...", "&Löschen", "&Neu..."}));
-    QCOMPARE(menue->defaultAction(), rahmen->m_ActBearbeiten);
+    QCOMPARE(menue->defaultAction(), Komponente<QAction>(rahmen, "m_ActBearbeiten"));
 
     QString titel, gezeigt;
     eingaben({[&](TVeDlgAnbieter& d) {
         titel = d.windowTitle();
         gezeigt = felder(d);
-        klicken(d.m_BtnAbbrechen);
+        klicken(Komponente<QPushButton>(d, "m_BtnAbbrechen"));
     }});
     bool offen = false;
     Oeffnen(0, [&] {
         zeileKlicken(Liste(), "CD");
         kontextmenueOeffnen(Liste(), "CD");
         offen = menue->isVisible();
-        menuepunktKlicken(menue, rahmen->m_ActBearbeiten);
+        menuepunktKlicken(menue, Komponente<QAction>(rahmen, "m_ActBearbeiten"));
     });
     QVERIFY(offen);
     QCOMPARE(titel, QStringLiteral("Anbieter bearbeiten"));
@@ -671,19 +664,17 @@ void TestAnbieterverwaltung::kontextmenue()
 void TestAnbieterverwaltung::auswahlWirdGemeldet()
 {
     Starten();
-    Auswahlzaehler zaehler;
-    m_Uebersicht->installEventFilter(&zaehler);
+    QSignalSpy gemeldet(Komponente<TFrmAnbieterUebersicht>(m_Uebersicht, "m_FrmAnbieterUebersicht"),
+                        &TFrmAnbieterUebersicht::AnbieterGewaehlt);
     QList<int> gezaehlt;
     Oeffnen(0, [&] {
-        const int vorher = zaehler.Anzahl; // the rebuilt view may report a deselection
+        const int vorher = gemeldet.size(); // the rebuilt view may report a deselection
         zeileKlicken(Liste(), "AB");
-        gezaehlt << zaehler.Anzahl - vorher;
-        QTRY_COMPARE(zaehler.Anzahl - vorher, 1);
+        gezaehlt << gemeldet.size() - vorher;
         danebenKlicken(Liste());
-        gezaehlt << zaehler.Anzahl - vorher;
-        QTRY_COMPARE(zaehler.Anzahl - vorher, 2);
+        gezaehlt << gemeldet.size() - vorher;
     });
-    QCOMPARE(gezaehlt, QList<int>({0, 1}));
+    QCOMPARE(gezaehlt, QList<int>({1, 2}));
 }
 
 QTEST_MAIN(TestAnbieterverwaltung)

@@ -66,8 +66,8 @@ void eingaben(const QList<Eingabeschritt>& schritte)
 
 QString felder(const TVeDlgArtikel& d)
 {
-    return d.m_FrmArtikelDaten->m_EdtBezeichnung->text() + QLatin1Char('|') +
-           d.m_FrmArtikelDaten->m_EdtPreis->text();
+    return Komponente<QLineEdit>(d, "m_EdtBezeichnung")->text() + QLatin1Char('|') +
+           Komponente<QLineEdit>(d, "m_EdtPreis")->text();
 }
 
 } // namespace
@@ -187,16 +187,15 @@ void TestArtikelverwaltung::Laden()
     // Wired as the program does: the labels reach the partner, which notes
     // them in Gedruckt, from this start on.
     m_Partner->Gedruckt.clear();
-    m_Uebersicht->m_FrmArtikelUebersicht->EtikettenAusgeben = [this](TVeoArtikelListe& liste) {
-        m_C->EtikettenAusgeben(liste);
-    };
+    QObject::connect(m_Uebersicht.get(), &TVeDlgArtikelUebersicht::EtikettenAngefordert, m_C.get(),
+                     &TVeoController::EtikettenAusgeben);
 }
 
 void TestArtikelverwaltung::Oeffnen(const std::function<void()>& schritt)
 {
     Dialogfolge("TVeDlgArtikelUebersicht", {[this, schritt](QWidget*) {
                     schritt();
-                    klicken(m_Uebersicht->m_BtnOk);
+                    klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnOk"));
                 }});
     m_Uebersicht->Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
 }
@@ -204,27 +203,31 @@ void TestArtikelverwaltung::Oeffnen(const std::function<void()>& schritt)
 void TestArtikelverwaltung::AnbieterWaehlen(const QString& initialen)
 {
     zeileKlicken(Anbieter(), initialen);
-    QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), "Artikel von " + initialen);
+    QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(),
+                 "Artikel von " + initialen);
 }
 
 TVeListenAnsicht* TestArtikelverwaltung::Anbieter() const
 {
-    return m_Uebersicht->m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
+    return Komponente<TVeListenAnsicht>(m_Uebersicht, "m_LivAnbieterUebersicht");
 }
 
 TVeListenAnsicht* TestArtikelverwaltung::Artikel() const
 {
-    return m_Uebersicht->m_FrmArtikelUebersicht->m_LivArtikelUebersicht;
+    return Komponente<TVeListenAnsicht>(m_Uebersicht, "m_LivArtikelUebersicht");
 }
 
 QString TestArtikelverwaltung::Bild() const
 {
     QString aktiv = Artikel()->isEnabled() ? "1" : "0";
-    for (const QPushButton* k :
-         {m_Uebersicht->m_BtnNeu, m_Uebersicht->m_BtnKopieren, m_Uebersicht->m_BtnBearbeiten,
-          m_Uebersicht->m_BtnLoeschen, m_Uebersicht->m_BtnEtikettenDrucken})
+    for (const QPushButton* k : {Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"),
+                                 Komponente<QPushButton>(m_Uebersicht, "m_BtnKopieren"),
+                                 Komponente<QPushButton>(m_Uebersicht, "m_BtnBearbeiten"),
+                                 Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"),
+                                 Komponente<QPushButton>(m_Uebersicht, "m_BtnEtikettenDrucken")})
         aktiv += k->isEnabled() ? "1" : "0";
-    return QStringList{m_Uebersicht->m_GrpArtikel->title(), aktiv, zeilen(Artikel()).join(';')}
+    return QStringList{Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(), aktiv,
+                       zeilen(Artikel()).join(';')}
         .join(" / ");
 }
 
@@ -247,7 +250,7 @@ TVeoArtikel* TestArtikelverwaltung::AusgewaehlterArtikel() const
     return static_cast<TVeoArtikel*>(const_cast<void*>(Artikel()->AusgewaehlterDatensatz()));
 }
 
-// The pane follows the vendor selection once the posted message arrives: no
+// The pane follows the vendor selection once the queued notification arrives: no
 // vendor at first and after a click beside the rows, else its articles.
 void TestArtikelverwaltung::anbieterWaehlen()
 {
@@ -256,13 +259,14 @@ void TestArtikelverwaltung::anbieterWaehlen()
     Oeffnen([&] {
         bilder << Bild();
         zeileKlicken(Anbieter(), "AB");
-        bilder << Bild(); // the message is still on its way
-        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), QStringLiteral("Artikel von AB"));
+        bilder << Bild(); // the notification is still on its way
+        QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(),
+                     QStringLiteral("Artikel von AB"));
         bilder << Bild();
         AnbieterWaehlen("CD");
         bilder << Bild();
         danebenKlicken(Anbieter());
-        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), kKeinAnbieter);
+        QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(), kKeinAnbieter);
         bilder << Bild();
         AnbieterWaehlen("AB");
     });
@@ -295,7 +299,7 @@ void TestArtikelverwaltung::serieMitEnter()
     eingaben({
         [&](TVeDlgArtikel& d) {
             titel << d.windowTitle();
-            weitereSichtbar << d.m_BtnWeitere->isVisible();
+            weitereSichtbar << Komponente<QPushButton>(d, "m_BtnWeitere")->isVisible();
             tippen("Mantel\t12.5");
             ImFokusTaste(Qt::Key_Return);
         },
@@ -307,12 +311,12 @@ void TestArtikelverwaltung::serieMitEnter()
         },
         [&](TVeDlgArtikel& d) {
             tippen("Mütze\t12,5");
-            preisMitKomma = d.m_FrmArtikelDaten->m_EdtPreis->text();
+            preisMitKomma = Komponente<QLineEdit>(d, "m_EdtPreis")->text();
             ImFokusTaste(Qt::Key_Return);
         },
         [&](TVeDlgArtikel& d) {
             titel << d.windowTitle();
-            weitereSichtbar << d.m_BtnWeitere->isVisible();
+            weitereSichtbar << Komponente<QPushButton>(d, "m_BtnWeitere")->isVisible();
             imLetzten << felder(d);
             ImFokusTaste(Qt::Key_Escape);
         },
@@ -321,7 +325,7 @@ void TestArtikelverwaltung::serieMitEnter()
     TVeoArtikel* ausgewaehlt = nullptr;
     Oeffnen([&] {
         AnbieterWaehlen("AB");
-        klicken(m_Uebersicht->m_BtnNeu);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"));
         danach = zeilen(Artikel());
         ausgewaehlt = AusgewaehlterArtikel();
     });
@@ -374,7 +378,7 @@ void TestArtikelverwaltung::erfassenAbgelehnt()
     QStringList danach;
     Oeffnen([&] {
         AnbieterWaehlen("AB");
-        klicken(m_Uebersicht->m_BtnNeu);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"));
         danach = zeilen(Artikel());
     });
 
@@ -456,7 +460,7 @@ void TestArtikelverwaltung::eingabenWieGespeichert()
             tippen(bezeichnung + "\t" + preis);
         }
         gezeigt = felder(d);
-        klicken(d.m_BtnOk);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
         offen = d.isVisible();
         fokusDanach = fokus();
         if (offen)
@@ -464,7 +468,7 @@ void TestArtikelverwaltung::eingabenWieGespeichert()
     }});
     Oeffnen([&] {
         AnbieterWaehlen("AB");
-        klicken(m_Uebersicht->m_BtnNeu);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"));
     });
 
     QCOMPARE(gezeigt, imFeld);
@@ -472,8 +476,8 @@ void TestArtikelverwaltung::eingabenWieGespeichert()
     QCOMPARE(offen, !meldung.isEmpty());
     if (offen)
         QCOMPARE(fokusDanach, meldung == kBezeichnungLeer
-                                  ? m_Eingabe->m_FrmArtikelDaten->m_EdtBezeichnung
-                                  : m_Eingabe->m_FrmArtikelDaten->m_EdtPreis);
+                                  ? Komponente<QLineEdit>(m_Eingabe, "m_EdtBezeichnung")
+                                  : Komponente<QLineEdit>(m_Eingabe, "m_EdtPreis"));
     QCOMPARE(ArtikelZeilen("ArtikelNummer > 10"),
              gespeichert.isEmpty() ? QStringList() : QStringList{gespeichert});
 }
@@ -488,16 +492,16 @@ void TestArtikelverwaltung::bearbeitenKleinerPreis()
     QWidget* fokusNachOk = nullptr;
     eingaben({[&](TVeDlgArtikel& d) {
         titel = d.windowTitle();
-        weitereSichtbar = d.m_BtnWeitere->isVisible();
+        weitereSichtbar = Komponente<QPushButton>(d, "m_BtnWeitere")->isVisible();
         gezeigt = felder(d);
         tippen("Knopf\t");
         ImFokusTaste(Qt::Key_Return);
         offenNachEnter = d.isVisible();
-        klicken(d.m_BtnOk);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
         offenNachOk = d.isVisible();
         fokusNachOk = fokus();
         tippen("0.5");
-        klicken(d.m_BtnOk);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
     }});
     QStringList danach;
     TVeoArtikel* ausgewaehlt = nullptr;
@@ -513,7 +517,7 @@ void TestArtikelverwaltung::bearbeitenKleinerPreis()
     QCOMPARE(gezeigt, QStringLiteral("Knopf|"));
     QVERIFY(offenNachEnter);
     QVERIFY(offenNachOk);
-    QCOMPARE(fokusNachOk, m_Eingabe->m_FrmArtikelDaten->m_EdtPreis);
+    QCOMPARE(fokusNachOk, Komponente<QLineEdit>(m_Eingabe, "m_EdtPreis"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kPreisLeer});
     QCOMPARE(danach, QStringList({"Hose|5.00|Nein", "Puppe|7.00|Ja", "Knopf|0.50|Nein"}));
     QVERIFY(ausgewaehlt);
@@ -536,17 +540,18 @@ void TestArtikelverwaltung::kopieren()
     bool weitereSichtbar = true;
     eingaben({[&](TVeDlgArtikel& d) {
         titel = d.windowTitle();
-        weitereSichtbar = d.m_BtnWeitere->isVisible();
+        weitereSichtbar = Komponente<QPushButton>(d, "m_BtnWeitere")->isVisible();
         gezeigt = felder(d);
         tippen("Puppe rot");
-        klicken(abbrechen ? d.m_BtnAbbrechen : d.m_BtnOk);
+        klicken(abbrechen ? Komponente<QPushButton>(d, "m_BtnAbbrechen")
+                          : Komponente<QPushButton>(d, "m_BtnOk"));
     }});
     QStringList danach;
     TVeoArtikel* ausgewaehlt = nullptr;
     Oeffnen([&] {
         AnbieterWaehlen("AB");
         zeileKlicken(Artikel(), "Puppe");
-        klicken(m_Uebersicht->m_BtnKopieren);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnKopieren"));
         danach = zeilen(Artikel());
         ausgewaehlt = AusgewaehlterArtikel();
     });
@@ -578,7 +583,7 @@ void TestArtikelverwaltung::loeschen()
     Oeffnen([&] {
         AnbieterWaehlen("AB");
         zeileKlicken(Artikel(), "Hose");
-        klicken(m_Uebersicht->m_BtnLoeschen);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
         danach = zeilen(Artikel());
     });
 
@@ -613,10 +618,11 @@ void TestArtikelverwaltung::ohneArtikelAuswahl()
         AnbieterWaehlen("AB");
         zeileKlicken(Artikel(), "Hose");
         danebenKlicken(Artikel());
-        klicken(knopf == "kopieren"     ? m_Uebersicht->m_BtnKopieren
-                : knopf == "bearbeiten" ? m_Uebersicht->m_BtnBearbeiten
-                : knopf == "löschen"    ? m_Uebersicht->m_BtnLoeschen
-                                        : m_Uebersicht->m_BtnEtikettenDrucken);
+        klicken(knopf == "kopieren"     ? Komponente<QPushButton>(m_Uebersicht, "m_BtnKopieren")
+                : knopf == "bearbeiten" ? Komponente<QPushButton>(m_Uebersicht, "m_BtnBearbeiten")
+                : knopf == "löschen"
+                    ? Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen")
+                    : Komponente<QPushButton>(m_Uebersicht, "m_BtnEtikettenDrucken"));
         danach = zeilen(Artikel());
     });
 
@@ -630,18 +636,19 @@ void TestArtikelverwaltung::ohneArtikelAuswahl()
 // its label entry prints the selected article alone.
 void TestArtikelverwaltung::etikettenUeberKontextmenue()
 {
-    const TFrmArtikelUebersicht* rahmen = m_Uebersicht->m_FrmArtikelUebersicht;
-    QMenu* menue = rahmen->m_PopArtikel;
+    const TFrmArtikelUebersicht* rahmen =
+        Komponente<TFrmArtikelUebersicht>(m_Uebersicht, "m_FrmArtikelUebersicht");
+    QMenu* menue = Komponente<QMenu>(rahmen, "m_PopArtikel");
     QCOMPARE(texte(menue->actions()),
              QStringList({"Artikel bearbeiten...", "Artikel kopieren...", "Artikel erfassen...",
                           "Artikel löschen", "Etiketten drucken..."}));
-    QCOMPARE(menue->defaultAction(), rahmen->m_ActArtikelBearbeiten);
+    QCOMPARE(menue->defaultAction(), Komponente<QAction>(rahmen, "m_ActArtikelBearbeiten"));
 
     Oeffnen([&] {
         AnbieterWaehlen("AB");
         zeileKlicken(Artikel(), "Puppe");
         kontextmenueOeffnen(Artikel(), "Puppe");
-        menuepunktKlicken(menue, rahmen->m_ActEtikettenDrucken);
+        menuepunktKlicken(menue, Komponente<QAction>(rahmen, "m_ActEtikettenDrucken"));
     });
     QCOMPARE(m_Partner->Gedruckt, QStringList{"2"});
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
@@ -651,7 +658,8 @@ void TestArtikelverwaltung::etikettenUeberKontextmenue()
 // pane follows what they select.
 void TestArtikelverwaltung::anbieterImArtikeldialog()
 {
-    const TFrmAnbieterUebersicht* rahmen = m_Uebersicht->m_FrmAnbieterUebersicht;
+    const TFrmAnbieterUebersicht* rahmen =
+        Komponente<TFrmAnbieterUebersicht>(m_Uebersicht, "m_FrmAnbieterUebersicht");
     Dialogfolge("TVeDlgAnbieter", {[](QWidget*) {
                                        tippen("CD\tCarla\tChrist\tGasse 2\t3001\tBern");
                                        ImFokusTaste(Qt::Key_Return);
@@ -663,14 +671,17 @@ void TestArtikelverwaltung::anbieterImArtikeldialog()
     QStringList bilder;
     Oeffnen([&] {
         zeileDoppelklicken(Anbieter(), "CD");
-        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), QStringLiteral("Artikel von CD"));
+        QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(),
+                     QStringLiteral("Artikel von CD"));
         bilder << zeilen(Anbieter()) << Bild();
         kontextmenueOeffnen(Anbieter(), "CD");
-        menuepunktKlicken(rahmen->m_PopAnbieter, rahmen->m_ActNeu);
-        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), QStringLiteral("Artikel von EF"));
+        menuepunktKlicken(Komponente<QMenu>(rahmen, "m_PopAnbieter"),
+                          Komponente<QAction>(rahmen, "m_ActNeu"));
+        QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(),
+                     QStringLiteral("Artikel von EF"));
         bilder << Bild();
         QTest::keyClick(Anbieter(), Qt::Key_Delete);
-        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), kKeinAnbieter);
+        QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(), kKeinAnbieter);
         bilder << zeilen(Anbieter());
     });
 
@@ -691,16 +702,16 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
 {
     eingaben({[](TVeDlgArtikel& d) {
         tippen("Hut\t2");
-        klicken(d.m_BtnOk);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
     }});
     QStringList bilder;
     Oeffnen([&] {
         AnbieterWaehlen("AB");
         QTest::keyClick(Anbieter(), Qt::Key_Delete);
-        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), kKeinAnbieter);
+        QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(), kKeinAnbieter);
         bilder << zeilen(Anbieter());
         AnbieterWaehlen("CD");
-        klicken(m_Uebersicht->m_BtnNeu);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"));
         bilder << Bild();
         // Confirmed with OK, the last article entered is selected.
         bilder << (AusgewaehlterArtikel() ? AusgewaehlterArtikel()->Beschreibung : QString());
@@ -737,7 +748,9 @@ QStringList TestArtikelverwaltung::Sicht()
 {
     QStringList sicht;
     danebenKlicken(Anbieter()); // each click below then changes the selection
-    if (!QTest::qWaitFor([this] { return m_Uebersicht->m_GrpArtikel->title() == kKeinAnbieter; }))
+    if (!QTest::qWaitFor([this] {
+            return Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title() == kKeinAnbieter;
+        }))
         sicht << QStringLiteral("(Auswahl nicht aufgehoben)");
     for (int z = 0; z < Anbieter()->rowCount(); ++z) {
         const QString initialen = Anbieter()->item(z, 0)->text();
@@ -798,14 +811,14 @@ void TestArtikelverwaltung::gescheitertesSpeichernNachgeholt()
                             tippen("GH\tGerda");
                             ImFokusTaste(Qt::Key_Return);
                         }});
-            m_Uebersicht->m_FrmAnbieterUebersicht->m_ActNeu->trigger();
+            Komponente<QAction>(m_Uebersicht, "m_ActNeu")->trigger();
         } else {
             eingaben({[](TVeDlgArtikel& d) {
                 tippen("Hut\t2");
-                klicken(d.m_BtnOk);
+                klicken(Komponente<QPushButton>(d, "m_BtnOk"));
             }});
             AnbieterWaehlen("AB");
-            klicken(m_Uebersicht->m_BtnNeu);
+            klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"));
         }
         SchreibschutzAufheben(datei);
         if (anbieter)
@@ -815,7 +828,8 @@ void TestArtikelverwaltung::gescheitertesSpeichernNachgeholt()
             Dialogfolge(anbieter ? "TVeDlgAnbieter" : "TVeDlgArtikel", {[text, ok](QWidget* d) {
                             tippen(text);
                             auto* basis = static_cast<TVeDlgBaseDialog*>(d);
-                            klicken(ok ? basis->m_BtnOk : basis->m_BtnAbbrechen);
+                            klicken(ok ? Komponente<QPushButton>(basis, "m_BtnOk")
+                                       : Komponente<QPushButton>(basis, "m_BtnAbbrechen"));
                         }});
         };
         if (aktion == QLatin1String("bearbeiten") ||
@@ -827,15 +841,15 @@ void TestArtikelverwaltung::gescheitertesSpeichernNachgeholt()
             eingabeUnd(anbieter ? QStringLiteral("IJ") : QStringLiteral("Hut rot"), true);
             zeileKlicken(liste, neu);
             if (anbieter)
-                m_Uebersicht->m_FrmAnbieterUebersicht->m_ActKopieren->trigger();
+                Komponente<QAction>(m_Uebersicht, "m_ActKopieren")->trigger();
             else
-                klicken(m_Uebersicht->m_BtnKopieren);
+                klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnKopieren"));
         } else if (aktion == QStringLiteral("löschen")) {
             zeileKlicken(liste, neu);
             if (anbieter)
                 QTest::keyClick(liste, Qt::Key_Delete);
             else
-                klicken(m_Uebersicht->m_BtnLoeschen);
+                klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
         } else {
             m_Partner->Codes = {1}; // Hose
             m_C->ArtikelVerkaufen(QLatin1Char('0'));
@@ -882,11 +896,11 @@ void TestArtikelverwaltung::etikettenNurGespeicherte()
               [&](TVeDlgArtikel& d) {
                   geschuetzt = SchreibschutzSetzen(datei);
                   tippen("Schal\t3");
-                  klicken(d.m_BtnOk);
+                  klicken(Komponente<QPushButton>(d, "m_BtnOk"));
               }});
     Oeffnen([&] {
         AnbieterWaehlen("AB");
-        klicken(m_Uebersicht->m_BtnNeu);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"));
     });
     SchreibschutzAufheben(datei);
     if (!geschuetzt)
@@ -914,11 +928,11 @@ void TestArtikelverwaltung::abrechnungWieNachNeustart()
     Laden();
     eingaben({[](TVeDlgArtikel& d) {
                   tippen("Knopf\t0.5");
-                  klicken(d.m_BtnOk);
+                  klicken(Komponente<QPushButton>(d, "m_BtnOk"));
               },
               [](TVeDlgArtikel& d) {
                   tippen("Hose rot");
-                  klicken(d.m_BtnOk);
+                  klicken(Komponente<QPushButton>(d, "m_BtnOk"));
               }});
     for (const int32_t nummer : {1, 4}) { // Hose (AB), Buch (CD)
         m_Partner->Codes = {nummer};
@@ -929,12 +943,12 @@ void TestArtikelverwaltung::abrechnungWieNachNeustart()
         AnbieterWaehlen("AB");
         zeileDoppelklicken(Artikel(), "Knopf"); // edited
         zeileKlicken(Artikel(), "Hose");
-        klicken(m_Uebersicht->m_BtnKopieren); // copied
-        zeileKlicken(Artikel(), "Puppe");     // sold in an earlier run
-        klicken(m_Uebersicht->m_BtnLoeschen);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnKopieren")); // copied
+        zeileKlicken(Artikel(), "Puppe");                                // sold in an earlier run
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
         AnbieterWaehlen("CD"); // with the sold Buch
         QTest::keyClick(Anbieter(), Qt::Key_Delete);
-        QTRY_COMPARE(m_Uebersicht->m_GrpArtikel->title(), kKeinAnbieter);
+        QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(), kKeinAnbieter);
     });
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
     const QStringList vorher = Abrechnung();

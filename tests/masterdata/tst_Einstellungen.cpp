@@ -10,6 +10,7 @@
 #include "masterdata/VedSplasScreen.h"
 #include "platform/BerichtAusgabe.h"
 #include "reports/VepSteuerCodes.h"
+#include "support/Komponente.h"
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>
@@ -36,9 +37,9 @@ bool gespeichert()
 void schliessen(TVeDlgEinstellungen& dlg, const QString& wie)
 {
     if (wie == QStringLiteral("OK"))
-        Klicken(dlg.m_BtnOk);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
     else if (wie == QStringLiteral("Abbrechen"))
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     else if (wie == QStringLiteral("Alt+O"))
         FensterTaste(&dlg, Qt::Key_O, Qt::AltModifier);
     else if (wie == QStringLiteral("Alt+A"))
@@ -164,12 +165,12 @@ void TestEinstellungen::initialenSpeichern()
     bool umgeschaltet = angezeigt;
     bool waehrendDesses = !angezeigt;
     BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
-        beimZeigen = dlg.m_ChkInitialenDrucken->isChecked();
+        beimZeigen = Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->isChecked();
         if (umschalten == QStringLiteral("Maus"))
-            Klicken(dlg.m_ChkInitialenDrucken);
+            Klicken(Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken"));
         else if (umschalten == QStringLiteral("Leertaste"))
             FensterTaste(&dlg, Qt::Key_Space); // the box has the focus
-        umgeschaltet = dlg.m_ChkInitialenDrucken->isChecked();
+        umgeschaltet = Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->isChecked();
         waehrendDesses = gespeichert(); // nothing is written before closing
         schliessen(dlg, wie);
     });
@@ -182,7 +183,7 @@ void TestEinstellungen::initialenSpeichern()
     // Shown again: the stored value.
     bool wieder = !nachher;
     BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
-        wieder = dlg.m_ChkInitialenDrucken->isChecked();
+        wieder = Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->isChecked();
         schliessen(dlg, QStringLiteral("Escape"));
     });
     QCOMPARE(dlg.exec(), 2);
@@ -199,7 +200,7 @@ void TestEinstellungen::liestBeiJedemZeigen()
     QList<bool> angezeigt;
     const auto zeigen = [&] {
         BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
-            angezeigt.append(dlg.m_ChkInitialenDrucken->isChecked());
+            angezeigt.append(Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->isChecked());
             schliessen(dlg, QStringLiteral("OK"));
         });
         dlg.exec();
@@ -242,12 +243,13 @@ void TestEinstellungen::steuercodesSofortDrucken()
     // Wired as at start-up.
     TVepQrSteuerCodes steuerCodes;
     TVeDlgEinstellungen dlg;
-    dlg.SteuercodesDrucken = [&steuerCodes] { steuerCodes.Drucken(); };
+    QObject::connect(&dlg, &TVeDlgEinstellungen::SteuercodesAngefordert, &dlg,
+                     [&steuerCodes] { steuerCodes.Drucken(); });
     size_t sofort = 0;
     bool offen = false;
     BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
-        Klicken(dlg.m_ChkInitialenDrucken); // untick
-        Klicken(dlg.m_BtnSteuerCodes);
+        Klicken(Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")); // untick
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnSteuerCodes"));
         sofort = m_Gedruckt.size();
         offen = dlg.isVisible();
         schliessen(dlg, wie);
@@ -291,16 +293,17 @@ void TestEinstellungen::druckerEinrichtenAendertNichts()
     bool offen = false;
     bool haken = true;
     BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
-        Klicken(dlg.m_ChkInitialenDrucken); // untick
+        Klicken(Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")); // untick
         BeiAktivemDialog("QPrintDialog", [&](QWidget* druckdialog) {
             ++druckdialoge;
             druckdialogEltern = druckdialog->parentWidget();
             BildAblegen(druckdialog, QStringLiteral("druckdialog"));
             FensterTaste(druckdialog, druckdialogTaste);
         });
-        Klicken(dlg.m_BtnDruckerEinrichten); // returns when the print dialog closed
+        // Returns when the print dialog closed.
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnDruckerEinrichten"));
         offen = dlg.isVisible();
-        haken = dlg.m_ChkInitialenDrucken->isChecked();
+        haken = Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->isChecked();
         schliessen(dlg, QStringLiteral("Abbrechen"));
     });
     QCOMPARE(dlg.exec(), 2);
@@ -321,11 +324,11 @@ void TestEinstellungen::einstellungenAufbau()
     QWidget* fokus = nullptr;
     BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
         BildAblegen(&dlg, QStringLiteral("einstellungen"));
-        ok = dlg.m_BtnOk->geometry();
-        abbrechen = dlg.m_BtnAbbrechen->geometry();
-        drucker = dlg.m_BtnDruckerEinrichten->geometry();
-        codes = dlg.m_BtnSteuerCodes->geometry();
-        haken = dlg.m_ChkInitialenDrucken->geometry();
+        ok = Komponente<QPushButton>(dlg, "m_BtnOk")->geometry();
+        abbrechen = Komponente<QPushButton>(dlg, "m_BtnAbbrechen")->geometry();
+        drucker = Komponente<QPushButton>(dlg, "m_BtnDruckerEinrichten")->geometry();
+        codes = Komponente<QPushButton>(dlg, "m_BtnSteuerCodes")->geometry();
+        haken = Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->geometry();
         const QList<QFrame*> linien = dlg.findChildren<QFrame*>();
         for (QFrame* f : linien)
             if (f->frameShape() == QFrame::HLine)
@@ -336,14 +339,16 @@ void TestEinstellungen::einstellungenAufbau()
     QCOMPARE(dlg.exec(), 2);
 
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Einstellungen"));
-    QCOMPARE(dlg.m_ChkInitialenDrucken->text(),
+    QCOMPARE(Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->text(),
              QStringLiteral("Initialen auf den Etiketten drucken"));
-    QCOMPARE(dlg.m_BtnOk->text(), QStringLiteral("&OK"));
-    QCOMPARE(dlg.m_BtnAbbrechen->text(), QStringLiteral("&Abbrechen"));
-    QCOMPARE(dlg.m_BtnDruckerEinrichten->text(), QStringLiteral("Drucker einrichten..."));
-    QCOMPARE(dlg.m_BtnSteuerCodes->text(), QStringLiteral("Steuercodes drucken"));
-    QVERIFY(dlg.m_BtnOk->isDefault());
-    QCOMPARE(fokus, dlg.m_ChkInitialenDrucken);
+    QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnOk")->text(), QStringLiteral("&OK"));
+    QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnAbbrechen")->text(), QStringLiteral("&Abbrechen"));
+    QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnDruckerEinrichten")->text(),
+             QStringLiteral("Drucker einrichten..."));
+    QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnSteuerCodes")->text(),
+             QStringLiteral("Steuercodes drucken"));
+    QVERIFY(Komponente<QPushButton>(dlg, "m_BtnOk")->isDefault());
+    QCOMPARE(fokus, Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken"));
 
     QVERIFY(!linie.isNull());
     QVERIFY(ok.bottom() < abbrechen.top());
@@ -357,8 +362,11 @@ void TestEinstellungen::einstellungenAufbau()
     QVERIFY(haken.right() < ok.left());
     QVERIFY(haken.top() <= ok.top() + 5);
     for (QAbstractButton* w : std::initializer_list<QAbstractButton*>{
-             dlg.m_ChkInitialenDrucken, dlg.m_BtnOk, dlg.m_BtnAbbrechen, dlg.m_BtnDruckerEinrichten,
-             dlg.m_BtnSteuerCodes})
+             Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken"),
+             Komponente<QPushButton>(dlg, "m_BtnOk"),
+             Komponente<QPushButton>(dlg, "m_BtnAbbrechen"),
+             Komponente<QPushButton>(dlg, "m_BtnDruckerEinrichten"),
+             Komponente<QPushButton>(dlg, "m_BtnSteuerCodes")})
         QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->text()));
 }
 
@@ -367,12 +375,13 @@ void TestEinstellungen::infoAufbau()
     TVeDlgAbout dlg;
     QString version;
     QRect bild, innen;
-    QList<QLabel*> zeilen{dlg.m_LblVekVersion, dlg.m_LblName, dlg.Label1};
+    QList<QLabel*> zeilen{Komponente<QLabel>(dlg, "m_LblVekVersion"),
+                          Komponente<QLabel>(dlg, "m_LblName"), Komponente<QLabel>(dlg, "Label1")};
     QList<bool> passen;
     BeiAktivemDialog("TVeDlgAbout", [&](QWidget*) {
         BildAblegen(&dlg, QStringLiteral("info"));
-        version = dlg.m_LblVekVersion->text();
-        bild = dlg.m_ImgVek->geometry();
+        version = Komponente<QLabel>(dlg, "m_LblVekVersion")->text();
+        bild = Komponente<QLabel>(dlg, "m_ImgVek")->geometry();
         innen = dlg.rect();
         for (QLabel* z : zeilen)
             passen.append(!z->text().isEmpty() && z->isVisible() &&
@@ -386,14 +395,14 @@ void TestEinstellungen::infoAufbau()
     QCOMPARE(passen, (QList<bool>{true, true, true}));
     for (QLabel* z : zeilen)
         QCOMPARE(z->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(dlg.m_LblVekVersion->font().pixelSize(), 24);
-    QCOMPARE(dlg.Label1->font().pixelSize(), 13);
+    QCOMPARE(Komponente<QLabel>(dlg, "m_LblVekVersion")->font().pixelSize(), 24);
+    QCOMPARE(Komponente<QLabel>(dlg, "Label1")->font().pixelSize(), 13);
     // The picture across the top, as wide as the window.
     QCOMPARE(bild, QRect(0, 0, 420, 283));
     QCOMPARE(innen.width(), 420);
-    QVERIFY(farben(dlg.m_ImgVek->pixmap()) > 8);
-    QCOMPARE(dlg.m_BtnClose->text(), QStringLiteral("&Schliessen"));
-    QVERIFY(dlg.m_BtnClose->isDefault());
+    QVERIFY(farben(Komponente<QLabel>(dlg, "m_ImgVek")->pixmap()) > 8);
+    QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnClose")->text(), QStringLiteral("&Schliessen"));
+    QVERIFY(Komponente<QPushButton>(dlg, "m_BtnClose")->isDefault());
 }
 
 void TestEinstellungen::infoSchliessen_data()
@@ -413,7 +422,7 @@ void TestEinstellungen::infoSchliessen()
     for (int mal = 0; mal < 2; ++mal) {
         QString version;
         BeiAktivemDialog("TVeDlgAbout", [&](QWidget*) {
-            version = dlg.m_LblVekVersion->text();
+            version = Komponente<QLabel>(dlg, "m_LblVekVersion")->text();
             if (wie == QStringLiteral("Enter"))
                 FensterTaste(&dlg, Qt::Key_Return);
             else if (wie == QStringLiteral("Escape"))
@@ -421,7 +430,7 @@ void TestEinstellungen::infoSchliessen()
             else if (wie == QStringLiteral("Alt+S"))
                 FensterTaste(&dlg, Qt::Key_S, Qt::AltModifier);
             else
-                Klicken(dlg.m_BtnClose);
+                Klicken(Komponente<QPushButton>(dlg, "m_BtnClose"));
         });
         dlg.exec();
         QVERIFY(!dlg.isVisible());
@@ -443,9 +452,9 @@ void TestEinstellungen::splash()
     QCOMPARE(s.minimumSize(), s.maximumSize());
     QCOMPARE(s.cursor().shape(), Qt::WaitCursor);
     // The picture covers the window.
-    QVERIFY(s.m_ImgSplash->isVisible());
-    QVERIFY(s.m_ImgSplash->geometry().contains(s.rect()));
-    QVERIFY(farben(s.m_ImgSplash->pixmap()) > 8);
+    QVERIFY(Komponente<QLabel>(s, "m_ImgSplash")->isVisible());
+    QVERIFY(Komponente<QLabel>(s, "m_ImgSplash")->geometry().contains(s.rect()));
+    QVERIFY(farben(Komponente<QLabel>(s, "m_ImgSplash")->pixmap()) > 8);
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         QVERIFY((s.geometry().center() - bildschirm->geometry().center()).manhattanLength() <= 2);
 }

@@ -88,7 +88,8 @@ void TestListenbedienung::Oeffnen(const QString& dialog,
 {
     const bool anbieter = dialog == QLatin1String("Anbieter");
     QDialog* d = anbieter ? static_cast<QDialog*>(m_Anbieter.get()) : m_Artikel.get();
-    QPushButton* schliessen = anbieter ? m_Anbieter->m_BtnOk : m_Artikel->m_BtnOk;
+    QPushButton* schliessen = anbieter ? Komponente<QPushButton>(m_Anbieter, "m_BtnOk")
+                                       : Komponente<QPushButton>(m_Artikel, "m_BtnOk");
     Dialogfolge(anbieter ? "TVeDlgAnbieterUebersicht" : "TVeDlgArtikelUebersicht",
                 {[d, schliessen, schritt](QWidget*) {
                     if (schritt(d))
@@ -102,22 +103,26 @@ void TestListenbedienung::Oeffnen(const QString& dialog,
 
 void TestListenbedienung::AnbieterWaehlen(const QString& initialen)
 {
-    zeileKlicken(m_Artikel->m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht, initialen);
-    QTRY_COMPARE(m_Artikel->m_GrpArtikel->title(), "Artikel von " + initialen);
+    zeileKlicken(Komponente<TVeListenAnsicht>(m_Artikel, "m_LivAnbieterUebersicht"), initialen);
+    QTRY_COMPARE(Komponente<QGroupBox>(m_Artikel, "m_GrpArtikel")->title(),
+                 "Artikel von " + initialen);
 }
 
 TVeListenAnsicht* TestListenbedienung::Liste(const QString& dialog) const
 {
     return dialog == QLatin1String("Anbieter")
-               ? m_Anbieter->m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht
-               : m_Artikel->m_FrmArtikelUebersicht->m_LivArtikelUebersicht;
+               ? Komponente<TVeListenAnsicht>(m_Anbieter, "m_LivAnbieterUebersicht")
+               : Komponente<TVeListenAnsicht>(m_Artikel, "m_LivArtikelUebersicht");
 }
 
 QPushButton* TestListenbedienung::Knopf(const QString& dialog, const QString& name) const
 {
     if (dialog == QLatin1String("Anbieter"))
-        return name == QLatin1String("Neu") ? m_Anbieter->m_BtnNeu : m_Anbieter->m_BtnBearbeiten;
-    return name == QLatin1String("Neu") ? m_Artikel->m_BtnNeu : m_Artikel->m_BtnBearbeiten;
+        return name == QLatin1String("Neu")
+                   ? Komponente<QPushButton>(m_Anbieter, "m_BtnNeu")
+                   : Komponente<QPushButton>(m_Anbieter, "m_BtnBearbeiten");
+    return name == QLatin1String("Neu") ? Komponente<QPushButton>(m_Artikel, "m_BtnNeu")
+                                        : Komponente<QPushButton>(m_Artikel, "m_BtnBearbeiten");
 }
 
 // Home and End select the first and the last row; a typed letter the next

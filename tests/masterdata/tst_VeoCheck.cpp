@@ -5,6 +5,7 @@
 #include "masterdata/VedBasisErfassen.h"
 #include "masterdata/VeoCheck.h"
 #include "platform/Rahmen.h"
+#include "support/Komponente.h"
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>
@@ -231,11 +232,11 @@ void TestVeoCheck::pflichtfelder()
         tippen(dlg.m_FrmAdresse->m_EdtName, name);
         tippen(dlg.m_EdtBestaetigung, bestaetigung);
         dlg.m_FrmAdresse->m_EdtOrt->setFocus(); // away from every checked field
-        QTest::mouseClick(dlg.m_BtnOk, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnOk"), Qt::LeftButton);
         offenNachOk = dlg.isVisible();
         fokus = QApplication::focusWidget();
         if (offenNachOk)
-            QTest::mouseClick(dlg.m_BtnAbbrechen, Qt::LeftButton);
+            QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"), Qt::LeftButton);
     });
 
     if (gemeldet.isEmpty()) {
@@ -264,13 +265,13 @@ void TestVeoCheck::naechsterVersuchMeldetNaechstesFeld()
 {
     TestErfassen dlg;
     const int ergebnis = ausfuehren(dlg, Neu, [&] {
-        QTest::mouseClick(dlg.m_BtnOk, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnOk"), Qt::LeftButton);
         imFokusTippen("AB");
-        QTest::mouseClick(dlg.m_BtnOk, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnOk"), Qt::LeftButton);
         imFokusTippen("Muster");
-        QTest::mouseClick(dlg.m_BtnOk, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnOk"), Qt::LeftButton);
         imFokusTippen("x");
-        QTest::mouseClick(dlg.m_BtnOk, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnOk"), Qt::LeftButton);
     });
     QCOMPARE(ergebnis, int(mrOk));
     QCOMPARE(m_Meldungen->Abholen(),
@@ -298,7 +299,7 @@ void TestVeoCheck::schliessenOhnePruefung()
     const int ergebnis = ausfuehren(dlg, Neu, [&] {
         dlg.m_EdtInitialen->setFocus();
         if (weg == "Abbrechen")
-            QTest::mouseClick(dlg.m_BtnAbbrechen, Qt::LeftButton);
+            QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"), Qt::LeftButton);
         else if (weg == "Escape")
             ImFokusTaste(Qt::Key_Escape);
         else
@@ -317,13 +318,13 @@ void TestVeoCheck::weitereWieOk()
     QStringList nachWeitere, nachEnter;
     const int ergebnis = ausfuehren(dlg, Neu, [&] {
         tippen(dlg.m_EdtInitialen, "AB");
-        QTest::mouseClick(dlg.m_BtnWeitere, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnWeitere"), Qt::LeftButton);
         nachWeitere = m_Meldungen->Abholen();
         ImFokusTaste(Qt::Key_Return);
         nachEnter = m_Meldungen->Abholen();
         tippen(dlg.m_FrmAdresse->m_EdtName, "Muster");
         tippen(dlg.m_EdtBestaetigung, "x");
-        QTest::mouseClick(dlg.m_BtnWeitere, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnWeitere"), Qt::LeftButton);
     });
     const QStringList name{"Das Feld \"Name\" muss abgefüllt werden"};
     QCOMPARE(nachWeitere, name);
@@ -355,15 +356,17 @@ void TestVeoCheck::modus()
     QFETCH(bool, weitere);
 
     TestErfassen dlg;
-    auto abbrechen = [&] { QTest::mouseClick(dlg.m_BtnAbbrechen, Qt::LeftButton); };
+    auto abbrechen = [&] {
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"), Qt::LeftButton);
+    };
     if (vorher != 0)
         QCOMPARE(ausfuehren(dlg, vorher, abbrechen), int(mrAbbrechen));
     QString gezeigt;
     bool knopf = false, linie = false;
     ausfuehren(dlg, modus, [&] {
         gezeigt = dlg.windowTitle();
-        knopf = dlg.m_BtnWeitere->isVisible();
-        linie = dlg.m_PanSeparator->isVisible();
+        knopf = Komponente<QPushButton>(dlg, "m_BtnWeitere")->isVisible();
+        linie = Komponente<QFrame>(dlg, "m_PanSeparator")->isVisible();
         abbrechen();
     });
     QCOMPARE(dlg.Modus, modus);
@@ -380,13 +383,13 @@ void TestVeoCheck::felderBeiJedemOeffnenLeer()
         tippen(dlg.m_EdtInitialen, "AB");
         tippen(dlg.m_FrmAdresse->m_EdtOrt, "Bern");
         tippen(dlg.m_EdtBestaetigung, "x");
-        QTest::mouseClick(dlg.m_BtnAbbrechen, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"), Qt::LeftButton);
     });
     QStringList beimOeffnen;
     ausfuehren(dlg, Geaendert, [&] {
         for (QLineEdit* f : {dlg.m_EdtInitialen, dlg.m_FrmAdresse->m_EdtOrt, dlg.m_EdtBestaetigung})
             beimOeffnen << f->text();
-        QTest::mouseClick(dlg.m_BtnAbbrechen, Qt::LeftButton);
+        QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"), Qt::LeftButton);
     });
     QCOMPARE(beimOeffnen, QStringList({"", "", ""}));
 }

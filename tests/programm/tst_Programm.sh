@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The whole program as an organiser and a cashier use it: the real vek binary
-# on an X server, driven with xdotool. Log in, start a bazaar, enter two
-# vendors and three articles, print their labels on the default printer
-# (a cups-pdf queue), read the barcodes back from the printed PDF, scan them
-# into a sale, close it, print the receipt, end the bazaar and print the
-# closing report; quit and start again in between; then check the tables
-# and the printed pages.
+# on an X server, driven with xdotool. Open the information, password and
+# settings windows from the menu and print the control codes. Log in, start
+# a bazaar, enter two vendors and three articles, print their labels on the
+# default printer (a cups-pdf queue), read the barcodes back from the printed
+# PDF, scan them into a sale, close it, print the receipt, end the bazaar
+# (with a look at the closing report's preview) and print the closing report;
+# quit and start again in between; then check the tables and the printed
+# pages.
 #
 # Usage: tst_Programm.sh <path to vek>. Needs DISPLAY (an X server, e.g. Xvfb)
 # and CUPS with a cups-pdf default printer (scripts/drucker.sh). Screenshots
@@ -37,10 +39,11 @@ printf '[General]\nDatenordner=%s\nInitialesPasswort=135790\n' "$ARBEIT/daten" \
     >"$ARBEIT/config/vek/vek.conf"
 
 # Waits for a window with exactly this title and gives it the keyboard focus.
+# (Called as X=$(fenster ...), it fails only its subshell: add "|| exit 1".)
 fenster() {
     local id
-    id=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | tail -n 1) ||
-        fehler "Fenster \"$1\" erscheint nicht"
+    id=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | tail -n 1)
+    [ -n "$id" ] || fehler "Fenster \"$1\" erscheint nicht"
     xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
     sleep 0.3
     echo "$id"
@@ -53,6 +56,16 @@ bild() { [ -n "$BILDER" ] && mkdir -p "$BILDER" && import -window root "$BILDER/
 # A scanner: six digits within about 50 ms, then Enter.
 scannen() { xdotool type --delay 8 "$1"; xdotool key Return; sleep 0.8; }
 tabelle() { sqlite3 "$ARBEIT/daten/$1.db" "$2"; }
+# Opens the menu n places right of "Datei" (by keys from the open "Datei")
+# and presses the keys given in it.
+menue() {
+    local n=$1 x y
+    shift
+    read -r x y < <(xdotool getwindowgeometry --shell "$HAUPT" | awk -F= '/^X=|^Y=/{printf "%s ", $2}')
+    xdotool mousemove $((x + 20)) $((y + 10)) click 1; sleep 0.5
+    for _ in $(seq "$n"); do taste Right; done
+    taste "$@"
+}
 
 # The newest PDF cups-pdf writes for a job title after a given moment.
 gedruckt() {
@@ -83,7 +96,7 @@ strichcodes() {
 # Start: no bazaar yet.
 XDG_CONFIG_HOME="$ARBEIT/config" "$VEK" >"$ARBEIT/vek.log" 2>&1 &
 VEK_PID=$!
-HAUPT=$(fenster Vekaria)
+HAUPT=$(fenster Vekaria) || exit 1
 
 # A second copy on the same data folder is refused with a message and ends;
 # the first one goes on.
@@ -95,6 +108,30 @@ taste Return
 for _ in $(seq 50); do ps -o stat= -p "$ZWEITES" 2>/dev/null | grep -qv Z || break; sleep 0.2; done
 wait "$ZWEITES"; [ $? -eq 1 ] || fehler "zweites Programm nicht abgewiesen"
 kill -0 "$VEK_PID" 2>/dev/null || fehler "erstes Programm nach dem zweiten Start beendet"
+xdotool windowfocus "$HAUPT"; sleep 0.3
+
+# The windows the checkout window opens from its menu: "?" > "Info", and
+# after the login "Passwort ändern..." (cancelled) and "Einstellungen...",
+# whose button prints the control-code sheet at once.
+menue 4 Return
+fenster Info >/dev/null
+taste Escape
+xdotool windowfocus "$HAUPT"; sleep 0.3
+menue 3 Up Up Return
+fenster "Administrator Login" >/dev/null
+tippen 135790; taste Return
+fenster "Passwort ändern" >/dev/null
+taste Escape
+xdotool windowfocus "$HAUPT"; sleep 0.3
+MARKE0="$ARBEIT/marke0"; touch "$MARKE0"; sleep 1
+menue 3 Up Return
+fenster "Administrator Login" >/dev/null
+tippen 135790; taste Return
+fenster Einstellungen >/dev/null
+taste Tab Tab space         # "Steuercodes drucken"
+gedruckt VEK-Steuercodes "$MARKE0" >/dev/null || fehler "keine Steuercodes gedruckt"
+fenster Einstellungen >/dev/null
+taste Escape
 xdotool windowfocus "$HAUPT"; sleep 0.3
 
 # Start a bazaar: 10 % levy, 2.00 per vendor.
@@ -129,7 +166,7 @@ taste Escape
 xdotool windowfocus "$HAUPT"; sleep 0.3
 MARKE="$ARBEIT/marke"; touch "$MARKE"; sleep 1
 taste F3
-UEBERSICHT=$(fenster "Artikelübersicht")
+UEBERSICHT=$(fenster "Artikelübersicht") || exit 1
 taste Home space            # the vendor list (it has the focus): AB
 taste alt+e
 fenster "Artikel erfassen" >/dev/null
@@ -211,7 +248,7 @@ bild neustart
 xdotool search --onlyvisible --name "^Vekaria\$" >/dev/null &&
     fehler "Hauptfenster vor der Meldung der laufenden Börse sichtbar"
 taste Return
-HAUPT=$(fenster Vekaria)
+HAUPT=$(fenster Vekaria) || exit 1
 scannen 000001
 fenster Fehler >/dev/null   # "Artikel wurde bereits verkauft"
 taste Return
@@ -223,6 +260,10 @@ fenster "Administrator Login" >/dev/null
 tippen 135790; taste Return
 fenster "Börsenabschluss" >/dev/null
 bild schlussabrechnung
+taste alt+v                 # the closing report in the preview, then back
+fenster "Vorschau – VEK-Schlussabrechnung" >/dev/null
+taste Escape
+fenster "Börsenabschluss" >/dev/null
 MARKE4="$ARBEIT/marke4"; touch "$MARKE4"; sleep 1
 taste Return                # Börse abschliessen
 fenster "Bestätigung" >/dev/null

@@ -16,6 +16,7 @@
 #include "reports/VepEtikettenReport.h"
 #include "sale/VeoController.h"
 #include "sale/VeoProgrammPartner.h"
+#include "support/Komponente.h"
 #include "support/TestUmgebung.h"
 
 #include <QLabel>
@@ -133,13 +134,15 @@ void TestBerichtdialoge::etikettenDialog()
 
     TVeDlgEtikettenDrucken dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Etiketten drucken"));
-    const QMap<QString, QAbstractButton*> knoepfe{{"neu", dlg.m_BtnNeuerBogen},
-                                                  {"angefangen", dlg.m_BtnAngefangenerBogen},
-                                                  {"benutzer", dlg.m_BtnBenutzerdefiniert},
-                                                  {"schliessen", dlg.m_BtnSchliessen}};
+    const QMap<QString, QAbstractButton*> knoepfe{
+        {"neu", Komponente<QToolButton>(dlg, "m_BtnNeuerBogen")},
+        {"angefangen", Komponente<QToolButton>(dlg, "m_BtnAngefangenerBogen")},
+        {"benutzer", Komponente<QToolButton>(dlg, "m_BtnBenutzerdefiniert")},
+        {"schliessen", Komponente<QPushButton>(dlg, "m_BtnSchliessen")}};
     // A first showing that ends with a picture button must not carry its
     // value into the next one.
-    BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget*) { Klicken(dlg.m_BtnNeuerBogen); });
+    BeiAktivemDialog("TVeDlgEtikettenDrucken",
+                     [&](QWidget*) { Klicken(Komponente<QToolButton>(dlg, "m_BtnNeuerBogen")); });
     QCOMPARE(dlg.exec(), 10);
     BeiAktivemDialog("TVeDlgEtikettenDrucken", [&](QWidget* w) {
         BildAblegen(w, QStringLiteral("etiketten_drucken"));
@@ -165,9 +168,11 @@ void TestBerichtdialoge::etikettenDialogFokus()
             FensterTaste(w, Qt::Key_Escape);
         });
         QCOMPARE(dlg.exec(), 3);
-        QCOMPARE(fokus, (QList<QWidget*>{dlg.m_BtnNeuerBogen, dlg.m_BtnAngefangenerBogen,
-                                         dlg.m_BtnBenutzerdefiniert, dlg.m_BtnSchliessen,
-                                         dlg.m_BtnNeuerBogen}));
+        QCOMPARE(fokus, (QList<QWidget*>{Komponente<QToolButton>(dlg, "m_BtnNeuerBogen"),
+                                         Komponente<QToolButton>(dlg, "m_BtnAngefangenerBogen"),
+                                         Komponente<QToolButton>(dlg, "m_BtnBenutzerdefiniert"),
+                                         Komponente<QPushButton>(dlg, "m_BtnSchliessen"),
+                                         Komponente<QToolButton>(dlg, "m_BtnNeuerBogen")}));
     }
 }
 
@@ -205,19 +210,21 @@ void TestBerichtdialoge::anzahlDialog()
 
     TVeDlgAnzahlEtiketten dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Fehlende Etiketten"));
-    dlg.m_EdtAnzahl->setValue(9); // left from an earlier showing
+    Komponente<QSpinBox>(dlg, "m_EdtAnzahl")->setValue(9); // left from an earlier showing
     bool fokus = false;
     int beimZeigen = -1;
     BeiAktivemDialog("TVeDlgAnzahlEtiketten", [&](QWidget* w) {
         BildAblegen(w, QStringLiteral("fehlende_etiketten"));
-        beimZeigen = dlg.m_EdtAnzahl->value();
-        fokus = dlg.m_EdtAnzahl->hasFocus();
+        beimZeigen = Komponente<QSpinBox>(dlg, "m_EdtAnzahl")->value();
+        fokus = Komponente<QSpinBox>(dlg, "m_EdtAnzahl")->hasFocus();
         for (const QChar z : eingabe)
             if (z == u'↑')
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
             else
                 QTest::keyClick(QApplication::focusWidget(), z.toLatin1());
-        bedienen(w, wie, {{"ok", dlg.m_BtnOk}, {"abbrechen", dlg.m_BtnAbbrechen}});
+        bedienen(w, wie,
+                 {{"ok", Komponente<QPushButton>(dlg, "m_BtnOk")},
+                  {"abbrechen", Komponente<QPushButton>(dlg, "m_BtnAbbrechen")}});
     });
     QCOMPARE(dlg.exec(), ergebnis);
     QCOMPARE(beimZeigen, 0);
@@ -285,9 +292,12 @@ void TestBerichtdialoge::schlussabrechnungZahlen()
 
     TVeDlgSchlussabrechnung dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Börsenabschluss"));
-    const QList<QLabel*> felder{dlg.m_LblName,      dlg.m_LblDatum,    dlg.m_LblProzent,
-                                dlg.m_LblBetrag,    dlg.m_LblUmsatz,   dlg.m_LblGewinn,
-                                dlg.m_LblAngeboten, dlg.m_LblVerkauft, dlg.m_LblNichtVerkauft};
+    const QList<QLabel*> felder{
+        Komponente<QLabel>(dlg, "m_LblName"),         Komponente<QLabel>(dlg, "m_LblDatum"),
+        Komponente<QLabel>(dlg, "m_LblProzent"),      Komponente<QLabel>(dlg, "m_LblBetrag"),
+        Komponente<QLabel>(dlg, "m_LblUmsatz"),       Komponente<QLabel>(dlg, "m_LblGewinn"),
+        Komponente<QLabel>(dlg, "m_LblAngeboten"),    Komponente<QLabel>(dlg, "m_LblVerkauft"),
+        Komponente<QLabel>(dlg, "m_LblNichtVerkauft")};
     QStringList gezeigt;
     BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
         BildAblegen(w, QStringLiteral("boersenabschluss"));
@@ -301,7 +311,8 @@ void TestBerichtdialoge::schlussabrechnungZahlen()
     // The figures are those of the moment the dialog is shown.
     artikel.Artikel(2)->Verkauft = true;
     BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
-        gezeigt = {dlg.m_LblUmsatz->text(), dlg.m_LblVerkauft->text()};
+        gezeigt = {Komponente<QLabel>(dlg, "m_LblUmsatz")->text(),
+                   Komponente<QLabel>(dlg, "m_LblVerkauft")->text()};
         FensterTaste(w, Qt::Key_Escape);
     });
     dlg.Anzeigen(info, artikel);
@@ -333,21 +344,23 @@ void TestBerichtdialoge::schlussabrechnungKnoepfe()
     TVeoBoersenInfo info;
     TVeoArtikelBestand artikel;
     TVeDlgSchlussabrechnung dlg;
-    QVERIFY(dlg.m_BtnOk->isDefault());
+    QVERIFY(Komponente<QPushButton>(dlg, "m_BtnOk")->isDefault());
     int vorschauen = 0;
     bool offenBeiVorschau = false;
-    dlg.VorschauAnfordern = [&] {
+    QObject::connect(&dlg, &TVeDlgSchlussabrechnung::VorschauAngefordert, &dlg, [&] {
         ++vorschauen;
         offenBeiVorschau = dlg.isVisible();
-    };
+    });
     BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
         // The preview leaves the dialog open, by mouse and by its access key
         // (which clicks a moment later, as a button pressed by a shortcut).
-        Klicken(dlg.m_BtnDrucken);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnDrucken"));
         FensterTaste(w, Qt::Key_V, Qt::AltModifier);
         (void)QTest::qWaitFor([&] { return vorschauen == 2; }, 2000); // counted below
-        dlg.m_BtnOk->setFocus();                                      // where it was when shown
-        bedienen(w, wie, {{"ok", dlg.m_BtnOk}, {"abbrechen", dlg.m_BtnAbbrechen}});
+        Komponente<QPushButton>(dlg, "m_BtnOk")->setFocus();          // where it was when shown
+        bedienen(w, wie,
+                 {{"ok", Komponente<QPushButton>(dlg, "m_BtnOk")},
+                  {"abbrechen", Komponente<QPushButton>(dlg, "m_BtnAbbrechen")}});
     });
     QCOMPARE(dlg.Anzeigen(info, artikel), ergebnis);
     QCOMPARE(vorschauen, 2);
@@ -408,11 +421,12 @@ void TestBerichtdialoge::etikettenAblauf()
                     return;
                 }
                 QTest::keyClicks(QApplication::focusWidget(), anzahl);
-                Klicken(anzahlDialog.m_BtnOk);
+                Klicken(Komponente<QPushButton>(anzahlDialog, "m_BtnOk"));
             });
-        bedienen(w, knopf,
-                 {{"angefangen", etikettenDialog.m_BtnAngefangenerBogen},
-                  {"benutzer", etikettenDialog.m_BtnBenutzerdefiniert}});
+        bedienen(
+            w, knopf,
+            {{"angefangen", Komponente<QToolButton>(etikettenDialog, "m_BtnAngefangenerBogen")},
+             {"benutzer", Komponente<QToolButton>(etikettenDialog, "m_BtnBenutzerdefiniert")}});
     });
     Artikel liste(artikel);
     controller.EtikettenAusgeben(liste.liste);

@@ -29,6 +29,7 @@
 #include "reports/VepQuittung.h"
 #include "sale/VeoController.h"
 #include "sale/VeoProgrammPartner.h"
+#include "support/Komponente.h"
 #include "support/Strichcodeleser.h"
 #include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
@@ -591,7 +592,7 @@ void TestDrucken::etikettenfluss()
     bool gewaehlt = false;
     BeiNaechstemDialog("TVeDlgEtikettenDrucken", [&](QWidget*) {
         gewaehlt = true;
-        dialog.m_BtnAngefangenerBogen->click();
+        Komponente<QToolButton>(dialog, "m_BtnAngefangenerBogen")->click();
     });
     if (abbrechen)
         BeiNaechstemDialog("QProgressDialog",

@@ -8,6 +8,7 @@
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedBoersenStart.h"
 #include "sale/VedPasswortAendern.h"
+#include "support/Komponente.h"
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>
@@ -122,13 +123,13 @@ void TestAdministratordialoge::loginLeer()
     bool offen = false;
     QWidget* fokus = nullptr;
     const int ergebnis = oeffnen(dlg, [&] {
-        Klicken(dlg.m_BtnOk);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
         offen = dlg.isVisible();
         fokus = QApplication::focusWidget();
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QVERIFY(offen);
-    QCOMPARE(fokus, dlg.m_EdtPasswort);
+    QCOMPARE(fokus, Komponente<QLineEdit>(dlg, "m_EdtPasswort"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kPasswortLeer});
     QCOMPARE(ergebnis, int(mrAbbrechen));
 }
@@ -143,13 +144,13 @@ void TestAdministratordialoge::loginFalschDannRichtig()
     QList<QWidget*> fokus;
     const int ergebnis = oeffnen(dlg, [&] {
         for (const char* falsch : {"geheim", "Geheim ", "Gehei"}) {
-            eintippen(dlg.m_EdtPasswort, falsch);
-            Klicken(dlg.m_BtnOk);
+            eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort"), falsch);
+            Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
             offen << dlg.isVisible();
             fokus << QApplication::focusWidget();
         }
         // Enter is the default button OK.
-        eintippen(dlg.m_EdtPasswort, "Geheim");
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort"), "Geheim");
         ImFokusTaste(Qt::Key_Return);
     });
     QCOMPARE(ergebnis, int(mrOk));
@@ -157,7 +158,9 @@ void TestAdministratordialoge::loginFalschDannRichtig()
     QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
     QCOMPARE(m_Meldungen->Abholen(), QStringList({kUngueltig, kUngueltig, kUngueltig}));
     QCOMPARE(offen, QList<bool>({true, true, true}));
-    QCOMPARE(fokus, QList<QWidget*>({dlg.m_EdtPasswort, dlg.m_EdtPasswort, dlg.m_EdtPasswort}));
+    QCOMPARE(fokus, QList<QWidget*>({Komponente<QLineEdit>(dlg, "m_EdtPasswort"),
+                                     Komponente<QLineEdit>(dlg, "m_EdtPasswort"),
+                                     Komponente<QLineEdit>(dlg, "m_EdtPasswort")}));
 }
 
 void TestAdministratordialoge::loginAbbrechen_data()
@@ -174,9 +177,9 @@ void TestAdministratordialoge::loginAbbrechen()
     QFETCH(QString, weg);
     TVeDlgAdministratorLogin dlg;
     const int ergebnis = oeffnen(dlg, [&] {
-        eintippen(dlg.m_EdtPasswort, "123456");
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort"), "123456");
         if (weg == "Abbrechen")
-            Klicken(dlg.m_BtnAbbrechen);
+            Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
         else if (weg == "Escape")
             ImFokusTaste(Qt::Key_Escape);
         else
@@ -191,20 +194,20 @@ void TestAdministratordialoge::loginFeldBeiJedemOeffnenLeer()
     TVeDlgAdministratorLogin dlg;
     QCOMPARE(oeffnen(dlg,
                      [&] {
-                         eintippen(dlg.m_EdtPasswort, "123456");
-                         Klicken(dlg.m_BtnOk);
+                         eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort"), "123456");
+                         Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
                      }),
              int(mrOk));
     QString text = "?";
     QWidget* fokus = nullptr;
     oeffnen(dlg, [&] {
-        text = dlg.m_EdtPasswort->text();
+        text = Komponente<QLineEdit>(dlg, "m_EdtPasswort")->text();
         fokus = QApplication::focusWidget();
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QCOMPARE(text, QString());
-    QCOMPARE(fokus, dlg.m_EdtPasswort);
-    QCOMPARE(dlg.m_EdtPasswort->echoMode(), QLineEdit::Password);
+    QCOMPARE(fokus, Komponente<QLineEdit>(dlg, "m_EdtPasswort"));
+    QCOMPARE(Komponente<QLineEdit>(dlg, "m_EdtPasswort")->echoMode(), QLineEdit::Password);
 }
 
 void TestAdministratordialoge::passwortPflichtfelder_data()
@@ -233,15 +236,16 @@ void TestAdministratordialoge::passwortPflichtfelder()
     bool offen = false;
     QWidget* fokus = nullptr;
     oeffnen(dlg, [&] {
-        eintippen(dlg.m_EdtPasswort1, neu);
-        eintippen(dlg.m_EdtPasswort2, bestaetigung);
-        Klicken(dlg.m_BtnOk);
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort1"), neu);
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort2"), bestaetigung);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
         offen = dlg.isVisible();
         fokus = QApplication::focusWidget();
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QVERIFY(offen);
-    QCOMPARE(fokus, leeresFeld == 1 ? dlg.m_EdtPasswort1 : dlg.m_EdtPasswort2);
+    QCOMPARE(fokus, leeresFeld == 1 ? Komponente<QLineEdit>(dlg, "m_EdtPasswort1")
+                                    : Komponente<QLineEdit>(dlg, "m_EdtPasswort2"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{meldung});
     QVERIFY(passwortGilt("123456"));
 }
@@ -252,17 +256,17 @@ void TestAdministratordialoge::passwortGrossKleinschreibung()
     bool offen = false;
     QWidget* fokus = nullptr;
     const int ergebnis = oeffnen(dlg, [&] {
-        eintippen(dlg.m_EdtPasswort1, "Geheim");
-        eintippen(dlg.m_EdtPasswort2, "geheim");
-        dlg.m_EdtPasswort1->setFocus();
-        Klicken(dlg.m_BtnOk);
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort1"), "Geheim");
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort2"), "geheim");
+        Komponente<QLineEdit>(dlg, "m_EdtPasswort1")->setFocus();
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
         offen = dlg.isVisible();
         fokus = QApplication::focusWidget();
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QCOMPARE(ergebnis, int(mrAbbrechen));
     QVERIFY(offen);
-    QCOMPARE(fokus, dlg.m_EdtPasswort2);
+    QCOMPARE(fokus, Komponente<QLineEdit>(dlg, "m_EdtPasswort2"));
     QCOMPARE(m_Meldungen->Eintraege.size(), 1);
     QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kStimmtNicht});
@@ -277,9 +281,9 @@ void TestAdministratordialoge::passwortAendern()
     TVeDlgPasswortAendern dlg;
     QCOMPARE(oeffnen(dlg,
                      [&] {
-                         eintippen(dlg.m_EdtPasswort1, "Neu 2024");
-                         eintippen(dlg.m_EdtPasswort2, "Neu 2024");
-                         Klicken(dlg.m_BtnOk);
+                         eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort1"), "Neu 2024");
+                         eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort2"), "Neu 2024");
+                         Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
                      }),
              int(mrOk));
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
@@ -292,10 +296,10 @@ void TestAdministratordialoge::passwortAendern()
 
     TVeDlgAdministratorLogin login;
     const int ergebnis = oeffnen(login, [&] {
-        eintippen(login.m_EdtPasswort, "123456");
-        Klicken(login.m_BtnOk);
-        eintippen(login.m_EdtPasswort, "Neu 2024");
-        Klicken(login.m_BtnOk);
+        eintippen(Komponente<QLineEdit>(login, "m_EdtPasswort"), "123456");
+        Klicken(Komponente<QPushButton>(login, "m_BtnOk"));
+        eintippen(Komponente<QLineEdit>(login, "m_EdtPasswort"), "Neu 2024");
+        Klicken(Komponente<QPushButton>(login, "m_BtnOk"));
     });
     QCOMPARE(ergebnis, int(mrOk));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kUngueltig});
@@ -305,21 +309,22 @@ void TestAdministratordialoge::passwortFelderBeiJedemOeffnenLeer()
 {
     TVeDlgPasswortAendern dlg;
     oeffnen(dlg, [&] {
-        eintippen(dlg.m_EdtPasswort1, "abc");
-        eintippen(dlg.m_EdtPasswort2, "abd");
-        Klicken(dlg.m_BtnAbbrechen);
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort1"), "abc");
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtPasswort2"), "abd");
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QStringList texte;
     QWidget* fokus = nullptr;
     oeffnen(dlg, [&] {
-        texte << dlg.m_EdtPasswort1->text() << dlg.m_EdtPasswort2->text();
+        texte << Komponente<QLineEdit>(dlg, "m_EdtPasswort1")->text()
+              << Komponente<QLineEdit>(dlg, "m_EdtPasswort2")->text();
         fokus = QApplication::focusWidget();
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QCOMPARE(texte, QStringList({"", ""}));
-    QCOMPARE(fokus, dlg.m_EdtPasswort1);
-    QCOMPARE(dlg.m_EdtPasswort1->echoMode(), QLineEdit::Password);
-    QCOMPARE(dlg.m_EdtPasswort2->echoMode(), QLineEdit::Password);
+    QCOMPARE(fokus, Komponente<QLineEdit>(dlg, "m_EdtPasswort1"));
+    QCOMPARE(Komponente<QLineEdit>(dlg, "m_EdtPasswort1")->echoMode(), QLineEdit::Password);
+    QCOMPARE(Komponente<QLineEdit>(dlg, "m_EdtPasswort2")->echoMode(), QLineEdit::Password);
     QVERIFY(passwortGilt("123456"));
 }
 
@@ -343,14 +348,14 @@ void TestAdministratordialoge::startBeiJedemOeffnenLeer()
         QWidget* fokus;
     };
     auto ansehen = [&] {
-        return Anblick{dlg.m_EdtTitel->text(),
-                       dlg.m_DtpDatum->date(),
-                       dlg.m_SpeAbgabenProzent->value(),
-                       dlg.m_EdtBetrag->text(),
-                       dlg.m_ChkPozent->isChecked(),
-                       dlg.m_ChkBetrag->isChecked(),
-                       dlg.m_SpeAbgabenProzent->isEnabled(),
-                       dlg.m_EdtBetrag->isEnabled(),
+        return Anblick{Komponente<QLineEdit>(dlg, "m_EdtTitel")->text(),
+                       Komponente<QDateEdit>(dlg, "m_DtpDatum")->date(),
+                       Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent")->value(),
+                       Komponente<QLineEdit>(dlg, "m_EdtBetrag")->text(),
+                       Komponente<QCheckBox>(dlg, "m_ChkPozent")->isChecked(),
+                       Komponente<QCheckBox>(dlg, "m_ChkBetrag")->isChecked(),
+                       Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent")->isEnabled(),
+                       Komponente<QLineEdit>(dlg, "m_EdtBetrag")->isEnabled(),
                        QApplication::focusWidget()};
     };
     auto pruefen = [&](const Anblick& a) {
@@ -360,7 +365,7 @@ void TestAdministratordialoge::startBeiJedemOeffnenLeer()
         QCOMPARE(a.betrag, QString("0.00"));
         QVERIFY(!a.chkProzent && !a.chkBetrag);
         QVERIFY(!a.speAktiv && !a.edtAktiv);
-        QCOMPARE(a.fokus, dlg.m_EdtTitel);
+        QCOMPARE(a.fokus, Komponente<QLineEdit>(dlg, "m_EdtTitel"));
     };
 
     Anblick erstes{}, zweites{};
@@ -368,15 +373,16 @@ void TestAdministratordialoge::startBeiJedemOeffnenLeer()
     QCOMPARE(starten(dlg, info,
                      [&] {
                          erstes = ansehen();
-                         eintippen(dlg.m_EdtTitel, "Herbstmarkt");
-                         dlg.m_DtpDatum->setDate(QDate(2024, 10, 5));
-                         Klicken(dlg.m_ChkPozent);
-                         Klicken(dlg.m_ChkBetrag);
+                         eintippen(Komponente<QLineEdit>(dlg, "m_EdtTitel"), "Herbstmarkt");
+                         Komponente<QDateEdit>(dlg, "m_DtpDatum")->setDate(QDate(2024, 10, 5));
+                         Klicken(Komponente<QCheckBox>(dlg, "m_ChkPozent"));
+                         Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
                          aktivNachHaken =
-                             dlg.m_SpeAbgabenProzent->isEnabled() && dlg.m_EdtBetrag->isEnabled();
-                         eintippen(dlg.m_SpeAbgabenProzent, "10");
-                         eintippen(dlg.m_EdtBetrag, "5.5");
-                         Klicken(dlg.m_BtnOk);
+                             Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent")->isEnabled() &&
+                             Komponente<QLineEdit>(dlg, "m_EdtBetrag")->isEnabled();
+                         eintippen(Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent"), "10");
+                         eintippen(Komponente<QLineEdit>(dlg, "m_EdtBetrag"), "5.5");
+                         Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
                      }),
              int(mrOk));
     pruefen(erstes);
@@ -389,7 +395,7 @@ void TestAdministratordialoge::startBeiJedemOeffnenLeer()
     Uhr::festsetzen(QDateTime(QDate(2024, 3, 9), QTime(23, 59)));
     starten(dlg, info, [&] {
         zweites = ansehen();
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     pruefen(zweites);
 }
@@ -444,23 +450,23 @@ void TestAdministratordialoge::startUebernahme()
     TVeoBoersenInfo info;
     QString betragImFeld;
     const int ergebnis = starten(dlg, info, [&] {
-        eintippen(dlg.m_EdtTitel, titel);
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtTitel"), titel);
         if (!prozent.isNull()) {
-            Klicken(dlg.m_ChkPozent);
-            eintippen(dlg.m_SpeAbgabenProzent, prozent);
+            Klicken(Komponente<QCheckBox>(dlg, "m_ChkPozent"));
+            eintippen(Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent"), prozent);
             if (prozentWiederAb)
-                Klicken(dlg.m_ChkPozent);
+                Klicken(Komponente<QCheckBox>(dlg, "m_ChkPozent"));
         }
         if (!betrag.isNull()) {
-            Klicken(dlg.m_ChkBetrag);
-            eintippen(dlg.m_EdtBetrag, betrag);
+            Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
+            eintippen(Komponente<QLineEdit>(dlg, "m_EdtBetrag"), betrag);
             if (betragWiederAb)
-                Klicken(dlg.m_ChkBetrag);
+                Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
         }
-        betragImFeld = dlg.m_EdtBetrag->text();
-        Klicken(dlg.m_BtnOk);
+        betragImFeld = Komponente<QLineEdit>(dlg, "m_EdtBetrag")->text();
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
         if (dlg.isVisible())
-            Klicken(dlg.m_BtnAbbrechen);
+            Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
     QCOMPARE(ergebnis, int(mrOk));
@@ -495,9 +501,9 @@ void TestAdministratordialoge::startTitel()
     TVeoBoersenInfo info;
     QString gezeigt;
     const int ergebnis = starten(dlg, info, [&] {
-        eintippen(dlg.m_EdtTitel, getippt);
-        gezeigt = dlg.m_EdtTitel->text();
-        Klicken(dlg.m_BtnOk);
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtTitel"), getippt);
+        gezeigt = Komponente<QLineEdit>(dlg, "m_EdtTitel")->text();
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
     });
     QCOMPARE(ergebnis, int(mrOk));
     QCOMPARE(gezeigt, imFeld);
@@ -546,24 +552,25 @@ void TestAdministratordialoge::startBetragAbgelehnt()
     QString imFeld;
     QWidget* fokus = nullptr;
     const int ergebnis = starten(dlg, info, [&] {
-        eintippen(dlg.m_EdtTitel, "Neu");
-        Klicken(dlg.m_ChkBetrag);
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtTitel"), "Neu");
+        Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
         if (eingefuegt) {
-            eintippen(dlg.m_EdtBetrag, "");
+            eintippen(Komponente<QLineEdit>(dlg, "m_EdtBetrag"), "");
             QApplication::clipboard()->setText(betrag);
-            QTest::keyClick(dlg.m_EdtBetrag, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(Komponente<QLineEdit>(dlg, "m_EdtBetrag"), Qt::Key_V,
+                            Qt::ControlModifier);
         } else {
-            eintippen(dlg.m_EdtBetrag, betrag);
+            eintippen(Komponente<QLineEdit>(dlg, "m_EdtBetrag"), betrag);
         }
-        imFeld = dlg.m_EdtBetrag->text();
-        Klicken(dlg.m_BtnOk);
+        imFeld = Komponente<QLineEdit>(dlg, "m_EdtBetrag")->text();
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
         offen = dlg.isVisible();
         fokus = QApplication::focusWidget();
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QCOMPARE(imFeld, QString(betrag).replace(',', '.'));
     QVERIFY(offen);
-    QCOMPARE(fokus, dlg.m_EdtBetrag);
+    QCOMPARE(fokus, Komponente<QLineEdit>(dlg, "m_EdtBetrag"));
     QCOMPARE(ergebnis, int(mrAbbrechen));
     QCOMPARE(m_Meldungen->Eintraege.size(), 1);
     QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
@@ -590,13 +597,13 @@ void TestAdministratordialoge::startAbbrechen()
     info.AbgabeProzent = 5;
     info.AbgabeBetrag = 1.5;
     const int ergebnis = starten(dlg, info, [&] {
-        eintippen(dlg.m_EdtTitel, "Neu");
-        Klicken(dlg.m_ChkPozent);
-        eintippen(dlg.m_SpeAbgabenProzent, "20");
-        Klicken(dlg.m_ChkBetrag);
-        eintippen(dlg.m_EdtBetrag, "9");
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtTitel"), "Neu");
+        Klicken(Komponente<QCheckBox>(dlg, "m_ChkPozent"));
+        eintippen(Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent"), "20");
+        Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
+        eintippen(Komponente<QLineEdit>(dlg, "m_EdtBetrag"), "9");
         if (weg == "Abbrechen")
-            Klicken(dlg.m_BtnAbbrechen);
+            Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
         else if (weg == "Escape")
             ImFokusTaste(Qt::Key_Escape);
         else
@@ -617,14 +624,16 @@ void TestAdministratordialoge::startTabReihenfolge()
     TVeDlgBoersenStart dlg;
     TVeoBoersenInfo info;
     const QList<QWidget*> erwartet = {
-        dlg.m_EdtTitel,  dlg.m_DtpDatum,  dlg.m_ChkPozent, dlg.m_SpeAbgabenProzent,
-        dlg.m_ChkBetrag, dlg.m_EdtBetrag, dlg.m_BtnOk,     dlg.m_BtnAbbrechen,
-        dlg.m_EdtTitel};
+        Komponente<QLineEdit>(dlg, "m_EdtTitel"),  Komponente<QDateEdit>(dlg, "m_DtpDatum"),
+        Komponente<QCheckBox>(dlg, "m_ChkPozent"), Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent"),
+        Komponente<QCheckBox>(dlg, "m_ChkBetrag"), Komponente<QLineEdit>(dlg, "m_EdtBetrag"),
+        Komponente<QPushButton>(dlg, "m_BtnOk"),   Komponente<QPushButton>(dlg, "m_BtnAbbrechen"),
+        Komponente<QLineEdit>(dlg, "m_EdtTitel")};
     QList<QWidget*> reihe;
     starten(dlg, info, [&] {
-        Klicken(dlg.m_ChkPozent);
-        Klicken(dlg.m_ChkBetrag);
-        dlg.m_EdtTitel->setFocus();
+        Klicken(Komponente<QCheckBox>(dlg, "m_ChkPozent"));
+        Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
+        Komponente<QLineEdit>(dlg, "m_EdtTitel")->setFocus();
         for (int i = 0; i < 20 && reihe.size() < erwartet.size(); ++i) {
             QWidget* w = QApplication::focusWidget();
             while (w && !erwartet.contains(w))
@@ -633,7 +642,7 @@ void TestAdministratordialoge::startTabReihenfolge()
                 reihe << w;
             ImFokusTaste(Qt::Key_Tab);
         }
-        Klicken(dlg.m_BtnAbbrechen);
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
     QCOMPARE(reihe, erwartet);
 }

@@ -3,6 +3,7 @@
 // closes by itself half a second later, or at once on Escape.
 
 #include "sale/VedArtikelCodeAnzeige.h"
+#include "support/Komponente.h"
 #include "support/TestUmgebung.h"
 
 #include <QElapsedTimer>
@@ -56,7 +57,7 @@ private:
     void ausfuehren(int ersteZiffer, const QString& tasten);
 
     std::unique_ptr<Hauptfenster> m_Haupt;
-    std::unique_ptr<TVeDlgArtikelCodeAnzeige> m_Anzeige;
+    TVeDlgArtikelCodeAnzeige* m_Anzeige = nullptr; // owned by m_Haupt, its Qt parent
     BeimSperren m_Sperre;
     // Still locked when the display closed: it did not wait for its timer.
     bool m_GesperrtBeimSchliessen = false;
@@ -69,24 +70,25 @@ void TestVedArtikelCodeAnzeige::init()
     m_Haupt->show();
     m_Haupt->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_Haupt.get()));
-    m_Anzeige = std::make_unique<TVeDlgArtikelCodeAnzeige>(m_Haupt.get());
+    m_Anzeige = new TVeDlgArtikelCodeAnzeige(m_Haupt.get());
     m_Sperre = BeimSperren{};
     // Connected after the display's own handler, so it sees the result.
-    connect(m_Anzeige->m_EdtNummer, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_Sperre.erreicht || text.size() < 6)
-            return;
-        m_Sperre.erreicht = true;
-        m_Sperre.text = text;
-        m_Sperre.feldAktiv = m_Anzeige->m_EdtNummer->isEnabled();
-        m_Sperre.sichtbar = m_Anzeige->isVisible();
-        m_Sperre.aktivesFenster = QApplication::activeWindow();
-        m_Sperre.seither.start();
-    });
+    connect(Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer"), &QLineEdit::textChanged, this,
+            [this](const QString& text) {
+                if (m_Sperre.erreicht || text.size() < 6)
+                    return;
+                m_Sperre.erreicht = true;
+                m_Sperre.text = text;
+                m_Sperre.feldAktiv = Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer")->isEnabled();
+                m_Sperre.sichtbar = m_Anzeige->isVisible();
+                m_Sperre.aktivesFenster = QApplication::activeWindow();
+                m_Sperre.seither.start();
+            });
 }
 
 void TestVedArtikelCodeAnzeige::cleanup()
 {
-    m_Anzeige.reset();
+    m_Anzeige = nullptr;
     m_Haupt.reset();
 }
 
@@ -100,7 +102,7 @@ void TestVedArtikelCodeAnzeige::ausfuehren(int ersteZiffer, const QString& taste
     notbremse.start(10000);
     ScannerStarten(m_Haupt->windowHandle(), tasten);
     m_Anzeige->Ausfuehren(ersteZiffer);
-    m_GesperrtBeimSchliessen = !m_Anzeige->m_EdtNummer->isEnabled();
+    m_GesperrtBeimSchliessen = !Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer")->isEnabled();
     QVERIFY(notbremse.isActive());
     QTRY_VERIFY(ScannerFertig());
 }
@@ -146,7 +148,7 @@ void TestVedArtikelCodeAnzeige::tasten()
     ausfuehren(erste, tasten);
 
     QVERIFY(!m_Anzeige->isVisible());
-    QCOMPARE(m_Anzeige->m_EdtNummer->text(), feld);
+    QCOMPARE(Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer")->text(), feld);
     QCOMPARE(m_Anzeige->Nummer(), nummer);
     // The other keys belonged to the display, the Enter after the code too.
     QTest::qWait(50);
@@ -170,13 +172,13 @@ void TestVedArtikelCodeAnzeige::tasten()
             QCOMPARE(m_Sperre.aktivesFenster, m_Haupt.get());
         QCOMPARE(QApplication::activeWindow(), m_Haupt.get());
     }
-    QTRY_VERIFY(m_Anzeige->m_EdtNummer->isEnabled());
+    QTRY_VERIFY(Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer")->isEnabled());
 }
 
 // Keys sent to the display's own field go the same way.
 void TestVedArtikelCodeAnzeige::tastenAnDasFeld()
 {
-    QLineEdit* feld = m_Anzeige->m_EdtNummer;
+    QLineEdit* feld = Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer");
     QTimer::singleShot(0, this, [feld] {
         QTest::keyClicks(feld, "1x2.3");
         QTest::keyClick(feld, Qt::Key_Return);
@@ -197,7 +199,7 @@ void TestVedArtikelCodeAnzeige::naechsterCodeNachEscape()
     QVERIFY(m_GesperrtBeimSchliessen);
 
     ausfuehren(7, "00001");
-    QCOMPARE(m_Anzeige->m_EdtNummer->text(), QString("700001"));
+    QCOMPARE(Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer")->text(), QString("700001"));
     QCOMPARE(m_Anzeige->Nummer(), 700001);
     QCOMPARE(m_Haupt->Tasten, 0);
 }
@@ -207,12 +209,12 @@ void TestVedArtikelCodeAnzeige::aussehen()
 {
     QImage bild;
     QTimer::singleShot(0, this, [this, &bild] {
-        bild = m_Anzeige->m_EdtNummer->grab().toImage();
+        bild = Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer")->grab().toImage();
         QTest::keyClick(m_Haupt->windowHandle(), Qt::Key_Escape);
     });
     m_Anzeige->Ausfuehren(3);
     QVERIFY(m_Anzeige->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(m_Anzeige->m_EdtNummer->font().pointSize(), 30);
+    QCOMPARE(Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer")->font().pointSize(), 30);
     QVERIFY(!bild.isNull());
     // Right of the centred digit, away from the frame.
     const QPoint frei(bild.width() - 8 * bild.devicePixelRatio(), bild.height() / 2);

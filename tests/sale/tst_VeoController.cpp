@@ -265,7 +265,7 @@ void TestVeoController::Starten(bool aktiv)
             QStringLiteral("UPDATE BoersenInfo SET BoerseActive = 0, "
                            "BoersenAbschlussDatum = '2024-03-09' WHERE BoersenNummer = 2"));
     m_C = std::make_unique<TVeoController>(*m_Partner);
-    m_Partner->Controller = m_C.get();
+    m_Partner->Verbinden(*m_C);
 }
 
 void TestVeoController::Verkaufen(int32_t nummer)

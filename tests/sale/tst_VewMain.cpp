@@ -10,6 +10,7 @@
 #include "sale/VewMain.h"
 
 #include "platform/MessageBoxMeldungen.h"
+#include "support/Komponente.h"
 #include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
 
@@ -132,9 +133,9 @@ public:
         fenster = std::make_unique<TVeWinMain>();
         partner.Fenster = fenster.get();
         controller = std::make_unique<TVeoController>(partner);
-        partner.Controller = controller.get();
+        partner.Verbinden(*controller);
         fenster->ControllerSetzen(controller.get());
-        fenster->DialogeSetzen(&partner);
+        fenster->PartnerSetzen(&partner);
         anzeige = new TVeDlgArtikelCodeAnzeige(fenster.get());
         partner.CodeAnzeige = anzeige;
         anzeige->installEventFilter(&melder);
@@ -170,9 +171,15 @@ public:
     {
         ScannerTippen(w(), text, msProZeichen);
     }
-    QStringList zeilen() const { return zeilenVon(fenster->m_LivArtikelliste); }
-    QString total() const { return zeilenVon(fenster->m_LivTotal).join(QLatin1Char('/')); }
-    QString status() const { return fenster->m_StbStatusZustand->text(); }
+    QStringList zeilen() const
+    {
+        return zeilenVon(Komponente<QTreeWidget>(fenster, "m_LivArtikelliste"));
+    }
+    QString total() const
+    {
+        return zeilenVon(Komponente<QTreeWidget>(fenster, "m_LivTotal")).join(QLatin1Char('/'));
+    }
+    QString status() const { return Komponente<QLabel>(fenster, "m_StbStatusZustand")->text(); }
     int gespeichert(int nummer) const
     {
         return verkauftGespeichert(ordner.Datei(QStringLiteral("Artikel.db")), nummer);
@@ -261,7 +268,8 @@ class EchteMeldungen : public QObject
 {
 public:
     EchteMeldungen(const TVeDlgArtikelCodeAnzeige* anzeige, Antwort frage, bool perTaste)
-        : m_Anzeige(anzeige), m_Frage(frage), m_PerTaste(perTaste), m_Vorher(Meldungen::installiert())
+        : m_Anzeige(anzeige), m_Frage(frage), m_PerTaste(perTaste),
+          m_Vorher(Meldungen::installiert())
     {
         Meldungen::setzen(&m_Boxen);
         connect(&m_Uhr, &QTimer::timeout, this, [this] { nachsehen(); });
@@ -750,24 +758,30 @@ void TestVewMain::zustaende()
     }
     TVeWinMain& f = *k->fenster;
     QCOMPARE(k->status(), status);
-    QCOMPARE(f.m_LblBoersenTitel->text(), titel);
-    for (QAction* a : {f.m_ActAnbieterUebersicht, f.m_ActAnbieterNeu, f.m_ActArtikelUebersicht,
-                       f.m_ActPasswortAendern, f.m_ActEinstellungen})
+    QCOMPARE(Komponente<QLabel>(f, "m_LblBoersenTitel")->text(), titel);
+    for (QAction* a : {Komponente<QAction>(f, "m_ActAnbieterUebersicht"),
+                       Komponente<QAction>(f, "m_ActAnbieterNeu"),
+                       Komponente<QAction>(f, "m_ActArtikelUebersicht"),
+                       Komponente<QAction>(f, "m_ActPasswortAendern"),
+                       Komponente<QAction>(f, "m_ActEinstellungen")})
         QVERIFY2(a->isEnabled() == nebenAktionen, qPrintable(a->text()));
-    QCOMPARE(f.m_ActQuittungDrucken->isEnabled(), quittung);
-    for (QToolButton* b : {f.m_BtnAnbieterErfassen, f.m_BtnArtikel, f.m_BtnBoerseStop,
-                           f.m_BtnBoerseStart, f.m_BtnQuittung})
+    QCOMPARE(Komponente<QAction>(f, "m_ActQuittungDrucken")->isEnabled(), quittung);
+    for (QToolButton* b :
+         {Komponente<QToolButton>(f, "m_BtnAnbieterErfassen"),
+          Komponente<QToolButton>(f, "m_BtnArtikel"), Komponente<QToolButton>(f, "m_BtnBoerseStop"),
+          Komponente<QToolButton>(f, "m_BtnBoerseStart"),
+          Komponente<QToolButton>(f, "m_BtnQuittung")})
         QVERIFY2(b->isEnabled() == knoepfe, qPrintable(b->text()));
-    QCOMPARE(f.m_ActVerkaufAbschliessen->isEnabled(), abschliessen);
-    QCOMPARE(f.m_BtnVerkaufAbschliessen->isEnabled(), abschliessen);
-    QVERIFY(f.m_ActStartBoerse->isEnabled());
-    QVERIFY(f.m_ActEndBoerse->isEnabled());
-    QCOMPARE(f.m_LivArtikelliste->topLevelItemCount(), zeilen);
-    QCOMPARE(f.m_LivTotal->topLevelItemCount(), zeilen);
+    QCOMPARE(Komponente<QAction>(f, "m_ActVerkaufAbschliessen")->isEnabled(), abschliessen);
+    QCOMPARE(Komponente<QToolButton>(f, "m_BtnVerkaufAbschliessen")->isEnabled(), abschliessen);
+    QVERIFY(Komponente<QAction>(f, "m_ActStartBoerse")->isEnabled());
+    QVERIFY(Komponente<QAction>(f, "m_ActEndBoerse")->isEnabled());
+    QCOMPARE(Komponente<QTreeWidget>(f, "m_LivArtikelliste")->topLevelItemCount(), zeilen);
+    QCOMPARE(Komponente<QTreeWidget>(f, "m_LivTotal")->topLevelItemCount(), zeilen);
     // The window's focus stays on the close-sale button while it can be
     // pressed, so that Enter and Space press it.
     if (abschliessen)
-        QCOMPARE(f.focusWidget(), f.m_BtnVerkaufAbschliessen);
+        QCOMPARE(f.focusWidget(), Komponente<QToolButton>(f, "m_BtnVerkaufAbschliessen"));
 }
 
 void TestVewMain::beenden_data()
@@ -847,7 +861,8 @@ void TestVewMain::codeAnzeige()
     QCOMPARE(k.meldungen.Texte(), meldungen);
     QCOMPARE(k.zeilen(), zeilen);
     QVERIFY(!k.anzeige->isVisible());
-    QVERIFY(k.anzeige->m_EdtNummer->isEnabled() || k.anzeige->m_TimCodeAnzeige.isActive());
+    QVERIFY(Komponente<QLineEdit>(k.anzeige, "m_EdtNummer")->isEnabled() ||
+            Komponente<QTimer>(k.anzeige, "m_TimCodeAnzeige")->isActive());
 }
 
 void TestVewMain::codeAnzeigeSchliesstNachHalberSekunde()
@@ -859,17 +874,18 @@ void TestVewMain::codeAnzeigeSchliesstNachHalberSekunde()
     bool gesperrt = false;
     bool sichtbar = false;
     qint64 offenNachSechs = -1;
-    QObject::connect(k.anzeige->m_EdtNummer, &QLineEdit::textChanged, k.anzeige,
-                     [&](const QString& text) {
+    QObject::connect(Komponente<QLineEdit>(k.anzeige, "m_EdtNummer"), &QLineEdit::textChanged,
+                     k.anzeige, [&](const QString& text) {
                          if (text.size() == 6 && !uhr.isValid()) {
                              uhr.start();
                              sichtbar = k.anzeige->isVisible();
-                             bild = k.anzeige->m_EdtNummer->grab().toImage();
+                             bild =
+                                 Komponente<QLineEdit>(k.anzeige, "m_EdtNummer")->grab().toImage();
                          }
                      });
     k.melder.BeimSchliessen = [&] {
-        gezeigt = k.anzeige->m_EdtNummer->text();
-        gesperrt = !k.anzeige->m_EdtNummer->isEnabled();
+        gezeigt = Komponente<QLineEdit>(k.anzeige, "m_EdtNummer")->text();
+        gesperrt = !Komponente<QLineEdit>(k.anzeige, "m_EdtNummer")->isEnabled();
         offenNachSechs = uhr.elapsed();
     };
     k.scannen(QStringLiteral("000042"));
@@ -885,7 +901,7 @@ void TestVewMain::codeAnzeigeSchliesstNachHalberSekunde()
     QVERIFY2(offenNachSechs >= 450, qPrintable(QString::number(offenNachSechs)));
     QCOMPARE(k.aufrufe(), QStringList{"Code 0: 42"});
     QCOMPARE(k.meldungen.Texte(), QStringList{kUnbekannt});
-    QVERIFY(k.anzeige->m_EdtNummer->isEnabled());
+    QVERIFY(Komponente<QLineEdit>(k.anzeige, "m_EdtNummer")->isEnabled());
 }
 
 void TestVewMain::zweiScansKurzNacheinander_data()
@@ -913,8 +929,8 @@ void TestVewMain::zweiScansKurzNacheinander()
         // The UI thread is busy when the display's closing time comes, so the
         // closing and the first key of the next scan are handled in the same
         // turn of the event loop, the key after the closing.
-        QObject::connect(k.anzeige->m_EdtNummer, &QLineEdit::textChanged, k.anzeige,
-                         [w](const QString& text) {
+        QObject::connect(Komponente<QLineEdit>(k.anzeige, "m_EdtNummer"), &QLineEdit::textChanged,
+                         k.anzeige, [w](const QString& text) {
                              if (text != QLatin1String("000123"))
                                  return;
                              QTimer::singleShot(450, Qt::PreciseTimer, [] {
@@ -938,9 +954,9 @@ void TestVewMain::scanWaehrendDieUhrTickt()
 {
     Kasse k(true);
     int takte = 0;
-    QObject::connect(&k.fenster->m_TimZeit, &QTimer::timeout, k.fenster.get(),
+    QObject::connect(Komponente<QTimer>(k.fenster, "m_TimZeit"), &QTimer::timeout, k.fenster.get(),
                      [&takte] { ++takte; });
-    k.fenster->m_TimZeit.setInterval(1);
+    Komponente<QTimer>(k.fenster, "m_TimZeit")->setInterval(1);
     k.scannen(QStringLiteral("000123\n"), 5);
     k.scannen(QStringLiteral("000005"), 5);
     k.scannen(QStringLiteral("900001\n"), 5);
@@ -949,7 +965,7 @@ void TestVewMain::scanWaehrendDieUhrTickt()
     QCOMPARE(k.total(), QStringLiteral("Total|34.50"));
     QCOMPARE(k.zeilen(), (QStringList{"Holzpuzzle|12.00", "Kinderwagen|22.50"}));
     QCOMPARE(k.meldungen.Texte(), QStringList());
-    QVERIFY(!k.fenster->m_StbStatusZeit->text().isEmpty());
+    QVERIFY(!Komponente<QLabel>(k.fenster, "m_StbStatusZeit")->text().isEmpty());
 }
 
 void TestVewMain::tastenWaehrendCodeAnzeigeErreichenFensterNicht()
@@ -957,7 +973,7 @@ void TestVewMain::tastenWaehrendCodeAnzeigeErreichenFensterNicht()
     auto k = kasseIm(ImVerkauf);
     k->partner.LoginErgebnis = mrOk;
     QWindow* w = k->w();
-    QToolButton* abschliessen = k->fenster->m_BtnVerkaufAbschliessen;
+    QToolButton* abschliessen = Komponente<QToolButton>(k->fenster, "m_BtnVerkaufAbschliessen");
     ScannerStarten(w, QStringLiteral("0"), 8);
     QTimer::singleShot(40, [w, abschliessen] {
         for (Qt::Key taste :
@@ -988,12 +1004,14 @@ void TestVewMain::ansichtWaehrendVerkauf()
     qInfo("Bild der Kasse: %s", qPrintable(datei));
 
     // Nothing the cashier has to read is cut off.
-    for (QToolButton* b : f.m_PanFUebersicht->findChildren<QToolButton*>()) {
+    for (QToolButton* b :
+         Komponente<QWidget>(f, "m_PanFUebersicht")->findChildren<QToolButton*>()) {
         const int breite = QFontMetrics(b->font()).horizontalAdvance(b->text());
         QVERIFY2(breite <= b->width() - 4, qPrintable(b->text()));
         QVERIFY(b->height() >= 55);
     }
-    for (QTreeWidget* liste : {f.m_LivArtikelliste, f.m_LivTotal}) {
+    for (QTreeWidget* liste : {Komponente<QTreeWidget>(f, "m_LivArtikelliste"),
+                               Komponente<QTreeWidget>(f, "m_LivTotal")}) {
         for (int i = 0; i < liste->topLevelItemCount(); ++i) {
             const QRect zeile = liste->visualItemRect(liste->topLevelItem(i));
             QVERIFY(zeile.height() >= 40);
@@ -1003,7 +1021,9 @@ void TestVewMain::ansichtWaehrendVerkauf()
                     liste->columnWidth(1));
         }
     }
-    for (QLabel* l : {f.m_StbStatusZustand, f.m_StbStatusZeit, f.m_LblBoersenTitel})
+    for (QLabel* l :
+         {Komponente<QLabel>(f, "m_StbStatusZustand"), Komponente<QLabel>(f, "m_StbStatusZeit"),
+          Komponente<QLabel>(f, "m_LblBoersenTitel")})
         QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->width(),
                  qPrintable(l->text()));
 }
@@ -1136,7 +1156,7 @@ void TestVewMain::ladefehlerImFenster()
     Kasse k(true, QStringLiteral("Artikel.db"));
     const QString grund = QStringLiteral("Die Datei „%1“ konnte beim Start nicht gelesen werden.")
                               .arg(QDir::toNativeSeparators(k.ordner.Datei("Artikel.db")));
-    QCOMPARE(k.fenster->m_LblBoersenTitel->text(), grund);
+    QCOMPARE(Komponente<QLabel>(k.fenster, "m_LblBoersenTitel")->text(), grund);
     for (const Qt::Key taste : {Qt::Key_F2, Qt::Key_F3}) {
         FensterTaste(k.fenster.get(), taste);
         const QStringList meldungen = k.meldungen.Abholen();
@@ -1145,7 +1165,7 @@ void TestVewMain::ladefehlerImFenster()
                  qPrintable(meldungen.first()));
     }
     QCOMPARE(k.aufrufe(), QStringList());
-    QCOMPARE(k.fenster->m_LblBoersenTitel->text(), grund);
+    QCOMPARE(Komponente<QLabel>(k.fenster, "m_LblBoersenTitel")->text(), grund);
 }
 
 QTEST_MAIN(TestVewMain)

@@ -2,6 +2,8 @@
 
 #include "data/VeoFormat.h"
 #include "platform/Meldung.h"
+#include "reports/VepAbschlussdaten.h"
+#include "sale/VewMain.h"
 
 #include <utility>
 
@@ -46,39 +48,67 @@ void TestPartner::notieren(const QString& aufruf)
     m_Protokoll->append(aufruf);
 }
 
+void TestPartner::Verbinden(TVeoController& controller)
+{
+    m_Controller = &controller;
+    TVeoController* c = &controller;
+    QObject* k = &m_Verbindungen;
+    if (Fenster) {
+        QObject::connect(c, &TVeoController::ZustandGeaendert, Fenster, &TVeWinMain::ZustandSetzen);
+        QObject::connect(c, &TVeoController::VerkaufGeaendert, Fenster,
+                         &TVeWinMain::VerkaufAnzeigen);
+        QObject::connect(c, &TVeoController::VerkaufGeleert, Fenster, &TVeWinMain::AnzeigeLeeren);
+        fensterVerbinden();
+    } else {
+        QObject::connect(c, &TVeoController::ZustandGeaendert, k, [this](TVeZustand zustand) {
+            notieren(QStringLiteral("Zustand: ") + zustandName(zustand));
+        });
+        QObject::connect(c, &TVeoController::VerkaufGeaendert, k, [this](bool abgeschlossen) {
+            notieren(
+                (abgeschlossen ? QStringLiteral("Total: ") : QStringLiteral("Zwischentotal: ")) +
+                nummern(m_Controller->Verkauf));
+        });
+        QObject::connect(c, &TVeoController::VerkaufGeleert, k,
+                         [this] { notieren(QStringLiteral("Leeren")); });
+    }
+    QObject::connect(c, &TVeoController::QuittungAngefordert, k,
+                     [this](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) {
+                         notieren(
+                             QStringLiteral("Quittung %1: %2").arg(info.Titel, nummern(&verkauf)) +
+                             fremd(info));
+                     });
+    QObject::connect(c, &TVeoController::AbschlussVorschauAngefordert, k,
+                     [this](TVeoBoersenInfo& info, TVeoArtikelListe& artikel) {
+                         notieren(QStringLiteral("AbschlussVorschau") + fremd(info, &artikel));
+                         if (Abschlussdaten)
+                             Abschlussdaten->AbschlussVorschau(info, artikel);
+                     });
+}
+
+void TestPartner::fensterVerbinden()
+{
+    QObject* k = &m_Verbindungen;
+    QObject::connect(Fenster, &TVeWinMain::AnbieterUebersichtAngefordert, k,
+                     [this](int modus, TVeoPersonenListe&) {
+                         notieren(QStringLiteral("AnbieterUebersicht %1").arg(modus));
+                     });
+    QObject::connect(Fenster, &TVeWinMain::ArtikelUebersichtAngefordert, k,
+                     [this] { notieren(QStringLiteral("ArtikelUebersicht")); });
+    QObject::connect(Fenster, &TVeWinMain::PasswortAendernAngefordert, k,
+                     [this] { notieren(QStringLiteral("PasswortAendern")); });
+    QObject::connect(Fenster, &TVeWinMain::EinstellungenAngefordert, k,
+                     [this] { notieren(QStringLiteral("Einstellungen")); });
+    QObject::connect(Fenster, &TVeWinMain::InfoAngefordert, k,
+                     [this] { notieren(QStringLiteral("Info")); });
+}
+
 QString TestPartner::fremd(const TVeoBoersenInfo& info, const TVeoArtikelListe* artikel) const
 {
-    if (!Controller)
+    if (!m_Controller)
         return QString();
-    const bool eigen = &info == Controller->BoersenInfo.get() &&
-                       (!artikel || artikel == Controller->BoersenArtikel.get());
+    const bool eigen = &info == m_Controller->BoersenInfo.get() &&
+                       (!artikel || artikel == m_Controller->BoersenArtikel.get());
     return eigen ? QString() : QStringLiteral(" (fremde Daten)");
-}
-
-void TestPartner::ZustandSetzen(TVeZustand zustand)
-{
-    if (Fenster)
-        TVeoProgrammPartner::ZustandSetzen(zustand);
-    else
-        notieren(QStringLiteral("Zustand: ") + zustandName(zustand));
-}
-
-// The window draws the controller's current sale.
-void TestPartner::VerkaufAnzeigen(bool abgeschlossen)
-{
-    if (Fenster)
-        TVeoProgrammPartner::VerkaufAnzeigen(abgeschlossen);
-    else
-        notieren((abgeschlossen ? QStringLiteral("Total: ") : QStringLiteral("Zwischentotal: ")) +
-                 nummern(Controller ? Controller->Verkauf : nullptr));
-}
-
-void TestPartner::AnzeigeLeeren()
-{
-    if (Fenster)
-        TVeoProgrammPartner::AnzeigeLeeren();
-    else
-        notieren(QStringLiteral("Leeren"));
 }
 
 int TestPartner::AdministratorLogin()
@@ -110,12 +140,6 @@ int32_t TestPartner::ArtikelCodeLesen(int32_t ersteZiffer)
         nummer = TVeoProgrammPartner::ArtikelCodeLesen(ersteZiffer);
     notieren(QStringLiteral("Code %1: %2").arg(ersteZiffer).arg(nummer));
     return nummer;
-}
-
-void TestPartner::QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf)
-{
-    notieren(QStringLiteral("Quittung %1: %2").arg(info.Titel, nummern(&verkauf)) + fremd(info));
-    TVeoProgrammPartner::QuittungDrucken(info, verkauf);
 }
 
 int TestPartner::EtikettenDialog()
@@ -160,41 +184,4 @@ bool TestPartner::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& arti
     if (AbschlussFehler)
         return false;
     return !Abschlussdaten || TVeoProgrammPartner::AbschlussDrucken(info, artikel);
-}
-
-void TestPartner::AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
-{
-    notieren(QStringLiteral("AbschlussVorschau") + fremd(info, &artikel));
-    TVeoProgrammPartner::AbschlussVorschau(info, artikel);
-}
-
-int TestPartner::PasswortAendern()
-{
-    notieren(QStringLiteral("PasswortAendern"));
-    return PasswortErgebnis ? *PasswortErgebnis : TVeoProgrammPartner::PasswortAendern();
-}
-
-void TestPartner::AnbieterUebersicht(int modus, TVeoPersonenListe& anbieter)
-{
-    notieren(QStringLiteral("AnbieterUebersicht %1").arg(modus));
-    TVeoProgrammPartner::AnbieterUebersicht(modus, anbieter);
-}
-
-void TestPartner::ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
-                                    TVeoBoersenInfo& info)
-{
-    notieren(QStringLiteral("ArtikelUebersicht"));
-    TVeoProgrammPartner::ArtikelUebersicht(anbieter, artikel, info);
-}
-
-void TestPartner::Einstellungen()
-{
-    notieren(QStringLiteral("Einstellungen"));
-    TVeoProgrammPartner::Einstellungen();
-}
-
-void TestPartner::Info()
-{
-    notieren(QStringLiteral("Info"));
-    TVeoProgrammPartner::Info();
 }

@@ -1,29 +1,34 @@
 #pragma once
 // The controller's partner in tests. It is the program's partner with every
-// call written to a protocol and its answers preparable, so that one class
+// question written to a protocol and its answers preparable, and it takes
+// the controller's and the checkout window's signals, so that one class
 // stands in for all of the checkout window, the dialogs and the reports, or
 // for a few of them beside the real ones:
 //  - A prepared answer is given whether or not the real counterpart is set.
-//  - Without one, a call goes to the real counterpart the test handed over
-//    as the program does (Fenster, CodeAnzeige, Abschlussdaten, ...).
+//  - Without one, a question goes to the real counterpart the test handed
+//    over as the program does (CodeAnzeige, Abschlussdaten, ...).
 //  - Without either, a dialog is cancelled (mrAbbrechen), the code display
 //    returns 0 (an empty field), labels and the closing report count as
 //    handed to the spooler.
-// Every call is written to the protocol as one line, in the order the calls
-// came ("Login", "Code 0: 123", "Zustand: Bereit"); the checkout window's
-// three calls only while no real window is set, which the test reads itself.
-// The real counterparts and the controller are not owned.
+// Every question and signal is written to the protocol as one line, in the
+// order they came ("Login", "Code 0: 123", "Zustand: Bereit"); the
+// controller's three signals to the checkout window only while no real
+// window is set (they then go to the window, which the test reads itself).
+// The real counterparts, the window and the controller are not owned.
 
 #include "platform/Modalergebnis.h"
 #include "sale/VeoProgrammPartner.h"
 
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <optional>
+
+class TVeWinMain;
 
 class TestPartner : public TVeoProgrammPartner
 {
@@ -39,10 +44,15 @@ public:
     // The protocol so far, then forgets it.
     QStringList Abholen();
 
-    // The controller, once it exists. Its current sale is named in the
-    // window's sale lines, and a call given records other than the
-    // controller's own is marked " (fremde Daten)".
-    const TVeoController* Controller = nullptr;
+    // Takes the controller's signals as the program's start-up connects
+    // them, and when Fenster is set the window's requests for the windows it
+    // opens ("AnbieterUebersicht 1", "Info"). The controller's current sale
+    // is named in the window's sale lines, and a call given records other
+    // than the controller's own is marked " (fremde Daten)".
+    void Verbinden(TVeoController& controller);
+
+    // The real checkout window, when the test shows one; set before Verbinden.
+    TVeWinMain* Fenster = nullptr;
 
     // Prepared answers of the dialogs.
     std::optional<int> LoginErgebnis;
@@ -50,7 +60,6 @@ public:
     std::optional<int> EtikettenErgebnis;
     std::optional<int> AnzahlErgebnis;
     std::optional<int> AbrechnungErgebnis;
-    std::optional<int> PasswortErgebnis;
     // What the start dialog takes in when StartErgebnis is mrOk.
     QString StartTitel;
     QDate StartDatum;
@@ -71,33 +80,23 @@ public:
     int32_t VerkauftBeiAbrechnung = -1;
 
     // TVeoControllerPartner
-    void ZustandSetzen(TVeZustand zustand) override;
-    void VerkaufAnzeigen(bool abgeschlossen) override;
-    void AnzeigeLeeren() override;
     int AdministratorLogin() override;
     int BoersenStart(TVeoBoersenInfo& info) override;
     int32_t ArtikelCodeLesen(int32_t ersteZiffer) override;
-    void QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) override;
     int EtikettenDialog() override;
     int AnzahlEtikettenDialog(int32_t& anzahl) override;
     bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;
     int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
     bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
-    void AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
-
-    // TVeWinMainDialoge
-    int PasswortAendern() override;
-    void AnbieterUebersicht(int modus, TVeoPersonenListe& anbieter) override;
-    void ArtikelUebersicht(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
-                           TVeoBoersenInfo& info) override;
-    void Einstellungen() override;
-    void Info() override;
 
 private:
+    void fensterVerbinden();
     void notieren(const QString& aufruf);
     // " (fremde Daten)" when the records are not the controller's own.
     QString fremd(const TVeoBoersenInfo& info, const TVeoArtikelListe* artikel = nullptr) const;
 
+    const TVeoController* m_Controller = nullptr;
     QStringList m_Eigenes;
     QStringList* m_Protokoll;
+    QObject m_Verbindungen; // ends the connections with the partner
 };
