@@ -191,20 +191,14 @@ void TVeoArtikelBestand::Leeren()
 {
     m_Artikel.clear();
     m_Eigene.clear();
-    m_Index.clear();
+    m_Index.Leeren();
     ++m_Stand;
 }
 
 TVeoArtikel* TVeoArtikelBestand::Suchen(int32_t artikelNummer) const
 {
-    if (m_IndexStand != m_Stand) {
-        m_Index.clear();
-        m_Index.reserve(static_cast<qsizetype>(m_Artikel.size()));
-        for (TVeoArtikel* a : m_Artikel)
-            m_Index.insert(a->ArtikelNummer, a); // later entries replace earlier ones
-        m_IndexStand = m_Stand;
-    }
-    return m_Index.value(artikelNummer, nullptr);
+    return m_Index.Suchen(artikelNummer, m_Stand, m_Artikel,
+                          [](const TVeoArtikel* e) { return int32_t{e->ArtikelNummer}; });
 }
 
 TVeoArtikelBestand::Verkaufbar TVeoArtikelBestand::ZumVerkauf(int32_t artikelNummer,

@@ -139,7 +139,5 @@ private:
     TVeoArtikel* uebernehmen(std::unique_ptr<TVeoArtikel> artikel);
 
     std::vector<std::unique_ptr<TVeoArtikel>> m_Eigene;
-    // Number -> its last entry; valid while m_IndexStand equals m_Stand.
-    mutable QHash<int32_t, TVeoArtikel*> m_Index;
-    mutable uint64_t m_IndexStand = ~uint64_t{0};
+    TVeoNummernIndex<TVeoArtikel> m_Index;
 };

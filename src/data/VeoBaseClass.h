@@ -2,6 +2,8 @@
 // The empty base of the program's plain record and list classes, and the
 // change state that every record carries.
 
+#include <QHash>
+
 #include <cstdint>
 
 // What the next save has to do with a record.
@@ -61,4 +63,28 @@ public:
 private:
     int32_t m_Wert;
     uint64_t* m_Stand = nullptr;
+};
+
+// The lookup by number of an owning list: number -> its last entry, built
+// anew on the first lookup after the list's count of changes moved.
+template <typename T> class TVeoNummernIndex
+{
+public:
+    template <typename Eintraege, typename NummerVon>
+    T* Suchen(int32_t nummer, uint64_t stand, const Eintraege& eintraege, NummerVon nummerVon) const
+    {
+        if (m_Stand != stand) {
+            m_Index.clear();
+            m_Index.reserve(static_cast<qsizetype>(eintraege.size()));
+            for (T* e : eintraege)
+                m_Index.insert(nummerVon(e), e); // later entries replace earlier ones
+            m_Stand = stand;
+        }
+        return m_Index.value(nummer, nullptr);
+    }
+    void Leeren() { m_Index.clear(); }
+
+private:
+    mutable QHash<int32_t, T*> m_Index;
+    mutable uint64_t m_Stand = ~uint64_t{0};
 };

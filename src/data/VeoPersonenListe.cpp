@@ -64,14 +64,8 @@ void TVeoPersonenListe::Loeschen(TVeoPersonen* person)
 
 TVeoPersonen* TVeoPersonenListe::Suchen(int32_t personenNummer) const
 {
-    if (m_IndexStand != m_Stand) {
-        m_Index.clear();
-        m_Index.reserve(static_cast<qsizetype>(m_Personen.size()));
-        for (TVeoPersonen* p : m_Personen)
-            m_Index.insert(p->PersonenNummer, p); // later entries replace earlier ones
-        m_IndexStand = m_Stand;
-    }
-    return m_Index.value(personenNummer, nullptr);
+    return m_Index.Suchen(personenNummer, m_Stand, m_Personen,
+                          [](const TVeoPersonen* e) { return int32_t{e->PersonenNummer}; });
 }
 
 bool TVeoPersonenListe::Enthaelt(const TVeoPersonen* person) const
@@ -170,7 +164,7 @@ void TVeoPersonenListe::Leeren()
 {
     m_Personen.clear();
     m_Eigene.clear();
-    m_Index.clear();
+    m_Index.Leeren();
     ++m_Stand;
 }
 

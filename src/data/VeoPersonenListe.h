@@ -101,7 +101,5 @@ private:
     std::vector<TVeoPersonen*> m_Personen; // in the list's order
     // Advances with every change of the entries, their order or a number.
     uint64_t m_Stand = 0;
-    // Number -> its last entry; valid while m_IndexStand equals m_Stand.
-    mutable QHash<int32_t, TVeoPersonen*> m_Index;
-    mutable uint64_t m_IndexStand = ~uint64_t{0};
+    TVeoNummernIndex<TVeoPersonen> m_Index;
 };
