@@ -67,13 +67,23 @@ void TVeObDatenModul::DataModuleCreate()
                        "BoersenDatum TEXT NOT NULL CHECK (BoersenDatum <> ''), "
                        "BoersenAbschlussDatum TEXT NOT NULL CHECK (BoersenAbschlussDatum <> ''), "
                        "BoerseActive INTEGER CHECK (BoerseActive IN (0, 1))"));
+    // The sales journal: one row per closed sale, written in the same
+    // transaction as the sold flags of its articles (numbers separated by
+    // blanks, in the order they were scanned).
+    m_TblVerkaeufe = tabelle(m_Ordner, QStringLiteral("Verkaeufe"),
+                             QStringLiteral("VerkaufsId TEXT NOT NULL PRIMARY KEY, "
+                                            "Kasse TEXT NOT NULL, Zeit TEXT NOT NULL, "
+                                            "BoersenNummer INTEGER NOT NULL, "
+                                            "Summe REAL NOT NULL, Artikel TEXT NOT NULL"));
 
     PersonenTabelleAnlegen();
     AnbieterTabelleAnlegen();
     ArtikelTabelleAnlegen();
     BoersenInfoTabelleAnlegen();
+    anlegenWennNoetig(m_TblVerkaeufe);
 
-    m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo}, &fehler);
+    m_Speicher.Oeffnen(
+        {m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo, m_TblVerkaeufe}, &fehler);
     if (!fehler.Leer())
         m_StartFehler.append(fehler);
 }

@@ -51,11 +51,13 @@ public:
     // nothing did. Each entry is one message for the user.
     const QList<TVeoFehler>& StartFehler() const { return m_StartFehler; }
 
-    // The four tables, each bound to its file in the data folder.
+    // The four tables and the sales journal, each bound to its file in the
+    // data folder.
     TabellenDatei m_TblPersonen;
     TabellenDatei m_TblAnbieter;
     TabellenDatei m_TblArtikel;
     TabellenDatei m_TblBoersenInfo;
+    TabellenDatei m_TblVerkaeufe;
 
 private:
     bool anlegenWennNoetig(const TabellenDatei& tabelle);

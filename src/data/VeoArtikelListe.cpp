@@ -17,13 +17,11 @@ void TVeoArtikel::KopierenVon(const TVeoArtikel& quelle)
 void TVeoArtikel::Verkaufen()
 {
     Verkauft = true;
-    Status = NachAenderung(Status);
 }
 
 void TVeoArtikel::Zuruecknehmen()
 {
     Verkauft = false;
-    Status = NachAenderung(Status);
 }
 
 int32_t TVeoArtikelListe::Hinzufuegen(TVeoArtikel* artikel)

@@ -35,8 +35,9 @@ public:
 
     // Price, description and vendor from the source; Status becomes Kopie.
     void KopierenVon(const TVeoArtikel& quelle);
-    // Sold at the checkout, or taken back out of the open sale: the change
-    // is pending for the next save (a deleted article stays deleted).
+    // Put into the open sale, or taken back out of it: in memory only. The
+    // close of the sale writes the sold flag (TVeoDatenbank::VerkaufSpeichern),
+    // so no other save can mark an article sold without its journal row.
     void Verkaufen();
     void Zuruecknehmen();
 

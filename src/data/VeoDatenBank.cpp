@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -20,6 +21,7 @@ const QString kPersonen = QStringLiteral("Personen");
 const QString kAnbieter = QStringLiteral("Anbieter");
 const QString kArtikel = QStringLiteral("Artikel");
 const QString kBoersenInfo = QStringLiteral("BoersenInfo");
+const QString kVerkaeufe = QStringLiteral("Verkaeufe");
 
 // The tables keep at most 25 characters of a text.
 QString text25(const QString& text)
@@ -262,9 +264,10 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
             Anweisung einfuegen(*s, kArtikel,
                                 QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, "
                                                "Preis, Verkauft) VALUES (?, ?, ?, ?)"));
+            // The sold flag is written by the close of a sale only.
             Anweisung aendern(*s, kArtikel,
                               QStringLiteral("UPDATE Artikel SET Beschreibung = ?, "
-                                             "BoersenNummer = ?, Preis = ?, Verkauft = ? "
+                                             "BoersenNummer = ?, Preis = ? "
                                              "WHERE ArtikelNummer = ?"));
             Anweisung loeschen(*s, kArtikel,
                                QStringLiteral("DELETE FROM Artikel WHERE ArtikelNummer = ?"));
@@ -288,7 +291,8 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                         !verknuepfen({neueNummern[i], int32_t{a->Anbieter->PersonenNummer}}))
                         return false;
                 } else if (a->Status == Geaendert) {
-                    if (!aendern.eineZeile(spalten + QVariantList{int32_t{a->ArtikelNummer}},
+                    if (!aendern.eineZeile(spalten.mid(0, 3) +
+                                               QVariantList{int32_t{a->ArtikelNummer}},
                                            artikelText(*a)))
                         return false;
                 } else if (a->Status == Geloescht) {
@@ -432,6 +436,102 @@ int32_t TVeoDatenbank::HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler)
             [&](const QSqlQuery& q) { hoechste = q.value(0).toInt(); },
             QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
     return hoechste;
+}
+
+double TVeoVerkaufsbeleg::Summe() const
+{
+    double summe = 0.0;
+    for (const TVeoArtikel* a : Artikel)
+        summe += a->Preis;
+    return summe;
+}
+
+namespace {
+
+QString artikelNummern(const std::vector<TVeoArtikel*>& artikel)
+{
+    QStringList nummern;
+    for (const TVeoArtikel* a : artikel)
+        nummern.append(QString::number(int32_t{a->ArtikelNummer}));
+    return nummern.join(QLatin1Char(' '));
+}
+
+// Why an article could not be sold: the till whose journal holds it, or
+// that it is gone.
+QString nichtVerkaeuflich(Tabellenspeicher& s, const TVeoArtikel& a)
+{
+    const QString nummer = TVeoFormat().BarcodeText(a.ArtikelNummer).mid(1).chopped(1);
+    bool gibtEs = false;
+    QString kasse;
+    s.Lesen(
+        kArtikel, QStringLiteral("SELECT count(*) FROM Artikel WHERE ArtikelNummer = ?"),
+        {int32_t{a.ArtikelNummer}}, [&](const QSqlQuery& q) { gibtEs = q.value(0).toInt() > 0; },
+        QString());
+    s.Lesen(
+        kVerkaeufe,
+        QStringLiteral("SELECT Kasse FROM Verkaeufe WHERE ' ' || Artikel || ' ' LIKE ? "
+                       "ORDER BY Zeit DESC"),
+        {QStringLiteral("% %1 %").arg(int32_t{a.ArtikelNummer})},
+        [&](const QSqlQuery& q) {
+            if (kasse.isEmpty())
+                kasse = q.value(0).toString();
+        },
+        QString());
+    if (!gibtEs)
+        return QStringLiteral("Artikel %1 gibt es nicht mehr (er wurde gelöscht).").arg(nummer);
+    if (kasse.isEmpty())
+        return QStringLiteral("Artikel %1 wurde inzwischen verkauft.").arg(nummer);
+    return QStringLiteral("Artikel %1 wurde inzwischen an %2 verkauft.").arg(nummer, kasse);
+}
+
+} // namespace
+
+bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler,
+                                     TVeoArtikel** verkauft)
+{
+    Tabellenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    const QString vorgang = QStringLiteral("Der Verkauf konnte nicht abgeschlossen werden.");
+    TVeoArtikel* konflikt = nullptr;
+    const bool ok = s->Schreiben(
+        {kVerkaeufe, kArtikel},
+        [&] {
+            Anweisung vorhanden(*s, kVerkaeufe,
+                                QStringLiteral("SELECT count(*) FROM Verkaeufe "
+                                               "WHERE VerkaufsId = ?"));
+            if (!vorhanden({beleg.VerkaufsId}))
+                return false;
+            if (vorhanden.abfrage().next() && vorhanden.abfrage().value(0).toInt() > 0)
+                return true; // an earlier attempt committed
+            Anweisung eintragen(*s, kVerkaeufe,
+                                QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, "
+                                               "BoersenNummer, Summe, Artikel) "
+                                               "VALUES (?, ?, ?, ?, ?, ?)"));
+            if (!eintragen({beleg.VerkaufsId, beleg.Kasse, beleg.Zeit.toString(Qt::ISODateWithMs),
+                            beleg.BoersenNummer, beleg.Summe(), artikelNummern(beleg.Artikel)}))
+                return false;
+            Anweisung verkaufen(*s, kArtikel,
+                                QStringLiteral("UPDATE Artikel SET Verkauft = 1 "
+                                               "WHERE ArtikelNummer = ? AND Verkauft = 0"));
+            for (TVeoArtikel* a : beleg.Artikel) {
+                if (!verkaufen({int32_t{a->ArtikelNummer}}))
+                    return false;
+                if (verkaufen.abfrage().numRowsAffected() != 1) {
+                    konflikt = a;
+                    return false;
+                }
+            }
+            return true;
+        },
+        vorgang, fehler);
+    if (ok || !konflikt)
+        return ok;
+    if (verkauft)
+        *verkauft = konflikt;
+    return Fehlschlag(fehler, {QString(), vorgang, nichtVerkaeuflich(*s, *konflikt),
+                               QStringLiteral("Es wurde nichts gespeichert; der Verkauf ist "
+                                              "weiter offen.")});
 }
 
 QString TVeoDatenbank::FehlenderDatenordner()

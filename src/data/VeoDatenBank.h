@@ -11,13 +11,27 @@
 
 #include "platform/Fehler.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
+class TVeoArtikel;
 class TVeoArtikelBestand;
 class TVeoPersonenListe;
 class TVeoBoersenInfo;
+
+// A sale to be closed, as the sales journal keeps it.
+struct TVeoVerkaufsbeleg
+{
+    QString VerkaufsId; // made by the till when the sale opened; the same for every attempt
+    QString Kasse;
+    QDateTime Zeit;
+    int32_t BoersenNummer = 0;
+    std::vector<TVeoArtikel*> Artikel; // in the order scanned; not owned
+    double Summe() const;
+};
 
 class TVeoDatenbank
 {
@@ -38,6 +52,14 @@ public:
     // (0 when there is none or the table cannot be read). A deleted vendor's
     // link rows stay, so a new vendor must not get such a number again.
     int32_t HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler = nullptr);
+    // Closes a sale in one transaction: its journal row and, per article,
+    // the sold flag set only where it is still clear. When an article was
+    // sold in the meantime (at another till), nothing is written, *verkauft
+    // points to that article and *fehler names it and the till. A sale whose
+    // journal row exists already (an earlier attempt did commit although
+    // its answer was lost) counts as closed and is not written again.
+    bool VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler = nullptr,
+                          TVeoArtikel** verkauft = nullptr);
     // The data folder when it could not be created (reported then); empty
     // when it exists.
     static QString FehlenderDatenordner();

@@ -9,10 +9,26 @@
 //                      "~" or "~/..." counts from the home folder, another
 //                      relative path from the folder of vek.conf
 //   InitialesPasswort  the administrator password valid until the first change
+//   [Server] Host, Port, Datenbank, Benutzer
+//                      the PostgreSQL server that several tills share; without
+//                      a Host the tables are the files of the data folder. The
+//                      password is never here: libpq's password file (or the
+//                      server's own authentication) provides it.
+//   [Kasse] Name       the name of this till (default: the computer's name)
 // The file is edited by hand, so values are taken literally ("Name=Wert",
 // trimmed): backslashes, commas and quotes are part of the value.
 
 #include <QString>
+
+// Where the shared tables live when several tills work together.
+struct ServerDaten
+{
+    QString Host;
+    QString Port; // empty: the PostgreSQL default
+    QString Datenbank;
+    QString Benutzer;
+    bool Gesetzt() const { return !Host.isEmpty(); }
+};
 
 class Installation
 {
@@ -38,12 +54,22 @@ public:
     // Empty when the configuration holds none.
     QString InitialesPasswort() const { return m_InitialesPasswort; }
 
+    // The server of the shared tables; not Gesetzt() for a single till.
+    const ServerDaten& Server() const { return m_Server; }
+    // The name of this till, never empty.
+    QString Kasse() const { return m_Kasse; }
+    void ServerSetzen(const ServerDaten& server);
+    void KasseSetzen(const QString& name);
+
     // The default data folder: C:\Vek on Windows, elsewhere the per-user
     // application data folder ".../Vek".
     static QString StandardDatenordner();
+    static QString StandardKasse();
 
 private:
     QString m_Datei;
     QString m_Datenordner;
     QString m_InitialesPasswort;
+    ServerDaten m_Server;
+    QString m_Kasse;
 };

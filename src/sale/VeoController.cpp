@@ -3,10 +3,12 @@
 #include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoFormat.h"
+#include "platform/Installation.h"
 #include "platform/Meldung.h"
 #include "platform/Uhr.h"
 
 #include <QDir>
+#include <QUuid>
 
 namespace {
 
@@ -109,6 +111,7 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
     }
     if (!VerkaufOffen) {
         Verkauf = BoersenInfo->Verkaeufe.NeueListe();
+        m_VerkaufsId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         VerkaufOffen = true;
         emit ZustandGeaendert(VerkaufLaeuft);
     }
@@ -120,28 +123,41 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
 void TVeoController::VerkaufAbschliessen()
 {
     if (VerkaufOffen) {
+        TVeoArtikel* verkauft = nullptr;
+        TVeoFehler f;
+        if (!TVeoDatenbank().VerkaufSpeichern(beleg(), &f, &verkauft)) {
+            // The sale stays open; an article sold elsewhere in the meantime
+            // leaves it, so that closing again sells the rest.
+            if (verkauft)
+                herausnehmen(verkauft);
+            MeldungFehler(f);
+            return;
+        }
         VerkaufOffen = false;
         emit ZustandGeaendert(Bereit);
         emit VerkaufGeaendert(true);
-        TVeoFehler f;
-        BoersenArtikel->Speichern(&f);
-        ohneFehler(f);
     } else if (!BoersenInfo->BoerseActive) {
         MeldungFehler(kKeineBoerse);
     }
 }
 
-void TVeoController::LetztenArtikelEntfernen()
+TVeoVerkaufsbeleg TVeoController::beleg() const
 {
-    if (!VerkaufOffen)
-        return;
-    const int32_t letzter = Verkauf->Anzahl() - 1;
-    TVeoArtikel* artikel = Verkauf->Artikel(letzter);
-    artikel->Zuruecknehmen(); // one deleted meanwhile stays deleted
-    Verkauf->EntfernenAn(letzter);
-    TVeoFehler f;
-    BoersenArtikel->Speichern(&f);
-    ohneFehler(f);
+    TVeoVerkaufsbeleg b;
+    b.VerkaufsId = m_VerkaufsId;
+    b.Kasse = Installation::aktuell().Kasse();
+    b.Zeit = Uhr::jetzt();
+    b.BoersenNummer = BoersenInfo->BoersenNummer;
+    for (int32_t i = 0; i < Verkauf->Anzahl(); ++i)
+        b.Artikel.push_back(Verkauf->Artikel(i));
+    return b;
+}
+
+void TVeoController::herausnehmen(TVeoArtikel* artikel)
+{
+    for (int32_t i = Verkauf->Anzahl() - 1; i >= 0; --i)
+        if (Verkauf->Artikel(i) == artikel)
+            Verkauf->EntfernenAn(i);
     if (Verkauf->Anzahl() > 0) {
         emit VerkaufGeaendert(false);
         return;
@@ -149,6 +165,15 @@ void TVeoController::LetztenArtikelEntfernen()
     VerkaufOffen = false;
     emit ZustandGeaendert(Bereit);
     emit VerkaufGeleert();
+}
+
+void TVeoController::LetztenArtikelEntfernen()
+{
+    if (!VerkaufOffen)
+        return;
+    TVeoArtikel* artikel = Verkauf->Artikel(Verkauf->Anzahl() - 1);
+    artikel->Zuruecknehmen(); // nothing was written for the open sale
+    herausnehmen(artikel);
 }
 
 void TVeoController::QuittungAusgeben()

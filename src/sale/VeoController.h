@@ -12,6 +12,7 @@
 
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
+#include "data/VeoDatenBank.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
 #include "platform/Modalergebnis.h"
@@ -124,6 +125,11 @@ private:
     bool beimStartLaden();
     bool ladefehlerMelden();
     void abschlussZuruecknehmen(const QString& meldung);
+    // The open sale as the journal is to keep it.
+    TVeoVerkaufsbeleg beleg() const;
+    // Takes an article out of the open sale; an emptied sale ends.
+    void herausnehmen(TVeoArtikel* artikel);
 
     TVeoControllerPartner& m_Partner;
+    QString m_VerkaufsId; // of the open sale: every attempt to close it uses the same
 };

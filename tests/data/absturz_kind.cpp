@@ -3,11 +3,13 @@
 //
 // Usage: absturz_kind <data folder>
 //
-// Each sale marks the next five unsold articles of bazaar 1 (ascending
-// number) sold and inserts one article "Verkauf <n>" of bazaar 2 with vendor
-// 1, all in one save over Artikel.db and Anbieter.db. Prints "bereit" right
-// before the first save and "verkauft <n>" after each save has returned;
-// ends with "fertig" when fewer than five unsold articles are left.
+// Each round closes a sale of the next five unsold articles of bazaar 1
+// (ascending number: one transaction over Verkaeufe.db and Artikel.db); the
+// next round first inserts that sale's article "Verkauf <n>" of bazaar 2
+// with vendor 1 (one save over Artikel.db and Anbieter.db). Prints
+// "bereit" right before the first write and "verkauft <n>" after the sale
+// has returned; ends with "fertig" when fewer than five unsold articles are
+// left.
 
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
@@ -42,29 +44,38 @@ void zeile(const char* text, int zahl = -1)
     std::fflush(stdout);
 }
 
-int verkaufen(TVeoArtikelBestand& artikel, TVeoPersonen* anbieter)
+// eingefuegt: the articles of bazaar 2 stored so far.
+int verkaufen(TVeoArtikelBestand& artikel, TVeoPersonen* anbieter, int32_t eingefuegt)
 {
     int32_t verkauft = 0;
     for (int32_t i = 0; i < artikel.Anzahl(); ++i)
         verkauft += artikel.Artikel(i)->Verkauft ? 1 : 0;
-    int32_t naechster = 0;
-    zeile("bereit");
-    for (int verkauf = verkauft / 5 + 1;; ++verkauf) {
-        const std::vector<TVeoArtikel*> posten = naechsterVerkauf(artikel, naechster);
-        if (posten.size() < 5)
-            break;
-        for (TVeoArtikel* a : posten) {
-            a->Verkauft = true;
-            a->Status = Geaendert;
-        }
+    const auto einfuegen = [&] {
         TVeoArtikel* neu = artikel.NeuerArtikel();
         neu->Status = Neu;
-        neu->Beschreibung = QStringLiteral("Verkauf %1").arg(verkauf);
+        neu->Beschreibung = QStringLiteral("Verkauf %1").arg(++eingefuegt);
         neu->BoersenNummer = 2;
         neu->Preis = 1.0;
         neu->Anbieter = anbieter;
-        if (!artikel.Speichern())
+        return artikel.Speichern();
+    };
+    int32_t naechster = 0;
+    zeile("bereit");
+    for (int verkauf = verkauft / 5 + 1;; ++verkauf) {
+        // The article of the last sale (also when a kill came in between).
+        while (eingefuegt < verkauf - 1)
+            if (!einfuegen())
+                return 4;
+        const std::vector<TVeoArtikel*> posten = naechsterVerkauf(artikel, naechster);
+        if (posten.size() < 5)
+            break;
+        const TVeoVerkaufsbeleg beleg{QStringLiteral("verkauf-%1").arg(verkauf),
+                                      QStringLiteral("Kasse 1"), QDateTime::currentDateTime(), 1,
+                                      posten};
+        if (!TVeoDatenbank().VerkaufSpeichern(beleg))
             return 4;
+        for (TVeoArtikel* a : posten)
+            a->Verkaufen();
         zeile("verkauft", verkauf);
     }
     zeile("fertig");
@@ -81,10 +92,11 @@ int main(int argc, char** argv)
     TVeObDatenModul modul(QString::fromLocal8Bit(argv[1]));
     TVeoPersonenListe personen;
     TVeoArtikelBestand artikel;
+    TVeoArtikelBestand eingefuegt;
     int ergebnis = 3;
-    if (personen.Laden() && artikel.Laden(1) &&
+    if (personen.Laden() && artikel.Laden(1) && eingefuegt.Laden(2) &&
         TVeoDatenbank().AnbieterZuordnen(artikel, personen) && personen.Suchen(1))
-        ergebnis = verkaufen(artikel, personen.Suchen(1));
+        ergebnis = verkaufen(artikel, personen.Suchen(1), eingefuegt.Anzahl());
     artikel.Leeren();
     personen.Leeren();
     return ergebnis;

@@ -78,7 +78,7 @@ QString Befund(const QString& ordner, int& verkaeufe)
                 .arg(t, QVariant(pruefung).toStringList().join(QLatin1Char(' ')), blick.Fehler());
     }
     // A sale sells the next five articles in number order: the sold ones are
-    // 1 to 5k, and sales 1 to k have inserted exactly their article.
+    // 1 to 5k, and the journal holds sales 1 to k with exactly these articles.
     const QVariantList verkauft = blick.Spalte(
         QStringLiteral("SELECT ArtikelNummer FROM Artikel.Artikel WHERE BoersenNummer = 1 AND "
                        "Verkauft = 1 ORDER BY ArtikelNummer"));
@@ -90,10 +90,25 @@ QString Befund(const QString& ordner, int& verkaeufe)
             return QStringLiteral("Artikel %1 verkauft, aber nicht %2")
                 .arg(verkauft[i].toInt())
                 .arg(i + 1);
+    const QVariantList journal = blick.Spalte(
+        QStringLiteral("SELECT Artikel FROM Verkaeufe.Verkaeufe ORDER BY Zeit, rowid"));
+    if (journal.size() != verkaeufe)
+        return QStringLiteral("%1 Verkäufe, aber %2 Journalzeilen")
+            .arg(verkaeufe)
+            .arg(journal.size());
+    for (int i = 0; i < journal.size(); ++i) {
+        QStringList erwartet;
+        for (int n = 5 * i + 1; n <= 5 * i + 5; ++n)
+            erwartet.append(QString::number(n));
+        if (journal[i].toString() != erwartet.join(QLatin1Char(' ')))
+            return QStringLiteral("Journalzeile %1: „%2“").arg(i + 1).arg(journal[i].toString());
+    }
+    // Each sale is followed by its own save of one inserted article: a kill
+    // between the two leaves that article out, and the next run inserts it.
     const QVariantList eingefuegt =
         blick.Spalte(QStringLiteral("SELECT Beschreibung FROM Artikel.Artikel WHERE "
                                     "BoersenNummer = 2 ORDER BY ArtikelNummer"));
-    if (eingefuegt.size() != verkaeufe)
+    if (eingefuegt.size() != verkaeufe && eingefuegt.size() != verkaeufe - 1)
         return QStringLiteral("%1 Verkäufe, aber %2 eingefügte Artikel")
             .arg(verkaeufe)
             .arg(eingefuegt.size());
@@ -139,6 +154,7 @@ bool VerkaeufeZuruecknehmen()
     QSqlQuery q(VeObDatenModul->Speicher().Verbindung());
     return q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
            q.exec(QStringLiteral("UPDATE Artikel.Artikel SET Verkauft = 0")) &&
+           q.exec(QStringLiteral("DELETE FROM Verkaeufe.Verkaeufe")) &&
            q.exec(QStringLiteral("DELETE FROM Anbieter.Anbieter WHERE ArtikelNummer IN "
                                  "(SELECT ArtikelNummer FROM Artikel.Artikel "
                                  "WHERE BoersenNummer = 2)")) &&

@@ -66,7 +66,7 @@ struct Bestand
     // save over Artikel.db and Anbieter.db.
     void Aendern(int n)
     {
-        artikel.Suchen(1)->Verkauft = true;
+        artikel.Suchen(1)->Preis = 9.5;
         artikel.Suchen(1)->Status = Geaendert;
         artikel.Suchen(3)->Status = Geloescht;
         for (int i = 0; i < n; ++i) {
@@ -330,8 +330,8 @@ void TestTabellenfehler::speichernScheitert()
     QVERIFY(bestand.artikel.Speichern());
     QCOMPARE(meldungen.Texte(), QStringList());
     Aussenansicht nachher(m_Ordner->Pfad());
-    QCOMPARE(nachher.Wert(QStringLiteral("SELECT Verkauft FROM Artikel WHERE ArtikelNummer = 1")),
-             QVariant(1));
+    QCOMPARE(nachher.Wert(QStringLiteral("SELECT Preis FROM Artikel WHERE ArtikelNummer = 1")),
+             QVariant(9.5));
     QCOMPARE(nachher.Spalte(QStringLiteral("SELECT ArtikelNummer FROM Artikel.Artikel "
                                            "WHERE ArtikelNummer = 3 UNION ALL "
                                            "SELECT ArtikelNummer FROM Anbieter.Anbieter "

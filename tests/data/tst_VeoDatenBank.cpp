@@ -106,6 +106,8 @@ private slots:
     void zeileFehlt_data();
     void zeileFehlt();
     void doppelteInitialen();
+    void verkaufSpeichern_data();
+    void verkaufSpeichern();
     void sperre();
 
 private:
@@ -511,6 +513,74 @@ void TestVeoDatenBank::neueArtikelEinfuegen()
     personen.Leeren();
 }
 
+// Closing a sale writes its journal row and the sold flags together, or
+// nothing: an article sold meanwhile (by another till, here written from
+// outside) or deleted refuses the whole sale and is named. The same sale id
+// again counts as closed and writes nothing twice.
+void TestVeoDatenBank::verkaufSpeichern_data()
+{
+    QTest::addColumn<QString>("vorher"); // SQL on Artikel.db / Verkaeufe.db before the close
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<int>("konflikt");
+    QTest::addColumn<QStringList>("verkauft");
+    QTest::addColumn<int>("journal");
+
+    QTest::newRow("verkauft") << QString() << QString() << 0 << QStringList{"3", "4", "5"} << 1;
+    QTest::newRow("an anderer Kasse verkauft")
+        << "A:UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = 5;"
+           "V:INSERT INTO Verkaeufe VALUES ('x', 'Kasse 3', '2026-01-01T10:00:00', 2, 40, '7 5')"
+        << "Artikel 000005 wurde inzwischen an Kasse 3 verkauft." << 5 << QStringList{"3", "5"}
+        << 0;
+    QTest::newRow("ohne Journal verkauft")
+        << "A:UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = 4"
+        << "Artikel 000004 wurde inzwischen verkauft." << 4 << QStringList{"3", "4"} << 0;
+    QTest::newRow("gelöscht") << "A:DELETE FROM Artikel WHERE ArtikelNummer = 4"
+                              << "Artikel 000004 gibt es nicht mehr (er wurde gelöscht)." << 4
+                              << QStringList{"3"} << 0;
+    QTest::newRow("schon abgeschlossen")
+        << "V:INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5')"
+        << QString() << 0 << QStringList{"3"} << 1;
+}
+
+void TestVeoDatenBank::verkaufSpeichern()
+{
+    QFETCH(QString, vorher);
+    QFETCH(QString, meldung);
+    QFETCH(int, konflikt);
+    QFETCH(QStringList, verkauft);
+    QFETCH(int, journal);
+
+    zweiBoersenAnlegen();
+    TVeoArtikelBestand artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    for (const QString& sql : vorher.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        SqlAusfuehren(datei(sql.startsWith('A') ? "Artikel.db" : "Verkaeufe.db"), sql.mid(2));
+
+    const TVeoVerkaufsbeleg beleg{"v1",
+                                  "Kasse 1",
+                                  QDateTime(QDate(2026, 3, 7), QTime(10, 15)),
+                                  2,
+                                  {artikel.Suchen(4), artikel.Suchen(5)}};
+    TVeoFehler fehler;
+    TVeoArtikel* gefunden = nullptr;
+    QCOMPARE(m_Db.VerkaufSpeichern(beleg, &fehler, &gefunden), meldung.isEmpty());
+    QCOMPARE(fehler.Ursache, meldung);
+    QCOMPARE(gefunden, konflikt ? artikel.Suchen(konflikt) : nullptr);
+    if (!meldung.isEmpty())
+        QCOMPARE(fehler.Folge, QStringLiteral("Es wurde nichts gespeichert; der Verkauf ist "
+                                              "weiter offen."));
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"),
+                           "SELECT ArtikelNummer FROM Artikel WHERE BoersenNummer = 2 AND "
+                           "Verkauft = 1"),
+             verkauft);
+    QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"), "SELECT count(*) FROM Verkaeufe WHERE "
+                                                  "VerkaufsId = 'v1'"),
+             QStringList{QString::number(journal)});
+    if (QByteArray(QTest::currentDataTag()) == "verkauft")
+        QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"), "SELECT * FROM Verkaeufe"),
+                 QStringList{"v1|Kasse 1|2026-03-07T10:15:00.000|2|43.0|4 5"});
+}
+
 void TestVeoDatenBank::artikelAendernUndLoeschen()
 {
     zweiBoersenAnlegen();
@@ -526,7 +596,7 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
     muetze->Status = Geloescht;
     TVeoArtikel* laufrad = artikel.Suchen(5);
     laufrad->Preis = 35.0;
-    laufrad->Verkauft = true;
+    laufrad->Verkauft = true;               // written by the close of a sale only
     laufrad->Anbieter = personen.Suchen(7); // editing never moves the link
     laufrad->Status = Geaendert;
     QVERIFY(m_Db.ArtikelSpeichern(artikel));
@@ -534,7 +604,7 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
     QCOMPARE(muetze->Status, int32_t(Geloescht));
     QCOMPARE(laufrad->Status, int32_t(Unveraendert));
     const QStringList artikelZeilen = {"1|Alt eins|1|1.0|0", "2|Alt zwei|1|2.0|1",
-                                       "3|Jacke|2|12.5|1",   "5|Laufrad|2|35.0|1",
+                                       "3|Jacke|2|12.5|1",   "5|Laufrad|2|35.0|0",
                                        "6|Puzzle|2|4.0|0",   "7|Buch|2|2.5|0"};
     const QStringList verknuepfungen = {"5|8", "1|7", "3|8", "2|8", "6|99", "4|8"};
     QCOMPARE(SqlAusfuehren(datei("Artikel.db"), "SELECT * FROM Artikel"), artikelZeilen);

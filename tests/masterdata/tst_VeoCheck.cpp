@@ -103,11 +103,11 @@ protected:
     }
 };
 
-// Runs the dialog in a mode; aktion drives it while it is open and must
-// close it. Returns the dialog's result.
+// Runs the dialog in a mode; aktion drives it once it is the active window
+// (where the focus checks look) and must close it. Returns the dialog's result.
 int ausfuehren(TestErfassen& dlg, int modus, std::function<void()> aktion)
 {
-    BeiNaechstemDialog("TestErfassen", [aktion](QWidget*) { aktion(); });
+    BeiAktivemDialog("TestErfassen", [aktion](QWidget*) { aktion(); });
     return dlg.Ausfuehren(modus);
 }
 

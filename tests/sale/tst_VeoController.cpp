@@ -60,6 +60,8 @@ const QString kArtikelNichtGespeichert =
     QStringLiteral("Die Artikel konnten nicht gespeichert werden.");
 const QString kAnbieterNichtGespeichert =
     QStringLiteral("Die Anbieter konnten nicht gespeichert werden.");
+const QString kVerkaufNichtAbgeschlossen =
+    QStringLiteral("Der Verkauf konnte nicht abgeschlossen werden.");
 const QString kBoerseNichtGespeichert =
     QStringLiteral("Die Börsendaten konnten nicht gespeichert werden.");
 
@@ -281,7 +283,9 @@ QStringList TestVeoController::Protokoll()
     // The data layer's messages go on with the file and the cause.
     for (QString& eintrag : p) {
         const qsizetype ende = eintrag.indexOf(QStringLiteral(" werden."));
-        if (eintrag.startsWith(QStringLiteral("Fehler: Die ")) && ende > 0)
+        if ((eintrag.startsWith(QStringLiteral("Fehler: Die ")) ||
+             eintrag.startsWith(QStringLiteral("Fehler: Der "))) &&
+            ende > 0)
             eintrag.truncate(ende + 8);
     }
     return p;
@@ -491,9 +495,10 @@ void TestVeoController::verkaufenUndAbschliessen()
                           QStringLiteral("Code 0: 2"), QStringLiteral("Zwischentotal: 1,3,2")}));
     QVERIFY(m_C->VerkaufOffen);
     QCOMPARE(m_C->BoersenInfo->Verkaeufe.Anzahl(), 1);
+    // Nothing is pending either: the close writes the sale as a whole.
     for (int32_t n : {1, 2, 3}) {
         QVERIFY(m_C->BoersenArtikel->Suchen(n)->Verkauft);
-        QCOMPARE(m_C->BoersenArtikel->Suchen(n)->Status, int32_t{Geaendert});
+        QCOMPARE(m_C->BoersenArtikel->Suchen(n)->Status, int32_t{Unveraendert});
     }
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
 
@@ -507,7 +512,9 @@ void TestVeoController::verkaufenUndAbschliessen()
              (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1,3,2")}));
     QVERIFY(!m_C->VerkaufOffen);
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,3,4"));
-    QCOMPARE(m_C->BoersenArtikel->Suchen(2)->Status, int32_t{Unveraendert});
+    QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Verkaeufe")),
+                           QStringLiteral("SELECT Summe, Artikel FROM Verkaeufe")),
+             QStringList{QStringLiteral("20.7|1 3 2")});
 
     // A closed sale is neither closed again nor shortened.
     m_C->VerkaufAbschliessen();
@@ -584,20 +591,20 @@ void TestVeoController::letztenArtikelEntfernen()
     Verkaufen(3);
     Protokoll();
 
-    // Taking one back writes the whole open sale: the others as sold.
+    // Taking one back writes nothing: the open sale is written when it closes.
     m_C->LetztenArtikelEntfernen();
     QCOMPARE(Protokoll(), QStringList{QStringLiteral("Zwischentotal: 1,2")});
     QVERIFY(m_C->VerkaufOffen);
-    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,4"));
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
     QVERIFY(!m_C->BoersenArtikel->Suchen(3)->Verkauft);
     QCOMPARE(m_C->BoersenArtikel->Suchen(3)->Status, int32_t{Unveraendert});
     QCOMPARE(m_C->BoersenArtikel->Anzahl(), 5);
 
     m_C->LetztenArtikelEntfernen();
     QCOMPARE(Protokoll(), QStringList{QStringLiteral("Zwischentotal: 1")});
-    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,4"));
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
 
-    // The last one: stored as unsold again, the sale closes empty.
+    // The last one: the sale ends empty, without a journal row.
     m_C->LetztenArtikelEntfernen();
     QCOMPARE(Protokoll(),
              (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Leeren")}));
@@ -1048,31 +1055,30 @@ void TestVeoController::verkaufNichtGespeichert()
     if (!Schuetzen(QStringLiteral("Artikel")))
         QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
 
-    // The sale closes; its marks stay pending.
+    // The sale stays open and nothing is written: no receipt for a sale that
+    // is not stored, and no quitting.
     m_C->VerkaufAbschliessen();
-    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Zustand: Bereit"),
-                                       QStringLiteral("Total: 1,2"), F(kArtikelNichtGespeichert)}));
-    QVERIFY(!m_C->VerkaufOffen);
+    QCOMPARE(Protokoll(), QStringList{F(kVerkaufNichtAbgeschlossen)});
+    QVERIFY(m_C->VerkaufOffen);
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
-    QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Status, int32_t{Geaendert});
-
-    // Quitting tries again and asks.
-    m_Meldungen->Antworten(Antwort::Nein);
+    QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Verkaeufe")),
+                           QStringLiteral("SELECT count(*) FROM Verkaeufe")),
+             QStringList{QStringLiteral("0")});
+    m_C->QuittungAusgeben();
     QVERIFY(!m_C->BeendenMoeglich());
-    QCOMPARE(Protokoll(), (QStringList{F(kArtikelNichtGespeichert), Q(kTrotzdemBeenden)}));
-    m_Meldungen->Antworten(Antwort::Ja);
-    QVERIFY(m_C->BeendenMoeglich());
-    QCOMPARE(Protokoll(), (QStringList{F(kArtikelNichtGespeichert), Q(kTrotzdemBeenden)}));
+    QCOMPARE(Protokoll(), (QStringList{F(kVerkaufOffen), F(kBeendenVerboten)}));
 
-    // The next save that succeeds writes them with the new sale.
+    // Closing again once the cause is gone writes it once, as one sale.
     Freigeben();
     Verkaufen(3);
     m_C->VerkaufAbschliessen();
     QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Code 0: 3"), QStringLiteral("Zustand: VerkaufLaeuft"),
-                          QStringLiteral("Zwischentotal: 3"), QStringLiteral("Zustand: Bereit"),
-                          QStringLiteral("Total: 3")}));
+             (QStringList{QStringLiteral("Code 0: 3"), QStringLiteral("Zwischentotal: 1,2,3"),
+                          QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1,2,3")}));
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,3,4"));
+    QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Verkaeufe")),
+                           QStringLiteral("SELECT Artikel FROM Verkaeufe")),
+             QStringList{QStringLiteral("1 2 3")});
     QVERIFY(m_C->BeendenMoeglich());
     QCOMPARE(Protokoll(), QStringList());
 }
@@ -1135,17 +1141,20 @@ void TestVeoController::startOhneZeile()
 void TestVeoController::startSchreibtAusstehendes()
 {
     Starten(true);
-    Verkaufen(1);
     Protokoll();
     if (!Schuetzen(QStringLiteral("Artikel")))
         QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
-    m_C->VerkaufAbschliessen();
+    TVeoArtikel* artikel = m_C->BoersenArtikel->Suchen(1);
+    artikel->Preis = 9.5;
+    artikel->Status = Geaendert;
+    QVERIFY(!m_C->BoersenArtikel->Speichern());
     m_Meldungen->Antworten(Antwort::Ja);
     m_Meldungen->Antworten(Antwort::Nein);
     m_C->BoerseBeenden();
     Protokoll();
 
-    // The sold mark of the ended bazaar is still pending: no start without it.
+    // The edit of an article of the ended bazaar is still pending: no start
+    // without it.
     m_C->BoerseStarten();
     QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), F(kArtikelNichtGespeichert)}));
     QVERIFY(!m_C->BoersenInfo->BoerseActive);
@@ -1154,7 +1163,9 @@ void TestVeoController::startSchreibtAusstehendes()
     m_C->BoerseStarten();
     QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
                                        QStringLiteral("Zustand: Bereit")}));
-    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,4"));
+    QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Artikel")),
+                           QStringLiteral("SELECT Preis FROM Artikel WHERE ArtikelNummer = 1")),
+             QStringList{QStringLiteral("9.5")});
 }
 
 // A vendor whose save failed is not dropped by the reload at the start.

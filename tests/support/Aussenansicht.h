@@ -46,7 +46,7 @@ public:
     static QStringList Tabellen()
     {
         return {QStringLiteral("Personen"), QStringLiteral("Anbieter"), QStringLiteral("Artikel"),
-                QStringLiteral("BoersenInfo")};
+                QStringLiteral("BoersenInfo"), QStringLiteral("Verkaeufe")};
     }
     bool Angehaengt(const QString& tabelle) const { return m_Angehaengt.contains(tabelle); }
 
