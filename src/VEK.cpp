@@ -137,10 +137,12 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     Anwendung::Einrichten(app);
 
-    // 2. The data module creates the data folder and any missing table. A
-    // second program on the same folder would overwrite this one's numbers.
-    auto datenModul =
-        std::make_unique<TVeObDatenModul>(Installation::aktuell().Datenordner(), true);
+    // 2. The data module creates the data folder and any missing table (on
+    // the server, when vek.conf names one). A second program on the same
+    // folder would overwrite this one's numbers.
+    const Installation& installation = Installation::aktuell();
+    auto datenModul = std::make_unique<TVeObDatenModul>(
+        installation.Datenordner(), true, installation.Server(), installation.Kasse());
     for (const TVeoFehler& fehler : datenModul->StartFehler())
         MeldungFehler(fehler);
     if (datenModul->Abgewiesen())

@@ -7,6 +7,8 @@
 // StartFehler() for the start-up to show, and start-up goes on; a table
 // that cannot be used makes the operations on it fail with an error.
 
+#include "platform/Installation.h"
+#include "platform/Serverspeicher.h"
 #include "platform/Tabellenspeicher.h"
 
 #include <QList>
@@ -22,7 +24,11 @@ public:
     // Runs DataModuleCreate for the given data folder. With allein set, the
     // folder is first taken for this program (Sperren); when another
     // program holds it, nothing else is done and Abgewiesen() is true.
-    explicit TVeObDatenModul(const QString& datenordner, bool allein = false);
+    // With a server set, the tables are on that server (kasse names this
+    // program there) and the data folder keeps only what belongs to this
+    // computer.
+    explicit TVeObDatenModul(const QString& datenordner, bool allein = false,
+                             const ServerDaten& server = {}, const QString& kasse = {});
     ~TVeObDatenModul();
     TVeObDatenModul(const TVeObDatenModul&) = delete;
     TVeObDatenModul& operator=(const TVeObDatenModul&) = delete;
@@ -34,7 +40,14 @@ public:
     bool ArtikelTabelleAnlegen();
     bool BoersenInfoTabelleAnlegen();
 
-    Tabellenspeicher& Speicher() { return m_Speicher; }
+    // The store of the tables: the server's when one is set, else the files'.
+    Datenspeicher& Speicher();
+    // The files of the data folder (also set up when a server is used).
+    Tabellenspeicher& Dateien() { return m_Speicher; }
+    // The server store, or nullptr for a single till.
+    Serverspeicher* Server() { return m_Server.get(); }
+    // The statements that create the tables on a server where they are missing.
+    static QStringList ServerSchema();
     QString Ordner() const { return m_Ordner; }
     // False when the data folder did not exist and could not be created.
     bool OrdnerVorhanden() const { return m_OrdnerVorhanden; }
@@ -68,6 +81,9 @@ private:
     bool m_Abgewiesen = false;
     QList<TVeoFehler> m_StartFehler;
     Tabellenspeicher m_Speicher;
+    ServerDaten m_ServerDaten;
+    QString m_Kasse;
+    std::unique_ptr<Serverspeicher> m_Server;
     std::unique_ptr<QLockFile> m_Sperre;
 };
 

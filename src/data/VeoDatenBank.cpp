@@ -43,7 +43,7 @@ TDateTime datumWert(const QVariant& v)
     return d.isValid() ? TVeoFormat::AlsDatum(d) : v.toDouble();
 }
 
-Tabellenspeicher* speicher(TVeoFehler* fehler)
+Datenspeicher* speicher(TVeoFehler* fehler)
 {
     if (VeObDatenModul)
         return &VeObDatenModul->Speicher();
@@ -56,7 +56,7 @@ Tabellenspeicher* speicher(TVeoFehler* fehler)
 class Anweisung
 {
 public:
-    Anweisung(Tabellenspeicher& s, const QString& tabelle, const QString& sql)
+    Anweisung(Datenspeicher& s, const QString& tabelle, const QString& sql)
         : m_Speicher(s), m_Tabelle(tabelle), m_Abfrage(s.Verbindung())
     {
         m_Abfrage.prepare(sql);
@@ -73,6 +73,15 @@ public:
         return m_Speicher.AusfuehrenEineZeile(m_Abfrage, m_Tabelle, datensatz);
     }
     QSqlQuery& abfrage() { return m_Abfrage; }
+    // The number an INSERT ... RETURNING gave back.
+    // The statement is finished at once: a write statement left open would
+    // keep SQLite from committing.
+    int32_t zurueck()
+    {
+        const int32_t nummer = m_Abfrage.next() ? m_Abfrage.value(0).toInt() : 0;
+        m_Abfrage.finish();
+        return nummer;
+    }
 
 private:
     void binden(const QVariantList& werte)
@@ -81,7 +90,7 @@ private:
             m_Abfrage.bindValue(i, werte[i]);
     }
 
-    Tabellenspeicher& m_Speicher;
+    Datenspeicher& m_Speicher;
     QString m_Tabelle;
     QSqlQuery m_Abfrage;
 };
@@ -125,7 +134,7 @@ const TVeoPersonen* doppelteInitialen(const TVeoPersonenListe& liste,
 bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
 {
     liste.Leeren();
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     return s && s->Lesen(
                     kPersonen,
                     QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
@@ -160,17 +169,35 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                                                   "Anbieter. Es wurde nichts gespeichert.")
                                        .arg(doppelt->Initialen),
                                    QString()});
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     if (!s)
         return false;
 
+    QHash<TVeoPersonen*, int32_t> vergeben; // numbers the server gave
     const bool ok = s->Schreiben(
         {kPersonen},
         [&] {
-            Anweisung einfuegen(*s, kPersonen,
-                                QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, "
-                                               "Name, Ort, Plz, Strasse, Vorname) "
-                                               "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            // On a server another desk may have taken the number meanwhile:
+            // the server gives the next free one, no less than the one shown.
+            const bool server = s->Typ() == Datenspeicher::Art::Server;
+            if (server) {
+                Anweisung sperren(*s, kPersonen,
+                                  QStringLiteral("LOCK TABLE Personen IN SHARE ROW EXCLUSIVE "
+                                                 "MODE"));
+                if (!sperren({}))
+                    return false;
+            }
+            Anweisung einfuegen(
+                *s, kPersonen,
+                server ? QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name, "
+                                        "Ort, Plz, Strasse, Vorname) VALUES (GREATEST(?, "
+                                        "(SELECT COALESCE(max(PersonenNummer), 0) + 1 FROM "
+                                        "Personen), (SELECT COALESCE(max(PersonenNummer), 0) + 1 "
+                                        "FROM Anbieter)), ?, ?, ?, ?, ?, ?) "
+                                        "RETURNING PersonenNummer")
+                       : QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, "
+                                        "Name, Ort, Plz, Strasse, Vorname) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?)"));
             Anweisung aendern(*s, kPersonen,
                               QStringLiteral("UPDATE Personen SET PersonenNummer = ?, "
                                              "Initialen = ?, Name = ?, Ort = ?, Plz = ?, "
@@ -186,9 +213,11 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                                            text25(p->Strasse),
                                            text25(p->Vorname)};
                 bool schritt = true;
-                if (p->Status == Neu || p->Status == Kopie)
+                if (p->Status == Neu || p->Status == Kopie) {
                     schritt = einfuegen(spalten);
-                else if (p->Status == Geaendert)
+                    if (schritt && server)
+                        vergeben[p] = einfuegen.zurueck();
+                } else if (p->Status == Geaendert)
                     schritt = aendern.eineZeile(spalten + QVariantList{int32_t{p->PersonenNummer}},
                                                 personText(*p));
                 else if (p->Status == Geloescht)
@@ -208,6 +237,8 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
             // have none from now on, as after a restart.
             p->ArtikelAbgeben();
         } else {
+            if (vergeben.contains(p))
+                p->PersonenNummer = vergeben.value(p);
             p->Status = Unveraendert;
         }
     }
@@ -218,7 +249,7 @@ bool TVeoDatenbank::ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNumme
                                  TVeoFehler* fehler)
 {
     liste.Leeren();
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     const bool ok = s && s->Lesen(
                              kArtikel,
                              QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
@@ -251,7 +282,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
     }
     if (offen.empty())
         return true;
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     if (!s)
         return false;
 
@@ -263,7 +294,8 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
         [&] {
             Anweisung einfuegen(*s, kArtikel,
                                 QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, "
-                                               "Preis, Verkauft) VALUES (?, ?, ?, ?)"));
+                                               "Preis, Verkauft) VALUES (?, ?, ?, ?) "
+                                               "RETURNING ArtikelNummer"));
             // The sold flag is written by the close of a sale only.
             Anweisung aendern(*s, kArtikel,
                               QStringLiteral("UPDATE Artikel SET Beschreibung = ?, "
@@ -285,7 +317,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                 if (a->Status == Neu || a->Status == Kopie) {
                     if (!einfuegen(spalten))
                         return false;
-                    neueNummern[i] = einfuegen.abfrage().lastInsertId().toInt();
+                    neueNummern[i] = einfuegen.zurueck();
                     // An article without vendor gets no link row.
                     if (a->Anbieter &&
                         !verknuepfen({neueNummern[i], int32_t{a->Anbieter->PersonenNummer}}))
@@ -323,7 +355,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
 bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
                                      TVeoFehler* fehler)
 {
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     if (!s)
         return false;
     return s->Lesen(
@@ -345,7 +377,7 @@ bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelBestand& artikel, TVeoPersonenLi
 bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler)
 {
     bool gefunden = false;
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     const bool ok =
         s && s->Lesen(
                  kBoersenInfo,
@@ -384,7 +416,7 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
         info.Status = Unveraendert;
         return true;
     }
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     if (!s)
         return false;
     int32_t neueNummer = 0;
@@ -402,10 +434,11 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
                                     QStringLiteral("INSERT INTO BoersenInfo (AbgabeBetrag, "
                                                    "AbgabeProzent, Titel, BoersenDatum, "
                                                    "BoersenAbschlussDatum, BoerseActive) "
-                                                   "VALUES (?, ?, ?, ?, ?, ?)"));
+                                                   "VALUES (?, ?, ?, ?, ?, ?) "
+                                                   "RETURNING BoersenNummer"));
                 if (!einfuegen(spalten))
                     return false;
-                neueNummer = einfuegen.abfrage().lastInsertId().toInt();
+                neueNummer = einfuegen.zurueck();
                 return true;
             }
             Anweisung aendern(*s, kBoersenInfo,
@@ -429,7 +462,7 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
 int32_t TVeoDatenbank::HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler)
 {
     int32_t hoechste = 0;
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     if (s)
         s->Lesen(
             kAnbieter, QStringLiteral("SELECT max(PersonenNummer) FROM Anbieter"), {},
@@ -458,7 +491,7 @@ QString artikelNummern(const std::vector<TVeoArtikel*>& artikel)
 
 // Why an article could not be sold: the till whose journal holds it, or
 // that it is gone.
-QString nichtVerkaeuflich(Tabellenspeicher& s, const TVeoArtikel& a)
+QString nichtVerkaeuflich(Datenspeicher& s, const TVeoArtikel& a)
 {
     const QString nummer = TVeoFormat().BarcodeText(a.ArtikelNummer).mid(1).chopped(1);
     bool gibtEs = false;
@@ -489,7 +522,7 @@ QString nichtVerkaeuflich(Tabellenspeicher& s, const TVeoArtikel& a)
 bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler,
                                      TVeoArtikel** verkauft)
 {
-    Tabellenspeicher* s = speicher(fehler);
+    Datenspeicher* s = speicher(fehler);
     if (!s)
         return false;
     const QString vorgang = QStringLiteral("Der Verkauf konnte nicht abgeschlossen werden.");

@@ -16,6 +16,7 @@
 // connected anew by the next operation that needs it, so a retry works once
 // the cause is gone.
 
+#include "Datenspeicher.h"
 #include "Fehler.h"
 
 #include <QHash>
@@ -37,7 +38,7 @@ struct TabellenDatei
     QString ErstellenSql; // CREATE TABLE statement of the table
 };
 
-class Tabellenspeicher
+class Tabellenspeicher : public Datenspeicher
 {
 public:
     // What a file on disk holds. Unzugaenglich: it cannot be read now (held
@@ -53,7 +54,7 @@ public:
     };
 
     Tabellenspeicher();
-    ~Tabellenspeicher();
+    ~Tabellenspeicher() override;
     Tabellenspeicher(const Tabellenspeicher&) = delete;
     Tabellenspeicher& operator=(const Tabellenspeicher&) = delete;
 
@@ -70,27 +71,18 @@ public:
     void Schliessen();
 
     bool Verfuegbar(const QString& tabelle) const;
-    QString Datei(const QString& tabelle) const;
-    QSqlDatabase Verbindung() const;
 
-    // Runs a read; proZeile is called for every row. vorgang is the first
-    // sentence of the error message ("Die Artikel konnten nicht geladen werden.").
+    Art Typ() const override { return Art::Dateien; }
+    QString Datei(const QString& tabelle) const override;
+    QSqlDatabase Verbindung() const override;
     bool Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
                const std::function<void(const QSqlQuery&)>& proZeile, const QString& vorgang,
-               TVeoFehler* fehler = nullptr);
-
-    // Runs arbeit in one write transaction over the given tables. arbeit
-    // executes its statements with Ausfuehren and returns false on failure;
-    // the transaction then rolls back. Returns true only after COMMIT.
+               TVeoFehler* fehler = nullptr) override;
     bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
-                   const QString& vorgang, TVeoFehler* fehler = nullptr);
-    // Executes one statement inside Schreiben; on failure notes the error
-    // against the table so that Schreiben can report it.
-    bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle);
-    // Like Ausfuehren for an UPDATE or DELETE of one record: changing no row
-    // is a failure too (the row the record stands for is gone), reported
-    // with datensatz naming the record ("Artikel 000012 „Jacke“").
-    bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle, const QString& datensatz);
+                   const QString& vorgang, TVeoFehler* fehler = nullptr) override;
+    bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) override;
+    bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
+                             const QString& datensatz) override;
 
     // Failure code of a change that found no row (outside SQLite's codes).
     static constexpr int kZeileFehlt = 0x10000;

@@ -309,7 +309,7 @@ void TestVeoDatenBank::nurFuerDenBesitzer()
     {
         TVeObDatenModul modul(ordner);
         QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(3));
-        Tabellenspeicher& speicher = modul.Speicher();
+        Tabellenspeicher& speicher = modul.Dateien();
         QVERIFY(speicher.Schreiben(
             {QStringLiteral("Personen")},
             [&] {

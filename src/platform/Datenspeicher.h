@@ -1,0 +1,60 @@
+#pragma once
+// Where the tables live, as the database access sees it: one interface with
+// two engines. Tabellenspeicher keeps each table in a SQLite file of the data
+// folder (a single till); Serverspeicher keeps them on a PostgreSQL server
+// that several tills share. Nothing above the database access knows which
+// one runs; the SQL it sends is the same on both except where Art() says.
+//
+// Failure reporting: operations show nothing. They return false and fill
+// the TVeoFehler they are given with one German message that names the file
+// or the server and says what to do; the caller shows it. A failed write is
+// rolled back completely.
+
+#include "Fehler.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QSqlQuery;
+
+class Datenspeicher
+{
+public:
+    enum class Art
+    {
+        Dateien, // SQLite files of the data folder, one program at a time
+        Server   // a PostgreSQL server, several tills at once
+    };
+
+    virtual ~Datenspeicher() = default;
+
+    virtual Art Typ() const = 0;
+    // How the user knows where a table is: its file, or the server.
+    virtual QString Datei(const QString& tabelle) const = 0;
+    virtual QSqlDatabase Verbindung() const = 0;
+
+    // Runs a read; proZeile is called for every row. vorgang is the first
+    // sentence of the error message ("Die Artikel konnten nicht geladen werden.").
+    virtual bool Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
+                       const std::function<void(const QSqlQuery&)>& proZeile,
+                       const QString& vorgang, TVeoFehler* fehler = nullptr) = 0;
+
+    // Runs arbeit in one write transaction over the given tables. arbeit
+    // executes its statements with Ausfuehren and returns false on failure;
+    // the transaction then rolls back. Returns true only after COMMIT.
+    virtual bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
+                           const QString& vorgang, TVeoFehler* fehler = nullptr) = 0;
+    // Executes one statement inside Schreiben; on failure notes the error
+    // against the table so that Schreiben can report it.
+    virtual bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) = 0;
+    // Like Ausfuehren for an UPDATE or DELETE of one record: changing no row
+    // is a failure too (the row the record stands for is gone or was changed
+    // elsewhere), reported with datensatz naming the record
+    // ("Artikel 000012 (Jacke)").
+    virtual bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
+                                     const QString& datensatz) = 0;
+};

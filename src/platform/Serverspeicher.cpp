@@ -1,0 +1,274 @@
+#include "Serverspeicher.h"
+
+#include <QAtomicInteger>
+#include <QSqlQuery>
+
+namespace {
+
+QAtomicInteger<quint64> g_Nummer;
+
+// A value inside a libpq connect string: quoted, with quote and backslash
+// escaped. QPSQL turns ';' into blanks, so the name keeps none.
+QString verbindungsWert(QString wert)
+{
+    wert.replace(QLatin1Char(';'), QLatin1Char(','));
+    wert.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    wert.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + wert + QLatin1Char('\'');
+}
+
+// The link itself failed (not the statement): the server ended the
+// session, the network broke, or libpq gave up waiting.
+bool verbindungWeg(const QSqlDatabase& db, const QSqlError& fehler)
+{
+    const QString code = fehler.nativeErrorCode();
+    return !db.isOpen() || code.startsWith(QLatin1String("08")) ||
+           code.startsWith(QLatin1String("57P")) ||
+           (fehler.type() != QSqlError::NoError && code.isEmpty());
+}
+
+} // namespace
+
+Serverspeicher::Serverspeicher(const ServerDaten& server, const QString& kasse)
+    : m_Server(server), m_Kasse(kasse),
+      m_Verbindung(QStringLiteral("vek-server-%1").arg(g_Nummer.fetchAndAddRelaxed(1)))
+{
+}
+
+Serverspeicher::~Serverspeicher()
+{
+    Schliessen();
+}
+
+QString Serverspeicher::Verbindungsoptionen(const QString& kasse)
+{
+    return QStringLiteral("connect_timeout=3;keepalives=1;keepalives_idle=5;"
+                          "keepalives_interval=2;keepalives_count=3;tcp_user_timeout=3000;"
+                          "options='-c lock_timeout=3s -c idle_in_transaction_session_timeout=30s';"
+                          "application_name=") +
+           verbindungsWert(QStringLiteral("VEK ") + kasse);
+}
+
+bool Serverspeicher::verbinden(QString* text)
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_Verbindung)
+                          ? QSqlDatabase::database(m_Verbindung, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_Verbindung);
+    if (!db.isValid()) {
+        *text = QStringLiteral("Der PostgreSQL-Treiber von Qt fehlt (Paket libqt6sql6-psql).");
+        return false;
+    }
+    db.close();
+    db.setHostName(m_Server.Host);
+    if (!m_Server.Port.isEmpty())
+        db.setPort(m_Server.Port.toInt());
+    db.setDatabaseName(m_Server.Datenbank);
+    db.setUserName(m_Server.Benutzer);
+    db.setConnectOptions(Verbindungsoptionen(m_Kasse));
+    if (db.open())
+        return true;
+    *text = db.lastError().databaseText().trimmed();
+    if (text->isEmpty())
+        *text = db.lastError().driverText();
+    return false;
+}
+
+bool Serverspeicher::Oeffnen(const QStringList& schema, TVeoFehler* fehler)
+{
+    const QString vorgang = QStringLiteral("Die Verbindung zum Server konnte nicht hergestellt "
+                                           "werden.");
+    QString text;
+    if (!verbinden(&text))
+        return Fehlschlag(fehler, {Ort(), vorgang,
+                                   QStringLiteral("Der %1 antwortet nicht: %2 Bitte prüfen Sie "
+                                                  "das Netzwerk, ob der Server läuft, und die "
+                                                  "Angaben unter [Server] in vek.conf.")
+                                       .arg(Ort(), text),
+                                   QString()});
+    return Schreiben(
+        {},
+        [&] {
+            QSqlQuery q(Verbindung());
+            // Two tills starting at once: the second waits for the first.
+            q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(5310001)"));
+            if (!Ausfuehren(q, QString()))
+                return false;
+            for (const QString& anweisung : schema) {
+                q.prepare(anweisung);
+                if (!Ausfuehren(q, QString()))
+                    return false;
+            }
+            return true;
+        },
+        QStringLiteral("Die Tabellen auf dem Server konnten nicht angelegt werden."), fehler);
+}
+
+void Serverspeicher::Schliessen()
+{
+    if (!QSqlDatabase::contains(m_Verbindung))
+        return;
+    QSqlDatabase::database(m_Verbindung, false).close();
+    QSqlDatabase::removeDatabase(m_Verbindung);
+}
+
+bool Serverspeicher::Verbunden() const
+{
+    return QSqlDatabase::contains(m_Verbindung) && Verbindung().isOpen();
+}
+
+QString Serverspeicher::Ort() const
+{
+    const QString host =
+        m_Server.Port.isEmpty() ? m_Server.Host : m_Server.Host + QLatin1Char(':') + m_Server.Port;
+    return QStringLiteral("Server „%1“, Datenbank „%2“").arg(host, m_Server.Datenbank);
+}
+
+QString Serverspeicher::Datei(const QString&) const
+{
+    return Ort();
+}
+
+QSqlDatabase Serverspeicher::Verbindung() const
+{
+    return QSqlDatabase::database(m_Verbindung, false);
+}
+
+// Connects anew when the link was lost; the first statement after a loss
+// the driver has not noticed yet fails and is repeated by the caller.
+bool Serverspeicher::bereit(const QString& vorgang, bool schreibend, TVeoFehler* fehler)
+{
+    if (Verbunden())
+        return true;
+    QString text;
+    if (verbinden(&text))
+        return true;
+    return Fehlschlag(
+        fehler,
+        fehlerBilden(vorgang, QSqlError(text, text, QSqlError::ConnectionError), schreibend));
+}
+
+bool Serverspeicher::lesenEinmal(const QString& sql, const QVariantList& werte,
+                                 const std::function<void(const QSqlQuery&)>& proZeile,
+                                 QSqlError* fehler)
+{
+    QSqlQuery q(Verbindung());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    for (const QVariant& w : werte)
+        q.addBindValue(w);
+    ok = ok && q.exec();
+    if (!ok) {
+        *fehler = q.lastError();
+        return false;
+    }
+    while (q.next())
+        proZeile(q);
+    *fehler = q.lastError();
+    return fehler->type() == QSqlError::NoError;
+}
+
+bool Serverspeicher::Lesen(const QString&, const QString& sql, const QVariantList& werte,
+                           const std::function<void(const QSqlQuery&)>& proZeile,
+                           const QString& vorgang, TVeoFehler* fehler)
+{
+    if (!bereit(vorgang, false, fehler))
+        return false;
+    QSqlError f;
+    if (lesenEinmal(sql, werte, proZeile, &f))
+        return true;
+    // A connection the server ended while this program was idle fails its
+    // next statement only: once more on a new connection.
+    if (verbindungWeg(Verbindung(), f)) {
+        QString text;
+        if (verbinden(&text) && lesenEinmal(sql, werte, proZeile, &f))
+            return true;
+    }
+    return Fehlschlag(fehler, fehlerBilden(vorgang, f, false));
+}
+
+bool Serverspeicher::Schreiben(const QStringList&, const std::function<bool()>& arbeit,
+                               const QString& vorgang, TVeoFehler* fehler)
+{
+    if (!bereit(vorgang, true, fehler))
+        return false;
+    QSqlDatabase db = Verbindung();
+    if (!db.transaction()) {
+        QString text;
+        if (!verbindungWeg(db, db.lastError()) || !verbinden(&text) ||
+            !(db = Verbindung()).transaction())
+            return Fehlschlag(fehler, fehlerBilden(vorgang, db.lastError(), true));
+    }
+    m_Fehler = QSqlError();
+    m_FehltDatensatz.clear();
+    if (!arbeit()) {
+        const QSqlError f = m_Fehler;
+        if (db.isOpen())
+            db.rollback();
+        if (!m_FehltDatensatz.isEmpty())
+            return Fehlschlag(
+                fehler,
+                {Ort(), vorgang,
+                 QStringLiteral("Der Datensatz „%1“ wurde inzwischen an einem anderen Platz "
+                                "geändert oder gelöscht.")
+                     .arg(m_FehltDatensatz),
+                 QStringLiteral("Es wurde nichts gespeichert. Bitte schliessen Sie die Übersicht "
+                                "und öffnen Sie sie erneut, um den aktuellen Stand zu sehen.")});
+        return Fehlschlag(fehler, fehlerBilden(vorgang, f, true));
+    }
+    if (db.commit())
+        return true;
+    const QSqlError f = db.lastError();
+    if (db.isOpen())
+        db.rollback();
+    return Fehlschlag(fehler, fehlerBilden(vorgang, f, true, true));
+}
+
+bool Serverspeicher::Ausfuehren(QSqlQuery& abfrage, const QString&)
+{
+    if (abfrage.exec())
+        return true;
+    m_Fehler = abfrage.lastError();
+    if (m_Fehler.type() == QSqlError::NoError) // the driver found the connection closed
+        m_Fehler = QSqlError(QString(), QStringLiteral("Die Verbindung ist geschlossen."),
+                             QSqlError::ConnectionError);
+    return false;
+}
+
+bool Serverspeicher::AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
+                                         const QString& datensatz)
+{
+    if (!Ausfuehren(abfrage, tabelle))
+        return false;
+    if (abfrage.numRowsAffected() > 0)
+        return true;
+    m_FehltDatensatz = datensatz;
+    return false;
+}
+
+TVeoFehler Serverspeicher::fehlerBilden(const QString& vorgang, const QSqlError& fehler,
+                                        bool schreibend, bool commit) const
+{
+    const QString code = fehler.nativeErrorCode();
+    QString text = fehler.databaseText().trimmed();
+    if (text.isEmpty())
+        text = fehler.driverText().trimmed();
+    TVeoFehler f{Ort(), vorgang, QString(), QString()};
+    if (verbindungWeg(Verbindung(), fehler) || fehler.type() == QSqlError::ConnectionError)
+        f.Ursache = QStringLiteral("Die Verbindung zum %1 ist unterbrochen (%2). Bitte prüfen Sie "
+                                   "das Netzwerk und ob der Server läuft; VEK verbindet sich beim "
+                                   "nächsten Versuch von selbst neu.")
+                        .arg(Ort(), text);
+    else if (code == QLatin1String("55P03") || code == QLatin1String("40P01"))
+        f.Ursache = QStringLiteral("Die Daten werden gerade an einer anderen Kasse geändert. Bitte "
+                                   "versuchen Sie es gleich noch einmal.");
+    else
+        f.Ursache = QStringLiteral("Der %1 hat die Änderung abgelehnt: %2").arg(Ort(), text);
+    if (commit)
+        f.Folge = QStringLiteral("Die Antwort des Servers auf das Speichern ging verloren; ob es "
+                                 "gespeichert wurde, zeigt der nächste Versuch. Die Änderungen "
+                                 "bleiben im Programm erhalten.");
+    else if (schreibend)
+        f.Folge = QStringLiteral("Es wurde nichts gespeichert. Die Änderungen bleiben im Programm "
+                                 "erhalten und werden beim nächsten Speichern erneut geschrieben.");
+    return f;
+}

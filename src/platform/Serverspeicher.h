@@ -1,0 +1,75 @@
+#pragma once
+// The tables on a PostgreSQL server that several tills share (Qt's QPSQL
+// driver). One connection for this program, used from the thread that
+// opened it.
+//
+// The link is bounded so that a dead network is noticed within seconds
+// instead of blocking for minutes: connect and TCP timeouts, keepalives, a
+// lock timeout, and the server frees the row locks of a till that died in
+// the middle of a transaction (idle_in_transaction_session_timeout).
+//
+// A lost connection is taken up again by the next operation: a read is
+// repeated once on the new connection, a write whose BEGIN found the
+// connection gone starts again. A write that broke off later fails; the
+// server has rolled it back, except when only the answer to its COMMIT was
+// lost. Only the caller can tell that case (the sale close looks its sale
+// id up), so the message says so.
+//
+// The password is never part of the settings: libpq takes it from its
+// password file (~/.pgpass or PGPASSFILE) or the server authenticates
+// otherwise.
+
+#include "Datenspeicher.h"
+#include "Installation.h"
+
+#include <QSqlError>
+
+class Serverspeicher : public Datenspeicher
+{
+public:
+    // kasse names this program on the server (application_name).
+    Serverspeicher(const ServerDaten& server, const QString& kasse);
+    ~Serverspeicher() override;
+    Serverspeicher(const Serverspeicher&) = delete;
+    Serverspeicher& operator=(const Serverspeicher&) = delete;
+
+    // Connects and runs the schema statements (each creates what is
+    // missing) in one transaction that only one till at a time runs.
+    bool Oeffnen(const QStringList& schema, TVeoFehler* fehler = nullptr);
+    void Schliessen();
+    // The state after the last statement: false once the link broke.
+    bool Verbunden() const;
+    // "Server „host:5432“, Datenbank „vek“": where the tables are.
+    QString Ort() const;
+
+    Art Typ() const override { return Art::Server; }
+    QString Datei(const QString& tabelle) const override;
+    QSqlDatabase Verbindung() const override;
+    bool Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
+               const std::function<void(const QSqlQuery&)>& proZeile, const QString& vorgang,
+               TVeoFehler* fehler = nullptr) override;
+    bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
+                   const QString& vorgang, TVeoFehler* fehler = nullptr) override;
+    bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) override;
+    bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
+                             const QString& datensatz) override;
+
+    // The libpq connect options VEK uses (timeouts, keepalives, server
+    // settings, application_name from kasse).
+    static QString Verbindungsoptionen(const QString& kasse);
+
+private:
+    bool verbinden(QString* text);
+    bool bereit(const QString& vorgang, bool schreibend, TVeoFehler* fehler);
+    bool lesenEinmal(const QString& sql, const QVariantList& werte,
+                     const std::function<void(const QSqlQuery&)>& proZeile, QSqlError* fehler);
+    TVeoFehler fehlerBilden(const QString& vorgang, const QSqlError& fehler, bool schreibend,
+                            bool commit = false) const;
+
+    ServerDaten m_Server;
+    QString m_Kasse;
+    QString m_Verbindung;
+    // Noted by Ausfuehren during Schreiben.
+    QSqlError m_Fehler;
+    QString m_FehltDatensatz;
+};
