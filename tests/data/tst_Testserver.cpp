@@ -54,7 +54,7 @@ void TestTestserver::eigeneDatenbank()
     QVERIFY2(a, qPrintable(m_Server.Fehler()));
     auto b = m_Server.neueDatenbank();
     QVERIFY2(b, qPrintable(m_Server.Fehler()));
-    QVERIFY(a->Name() != b->Name());
+    QVERIFY(a->Datenbank() != b->Datenbank());
 
     QSqlDatabase dbA = a->oeffnen(QStringLiteral("a"));
     QVERIFY2(dbA.isOpen(), qPrintable(dbA.lastError().text()));
@@ -70,7 +70,7 @@ void TestTestserver::eigeneDatenbank()
                                          "'artikel'")),
              QStringLiteral("0"));
 
-    const QString name = a->Name();
+    const QString name = a->Datenbank();
     abfrage = QSqlQuery();
     dbA = QSqlDatabase();
     a.reset();

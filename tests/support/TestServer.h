@@ -6,8 +6,7 @@
 //   TestServer server;
 //   auto db = server.neueDatenbank();
 //   QVERIFY2(db, qPrintable(server.Fehler()));
-//   QSqlDatabase kasse = db->oeffnen(QStringLiteral("kasse1"),
-//   QStringLiteral("application_name=kasse1"));
+//   QSqlDatabase kasse = db->oeffnen("kasse1", "application_name=kasse1");
 //
 // Every failure (VEK_TESTSERVER not set, the server not answering) comes back
 // as false or nullptr with a German cause in Fehler(): the caller fails the
@@ -38,9 +37,10 @@ public:
     TestDatenbank(const TestDatenbank&) = delete;
     TestDatenbank& operator=(const TestDatenbank&) = delete;
 
+    // Host, Port, Datenbank and Benutzer as in the [Server] section of vek.conf.
     QString Host() const { return m_Zugang.Host; }
     int Port() const { return m_Zugang.Port; }
-    QString Name() const { return m_Name; }
+    QString Datenbank() const { return m_Name; }
     QString Benutzer() const { return m_Zugang.Benutzer; }
 
     // Opens a QPSQL connection to this database under the connection name
