@@ -26,7 +26,7 @@ fehler() {
 AKTION=$1
 ORDNER=$(realpath -m "$2")
 
-PGBIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+PGBIN=$(printf '%s\n' /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
 if [ -z "$PGBIN" ] || [ ! -x "$PGBIN/pg_ctl" ]; then
     fehler "PostgreSQL ist nicht installiert (Paket postgresql fehlt)."
 fi
@@ -67,8 +67,9 @@ port_belegt() {
 }
 
 ordner_anlegen() {
-    mkdir -p "$ORDNER" 2>/dev/null && chmod 700 "$ORDNER" ||
+    if ! mkdir -p "$ORDNER" 2>/dev/null || ! chmod 700 "$ORDNER"; then
         fehler "Der Ordner $ORDNER für den Testdatenbankserver lässt sich nicht anlegen."
+    fi
     local s=$ORDNER
     if [ ${#s} -gt 80 ] ||
         { [ "$BENUTZER" = postgres ] && ! (chown postgres: "$s" && runuser -u postgres -- test -w "$s"); }; then
