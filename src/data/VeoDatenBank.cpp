@@ -129,6 +129,35 @@ const TVeoPersonen* doppelteInitialen(const TVeoPersonenListe& liste,
     return nullptr;
 }
 
+// The vendor of an article registered elsewhere: from the list, or read
+// from the server and added to it; nullptr when it has none.
+TVeoPersonen* personSuchen(Datenspeicher& s, TVeoPersonenListe& personen, int32_t nummer)
+{
+    if (nummer == 0)
+        return nullptr;
+    if (TVeoPersonen* p = personen.Suchen(nummer))
+        return p;
+    TVeoPersonen* neu = nullptr;
+    s.Lesen(
+        kPersonen,
+        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname "
+                       "FROM Personen WHERE PersonenNummer = ?"),
+        {nummer},
+        [&](const QSqlQuery& q) {
+            neu = personen.NeuePerson();
+            neu->PersonenNummer = q.value(0).toInt();
+            neu->Initialen = q.value(1).toString();
+            neu->Name = q.value(2).toString();
+            neu->Ort = q.value(3).toString();
+            neu->Plz = q.value(4).toString();
+            neu->Strasse = q.value(5).toString();
+            neu->Vorname = q.value(6).toString();
+            neu->Status = Unveraendert;
+        },
+        QString());
+    return neu;
+}
+
 } // namespace
 
 bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
@@ -181,9 +210,9 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
             // the server gives the next free one, no less than the one shown.
             const bool server = s->Typ() == Datenspeicher::Art::Server;
             if (server) {
+                // One desk at a time numbers its new vendors (until COMMIT).
                 Anweisung sperren(*s, kPersonen,
-                                  QStringLiteral("LOCK TABLE Personen IN SHARE ROW EXCLUSIVE "
-                                                 "MODE"));
+                                  QStringLiteral("SELECT pg_advisory_xact_lock(5310002)"));
                 if (!sperren({}))
                     return false;
             }
@@ -469,6 +498,70 @@ int32_t TVeoDatenbank::HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler)
             [&](const QSqlQuery& q) { hoechste = q.value(0).toInt(); },
             QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
     return hoechste;
+}
+
+bool TVeoDatenbank::Geteilt()
+{
+    return VeObDatenModul && VeObDatenModul->Speicher().Typ() == Datenspeicher::Art::Server;
+}
+
+bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
+                                       int32_t artikelNummer, int32_t boersenNummer,
+                                       TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    bool gefunden = false;
+    double preis = 0.0;
+    bool verkauft = false;
+    QString beschreibung;
+    int32_t personenNummer = 0;
+    const bool ok = s->Lesen(
+        kArtikel,
+        QStringLiteral("SELECT a.Preis, a.Verkauft, a.Beschreibung, v.PersonenNummer "
+                       "FROM Artikel a LEFT JOIN Anbieter v ON v.ArtikelNummer = a.ArtikelNummer "
+                       "WHERE a.ArtikelNummer = ? AND a.BoersenNummer = ? "
+                       "ORDER BY v.rowid LIMIT 1"),
+        {artikelNummer, boersenNummer},
+        [&](const QSqlQuery& q) {
+            gefunden = true;
+            preis = q.value(0).toDouble();
+            verkauft = q.value(1).toInt() != 0;
+            beschreibung = q.value(2).toString();
+            personenNummer = q.value(3).toInt();
+        },
+        QStringLiteral("Der Artikel konnte nicht nachgesehen werden."), fehler);
+    if (!ok)
+        return false;
+    TVeoArtikel* a = artikel.Suchen(artikelNummer);
+    if (!gefunden) {
+        if (a && a->Status == Unveraendert) { // deleted elsewhere
+            a->Status = Geloescht;
+            a->ZeilenEntfernt = true;
+        }
+        return true;
+    }
+    if (!a) {
+        a = artikel.NeuerArtikel();
+        a->ArtikelNummer = artikelNummer;
+        a->BoersenNummer = boersenNummer;
+        a->Status = Unveraendert;
+        a->Anbieter = personSuchen(*s, personen, personenNummer);
+        if (a->Anbieter)
+            a->Anbieter->ArtikelListe.Hinzufuegen(a);
+    }
+    if (a->Status == Unveraendert) { // a pending edit of this place stays
+        a->Preis = preis;
+        a->Beschreibung = beschreibung;
+    }
+    // Sold elsewhere: so it is here too. The open sale of this till keeps
+    // its own mark (the server has none for it yet).
+    if (verkauft)
+        a->Verkauft = true;
+    return true;
 }
 
 double TVeoVerkaufsbeleg::Summe() const

@@ -52,6 +52,15 @@ public:
     // (0 when there is none or the table cannot be read). A deleted vendor's
     // link rows stay, so a new vendor must not get such a number again.
     int32_t HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler = nullptr);
+    // True when the tables are on a server that other places change too.
+    static bool Geteilt();
+    // Brings one article up to date from a shared server before it is sold:
+    // registered at another desk (added, with its vendor), sold at another
+    // till, deleted (its price and sold flag as the server has them). A
+    // single till's own tables change nowhere else: then nothing is read.
+    bool ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
+                            int32_t artikelNummer, int32_t boersenNummer,
+                            TVeoFehler* fehler = nullptr);
     // Closes a sale in one transaction: its journal row and, per article,
     // the sold flag set only where it is still clear. When an article was
     // sold in the meantime (at another till), nothing is written, *verkauft

@@ -88,16 +88,15 @@ bool Serverspeicher::Oeffnen(const QStringList& schema, TVeoFehler* fehler)
     return Schreiben(
         {},
         [&] {
-            QSqlQuery q(Verbindung());
             // Two tills starting at once: the second waits for the first.
-            q.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(5310001)"));
-            if (!Ausfuehren(q, QString()))
-                return false;
-            for (const QString& anweisung : schema) {
-                q.prepare(anweisung);
-                if (!Ausfuehren(q, QString()))
+            // (Statements that create tables cannot be prepared.)
+            QSqlQuery q(Verbindung());
+            for (const QString& anweisung :
+                 QStringList{QStringLiteral("SELECT pg_advisory_xact_lock(5310001)")} + schema)
+                if (!q.exec(anweisung)) {
+                    m_Fehler = q.lastError();
                     return false;
-            }
+                }
             return true;
         },
         QStringLiteral("Die Tabellen auf dem Server konnten nicht angelegt werden."), fehler);

@@ -98,6 +98,13 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
         return;
     }
     const int32_t nummer = m_Partner.ArtikelCodeLesen(zeichen.digitValue());
+    // Shared tables: the server knows what other places registered or sold.
+    TVeoFehler f;
+    if (!TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, nummer,
+                                            BoersenInfo->BoersenNummer, &f)) {
+        MeldungFehler(f);
+        return;
+    }
     TVeoArtikel* artikel = nullptr;
     switch (BoersenArtikel->ZumVerkauf(nummer, &artikel)) {
     case TVeoArtikelBestand::Verkaufbar::Unbekannt:

@@ -1,0 +1,87 @@
+// Helper of tst_Serverspeicher, not a test of its own: one till that closes
+// sales on the shared server as fast as it can.
+//
+// Usage: kasse_kind <host> <port> <database> <user> <till> <seconds>
+//
+// Loads the articles of the active bazaar (number 1) and, until the time is
+// up, closes sales of one to four articles it believes unsold, picked at
+// random. An article another till sold meanwhile refuses the sale; the till
+// then knows it as sold and tries again without it. Prints "verkauft <n>
+// abgewiesen <m>" at the end; exit status 0, or 3 when a sale failed for
+// another reason.
+
+#include "data/VebDmo.h"
+#include "data/VeoArtikelListe.h"
+#include "data/VeoDatenBank.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::vector<TVeoArtikel*> auswaehlen(const TVeoArtikelBestand& artikel, QRandomGenerator& zufall)
+{
+    std::vector<TVeoArtikel*> frei;
+    for (int32_t i = 0; i < artikel.Anzahl(); ++i)
+        if (!artikel.Artikel(i)->Verkauft)
+            frei.push_back(artikel.Artikel(i));
+    std::vector<TVeoArtikel*> posten;
+    const int anzahl = 1 + int(zufall.bounded(4));
+    while (!frei.empty() && int(posten.size()) < anzahl) {
+        const auto i = zufall.bounded(quint32(frei.size()));
+        posten.push_back(frei[i]);
+        frei.erase(frei.begin() + i);
+    }
+    return posten;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 7)
+        return 2;
+    const QStringList a = app.arguments();
+    QTemporaryDir ordner;
+    TVeObDatenModul modul(ordner.path(), false, ServerDaten{a[1], a[2], a[3], a[4]}, a[5]);
+    TVeoArtikelBestand artikel;
+    TVeoFehler fehler;
+    if (!modul.StartFehler().isEmpty() || !artikel.Laden(1, &fehler)) {
+        std::fprintf(stderr, "%s\n", qPrintable(fehler.Text()));
+        return 3;
+    }
+    QRandomGenerator zufall(QRandomGenerator::global()->generate());
+    QElapsedTimer uhr;
+    uhr.start();
+    int verkauft = 0;
+    int abgewiesen = 0;
+    while (uhr.elapsed() < a[6].toInt() * 1000) {
+        TVeoVerkaufsbeleg beleg{QUuid::createUuid().toString(QUuid::WithoutBraces), a[5],
+                                QDateTime::currentDateTime(), 1, auswaehlen(artikel, zufall)};
+        if (beleg.Artikel.empty())
+            break;
+        TVeoArtikel* schonVerkauft = nullptr;
+        if (TVeoDatenbank().VerkaufSpeichern(beleg, &fehler, &schonVerkauft)) {
+            for (TVeoArtikel* x : beleg.Artikel)
+                x->Verkaufen();
+            ++verkauft;
+        } else if (schonVerkauft) {
+            schonVerkauft->Verkaufen();
+            ++abgewiesen;
+        } else {
+            std::fprintf(stderr, "%s\n", qPrintable(fehler.Text()));
+            return 3;
+        }
+    }
+    std::printf("verkauft %d abgewiesen %d\n", verkauft, abgewiesen);
+    artikel.Leeren();
+    return 0;
+}

@@ -1,0 +1,316 @@
+// The tables on a shared PostgreSQL server: the same rules as on the files,
+// numbers that the server gives, a sale that is closed once and only once
+// by several tills at the same time and through every fault of the link.
+
+#include "../support/TcpProxy.h"
+#include "../support/TestServer.h"
+
+#include "data/VebDmo.h"
+#include "data/VeoArtikelListe.h"
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoDatenBank.h"
+#include "data/VeoPersonenListe.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class TestServerspeicher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tabellenUndNummern();
+    void verkaufAnZweiKassen();
+    void stoerungen_data();
+    void stoerungen();
+    void wettlauf();
+
+private:
+    // The data module of one till on the test database, through port when given.
+    std::unique_ptr<TVeObDatenModul> modul(const QString& kasse, int port = 0);
+    // Runs SQL on the test database outside the program; the first column
+    // of every row.
+    QStringList sql(const QString& anweisung);
+    // A bazaar (number 1, active) with articles 1..anzahl of vendor 1.
+    void bazaar(int anzahl);
+
+    TestServer m_Server;
+    std::unique_ptr<TestDatenbank> m_Db;
+    QTemporaryDir m_Ordner;
+};
+
+void TestServerspeicher::init()
+{
+    m_Db = m_Server.neueDatenbank();
+    QVERIFY2(m_Db, qPrintable(m_Server.Fehler()));
+}
+
+void TestServerspeicher::cleanup()
+{
+    m_Db.reset();
+}
+
+std::unique_ptr<TVeObDatenModul> TestServerspeicher::modul(const QString& kasse, int port)
+{
+    const ServerDaten server{m_Db->Host(), QString::number(port ? port : m_Db->Port()),
+                             m_Db->Datenbank(), m_Db->Benutzer()};
+    auto m = std::make_unique<TVeObDatenModul>(m_Ordner.path(), false, server, kasse);
+    for (const TVeoFehler& f : m->StartFehler())
+        qWarning("%s", qPrintable(f.Text()));
+    return m;
+}
+
+QStringList TestServerspeicher::sql(const QString& anweisung)
+{
+    const QString name = QStringLiteral("aussen");
+    QSqlDatabase db =
+        QSqlDatabase::contains(name) ? QSqlDatabase::database(name) : m_Db->oeffnen(name);
+    QSqlQuery q(db);
+    QStringList zeilen;
+    bool ok = q.exec(anweisung);
+    if (!ok && !db.isOpen() && db.open()) { // after a restart of the server
+        q = QSqlQuery(db);
+        ok = q.exec(anweisung);
+    }
+    if (!ok) {
+        qWarning("%s: %s", qPrintable(anweisung), qPrintable(q.lastError().text()));
+        return {QStringLiteral("<Fehler>")};
+    }
+    while (q.next())
+        zeilen.append(q.value(0).toString());
+    return zeilen;
+}
+
+void TestServerspeicher::bazaar(int anzahl)
+{
+    sql(QStringLiteral(
+        "INSERT INTO BoersenInfo (Titel, AbgabeBetrag, AbgabeProzent, BoersenDatum, "
+        "BoersenAbschlussDatum, BoerseActive) VALUES ('Herbst', 1, 10, '2026-10-10', "
+        "'1899-12-30', 1)"));
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen) VALUES (1, 'AB')"));
+    sql(QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, Verkauft) "
+                       "SELECT 'Artikel ' || n, 1, (n % 17) + 0.5, 0 "
+                       "FROM generate_series(1, %1) n")
+            .arg(anzahl));
+    sql(QStringLiteral("INSERT INTO Anbieter (ArtikelNummer, PersonenNummer) "
+                       "SELECT ArtikelNummer, 1 FROM Artikel"));
+}
+
+// The tables are made on first use, keep the columns of the files, and the
+// server numbers what two desks enter at the same time.
+void TestServerspeicher::tabellenUndNummern()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    QVERIFY(m->StartFehler().isEmpty());
+    QCOMPARE(
+        sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                           "table_schema = 'public' ORDER BY table_name")),
+        (QStringList{"anbieter", "artikel", "boerseninfo", "kassen", "personen", "verkaeufe"}));
+    QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
+                                "table_name = 'artikel' ORDER BY ordinal_position")),
+             (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",
+                          "stempel"}));
+
+    // Two desks both show number 1 for their new vendor.
+    TVeoPersonenListe desk1, desk2;
+    for (TVeoPersonenListe* liste : {&desk1, &desk2}) {
+        TVeoPersonen* p = liste->NeuePerson();
+        p->PersonenNummer = 1;
+        p->Initialen = liste == &desk1 ? QStringLiteral("AA") : QStringLiteral("BB");
+        p->Status = Neu;
+    }
+    TVeoFehler f;
+    QVERIFY2(desk1.Speichern(&f), qPrintable(f.Text()));
+    QVERIFY2(desk2.Speichern(&f), qPrintable(f.Text()));
+    QCOMPARE(int32_t{desk1.Person(0)->PersonenNummer}, 1);
+    QCOMPARE(int32_t{desk2.Person(0)->PersonenNummer}, 2);
+
+    TVeoBoersenInfo info;
+    QVERIFY(info.Laden(&f));
+    info.Titel = QStringLiteral("Frühling");
+    info.BoerseActive = true;
+    QVERIFY2(info.Speichern(&f), qPrintable(f.Text()));
+    QCOMPARE(info.BoersenNummer, 1);
+
+    TVeoArtikelBestand artikel;
+    for (int i = 0; i < 3; ++i) {
+        TVeoArtikel* a = artikel.NeuerArtikel();
+        a->Beschreibung = QStringLiteral("Teil %1").arg(i);
+        a->BoersenNummer = 1;
+        a->Preis = 2.5 * (i + 1);
+        a->Anbieter = desk2.Person(0);
+        a->Status = Neu;
+    }
+    QVERIFY2(artikel.Speichern(&f), qPrintable(f.Text()));
+    QCOMPARE(int32_t{artikel.Artikel(2)->ArtikelNummer}, 3);
+
+    // Read back as another till does.
+    auto zweite = modul(QStringLiteral("Kasse 2"));
+    TVeoPersonenListe personen;
+    TVeoArtikelBestand geladen;
+    QVERIFY(personen.Laden(&f) && geladen.Laden(1, &f) &&
+            TVeoDatenbank().AnbieterZuordnen(geladen, personen, &f));
+    QCOMPARE(geladen.Anzahl(), 3);
+    QCOMPARE(geladen.Suchen(2)->Preis, 5.0);
+    QCOMPARE(geladen.Suchen(2)->Anbieter, personen.Suchen(2));
+    geladen.Leeren();
+    artikel.Leeren();
+}
+
+// Two tills sell the same label: the second is told where it went and
+// nothing of its sale is written; an article registered after a till
+// loaded sells there at the next scan.
+void TestServerspeicher::verkaufAnZweiKassen()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    bazaar(3);
+    TVeoArtikelBestand kasse1, kasse2;
+    TVeoPersonenListe personen;
+    TVeoFehler f;
+    QVERIFY(kasse1.Laden(1) && kasse2.Laden(1) && personen.Laden());
+
+    QVERIFY2(TVeoDatenbank().VerkaufSpeichern(
+                 {"a", "Kasse 1", QDateTime::currentDateTime(), 1, {kasse1.Suchen(1)}}, &f),
+             qPrintable(f.Text()));
+    TVeoArtikel* konflikt = nullptr;
+    QVERIFY(!TVeoDatenbank().VerkaufSpeichern(
+        {"b", "Kasse 2", QDateTime::currentDateTime(), 1, {kasse2.Suchen(2), kasse2.Suchen(1)}}, &f,
+        &konflikt));
+    QCOMPARE(konflikt, kasse2.Suchen(1));
+    QCOMPARE(f.Ursache, QStringLiteral("Artikel 000001 wurde inzwischen an Kasse 1 verkauft."));
+    QCOMPARE(sql(QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1")),
+             QStringList{"1"});
+
+    // The scan asks the server: sold elsewhere, registered elsewhere.
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name) "
+                       "VALUES (7, 'NE', 'Neu')"));
+    sql(QStringLiteral("INSERT INTO Artikel (ArtikelNummer, Beschreibung, BoersenNummer, Preis, "
+                       "Verkauft) VALUES (9, 'Roller', 1, 12.0, 0)"));
+    sql(QStringLiteral("INSERT INTO Anbieter (ArtikelNummer, PersonenNummer) VALUES (9, 7)"));
+    TVeoArtikelBestand& frisch = kasse2; // loaded before the article was registered
+    TVeoPersonenListe wenige;
+    TVeoArtikel* gefunden = nullptr;
+    for (int32_t nummer : {1, 9})
+        QVERIFY(TVeoDatenbank().ArtikelAuffrischen(frisch, wenige, nummer, 1, &f));
+    QCOMPARE(frisch.ZumVerkauf(1, &gefunden), TVeoArtikelBestand::Verkaufbar::BereitsVerkauft);
+    QVERIFY(frisch.Suchen(9));
+    QCOMPARE(frisch.Suchen(9)->Preis, 12.0);
+    QCOMPARE(frisch.Suchen(9)->Anbieter, wenige.Suchen(7));
+    QCOMPARE(wenige.Suchen(7)->Name, QStringLiteral("Neu"));
+    QCOMPARE(frisch.ZumVerkauf(9, &gefunden), TVeoArtikelBestand::Verkaufbar::Ja);
+    kasse1.Leeren();
+    kasse2.Leeren();
+}
+
+void TestServerspeicher::stoerungen_data()
+{
+    QTest::addColumn<QString>("stoerung");
+    QTest::addColumn<bool>("ersterVersuch"); // whether the first close succeeds
+
+    // The driver notices an ended session only at the next statement: the
+    // store connects anew and goes on.
+    QTest::newRow("Sitzung beendet") << "backend" << true;
+    QTest::newRow("Server neu gestartet") << "neustart" << true;
+    // The COMMIT reached the server, its answer did not: the retry finds
+    // the sale id and does not write it again.
+    QTest::newRow("Antwort auf COMMIT verloren") << "commit" << false;
+    QTest::newRow("Leitung tot") << "tot" << false;
+    QTest::newRow("Verbindung getrennt") << "trennen" << false;
+}
+
+void TestServerspeicher::stoerungen()
+{
+    QFETCH(QString, stoerung);
+    QFETCH(bool, ersterVersuch);
+
+    TcpProxy proxy(quint16(m_Db->Port()));
+    QVERIFY(proxy.Port());
+    auto m = modul(QStringLiteral("Kasse 1"), proxy.Port());
+    QVERIFY(m->StartFehler().isEmpty());
+    bazaar(3);
+    TVeoArtikelBestand artikel;
+    QVERIFY(artikel.Laden(1));
+
+    if (stoerung == QLatin1String("backend"))
+        QVERIFY2(m_Server.backendBeenden(QStringLiteral("VEK Kasse 1")),
+                 qPrintable(m_Server.Fehler()));
+    else if (stoerung == QLatin1String("neustart"))
+        QVERIFY2(m_Server.neuStarten(), qPrintable(m_Server.Fehler()));
+    else if (stoerung == QLatin1String("commit"))
+        QVERIFY(proxy.modusSetzen(TcpProxy::NachCommitTrennen));
+    else if (stoerung == QLatin1String("tot"))
+        QVERIFY(proxy.modusSetzen(TcpProxy::Verschlucken));
+    else
+        QVERIFY(proxy.modusSetzen(TcpProxy::Trennen));
+
+    const TVeoVerkaufsbeleg beleg{
+        "v1", "Kasse 1", QDateTime::currentDateTime(), 1, {artikel.Suchen(1), artikel.Suchen(2)}};
+    TVeoFehler f;
+    QCOMPARE(TVeoDatenbank().VerkaufSpeichern(beleg, &f), ersterVersuch);
+    if (!ersterVersuch) {
+        QVERIFY2(f.Ursache.startsWith(QStringLiteral("Die Verbindung zum Server „")),
+                 qPrintable(f.Text()));
+        // The cashier tries again once the network is back.
+        QVERIFY(proxy.modusSetzen(TcpProxy::Durchlassen));
+        QVERIFY2(TVeoDatenbank().VerkaufSpeichern(beleg, &f), qPrintable(f.Text()));
+    }
+    QCOMPARE(sql(QStringLiteral("SELECT VerkaufsId || ' ' || Artikel FROM Verkaeufe")),
+             QStringList{"v1 1 2"});
+    QCOMPARE(sql(QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 "
+                                "ORDER BY 1")),
+             (QStringList{"1", "2"}));
+    artikel.Leeren();
+}
+
+// Six tills sell from one pool as fast as they can: no article in two
+// sales, a sold flag for exactly the articles of the journal, and the
+// journal's totals equal to the prices of the sold articles.
+void TestServerspeicher::wettlauf()
+{
+    {
+        auto m = modul(QStringLiteral("Einrichtung")); // creates the tables
+    }
+    bazaar(300);
+    std::vector<std::unique_ptr<QProcess>> kassen;
+    for (int i = 1; i <= 6; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(KASSE_KIND),
+                 {m_Db->Host(), QString::number(m_Db->Port()), m_Db->Datenbank(), m_Db->Benutzer(),
+                  QStringLiteral("Kasse %1").arg(i), QStringLiteral("10")});
+        kassen.push_back(std::move(p));
+    }
+    int abgewiesen = 0;
+    for (auto& p : kassen) {
+        QVERIFY(p->waitForFinished(60000));
+        const QString ausgabe = QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed();
+        QVERIFY2(p->exitCode() == 0, qPrintable(ausgabe + p->readAllStandardError()));
+        abgewiesen += ausgabe.section(QLatin1Char(' '), 3, 3).toInt();
+    }
+    qInfo("%d Verkäufe abgewiesen, weil eine andere Kasse schneller war", abgewiesen);
+
+    QCOMPARE(sql(QStringLiteral("SELECT n FROM (SELECT unnest(string_to_array(Artikel, ' ')) "
+                                "AS n FROM Verkaeufe) x GROUP BY n HAVING count(*) > 1")),
+             QStringList());
+    QCOMPARE(sql(QStringLiteral(
+                 "SELECT count(*) FROM Artikel a WHERE (a.Verkauft = 1) <> EXISTS (SELECT 1 "
+                 "FROM Verkaeufe v WHERE ' ' || v.Artikel || ' ' LIKE "
+                 "'% ' || a.ArtikelNummer || ' %')")),
+             QStringList{"0"});
+    QCOMPARE(sql(QStringLiteral("SELECT (SELECT sum(Summe) FROM Verkaeufe) = "
+                                "(SELECT sum(Preis) FROM Artikel WHERE Verkauft = 1)")),
+             QStringList{"true"});
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Artikel WHERE Verkauft = 1")),
+             QStringList{"300"});
+    QCOMPARE(sql(QStringLiteral("SELECT count(DISTINCT Kasse) FROM Verkaeufe")), QStringList{"6"});
+}
+
+QTEST_GUILESS_MAIN(TestServerspeicher)
+#include "tst_Serverspeicher.moc"
