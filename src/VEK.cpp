@@ -1,6 +1,7 @@
 // The program's start-up sequence.
 
 #include "data/VebDmo.h"
+#include "data/VeoVerbindungswaechter.h"
 #include "masterdata/VedAbout.h"
 #include "masterdata/VedAnbieter.h"
 #include "masterdata/VedAnbieterUebersicht.h"
@@ -169,6 +170,21 @@ int main(int argc, char* argv[])
     Dialoge dialoge;
     dialogeAnlegen(dialoge, *fenster, partner);
     verbinden(dialoge, *fenster, *controller, *about);
+
+    // A till on a shared server: its name and the link in the status bar,
+    // and what the other places change.
+    std::unique_ptr<TVeoVerbindungswaechter> waechter;
+    if (Serverspeicher* server = datenModul->Server()) {
+        fenster->KasseAnzeigen(installation.Kasse());
+        waechter =
+            std::make_unique<TVeoVerbindungswaechter>(installation.Server(), installation.Kasse());
+        QObject::connect(waechter.get(), &TVeoVerbindungswaechter::VerbindungGeaendert,
+                         fenster.get(), &TVeWinMain::VerbindungAnzeigen);
+        QObject::connect(waechter.get(), &TVeoVerbindungswaechter::VerbindungGeaendert,
+                         [server](bool verbunden) { server->LeitungGestoert(!verbunden); });
+        QObject::connect(waechter.get(), &TVeoVerbindungswaechter::AnderswoGeaendert,
+                         controller.get(), &TVeoController::AnderswoGeaendert);
+    }
 
     // 8. The splash goes before the event loop.
     splash->close();

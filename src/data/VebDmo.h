@@ -49,6 +49,8 @@ public:
     // The statements that create the tables on a server where they are missing.
     static QStringList ServerSchema();
     QString Ordner() const { return m_Ordner; }
+    // The name of this till on a shared server.
+    QString Kasse() const { return m_Kasse; }
     // False when the data folder did not exist and could not be created.
     bool OrdnerVorhanden() const { return m_OrdnerVorhanden; }
 

@@ -9,6 +9,7 @@
 #include "platform/Uhr.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -22,6 +23,7 @@ const QString kAnbieter = QStringLiteral("Anbieter");
 const QString kArtikel = QStringLiteral("Artikel");
 const QString kBoersenInfo = QStringLiteral("BoersenInfo");
 const QString kVerkaeufe = QStringLiteral("Verkaeufe");
+const QString kKassen = QStringLiteral("Kassen");
 
 // The tables keep at most 25 characters of a text.
 QString text25(const QString& text)
@@ -158,6 +160,16 @@ TVeoPersonen* personSuchen(Datenspeicher& s, TVeoPersonenListe& personen, int32_
     return neu;
 }
 
+// Tells the other places on a shared server what changed, delivered when
+// the transaction commits: "<what>:<till>" on the channel "vek".
+bool benachrichtigen(Datenspeicher& s, const QString& tabelle, const QString& was)
+{
+    if (s.Typ() != Datenspeicher::Art::Server)
+        return true;
+    Anweisung senden(s, tabelle, QStringLiteral("SELECT pg_notify('vek', ?)"));
+    return senden({was + QLatin1Char(':') + VeObDatenModul->Kasse()});
+}
+
 } // namespace
 
 bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
@@ -254,7 +266,7 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                 if (!schritt)
                     return false;
             }
-            return true;
+            return benachrichtigen(*s, kPersonen, QStringLiteral("anbieter"));
         },
         QStringLiteral("Die Anbieter konnten nicht gespeichert werden."), fehler);
     if (!ok)
@@ -363,7 +375,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                         return false;
                 }
             }
-            return true;
+            return benachrichtigen(*s, kArtikel, QStringLiteral("artikel"));
         },
         QStringLiteral("Die Artikel konnten nicht gespeichert werden."), fehler);
     if (!ok)
@@ -434,6 +446,7 @@ bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler)
         info.BoersenDatum = TVeoFormat::AlsDatum(Uhr::jetzt());
         info.BoersenAbschlussDatum = 0.0;
         info.Titel.clear();
+        info.BoerseActive = false; // (ended elsewhere since the last read)
         info.Status = Neu;
     }
     return ok;
@@ -468,7 +481,7 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
                 if (!einfuegen(spalten))
                     return false;
                 neueNummer = einfuegen.zurueck();
-                return true;
+                return benachrichtigen(*s, kBoersenInfo, QStringLiteral("boerse"));
             }
             Anweisung aendern(*s, kBoersenInfo,
                               QStringLiteral("UPDATE BoersenInfo SET AbgabeBetrag = ?, "
@@ -476,8 +489,9 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
                                              "BoersenAbschlussDatum = ?, BoerseActive = ? "
                                              "WHERE BoersenNummer = ?"));
             return aendern.eineZeile(
-                spalten + QVariantList{info.BoersenNummer},
-                QStringLiteral("Börse %1 (%2)").arg(info.BoersenNummer).arg(info.Titel));
+                       spalten + QVariantList{info.BoersenNummer},
+                       QStringLiteral("Börse %1 (%2)").arg(info.BoersenNummer).arg(info.Titel)) &&
+                   benachrichtigen(*s, kBoersenInfo, QStringLiteral("boerse"));
         },
         QStringLiteral("Die Börsendaten konnten nicht gespeichert werden."), fehler);
     if (!ok)
@@ -514,54 +528,102 @@ bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonen
     Datenspeicher* s = speicher(fehler);
     if (!s)
         return false;
-    bool gefunden = false;
-    double preis = 0.0;
-    bool verkauft = false;
-    QString beschreibung;
-    int32_t personenNummer = 0;
+    struct Zeile
+    {
+        int32_t nummer;
+        double preis;
+        bool verkauft;
+        QString beschreibung;
+        int32_t personenNummer;
+    };
+    std::vector<Zeile> zeilen;
+    const bool alle = artikelNummer == 0;
     const bool ok = s->Lesen(
         kArtikel,
-        QStringLiteral("SELECT a.Preis, a.Verkauft, a.Beschreibung, v.PersonenNummer "
-                       "FROM Artikel a LEFT JOIN Anbieter v ON v.ArtikelNummer = a.ArtikelNummer "
-                       "WHERE a.ArtikelNummer = ? AND a.BoersenNummer = ? "
-                       "ORDER BY v.rowid LIMIT 1"),
-        {artikelNummer, boersenNummer},
+        QStringLiteral("SELECT a.ArtikelNummer, a.Preis, a.Verkauft, a.Beschreibung, "
+                       "(SELECT v.PersonenNummer FROM Anbieter v WHERE v.ArtikelNummer = "
+                       "a.ArtikelNummer ORDER BY v.rowid LIMIT 1) FROM Artikel a "
+                       "WHERE a.BoersenNummer = ? AND (a.ArtikelNummer = ? OR ?)"),
+        {boersenNummer, artikelNummer, alle},
         [&](const QSqlQuery& q) {
-            gefunden = true;
-            preis = q.value(0).toDouble();
-            verkauft = q.value(1).toInt() != 0;
-            beschreibung = q.value(2).toString();
-            personenNummer = q.value(3).toInt();
+            zeilen.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toInt() != 0,
+                              q.value(3).toString(), q.value(4).toInt()});
         },
         QStringLiteral("Der Artikel konnte nicht nachgesehen werden."), fehler);
     if (!ok)
         return false;
-    TVeoArtikel* a = artikel.Suchen(artikelNummer);
-    if (!gefunden) {
-        if (a && a->Status == Unveraendert) { // deleted elsewhere
+    QSet<int32_t> vorhanden;
+    for (const Zeile& z : zeilen) {
+        vorhanden.insert(z.nummer);
+        TVeoArtikel* a = artikel.Suchen(z.nummer);
+        if (!a) { // registered elsewhere
+            a = artikel.NeuerArtikel();
+            a->ArtikelNummer = z.nummer;
+            a->BoersenNummer = boersenNummer;
+            a->Status = Unveraendert;
+            a->Anbieter = personSuchen(*s, personen, z.personenNummer);
+            if (a->Anbieter)
+                a->Anbieter->ArtikelListe.Hinzufuegen(a);
+        }
+        if (a->Status == Unveraendert) { // a pending edit of this place stays
+            a->Preis = z.preis;
+            a->Beschreibung = z.beschreibung;
+        }
+        // Sold elsewhere: so it is here too. The open sale of this till keeps
+        // its own mark (the server has none for it yet).
+        if (z.verkauft)
+            a->Verkauft = true;
+    }
+    // Deleted elsewhere.
+    const auto geloescht = [&](TVeoArtikel* a) {
+        if (a && a->Status == Unveraendert && !vorhanden.contains(a->ArtikelNummer)) {
             a->Status = Geloescht;
             a->ZeilenEntfernt = true;
         }
-        return true;
-    }
-    if (!a) {
-        a = artikel.NeuerArtikel();
-        a->ArtikelNummer = artikelNummer;
-        a->BoersenNummer = boersenNummer;
-        a->Status = Unveraendert;
-        a->Anbieter = personSuchen(*s, personen, personenNummer);
-        if (a->Anbieter)
-            a->Anbieter->ArtikelListe.Hinzufuegen(a);
-    }
-    if (a->Status == Unveraendert) { // a pending edit of this place stays
-        a->Preis = preis;
-        a->Beschreibung = beschreibung;
-    }
-    // Sold elsewhere: so it is here too. The open sale of this till keeps
-    // its own mark (the server has none for it yet).
-    if (verkauft)
-        a->Verkauft = true;
+    };
+    if (!alle)
+        geloescht(artikel.Suchen(artikelNummer));
+    else
+        for (int32_t i = 0; i < artikel.Anzahl(); ++i)
+            geloescht(artikel.Artikel(i));
     return true;
+}
+
+bool TVeoDatenbank::KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    return s && s->Schreiben(
+                    {kKassen},
+                    [&] {
+                        Anweisung melden(
+                            *s, kKassen,
+                            QStringLiteral("INSERT INTO Kassen (Name, Herzschlag, VerkaufOffen) "
+                                           "VALUES (?, now(), ?) ON CONFLICT (Name) DO UPDATE "
+                                           "SET Herzschlag = now(), "
+                                           "VerkaufOffen = EXCLUDED.VerkaufOffen"));
+                        return melden({kasse, verkaufOffen ? 1 : 0});
+                    },
+                    QStringLiteral("Der Stand der Kasse konnte nicht gemeldet werden."), fehler);
+}
+
+QStringList TVeoDatenbank::OffeneVerkaeufe(const QString& ausser, TVeoFehler* fehler)
+{
+    QStringList kassen;
+    if (!Geteilt())
+        return kassen;
+    if (Datenspeicher* s = speicher(fehler))
+        s->Lesen(
+            kKassen,
+            QStringLiteral("SELECT Name FROM Kassen WHERE VerkaufOffen = 1 AND Name <> ? "
+                           "AND Herzschlag > now() - interval '%1 seconds' ORDER BY Name")
+                .arg(kKasseLebtSekunden),
+            {ausser}, [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
+            QStringLiteral("Die offenen Verkäufe der anderen Kassen konnten nicht gelesen "
+                           "werden."),
+            fehler);
+    return kassen;
 }
 
 double TVeoVerkaufsbeleg::Summe() const

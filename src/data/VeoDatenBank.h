@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -54,13 +55,21 @@ public:
     int32_t HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler = nullptr);
     // True when the tables are on a server that other places change too.
     static bool Geteilt();
-    // Brings one article up to date from a shared server before it is sold:
-    // registered at another desk (added, with its vendor), sold at another
-    // till, deleted (its price and sold flag as the server has them). A
-    // single till's own tables change nowhere else: then nothing is read.
+    // Brings one article (artikelNummer 0: every article of the bazaar) up
+    // to date from a shared server: registered at another desk (added, with
+    // its vendor), sold at another till, deleted elsewhere; price and text
+    // unless this place has a pending edit. A single till's own tables
+    // change nowhere else: then nothing is read.
     bool ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
                             int32_t artikelNummer, int32_t boersenNummer,
                             TVeoFehler* fehler = nullptr);
+    // A shared server keeps a row per till: its last sign of life and
+    // whether it has a sale open. Nothing for a single till.
+    bool KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFehler* fehler = nullptr);
+    // The other tills (not ausser) that have a sale open and were alive
+    // within kKasseLebtSekunden; empty for a single till.
+    QStringList OffeneVerkaeufe(const QString& ausser, TVeoFehler* fehler = nullptr);
+    static constexpr int kKasseLebtSekunden = 30;
     // Closes a sale in one transaction: its journal row and, per article,
     // the sold flag set only where it is still clear. When an article was
     // sold in the meantime (at another till), nothing is written, *verkauft

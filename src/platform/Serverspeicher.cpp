@@ -65,8 +65,10 @@ bool Serverspeicher::verbinden(QString* text)
     db.setDatabaseName(m_Server.Datenbank);
     db.setUserName(m_Server.Benutzer);
     db.setConnectOptions(Verbindungsoptionen(m_Kasse));
-    if (db.open())
+    if (db.open()) {
+        ++m_Verbindungen;
         return true;
+    }
     *text = db.lastError().databaseText().trimmed();
     if (text->isEmpty())
         *text = db.lastError().driverText();
@@ -136,6 +138,11 @@ QSqlDatabase Serverspeicher::Verbindung() const
 // the driver has not noticed yet fails and is repeated by the caller.
 bool Serverspeicher::bereit(const QString& vorgang, bool schreibend, TVeoFehler* fehler)
 {
+    if (m_Gestoert)
+        return Fehlschlag(fehler, fehlerBilden(vorgang,
+                                               QSqlError(QString(), QStringLiteral("keine Antwort"),
+                                                         QSqlError::ConnectionError),
+                                               schreibend));
     if (Verbunden())
         return true;
     QString text;

@@ -41,6 +41,11 @@ public:
     bool Verbunden() const;
     // "Server „host:5432“, Datenbank „vek“": where the tables are.
     QString Ort() const;
+    // How many connections were made so far (a new one after every loss).
+    int Verbindungen() const { return m_Verbindungen; }
+    // Told by whoever watches the link: while it is known to be down, the
+    // operations fail at once instead of waiting for the network's timeouts.
+    void LeitungGestoert(bool gestoert) { m_Gestoert = gestoert; }
 
     Art Typ() const override { return Art::Server; }
     QString Datei(const QString& tabelle) const override;
@@ -72,4 +77,6 @@ private:
     // Noted by Ausfuehren during Schreiben.
     QSqlError m_Fehler;
     QString m_FehltDatensatz;
+    int m_Verbindungen = 0;
+    bool m_Gestoert = false;
 };

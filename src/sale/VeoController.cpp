@@ -33,7 +33,8 @@ TVeoController::TVeoController(TVeoControllerPartner& partner) : m_Partner(partn
     Verkauf = nullptr;
     BoersenArtikel = std::make_unique<TVeoArtikelBestand>();
     AnbieterListe = std::make_unique<TVeoPersonenListe>();
-    beimStartLaden();
+    if (beimStartLaden())
+        kasseMelden(); // a sale left open by a crash was never written
 }
 
 bool TVeoController::beimStartLaden()
@@ -120,6 +121,7 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
         Verkauf = BoersenInfo->Verkaeufe.NeueListe();
         m_VerkaufsId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         VerkaufOffen = true;
+        kasseMelden();
         emit ZustandGeaendert(VerkaufLaeuft);
     }
     Verkauf->Hinzufuegen(artikel);
@@ -141,6 +143,7 @@ void TVeoController::VerkaufAbschliessen()
             return;
         }
         VerkaufOffen = false;
+        kasseMelden();
         emit ZustandGeaendert(Bereit);
         emit VerkaufGeaendert(true);
     } else if (!BoersenInfo->BoerseActive) {
@@ -170,8 +173,62 @@ void TVeoController::herausnehmen(TVeoArtikel* artikel)
         return;
     }
     VerkaufOffen = false;
+    kasseMelden();
     emit ZustandGeaendert(Bereit);
     emit VerkaufGeleert();
+}
+
+void TVeoController::kasseMelden()
+{
+    TVeoDatenbank().KasseMelden(Installation::aktuell().Kasse(), VerkaufOffen);
+}
+
+bool TVeoController::andereKassenAbgeschlossen()
+{
+    TVeoFehler f;
+    const QStringList offen = TVeoDatenbank().OffeneVerkaeufe(Installation::aktuell().Kasse(), &f);
+    if (!f.Leer()) {
+        MeldungFehler(f);
+        return false;
+    }
+    if (!offen.isEmpty()) {
+        MeldungFehler(QStringLiteral("Die Börse kann nicht beendet werden, solange an %1 ein "
+                                     "Verkauf offen ist. Bitte schliessen Sie dort zuerst den "
+                                     "Verkauf ab.")
+                          .arg(offen.join(QStringLiteral(", "))));
+        return false;
+    }
+    // The settlement counts the sales of every till.
+    if (!TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0,
+                                            BoersenInfo->BoersenNummer, &f)) {
+        MeldungFehler(f);
+        return false;
+    }
+    return true;
+}
+
+void TVeoController::AnderswoGeaendert(const QString& was)
+{
+    if (was != QLatin1String("boerse") || !Ladefehler.isEmpty())
+        return;
+    const int32_t vorher = BoersenInfo->BoersenNummer;
+    const bool warAktiv = BoersenInfo->BoerseActive;
+    TVeoFehler f;
+    // A change of this till not stored yet stays; a failed read shows at
+    // the next step that needs the server.
+    const bool ausstehend = BoersenInfo->Status == Geaendert ||
+                            (BoersenInfo->Status == Neu && BoersenInfo->BoerseActive);
+    if (ausstehend || !BoersenInfo->Laden(&f))
+        return;
+    // A bazaar started elsewhere brings its articles; an open sale of this
+    // till keeps the articles it refers to until it is closed.
+    if (BoersenInfo->BoerseActive && (!warAktiv || BoersenInfo->BoersenNummer != vorher) &&
+        !VerkaufOffen && BoersenArtikel->Speichern(&f) && AnbieterListe->Speichern(&f)) {
+        BoersenArtikel->Laden(BoersenInfo->BoersenNummer, &f);
+        AnbieterListe->Laden(&f);
+        TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f);
+    }
+    ZustandAnzeigen();
 }
 
 void TVeoController::LetztenArtikelEntfernen()
@@ -258,6 +315,8 @@ void TVeoController::BoerseBeenden()
         MeldungFehler(kKeineBoerse);
         return;
     }
+    if (!andereKassenAbgeschlossen())
+        return;
     if (m_Partner.Schlussabrechnung(*BoersenInfo, *BoersenArtikel) != mrOk)
         return;
     if (MeldungFrage(QStringLiteral("Wollen sie die Börse wirklich beenden?")) != Antwort::Ja)

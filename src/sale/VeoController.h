@@ -108,6 +108,10 @@ public:
     // vendors and articles are then not entered or edited.
     bool ErfassenMoeglich();
 
+    // Another place on the shared server changed "boerse" (started or
+    // ended a bazaar), "anbieter" or "artikel": this till takes it over.
+    void AnderswoGeaendert(const QString& was);
+
 signals:
     // The checkout window takes this state.
     void ZustandGeaendert(TVeZustand zustand);
@@ -129,6 +133,11 @@ private:
     TVeoVerkaufsbeleg beleg() const;
     // Takes an article out of the open sale; an emptied sale ends.
     void herausnehmen(TVeoArtikel* artikel);
+    // Tells the other tills on a shared server whether this one has a sale open.
+    void kasseMelden();
+    // On a shared server: refuses (after the message) while another till
+    // has a sale open, else brings every article up to date.
+    bool andereKassenAbgeschlossen();
 
     TVeoControllerPartner& m_Partner;
     QString m_VerkaufsId; // of the open sale: every attempt to close it uses the same

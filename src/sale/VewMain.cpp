@@ -215,9 +215,29 @@ void TVeWinMain::komponentenAnlegen()
     m_StbStatusZeit = new QLabel(this);
     m_StbStatusZeit->setObjectName(QStringLiteral("m_StbStatusZeit"));
     m_StbStatusZeit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_StbKasse = new QLabel(this);
+    m_StbKasse->setObjectName(QStringLiteral("m_StbKasse"));
+    m_StbKasse->hide();
     statusBar()->setFont(QApplication::font());
     statusBar()->addWidget(m_StbStatusZustand);
+    statusBar()->addPermanentWidget(m_StbKasse);
     statusBar()->addPermanentWidget(m_StbStatusZeit);
+}
+
+void TVeWinMain::KasseAnzeigen(const QString& name)
+{
+    m_Kasse = name;
+    m_StbKasse->setText(name);
+    m_StbKasse->show();
+}
+
+void TVeWinMain::VerbindungAnzeigen(bool verbunden)
+{
+    m_StbKasse->setText(QStringLiteral("%1: %2").arg(
+        m_Kasse,
+        verbunden ? QStringLiteral("Verbunden") : QStringLiteral("Keine Verbindung zum Server")));
+    m_StbKasse->setStyleSheet(verbunden ? QString() : QStringLiteral("color: #b00000;"));
+    m_StbKasse->show();
 }
 
 void TVeWinMain::aktionenAnlegen()

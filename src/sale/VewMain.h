@@ -43,6 +43,10 @@ public slots:
     void ZustandSetzen(TVeZustand zustand);
     void VerkaufAnzeigen(bool abgeschlossen);
     void AnzeigeLeeren();
+    // A till on a shared server: its name and whether the server answers,
+    // in the status bar (a single till shows neither).
+    void KasseAnzeigen(const QString& name);
+    void VerbindungAnzeigen(bool verbunden);
 
 signals:
     // The windows it opens besides the controller's commands, each once its
@@ -104,6 +108,8 @@ private:
     QTreeWidget* m_LivTotal;
     QLabel* m_StbStatusZustand; // first status panel
     QLabel* m_StbStatusZeit;    // second status panel
+    QLabel* m_StbKasse;         // the till and the server's state; hidden for a single till
+    QString m_Kasse;
     QTimer* m_TimZeit;
     QTimer* m_TimEingabe;
 

@@ -1,0 +1,119 @@
+#include "VeoVerbindungswaechter.h"
+
+#include "platform/Serverspeicher.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <memory>
+
+// The part that runs in the watcher's thread.
+class TVeoWaechterArbeit : public QObject
+{
+    Q_OBJECT
+
+public:
+    TVeoWaechterArbeit(const ServerDaten& server, const QString& kasse, int takt)
+        : m_ServerDaten(server), m_Kasse(kasse), m_Takt(takt)
+    {
+    }
+
+    void Anfangen()
+    {
+        m_Speicher =
+            std::make_unique<Serverspeicher>(m_ServerDaten, m_Kasse + QStringLiteral(" (Wache)"));
+        m_Uhr = new QTimer(this);
+        connect(m_Uhr, &QTimer::timeout, this, &TVeoWaechterArbeit::pruefen);
+        m_Uhr->start(m_Takt);
+        pruefen();
+    }
+
+    void Beenden()
+    {
+        delete m_Uhr;
+        m_Uhr = nullptr;
+        m_Speicher.reset();
+    }
+
+signals:
+    void VerbindungGeaendert(bool verbunden);
+    void AnderswoGeaendert(const QString& was);
+
+private:
+    void pruefen()
+    {
+        const bool ok = m_Speicher->Schreiben(
+            {},
+            [this] {
+                QSqlQuery q(m_Speicher->Verbindung());
+                q.prepare(QStringLiteral("INSERT INTO Kassen (Name) VALUES (?) ON CONFLICT (Name) "
+                                         "DO UPDATE SET Herzschlag = now()"));
+                q.addBindValue(m_Kasse);
+                return m_Speicher->Ausfuehren(q, QString());
+            },
+            QString());
+        // Every new connection listens anew: a lost one took its
+        // subscription along, although the driver still lists it.
+        if (ok && m_Abonniert != m_Speicher->Verbindungen())
+            abonnieren();
+        if (ok != m_Verbunden || !m_Gemeldet) {
+            m_Verbunden = ok;
+            m_Gemeldet = true;
+            emit VerbindungGeaendert(ok);
+        }
+    }
+
+    void abonnieren()
+    {
+        QSqlDriver* treiber = m_Speicher->Verbindung().driver();
+        treiber->unsubscribeFromNotification(QStringLiteral("vek"));
+        if (!treiber->subscribeToNotification(QStringLiteral("vek")))
+            return;
+        m_Abonniert = m_Speicher->Verbindungen();
+        connect(
+            treiber, &QSqlDriver::notification, this,
+            [this](const QString&, QSqlDriver::NotificationSource, const QVariant& inhalt) {
+                const QString text = inhalt.toString();
+                const qsizetype trenner = text.indexOf(QLatin1Char(':'));
+                if (trenner > 0 && text.mid(trenner + 1) != m_Kasse)
+                    emit AnderswoGeaendert(text.left(trenner));
+            },
+            Qt::UniqueConnection);
+    }
+
+    ServerDaten m_ServerDaten;
+    QString m_Kasse;
+    int m_Takt;
+    std::unique_ptr<Serverspeicher> m_Speicher;
+    QTimer* m_Uhr = nullptr; // child of this object
+    int m_Abonniert = -1;
+    bool m_Verbunden = false;
+    bool m_Gemeldet = false;
+};
+
+TVeoVerbindungswaechter::TVeoVerbindungswaechter(const ServerDaten& server, const QString& kasse,
+                                                 int takt)
+    : m_Arbeit(new TVeoWaechterArbeit(server, kasse, takt))
+{
+    m_Arbeit->moveToThread(&m_Thread);
+    connect(&m_Thread, &QThread::finished, m_Arbeit, &QObject::deleteLater);
+    connect(m_Arbeit, &TVeoWaechterArbeit::VerbindungGeaendert, this,
+            &TVeoVerbindungswaechter::VerbindungGeaendert);
+    connect(m_Arbeit, &TVeoWaechterArbeit::AnderswoGeaendert, this,
+            &TVeoVerbindungswaechter::AnderswoGeaendert);
+    m_Thread.setObjectName(QStringLiteral("Verbindungswächter"));
+    m_Thread.start();
+    QMetaObject::invokeMethod(m_Arbeit, [a = m_Arbeit] { a->Anfangen(); });
+}
+
+TVeoVerbindungswaechter::~TVeoVerbindungswaechter()
+{
+    // The connection is closed in the thread that opened it.
+    QMetaObject::invokeMethod(
+        m_Arbeit, [a = m_Arbeit] { a->Beenden(); }, Qt::BlockingQueuedConnection);
+    m_Thread.quit();
+    m_Thread.wait();
+}
+
+#include "VeoVerbindungswaechter.moc"
