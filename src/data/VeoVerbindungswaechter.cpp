@@ -67,19 +67,20 @@ private:
     void abonnieren()
     {
         QSqlDriver* treiber = m_Speicher->Verbindung().driver();
-        treiber->unsubscribeFromNotification(QStringLiteral("vek"));
+        if (treiber->subscribedToNotifications().contains(QStringLiteral("vek")))
+            treiber->unsubscribeFromNotification(QStringLiteral("vek"));
         if (!treiber->subscribeToNotification(QStringLiteral("vek")))
             return;
         m_Abonniert = m_Speicher->Verbindungen();
-        connect(
-            treiber, &QSqlDriver::notification, this,
-            [this](const QString&, QSqlDriver::NotificationSource, const QVariant& inhalt) {
-                const QString text = inhalt.toString();
-                const qsizetype trenner = text.indexOf(QLatin1Char(':'));
-                if (trenner > 0 && text.mid(trenner + 1) != m_Kasse)
-                    emit AnderswoGeaendert(text.left(trenner));
-            },
-            Qt::UniqueConnection);
+        disconnect(m_Nachrichten);
+        m_Nachrichten =
+            connect(treiber, &QSqlDriver::notification, this,
+                    [this](const QString&, QSqlDriver::NotificationSource, const QVariant& inhalt) {
+                        const QString text = inhalt.toString();
+                        const qsizetype trenner = text.indexOf(QLatin1Char(':'));
+                        if (trenner > 0 && text.mid(trenner + 1) != m_Kasse)
+                            emit AnderswoGeaendert(text.left(trenner));
+                    });
     }
 
     ServerDaten m_ServerDaten;
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<Serverspeicher> m_Speicher;
     QTimer* m_Uhr = nullptr; // child of this object
     int m_Abonniert = -1;
+    QMetaObject::Connection m_Nachrichten;
     bool m_Verbunden = false;
     bool m_Gemeldet = false;
 };

@@ -10,8 +10,10 @@
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoVerbindungswaechter.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -31,6 +33,8 @@ private slots:
     void verkaufAnZweiKassen();
     void stoerungen_data();
     void stoerungen();
+    void kassenStand();
+    void waechter();
     void wettlauf();
 
 private:
@@ -268,6 +272,76 @@ void TestServerspeicher::stoerungen()
                                 "ORDER BY 1")),
              (QStringList{"1", "2"}));
     artikel.Leeren();
+}
+
+// Each till's row says whether it has a sale open; a till that stopped
+// giving signs of life does not count.
+void TestServerspeicher::kassenStand()
+{
+    auto m = modul(QStringLiteral("Kasse A"));
+    TVeoDatenbank db;
+    QVERIFY(db.KasseMelden(QStringLiteral("Kasse A"), true));
+    QVERIFY(db.KasseMelden(QStringLiteral("Kasse B"), true));
+    QVERIFY(db.KasseMelden(QStringLiteral("Kasse C"), false));
+    QCOMPARE(db.OffeneVerkaeufe(QStringLiteral("Kasse A")), QStringList{"Kasse B"});
+    sql(QStringLiteral("UPDATE Kassen SET Herzschlag = now() - interval '1 hour' "
+                       "WHERE Name = 'Kasse B'"));
+    QCOMPARE(db.OffeneVerkaeufe(QStringLiteral("Kasse C")), QStringList{"Kasse A"});
+    QVERIFY(db.KasseMelden(QStringLiteral("Kasse A"), false));
+    QCOMPARE(db.OffeneVerkaeufe(QStringLiteral("Kasse C")), QStringList());
+}
+
+// The watcher notices a dead link within seconds without blocking its
+// owner, notices its return, and hears what other places change, also
+// after it had to connect anew.
+void TestServerspeicher::waechter()
+{
+    auto m = modul(QStringLiteral("Kasse A"));
+    TcpProxy proxy(quint16(m_Db->Port()));
+    TVeoVerbindungswaechter w(ServerDaten{m_Db->Host(), QString::number(proxy.Port()),
+                                          m_Db->Datenbank(), m_Db->Benutzer()},
+                              QStringLiteral("Kasse B"), 200);
+    QSignalSpy verbindung(&w, &TVeoVerbindungswaechter::VerbindungGeaendert);
+    QSignalSpy anderswo(&w, &TVeoVerbindungswaechter::AnderswoGeaendert);
+    QTRY_COMPARE_WITH_TIMEOUT(verbindung.size(), 1, 10000);
+    QCOMPARE(verbindung.takeFirst().at(0).toBool(), true);
+
+    TVeoBoersenInfo info;
+    QVERIFY(info.Laden());
+    info.Titel = QStringLiteral("Frühling");
+    info.BoerseActive = true;
+    QVERIFY(info.Speichern());
+    QTRY_COMPARE_WITH_TIMEOUT(anderswo.size(), 1, 10000);
+    QCOMPARE(anderswo.takeFirst().at(0).toString(), QStringLiteral("boerse"));
+
+    QVERIFY(proxy.modusSetzen(TcpProxy::Verschlucken));
+    QTRY_COMPARE_WITH_TIMEOUT(verbindung.size(), 1, 15000);
+    QCOMPARE(verbindung.takeFirst().at(0).toBool(), false);
+    QVERIFY(proxy.modusSetzen(TcpProxy::Durchlassen));
+    QTRY_COMPARE_WITH_TIMEOUT(verbindung.size(), 1, 15000);
+    QCOMPARE(verbindung.takeFirst().at(0).toBool(), true);
+
+    info.BoerseActive = false;
+    info.Status = Geaendert;
+    QVERIFY(info.Speichern());
+    QTRY_COMPARE_WITH_TIMEOUT(anderswo.size(), 1, 10000);
+    // A till's own changes are not news to it.
+    TVeoVerbindungswaechter eigener(ServerDaten{m_Db->Host(), QString::number(m_Db->Port()),
+                                                m_Db->Datenbank(), m_Db->Benutzer()},
+                                    QStringLiteral("Kasse A"), 200);
+    QSignalSpy eigeneVerbindung(&eigener, &TVeoVerbindungswaechter::VerbindungGeaendert);
+    QSignalSpy eigeneNachrichten(&eigener, &TVeoVerbindungswaechter::AnderswoGeaendert);
+    QTRY_COMPARE_WITH_TIMEOUT(eigeneVerbindung.size(), 1, 10000);
+    TVeoPersonenListe personen;
+    TVeoPersonen* p = personen.NeuePerson();
+    p->PersonenNummer = 1;
+    p->Initialen = QStringLiteral("AB");
+    p->Status = Neu;
+    QVERIFY(personen.Speichern());
+    QTRY_COMPARE_WITH_TIMEOUT(anderswo.size(), 2, 10000);
+    QCOMPARE(anderswo.at(1).at(0).toString(), QStringLiteral("anbieter"));
+    QTest::qWait(300);
+    QCOMPARE(eigeneNachrichten.size(), 0);
 }
 
 // Six tills sell from one pool as fast as they can: no article in two
