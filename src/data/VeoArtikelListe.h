@@ -32,6 +32,9 @@ public:
     int32_t Status = Unveraendert;
     TVeoPersonen* Anbieter = nullptr; // not owned; none for an article without vendor
     int32_t BoersenNummer = 0;
+    // The change stamp of its row on a shared server when it was read (a
+    // save based on an older one is refused); 0 in the files.
+    int32_t Stempel = 0;
 
     // Price, description and vendor from the source; Status becomes Kopie.
     void KopierenVon(const TVeoArtikel& quelle);

@@ -170,6 +170,91 @@ bool benachrichtigen(Datenspeicher& s, const QString& tabelle, const QString& wa
     return senden({was + QLatin1Char(':') + VeObDatenModul->Kasse()});
 }
 
+// The change stamps exist on a server only: there an UPDATE or DELETE
+// finds its row only while nobody else has changed it since it was read.
+QString stempelSpalte(const Datenspeicher& s)
+{
+    return s.Typ() == Datenspeicher::Art::Server ? QStringLiteral("Stempel") : QStringLiteral("0");
+}
+
+QString stempelNeu(bool server)
+{
+    return server ? QStringLiteral(", Stempel = Stempel + 1") : QString();
+}
+
+QString stempelGleich(bool server)
+{
+    return server ? QStringLiteral(" AND Stempel = ?") : QString();
+}
+
+QVariantList mitStempel(bool server, QVariantList werte, int32_t stempel)
+{
+    if (server)
+        werte.append(stempel);
+    return werte;
+}
+
+const QString kVerworfen = QStringLiteral(
+    "Es wurde nichts gespeichert. Ihre Änderung an diesem Datensatz wurde verworfen; er zeigt "
+    "jetzt den Stand des Servers. Bitte ändern Sie ihn bei Bedarf erneut.");
+
+// A vendor changed or deleted elsewhere: it takes the server's state, and
+// the message says that this place's change was dropped.
+void personNeuLesen(Datenspeicher& s, TVeoPersonen& p, TVeoFehler* fehler)
+{
+    bool gefunden = false;
+    s.Lesen(
+        kPersonen,
+        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname, "
+                       "Stempel FROM Personen WHERE PersonenNummer = ?"),
+        {int32_t{p.PersonenNummer}},
+        [&](const QSqlQuery& q) {
+            gefunden = true;
+            p.Initialen = q.value(1).toString();
+            p.Name = q.value(2).toString();
+            p.Ort = q.value(3).toString();
+            p.Plz = q.value(4).toString();
+            p.Strasse = q.value(5).toString();
+            p.Vorname = q.value(6).toString();
+            p.Stempel = q.value(7).toInt();
+            p.Status = Unveraendert;
+        },
+        QString());
+    if (!gefunden) {
+        p.Status = Geloescht;
+        p.ZeileEntfernt = true;
+        p.ArtikelAbgeben();
+    }
+    if (fehler)
+        fehler->Folge = kVerworfen;
+}
+
+// The same for an article.
+void artikelNeuLesen(Datenspeicher& s, TVeoArtikel& a, TVeoFehler* fehler)
+{
+    bool gefunden = false;
+    s.Lesen(
+        kArtikel,
+        QStringLiteral("SELECT Preis, Verkauft, Beschreibung, Stempel FROM Artikel "
+                       "WHERE ArtikelNummer = ?"),
+        {int32_t{a.ArtikelNummer}},
+        [&](const QSqlQuery& q) {
+            gefunden = true;
+            a.Preis = q.value(0).toDouble();
+            a.Verkauft = a.Verkauft || q.value(1).toInt() != 0;
+            a.Beschreibung = q.value(2).toString();
+            a.Stempel = q.value(3).toInt();
+            a.Status = Unveraendert;
+        },
+        QString());
+    if (!gefunden) {
+        a.Status = Geloescht;
+        a.ZeilenEntfernt = true;
+    }
+    if (fehler)
+        fehler->Folge = kVerworfen;
+}
+
 } // namespace
 
 bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
@@ -179,7 +264,8 @@ bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
     return s && s->Lesen(
                     kPersonen,
                     QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
-                                   "Vorname FROM Personen ORDER BY PersonenNummer"),
+                                   "Vorname, %1 FROM Personen ORDER BY PersonenNummer")
+                        .arg(stempelSpalte(*s)),
                     {},
                     [&](const QSqlQuery& q) {
                         TVeoPersonen* p = liste.NeuePerson();
@@ -190,6 +276,7 @@ bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
                         p->Plz = q.value(4).toString();
                         p->Strasse = q.value(5).toString();
                         p->Vorname = q.value(6).toString();
+                        p->Stempel = q.value(7).toInt();
                         p->Status = Unveraendert;
                     },
                     QStringLiteral("Die Anbieter konnten nicht geladen werden."), fehler);
@@ -215,12 +302,13 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
         return false;
 
     QHash<TVeoPersonen*, int32_t> vergeben; // numbers the server gave
+    TVeoPersonen* veraltet = nullptr;       // the record whose step failed
+    const bool server = s->Typ() == Datenspeicher::Art::Server;
     const bool ok = s->Schreiben(
         {kPersonen},
         [&] {
             // On a server another desk may have taken the number meanwhile:
             // the server gives the next free one, no less than the one shown.
-            const bool server = s->Typ() == Datenspeicher::Art::Server;
             if (server) {
                 // One desk at a time numbers its new vendors (until COMMIT).
                 Anweisung sperren(*s, kPersonen,
@@ -239,12 +327,15 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                        : QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, "
                                         "Name, Ort, Plz, Strasse, Vorname) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-            Anweisung aendern(*s, kPersonen,
-                              QStringLiteral("UPDATE Personen SET PersonenNummer = ?, "
-                                             "Initialen = ?, Name = ?, Ort = ?, Plz = ?, "
-                                             "Strasse = ?, Vorname = ? WHERE PersonenNummer = ?"));
+            Anweisung aendern(
+                *s, kPersonen,
+                QStringLiteral("UPDATE Personen SET PersonenNummer = ?, "
+                               "Initialen = ?, Name = ?, Ort = ?, Plz = ?, "
+                               "Strasse = ?, Vorname = ?%1 WHERE PersonenNummer = ?%2")
+                    .arg(stempelNeu(server), stempelGleich(server)));
             Anweisung loeschen(*s, kPersonen,
-                               QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = ?"));
+                               QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = ?%1")
+                                   .arg(stempelGleich(server)));
             for (TVeoPersonen* p : offen) {
                 const QVariantList spalten{int32_t{p->PersonenNummer},
                                            text25(p->Initialen),
@@ -259,18 +350,26 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                     if (schritt && server)
                         vergeben[p] = einfuegen.zurueck();
                 } else if (p->Status == Geaendert)
-                    schritt = aendern.eineZeile(spalten + QVariantList{int32_t{p->PersonenNummer}},
-                                                personText(*p));
+                    schritt = aendern.eineZeile(
+                        spalten + mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
+                        personText(*p));
                 else if (p->Status == Geloescht)
-                    schritt = loeschen.eineZeile({int32_t{p->PersonenNummer}}, personText(*p));
-                if (!schritt)
+                    schritt = loeschen.eineZeile(
+                        mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
+                        personText(*p));
+                if (!schritt) {
+                    veraltet = p;
                     return false;
+                }
             }
             return benachrichtigen(*s, kPersonen, QStringLiteral("anbieter"));
         },
         QStringLiteral("Die Anbieter konnten nicht gespeichert werden."), fehler);
-    if (!ok)
+    if (!ok) {
+        if (server && veraltet && HatZeile(veraltet->Status))
+            personNeuLesen(*s, *veraltet, fehler);
         return false;
+    }
     for (TVeoPersonen* p : offen) {
         if (p->Status == Geloescht) {
             p->ZeileEntfernt = true; // keeps its mark
@@ -280,6 +379,8 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
         } else {
             if (vergeben.contains(p))
                 p->PersonenNummer = vergeben.value(p);
+            if (server && p->Status == Geaendert)
+                ++p->Stempel;
             p->Status = Unveraendert;
         }
     }
@@ -294,8 +395,9 @@ bool TVeoDatenbank::ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNumme
     const bool ok = s && s->Lesen(
                              kArtikel,
                              QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
-                                            "BoersenNummer FROM Artikel WHERE BoersenNummer = ? "
-                                            "ORDER BY ArtikelNummer"),
+                                            "BoersenNummer, %1 FROM Artikel WHERE "
+                                            "BoersenNummer = ? ORDER BY ArtikelNummer")
+                                 .arg(stempelSpalte(*s)),
                              {boersenNummer},
                              [&](const QSqlQuery& q) {
                                  TVeoArtikel* a = liste.NeuerArtikel();
@@ -304,6 +406,7 @@ bool TVeoDatenbank::ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNumme
                                  a->ArtikelNummer = q.value(2).toInt();
                                  a->Beschreibung = q.value(3).toString();
                                  a->BoersenNummer = q.value(4).toInt();
+                                 a->Stempel = q.value(5).toInt();
                                  a->Status = Unveraendert;
                              },
                              QStringLiteral("Die Artikel konnten nicht geladen werden."), fehler);
@@ -328,6 +431,8 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
         return false;
 
     std::vector<int32_t> neueNummern(offen.size(), 0);
+    const bool server = s->Typ() == Datenspeicher::Art::Server;
+    TVeoArtikel* veraltet = nullptr; // the record whose change found no row
     const QStringList tabellen =
         verknuepfungen ? QStringList{kArtikel, kAnbieter} : QStringList{kArtikel};
     const bool ok = s->Schreiben(
@@ -340,10 +445,12 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
             // The sold flag is written by the close of a sale only.
             Anweisung aendern(*s, kArtikel,
                               QStringLiteral("UPDATE Artikel SET Beschreibung = ?, "
-                                             "BoersenNummer = ?, Preis = ? "
-                                             "WHERE ArtikelNummer = ?"));
+                                             "BoersenNummer = ?, Preis = ?%1 "
+                                             "WHERE ArtikelNummer = ?%2")
+                                  .arg(stempelNeu(server), stempelGleich(server)));
             Anweisung loeschen(*s, kArtikel,
-                               QStringLiteral("DELETE FROM Artikel WHERE ArtikelNummer = ?"));
+                               QStringLiteral("DELETE FROM Artikel WHERE ArtikelNummer = ?%1")
+                                   .arg(stempelGleich(server)));
             Anweisung verknuepfen(*s, kAnbieter,
                                   QStringLiteral("INSERT INTO Anbieter (ArtikelNummer, "
                                                  "PersonenNummer) VALUES (?, ?)"));
@@ -364,31 +471,45 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                         !verknuepfen({neueNummern[i], int32_t{a->Anbieter->PersonenNummer}}))
                         return false;
                 } else if (a->Status == Geaendert) {
-                    if (!aendern.eineZeile(spalten.mid(0, 3) +
-                                               QVariantList{int32_t{a->ArtikelNummer}},
-                                           artikelText(*a)))
+                    veraltet = a;
+                    if (!aendern.eineZeile(
+                            spalten.mid(0, 3) +
+                                mitStempel(server, {int32_t{a->ArtikelNummer}}, a->Stempel),
+                            artikelText(*a)))
                         return false;
                 } else if (a->Status == Geloescht) {
+                    veraltet = a;
                     // An article without vendor has no link row.
-                    if (!loeschen.eineZeile({int32_t{a->ArtikelNummer}}, artikelText(*a)) ||
-                        !entknuepfen({int32_t{a->ArtikelNummer}}))
+                    if (!loeschen.eineZeile(
+                            mitStempel(server, {int32_t{a->ArtikelNummer}}, a->Stempel),
+                            artikelText(*a)))
+                        return false;
+                    veraltet = nullptr;
+                    if (!entknuepfen({int32_t{a->ArtikelNummer}}))
                         return false;
                 }
+                veraltet = nullptr;
             }
             return benachrichtigen(*s, kArtikel, QStringLiteral("artikel"));
         },
         QStringLiteral("Die Artikel konnten nicht gespeichert werden."), fehler);
-    if (!ok)
+    if (!ok) {
+        if (server && veraltet)
+            artikelNeuLesen(*s, *veraltet, fehler);
         return false;
+    }
 
     for (size_t i = 0; i < offen.size(); ++i) {
         TVeoArtikel* a = offen[i];
         if (a->Status == Neu || a->Status == Kopie)
             a->ArtikelNummer = neueNummern[i];
-        if (a->Status == Geloescht)
+        if (a->Status == Geloescht) {
             a->ZeilenEntfernt = true; // keeps its mark
-        else
+        } else {
+            if (server && a->Status == Geaendert)
+                ++a->Stempel;
             a->Status = Unveraendert;
+        }
     }
     return true;
 }
@@ -535,6 +656,7 @@ bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonen
         bool verkauft;
         QString beschreibung;
         int32_t personenNummer;
+        int32_t stempel;
     };
     std::vector<Zeile> zeilen;
     const bool alle = artikelNummer == 0;
@@ -542,12 +664,12 @@ bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonen
         kArtikel,
         QStringLiteral("SELECT a.ArtikelNummer, a.Preis, a.Verkauft, a.Beschreibung, "
                        "(SELECT v.PersonenNummer FROM Anbieter v WHERE v.ArtikelNummer = "
-                       "a.ArtikelNummer ORDER BY v.rowid LIMIT 1) FROM Artikel a "
+                       "a.ArtikelNummer ORDER BY v.rowid LIMIT 1), a.Stempel FROM Artikel a "
                        "WHERE a.BoersenNummer = ? AND (a.ArtikelNummer = ? OR ?)"),
         {boersenNummer, artikelNummer, alle},
         [&](const QSqlQuery& q) {
             zeilen.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toInt() != 0,
-                              q.value(3).toString(), q.value(4).toInt()});
+                              q.value(3).toString(), q.value(4).toInt(), q.value(5).toInt()});
         },
         QStringLiteral("Der Artikel konnte nicht nachgesehen werden."), fehler);
     if (!ok)
@@ -568,6 +690,7 @@ bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonen
         if (a->Status == Unveraendert) { // a pending edit of this place stays
             a->Preis = z.preis;
             a->Beschreibung = z.beschreibung;
+            a->Stempel = z.stempel;
         }
         // Sold elsewhere: so it is here too. The open sale of this till keeps
         // its own mark (the server has none for it yet).
@@ -700,8 +823,9 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
                             beleg.BoersenNummer, beleg.Summe(), artikelNummern(beleg.Artikel)}))
                 return false;
             Anweisung verkaufen(*s, kArtikel,
-                                QStringLiteral("UPDATE Artikel SET Verkauft = 1 "
-                                               "WHERE ArtikelNummer = ? AND Verkauft = 0"));
+                                QStringLiteral("UPDATE Artikel SET Verkauft = 1%1 "
+                                               "WHERE ArtikelNummer = ? AND Verkauft = 0")
+                                    .arg(stempelNeu(s->Typ() == Datenspeicher::Art::Server)));
             for (TVeoArtikel* a : beleg.Artikel) {
                 if (!verkaufen({int32_t{a->ArtikelNummer}}))
                     return false;
@@ -713,8 +837,20 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
             return true;
         },
         vorgang, fehler);
-    if (ok || !konflikt)
-        return ok;
+    if (ok) {
+        if (s->Typ() == Datenspeicher::Art::Server)
+            for (TVeoArtikel* a : beleg.Artikel)
+                ++a->Stempel;
+        return true;
+    }
+    if (!konflikt) {
+        if (fehler)
+            fehler->Folge = QStringLiteral(
+                "Der Verkauf ist weiter offen. Bitte schliessen Sie ihn erneut ab (Leertaste oder "
+                "„Verkauf abschliessen“), sobald der Fehler behoben ist; ein Verkauf, der doch "
+                "schon gespeichert wurde, wird dabei nicht doppelt gebucht.");
+        return false;
+    }
     if (verkauft)
         *verkauft = konflikt;
     return Fehlschlag(fehler, {QString(), vorgang, nichtVerkaeuflich(*s, *konflikt),

@@ -28,6 +28,8 @@ public:
     QString Strasse;
     QString Vorname;
     int32_t Status = Unveraendert;
+    // The change stamp of its row on a shared server (see TVeoArtikel).
+    int32_t Stempel = 0;
     // The vendor's articles of the active bazaar: the list is owned, the
     // articles in it are not.
     TVeoArtikelListe ArtikelListe;

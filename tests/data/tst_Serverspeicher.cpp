@@ -33,6 +33,8 @@ private slots:
     void verkaufAnZweiKassen();
     void stoerungen_data();
     void stoerungen();
+    void veralteteAenderung_data();
+    void veralteteAenderung();
     void kassenStand();
     void waechter();
     void wettlauf();
@@ -272,6 +274,83 @@ void TestServerspeicher::stoerungen()
                                 "ORDER BY 1")),
              (QStringList{"1", "2"}));
     artikel.Leeren();
+}
+
+// An edit based on a record another place changed (or sold, or deleted)
+// since it was read is refused instead of overwriting; the record then shows
+// the server's state, and the other pending changes are written next time.
+void TestServerspeicher::veralteteAenderung_data()
+{
+    QTest::addColumn<QString>("anderswo");
+    QTest::addColumn<QString>("datensatz");
+    QTest::addColumn<QString>("nachher"); // article 1 (price, status) after the refusal
+
+    QTest::newRow("Preis geändert") << "preis"
+                                    << "Artikel 000001 (Artikel 1)"
+                                    << "9.5 0";
+    QTest::newRow("verkauft") << "verkauft"
+                              << "Artikel 000001 (Artikel 1)"
+                              << "1.5 0";
+    QTest::newRow("gelöscht") << "geloescht"
+                              << "Artikel 000001 (Artikel 1)"
+                              << "4 4";
+    QTest::newRow("Anbieter geändert") << "anbieter"
+                                       << "Anbieter 1 (AB)"
+                                       << "";
+}
+
+void TestServerspeicher::veralteteAenderung()
+{
+    QFETCH(QString, anderswo);
+    QFETCH(QString, datensatz);
+    QFETCH(QString, nachher);
+
+    auto m = modul(QStringLiteral("Kasse 1"));
+    bazaar(2);
+    TVeoPersonenListe personen1, personen2;
+    TVeoArtikelBestand desk1, desk2;
+    QVERIFY(personen1.Laden() && personen2.Laden() && desk1.Laden(1) && desk2.Laden(1));
+    TVeoFehler f;
+    if (anderswo == QLatin1String("preis")) {
+        desk1.Suchen(1)->Preis = 9.5;
+        desk1.Suchen(1)->Status = Geaendert;
+        QVERIFY(desk1.Speichern(&f));
+    } else if (anderswo == QLatin1String("verkauft")) {
+        QVERIFY(TVeoDatenbank().VerkaufSpeichern(
+            {"v", "Kasse 3", QDateTime::currentDateTime(), 1, {desk1.Suchen(1)}}, &f));
+    } else if (anderswo == QLatin1String("geloescht")) {
+        desk1.Suchen(1)->Status = Geloescht;
+        QVERIFY(desk1.Speichern(&f));
+    } else {
+        personen1.Person(0)->Name = QStringLiteral("Adler");
+        personen1.Person(0)->Status = Geaendert;
+        QVERIFY(personen1.Speichern(&f));
+    }
+
+    if (anderswo == QLatin1String("anbieter")) {
+        personen2.Person(0)->Name = QStringLiteral("Amsel");
+        personen2.Person(0)->Status = Geaendert;
+        QVERIFY(!personen2.Speichern(&f));
+        QCOMPARE(personen2.Person(0)->Name, QStringLiteral("Adler"));
+        QCOMPARE(personen2.Person(0)->Status, int32_t{Unveraendert});
+    } else {
+        desk2.Suchen(1)->Preis = 4.0;
+        desk2.Suchen(1)->Status = Geaendert;
+        desk2.Suchen(2)->Preis = 7.0; // written next time
+        desk2.Suchen(2)->Status = Geaendert;
+        QVERIFY(!desk2.Speichern(&f));
+        QCOMPARE(QStringLiteral("%1 %2").arg(desk2.Suchen(1)->Preis).arg(desk2.Suchen(1)->Status),
+                 nachher);
+        QVERIFY2(desk2.Speichern(&f), qPrintable(f.Text()));
+        QCOMPARE(sql(QStringLiteral("SELECT Preis FROM Artikel WHERE ArtikelNummer = 2")),
+                 QStringList{"7"});
+    }
+    QCOMPARE(f.Ursache, QStringLiteral("Der Datensatz „%1“ wurde inzwischen an einem anderen "
+                                       "Platz geändert oder gelöscht.")
+                            .arg(datensatz));
+    QVERIFY(f.Folge.contains(QStringLiteral("Ihre Änderung an diesem Datensatz wurde verworfen")));
+    desk1.Leeren();
+    desk2.Leeren();
 }
 
 // Each till's row says whether it has a sale open; a till that stopped
