@@ -366,9 +366,9 @@ void TestVekDaten::ablehnen()
     QStringList argumente{QStringLiteral("kopieren"), QStringLiteral("--konfiguration"),
                           konfiguration()};
     std::unique_ptr<TVeObDatenModul> anderesVek;
-    if (fall == "belegt")
-        serverSql("INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, Verkauft) "
-                  "VALUES ('Jacke', 1, 5, 0)");
+    if (fall == "belegt") // a number the folder does not use: no key would clash
+        serverSql("INSERT INTO Artikel (ArtikelNummer, Beschreibung, BoersenNummer, Preis, "
+                  "Verkauft) VALUES (5000, 'Jacke', 1, 5, 0)");
     else if (fall == "ohneServer")
         konfiguration(false);
     else if (fall == "unerreichbar")
