@@ -436,7 +436,8 @@ int kopieren(const QString& konfiguration)
     TVeObDatenModul modul(installation.Datenordner(), true);
     if (!modul.StartFehler().isEmpty()) {
         for (const TVeoFehler& f : modul.StartFehler())
-            ablehnen(f);
+            ausgeben(stderr, f.Text() + QLatin1Char('\n'));
+        ausgeben(stderr, kNichtsKopiert);
         return kAbgelehnt;
     }
     Bestand bestand;
