@@ -10,6 +10,7 @@ ROOT=$(pwd)
 BUILD="$ROOT/build"
 
 PAKETE=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+        libqt6sql6-psql
         qt6-svg-dev qt6-translations-l10n libzint-dev libsodium-dev libsqlite3-dev sqlite3
         fonts-liberation2)
 TESTPAKETE=(xvfb xauth xdotool x11-utils x11-apps libxcb1-dev imagemagick cups cups-client

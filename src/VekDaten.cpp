@@ -445,12 +445,9 @@ int kopieren(const QString& konfiguration)
         return ablehnen(fehler);
 
     Serverspeicher server(installation.Server(), QStringLiteral("vek-daten"));
-    // The server creates the tables that are missing; that they exist
-    // already is no news here.
-    const QStringList schema =
-        QStringList{QStringLiteral("SET LOCAL client_min_messages = warning")} +
-        TVeObDatenModul::ServerSchema();
-    if (!server.Oeffnen(schema, &fehler) || !aufServerKopieren(server, bestand, &fehler))
+    // The server creates the tables that are missing.
+    if (!server.Oeffnen(TVeObDatenModul::ServerSchema(), &fehler) ||
+        !aufServerKopieren(server, bestand, &fehler))
         return ablehnen(fehler);
 
     std::vector<qint64> kopiert;

@@ -91,10 +91,13 @@ bool Serverspeicher::Oeffnen(const QStringList& schema, TVeoFehler* fehler)
         {},
         [&] {
             // Two tills starting at once: the second waits for the first.
-            // (Statements that create tables cannot be prepared.)
+            // (Statements that create tables cannot be prepared; the notices
+            // about tables that exist already are of no interest.)
             QSqlQuery q(Verbindung());
             for (const QString& anweisung :
-                 QStringList{QStringLiteral("SELECT pg_advisory_xact_lock(5310001)")} + schema)
+                 QStringList{QStringLiteral("SET LOCAL client_min_messages = warning"),
+                             QStringLiteral("SELECT pg_advisory_xact_lock(5310001)")} +
+                     schema)
                 if (!q.exec(anweisung)) {
                     m_Fehler = q.lastError();
                     return false;
