@@ -896,8 +896,7 @@ void ladenBerichten(const LadeZeiten& z, const Verteilung& oeffnen, const std::s
 {
     kopf("4. Start-up load of the active bazaar (20,000 articles, 1,000 vendors, 100,000 link "
          "rows)");
-    zeile("program: BoersenInfo, Artikel, Personen, AnbieterZuordnen", z.programm.wand,
-          &z.programm.cpu);
+    zeile("program: bazaar, articles, vendors, AnbieterZuordnen", z.programm.wand, &z.programm.cpu);
     zeile("psql, one process, COPY (...) TO STDOUT x 4", z.copy);
     zeile("psql, one process, -At SELECT x 4", z.tupel);
     zeile("libpq in this process, the same 4 SELECTs", z.libpq.wand, &z.libpq.cpu);
