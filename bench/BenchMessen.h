@@ -1,5 +1,5 @@
 #pragma once
-// Timing of the benchmarks: medians, ratios within rounds, wall-clock and
+// Timing of the benchmarks: medians and quantiles, ratios within rounds, wall-clock and
 // process CPU time, and whether a folder lies on tmpfs.
 
 #include <QString>
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -87,5 +88,27 @@ inline bool aufTmpfs(const QString& ordner)
     struct statfs fs = {};
     return statfs(ordner.toLocal8Bit().constData(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
 }
+
+// The runs of one figure, for its median and quantiles.
+struct Verteilung
+{
+    std::vector<double> werte;
+
+    void add(double wert) { werte.push_back(wert); }
+    // Nearest rank: the smallest value with at least q of the runs at or below it.
+    double quantil(double q) const
+    {
+        if (werte.empty())
+            return 0.0;
+        std::vector<double> s = werte;
+        std::sort(s.begin(), s.end());
+        const auto rang = static_cast<size_t>(std::ceil(q * static_cast<double>(s.size())));
+        return s[std::max<size_t>(rang, 1) - 1];
+    }
+    double median() const { return bench::median(werte); }
+    double p90() const { return quantil(0.9); }
+    double p99() const { return quantil(0.99); }
+    double max() const { return quantil(1.0); }
+};
 
 } // namespace bench

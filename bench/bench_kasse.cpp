@@ -70,27 +70,6 @@ double ms(Uhr::time_point von, Uhr::time_point bis)
     return std::chrono::duration<double, std::milli>(bis - von).count();
 }
 
-// The runs of one figure, for its median and quantiles.
-struct Verteilung
-{
-    std::vector<double> werte;
-
-    void add(double wert) { werte.push_back(wert); }
-    // Nearest rank: the smallest value with at least q of the runs at or below it.
-    double quantil(double q) const
-    {
-        if (werte.empty())
-            return 0.0;
-        std::vector<double> s = werte;
-        std::sort(s.begin(), s.end());
-        const auto rang = static_cast<size_t>(std::ceil(q * static_cast<double>(s.size())));
-        return s[std::max<size_t>(rang, 1) - 1];
-    }
-    double median() const { return bench::median(werte); }
-    double p90() const { return quantil(0.9); }
-    double max() const { return quantil(1.0); }
-};
-
 // The offscreen platform cannot raise the code display; it says so each time.
 QtMessageHandler g_Weiter = nullptr;
 

@@ -16,7 +16,7 @@ PAKETE=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6s
 TESTPAKETE=(xvfb xauth xdotool x11-utils x11-apps libxcb1-dev imagemagick cups cups-client
             cups-bsd printer-driver-cups-pdf zbar-tools poppler-utils e2fsprogs util-linux procps
             postgresql libqt6sql6-psql)
-BENCHPAKETE=(glabels)
+BENCHPAKETE=(glabels postgresql libqt6sql6-psql libpq-dev)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -81,7 +81,7 @@ test)
 bench)
     installieren "${PAKETE[@]}" "${BENCHPAKETE[@]}"
     BUILD="$ROOT/build-release"
-    bauen Release bench_daten bench_kasse bench_berichte
+    bauen Release bench_daten bench_kasse bench_berichte bench_server
     for b in "$BUILD"/bench/bench_*; do
         if [ -f "$b" ] && [ -x "$b" ]; then als_benutzer "$b"; fi
     done
