@@ -804,36 +804,44 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
     if (!s)
         return false;
     const QString vorgang = QStringLiteral("Der Verkauf konnte nicht abgeschlossen werden.");
+    if (beleg.Artikel.empty())
+        return true; // nothing to write
     TVeoArtikel* konflikt = nullptr;
     const bool ok = s->Schreiben(
         {kVerkaeufe, kArtikel},
         [&] {
-            Anweisung vorhanden(*s, kVerkaeufe,
-                                QStringLiteral("SELECT count(*) FROM Verkaeufe "
-                                               "WHERE VerkaufsId = ?"));
-            if (!vorhanden({beleg.VerkaufsId}))
-                return false;
-            if (vorhanden.abfrage().next() && vorhanden.abfrage().value(0).toInt() > 0)
-                return true; // an earlier attempt committed
+            // Two statements whatever the size of the sale: every one is a
+            // round trip to a server.
             Anweisung eintragen(*s, kVerkaeufe,
                                 QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, "
                                                "BoersenNummer, Summe, Artikel) "
-                                               "VALUES (?, ?, ?, ?, ?, ?)"));
+                                               "VALUES (?, ?, ?, ?, ?, ?) "
+                                               "ON CONFLICT (VerkaufsId) DO NOTHING RETURNING 1"));
             if (!eintragen({beleg.VerkaufsId, beleg.Kasse, beleg.Zeit.toString(Qt::ISODateWithMs),
                             beleg.BoersenNummer, beleg.Summe(), artikelNummern(beleg.Artikel)}))
                 return false;
-            Anweisung verkaufen(*s, kArtikel,
-                                QStringLiteral("UPDATE Artikel SET Verkauft = 1%1 "
-                                               "WHERE ArtikelNummer = ? AND Verkauft = 0")
-                                    .arg(stempelNeu(s->Typ() == Datenspeicher::Art::Server)));
-            for (TVeoArtikel* a : beleg.Artikel) {
-                if (!verkaufen({int32_t{a->ArtikelNummer}}))
-                    return false;
-                if (verkaufen.abfrage().numRowsAffected() != 1) {
+            if (eintragen.zurueck() == 0)
+                return true; // an earlier attempt committed
+            QVariantList nummern;
+            for (const TVeoArtikel* a : beleg.Artikel)
+                nummern.append(int32_t{a->ArtikelNummer});
+            Anweisung verkaufen(
+                *s, kArtikel,
+                QStringLiteral("UPDATE Artikel SET Verkauft = 1%1 WHERE ArtikelNummer IN (%2) "
+                               "AND Verkauft = 0 RETURNING ArtikelNummer")
+                    .arg(stempelNeu(s->Typ() == Datenspeicher::Art::Server),
+                         QStringList(nummern.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+            if (!verkaufen(nummern))
+                return false;
+            QSet<int32_t> verkaufte;
+            while (verkaufen.abfrage().next())
+                verkaufte.insert(verkaufen.abfrage().value(0).toInt());
+            verkaufen.abfrage().finish();
+            for (TVeoArtikel* a : beleg.Artikel)
+                if (!verkaufte.contains(a->ArtikelNummer)) {
                     konflikt = a;
                     return false;
                 }
-            }
             return true;
         },
         vorgang, fehler);
