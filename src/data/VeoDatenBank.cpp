@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -59,29 +60,33 @@ class Anweisung
 {
 public:
     Anweisung(Datenspeicher& s, const QString& tabelle, const QString& sql)
-        : m_Speicher(s), m_Tabelle(tabelle), m_Abfrage(s.Verbindung())
+        : m_Speicher(s), m_Tabelle(tabelle), m_Abfrage(s.Vorbereitet(sql))
     {
-        m_Abfrage.prepare(sql);
+        if (!m_Abfrage) {
+            m_Eigene.emplace(s.Verbindung());
+            m_Eigene->prepare(sql);
+            m_Abfrage = &*m_Eigene;
+        }
     }
     bool operator()(const QVariantList& werte)
     {
         binden(werte);
-        return m_Speicher.Ausfuehren(m_Abfrage, m_Tabelle);
+        return m_Speicher.Ausfuehren(*m_Abfrage, m_Tabelle);
     }
     // An UPDATE or DELETE of one record: finding no row fails the save.
     bool eineZeile(const QVariantList& werte, const QString& datensatz)
     {
         binden(werte);
-        return m_Speicher.AusfuehrenEineZeile(m_Abfrage, m_Tabelle, datensatz);
+        return m_Speicher.AusfuehrenEineZeile(*m_Abfrage, m_Tabelle, datensatz);
     }
-    QSqlQuery& abfrage() { return m_Abfrage; }
+    QSqlQuery& abfrage() { return *m_Abfrage; }
     // The number an INSERT ... RETURNING gave back.
     // The statement is finished at once: a write statement left open would
     // keep SQLite from committing.
     int32_t zurueck()
     {
-        const int32_t nummer = m_Abfrage.next() ? m_Abfrage.value(0).toInt() : 0;
-        m_Abfrage.finish();
+        const int32_t nummer = m_Abfrage->next() ? m_Abfrage->value(0).toInt() : 0;
+        m_Abfrage->finish();
         return nummer;
     }
 
@@ -89,12 +94,13 @@ private:
     void binden(const QVariantList& werte)
     {
         for (int i = 0; i < werte.size(); ++i)
-            m_Abfrage.bindValue(i, werte[i]);
+            m_Abfrage->bindValue(i, werte[i]);
     }
 
     Datenspeicher& m_Speicher;
     QString m_Tabelle;
-    QSqlQuery m_Abfrage;
+    QSqlQuery* m_Abfrage; // the store's kept statement, or m_Eigene
+    std::optional<QSqlQuery> m_Eigene;
 };
 
 bool ausstehend(int32_t status, bool zeilenEntfernt)

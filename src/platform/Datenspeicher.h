@@ -48,6 +48,15 @@ public:
     // the transaction then rolls back. Returns true only after COMMIT.
     virtual bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
                            const QString& vorgang, TVeoFehler* fehler = nullptr) = 0;
+    // The statement prepared once for this connection and kept for the
+    // next calls (owned by the store, gone when the connection is made
+    // anew); nullptr when the engine keeps none or it could not be
+    // prepared: the caller then prepares its own.
+    virtual QSqlQuery* Vorbereitet(const QString& sql)
+    {
+        (void)sql;
+        return nullptr;
+    }
     // Executes one statement inside Schreiben; on failure notes the error
     // against the table so that Schreiben can report it.
     virtual bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) = 0;

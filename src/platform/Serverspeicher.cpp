@@ -58,6 +58,7 @@ bool Serverspeicher::verbinden(QString* text)
         *text = QStringLiteral("Der PostgreSQL-Treiber von Qt fehlt (Paket libqt6sql6-psql).");
         return false;
     }
+    m_Vorbereitet.clear(); // they belong to the connection that is closed now
     db.close();
     db.setHostName(m_Server.Host);
     if (!m_Server.Port.isEmpty())
@@ -109,6 +110,7 @@ bool Serverspeicher::Oeffnen(const QStringList& schema, TVeoFehler* fehler)
 
 void Serverspeicher::Schliessen()
 {
+    m_Vorbereitet.clear();
     if (!QSqlDatabase::contains(m_Verbindung))
         return;
     QSqlDatabase::database(m_Verbindung, false).close();
@@ -156,23 +158,44 @@ bool Serverspeicher::bereit(const QString& vorgang, bool schreibend, TVeoFehler*
         fehlerBilden(vorgang, QSqlError(text, text, QSqlError::ConnectionError), schreibend));
 }
 
+QSqlQuery* Serverspeicher::Vorbereitet(const QString& sql)
+{
+    auto& q = m_Vorbereitet[sql];
+    if (q)
+        return q.get();
+    if (m_Vorbereitet.size() > 200) { // statements built for many sizes of sale
+        m_Vorbereitet.clear();
+        return Vorbereitet(sql);
+    }
+    q = std::make_unique<QSqlQuery>(Verbindung());
+    q->setForwardOnly(true);
+    if (q->prepare(sql))
+        return q.get();
+    m_Vorbereitet.erase(sql);
+    return nullptr;
+}
+
 bool Serverspeicher::lesenEinmal(const QString& sql, const QVariantList& werte,
                                  const std::function<void(const QSqlQuery&)>& proZeile,
                                  QSqlError* fehler)
 {
-    QSqlQuery q(Verbindung());
-    q.setForwardOnly(true);
-    bool ok = q.prepare(sql);
-    for (const QVariant& w : werte)
-        q.addBindValue(w);
-    ok = ok && q.exec();
-    if (!ok) {
-        *fehler = q.lastError();
+    QSqlQuery eigene(Verbindung());
+    QSqlQuery* q = Vorbereitet(sql);
+    if (!q) {
+        q = &eigene;
+        q->setForwardOnly(true);
+        q->prepare(sql);
+    }
+    for (int i = 0; i < werte.size(); ++i)
+        q->bindValue(i, werte[i]);
+    if (!q->exec()) {
+        *fehler = q->lastError();
         return false;
     }
-    while (q.next())
-        proZeile(q);
-    *fehler = q.lastError();
+    while (q->next())
+        proZeile(*q);
+    *fehler = q->lastError();
+    q->finish();
     return fehler->type() == QSqlError::NoError;
 }
 

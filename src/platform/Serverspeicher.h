@@ -23,6 +23,10 @@
 #include "Installation.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
+
+#include <map>
+#include <memory>
 
 class Serverspeicher : public Datenspeicher
 {
@@ -58,6 +62,9 @@ public:
     bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) override;
     bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
                              const QString& datensatz) override;
+    // Kept per connection: QPSQL prepares with a round trip of its own and
+    // frees with another, which would double the trips of a sale.
+    QSqlQuery* Vorbereitet(const QString& sql) override;
 
     // The libpq connect options VEK uses (timeouts, keepalives, server
     // settings, application_name from kasse).
@@ -78,5 +85,6 @@ private:
     QSqlError m_Fehler;
     QString m_FehltDatensatz;
     int m_Verbindungen = 0;
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_Vorbereitet;
     bool m_Gestoert = false;
 };
