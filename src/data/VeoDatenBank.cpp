@@ -872,6 +872,17 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
                                               "weiter offen.")});
 }
 
+bool TVeoDatenbank::VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler)
+{
+    bool vorhanden = false;
+    if (Datenspeicher* s = speicher(fehler))
+        s->Lesen(
+            kVerkaeufe, QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE VerkaufsId = ?"),
+            {verkaufsId}, [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; },
+            QStringLiteral("Der offene Verkauf konnte nicht nachgesehen werden."), fehler);
+    return vorhanden;
+}
+
 QString TVeoDatenbank::FehlenderDatenordner()
 {
     return VeObDatenModul && !VeObDatenModul->OrdnerVorhanden() ? VeObDatenModul->Ordner()

@@ -78,6 +78,9 @@ public:
     // its answer was lost) counts as closed and is not written again.
     bool VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler = nullptr,
                           TVeoArtikel** verkauft = nullptr);
+    // True when the journal holds a sale with this id (false also when it
+    // cannot be read: then *fehler says why).
+    bool VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler = nullptr);
     // The data folder when it could not be created (reported then); empty
     // when it exists.
     static QString FehlenderDatenordner();

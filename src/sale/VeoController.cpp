@@ -1,5 +1,6 @@
 #include "VeoController.h"
 
+#include "data/VebDmo.h"
 #include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoFormat.h"
@@ -33,8 +34,50 @@ TVeoController::TVeoController(TVeoControllerPartner& partner) : m_Partner(partn
     Verkauf = nullptr;
     BoersenArtikel = std::make_unique<TVeoArtikelBestand>();
     AnbieterListe = std::make_unique<TVeoPersonenListe>();
-    if (beimStartLaden())
-        kasseMelden(); // a sale left open by a crash was never written
+    if (VeObDatenModul)
+        m_OffenerVerkauf = std::make_unique<TVeoOffenerVerkauf>(VeObDatenModul->Ordner());
+    if (beimStartLaden()) {
+        offenenVerkaufWiederherstellen();
+        kasseMelden();
+    }
+}
+
+void TVeoController::offenenVerkaufWiederherstellen()
+{
+    QString id;
+    QVector<int32_t> nummern;
+    TVeoFehler f;
+    if (!m_OffenerVerkauf || !m_OffenerVerkauf->Lesen(&id, &nummern, &f)) {
+        ohneFehler(f);
+        return;
+    }
+    const bool abgeschlossen = TVeoDatenbank().VerkaufVorhanden(id, &f);
+    if (!ohneFehler(f))
+        return; // asked again at the next start
+    if (!abgeschlossen && BoersenInfo->BoerseActive)
+        for (int32_t nummer : nummern) {
+            TVeoArtikel* artikel = nullptr;
+            if (BoersenArtikel->ZumVerkauf(nummer, &artikel) != TVeoArtikelBestand::Verkaufbar::Ja)
+                continue;
+            if (!VerkaufOffen) {
+                Verkauf = BoersenInfo->Verkaeufe.NeueListe();
+                m_VerkaufsId = id;
+                VerkaufOffen = true;
+            }
+            Verkauf->Hinzufuegen(artikel);
+            artikel->Verkaufen();
+        }
+    if (VerkaufOffen)
+        MeldungInformation(QStringLiteral("Der Verkauf, der beim letzten Ende von VEK offen war, "
+                                          "ist wieder offen (%1 Artikel). Bitte schliessen Sie "
+                                          "ihn ab oder nehmen Sie die Artikel zurück.")
+                               .arg(Verkauf->Anzahl()));
+    else if (abgeschlossen)
+        MeldungInformation(QStringLiteral("Der Verkauf, der beim letzten Ende von VEK offen war, "
+                                          "wurde noch abgeschlossen; die Quittung kann nicht "
+                                          "mehr gedruckt werden."));
+    if (!VerkaufOffen)
+        m_OffenerVerkauf->Loeschen();
 }
 
 bool TVeoController::beimStartLaden()
@@ -121,11 +164,11 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
         Verkauf = BoersenInfo->Verkaeufe.NeueListe();
         m_VerkaufsId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         VerkaufOffen = true;
-        kasseMelden();
         emit ZustandGeaendert(VerkaufLaeuft);
     }
     Verkauf->Hinzufuegen(artikel);
     artikel->Verkaufen();
+    kasseMelden();
     emit VerkaufGeaendert(false);
 }
 
@@ -169,6 +212,7 @@ void TVeoController::herausnehmen(TVeoArtikel* artikel)
         if (Verkauf->Artikel(i) == artikel)
             Verkauf->EntfernenAn(i);
     if (Verkauf->Anzahl() > 0) {
+        kasseMelden();
         emit VerkaufGeaendert(false);
         return;
     }
@@ -181,6 +225,18 @@ void TVeoController::herausnehmen(TVeoArtikel* artikel)
 void TVeoController::kasseMelden()
 {
     TVeoDatenbank().KasseMelden(Installation::aktuell().Kasse(), VerkaufOffen);
+    if (!m_OffenerVerkauf)
+        return;
+    if (!VerkaufOffen) {
+        m_OffenerVerkauf->Loeschen();
+        return;
+    }
+    QVector<int32_t> nummern;
+    for (int32_t i = 0; i < Verkauf->Anzahl(); ++i)
+        nummern.append(Verkauf->Artikel(i)->ArtikelNummer);
+    TVeoFehler f;
+    m_OffenerVerkauf->Schreiben(m_VerkaufsId, nummern, &f);
+    ohneFehler(f);
 }
 
 bool TVeoController::andereKassenAbgeschlossen()

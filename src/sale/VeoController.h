@@ -13,6 +13,7 @@
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
+#include "data/VeoOffenerVerkauf.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
 #include "platform/Modalergebnis.h"
@@ -133,12 +134,17 @@ private:
     TVeoVerkaufsbeleg beleg() const;
     // Takes an article out of the open sale; an emptied sale ends.
     void herausnehmen(TVeoArtikel* artikel);
-    // Tells the other tills on a shared server whether this one has a sale open.
+    // Tells the other tills on a shared server whether this one has a sale
+    // open, and keeps the open sale in its file (or removes the file).
     void kasseMelden();
+    // The sale that was open when the program ended last: closed after all,
+    // or opened again.
+    void offenenVerkaufWiederherstellen();
     // On a shared server: refuses (after the message) while another till
     // has a sale open, else brings every article up to date.
     bool andereKassenAbgeschlossen();
 
     TVeoControllerPartner& m_Partner;
     QString m_VerkaufsId; // of the open sale: every attempt to close it uses the same
+    std::unique_ptr<TVeoOffenerVerkauf> m_OffenerVerkauf; // none without a data module
 };

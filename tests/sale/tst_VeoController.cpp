@@ -170,6 +170,8 @@ private slots:
     void etikettenAusgeben_data();
     void etikettenAusgeben();
     void verkaufNichtGespeichert();
+    void offenerVerkaufNachAbsturz_data();
+    void offenerVerkaufNachAbsturz();
     void beendenNichtGespeichert();
     void startOhneZeile();
     void startSchreibtAusstehendes();
@@ -1081,6 +1083,67 @@ void TestVeoController::verkaufNichtGespeichert()
              QStringList{QStringLiteral("1 2 3")});
     QVERIFY(m_C->BeendenMoeglich());
     QCOMPARE(Protokoll(), QStringList());
+}
+
+// A program that ended with a sale open (a crash, the power gone) finds it
+// at the next start: opened again with the same id, or, when its close
+// reached the tables after all, not again.
+void TestVeoController::offenerVerkaufNachAbsturz_data()
+{
+    QTest::addColumn<bool>("abgeschlossen");
+    QTest::newRow("offen geblieben") << false;
+    QTest::newRow("doch abgeschlossen") << true;
+}
+
+void TestVeoController::offenerVerkaufNachAbsturz()
+{
+    QFETCH(bool, abgeschlossen);
+    Starten(true);
+    Verkaufen(1);
+    Verkaufen(3);
+    if (abgeschlossen) // as if the answer to the close had been lost
+        QVERIFY(TVeoDatenbank().VerkaufSpeichern(
+            {QStringLiteral("x"),
+             QStringLiteral("Kasse"),
+             QDateTime::currentDateTime(),
+             2,
+             {m_C->BoersenArtikel->Suchen(1), m_C->BoersenArtikel->Suchen(3)}}));
+    const QString datei = m_Ordner->Datei(QStringLiteral("OffenerVerkauf.json"));
+    if (abgeschlossen) // the file names the sale id the journal holds
+        SqlAusfuehren(Datei(QStringLiteral("Verkaeufe")),
+                      QStringLiteral("UPDATE Verkaeufe SET VerkaufsId = '%1'")
+                          .arg(QJsonDocument::fromJson([&] {
+                                   QFile f(datei);
+                                   f.open(QIODevice::ReadOnly);
+                                   return f.readAll();
+                               }())
+                                   .object()
+                                   .value(QStringLiteral("VerkaufsId"))
+                                   .toString()));
+    m_C.reset(); // ends without closing the sale
+    Protokoll();
+
+    Starten(true);
+    QCOMPARE(Protokoll().mid(1),
+             QStringList{I(abgeschlossen
+                               ? QStringLiteral("Der Verkauf, der beim letzten Ende von VEK offen "
+                                                "war, wurde noch abgeschlossen; die Quittung kann "
+                                                "nicht mehr gedruckt werden.")
+                               : QStringLiteral("Der Verkauf, der beim letzten Ende von VEK offen "
+                                                "war, ist wieder offen (2 Artikel). Bitte "
+                                                "schliessen Sie ihn ab oder nehmen Sie die Artikel "
+                                                "zurück."))});
+    QCOMPARE(m_C->VerkaufOffen, !abgeschlossen);
+    QCOMPARE(QFileInfo::exists(datei), !abgeschlossen);
+    if (!abgeschlossen) {
+        QCOMPARE(nummern(m_C->Verkauf), QStringLiteral("1,3"));
+        m_C->VerkaufAbschliessen();
+        QVERIFY(!QFileInfo::exists(datei));
+    }
+    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,3,4"));
+    QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Verkaeufe")),
+                           QStringLiteral("SELECT count(*) FROM Verkaeufe")),
+             QStringList{QStringLiteral("1")});
 }
 
 void TestVeoController::beendenNichtGespeichert()
