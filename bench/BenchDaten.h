@@ -5,6 +5,9 @@
 // like the program's table store.
 
 #include "data/VebDmo.h"
+#include "data/VeoArtikelListe.h"
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoPersonenListe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +23,19 @@
 #include <vector>
 
 namespace bench {
+
+// What the program loads at start: the bazaar, its articles, the vendors.
+struct Geladen
+{
+    TVeoBoersenInfo info;
+    TVeoArtikelBestand artikel;
+    TVeoPersonenListe personen;
+    ~Geladen()
+    {
+        personen.Leeren();
+        artikel.Leeren();
+    }
+};
 
 inline constexpr int kBoersen = 5;
 inline constexpr int kArtikelJeAnbieter = 20;

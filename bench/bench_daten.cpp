@@ -61,17 +61,6 @@ const char* const kGelesen[] = {"Artikel", "Personen", "Anbieter"};
 
 // ---------------------------------------------------------------- loading
 
-struct Geladen
-{
-    TVeoBoersenInfo info;
-    TVeoArtikelBestand artikel;
-    TVeoPersonenListe personen;
-    ~Geladen()
-    {
-        personen.Leeren();
-        artikel.Leeren();
-    }
-};
 
 // The program's start-up load, in the controller's order.
 std::unique_ptr<Geladen> programmLaden()

@@ -685,17 +685,6 @@ KassenZeiten kassenMessen(const Zugang& z)
 
 // ---------------------------------------------------------------- loading
 
-struct Geladen
-{
-    TVeoBoersenInfo info;
-    TVeoArtikelBestand artikel;
-    TVeoPersonenListe personen;
-    ~Geladen()
-    {
-        personen.Leeren();
-        artikel.Leeren();
-    }
-};
 
 // The controller's start-up load, in its order.
 void programmLaden(Geladen& g)
