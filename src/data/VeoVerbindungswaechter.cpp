@@ -67,19 +67,24 @@ private:
     void abonnieren()
     {
         QSqlDriver* treiber = m_Speicher->Verbindung().driver();
-        treiber->unsubscribeFromNotification(QStringLiteral("vek"));
+        if (treiber->subscribedToNotifications().contains(QStringLiteral("vek")))
+            treiber->unsubscribeFromNotification(QStringLiteral("vek"));
         if (!treiber->subscribeToNotification(QStringLiteral("vek")))
             return;
         m_Abonniert = m_Speicher->Verbindungen();
-        connect(
-            treiber, &QSqlDriver::notification, this,
-            [this](const QString&, QSqlDriver::NotificationSource, const QVariant& inhalt) {
-                const QString text = inhalt.toString();
-                const qsizetype trenner = text.indexOf(QLatin1Char(':'));
-                if (trenner > 0 && text.mid(trenner + 1) != m_Kasse)
-                    emit AnderswoGeaendert(text.left(trenner));
-            },
-            Qt::UniqueConnection);
+        // Only a member function can be connected uniquely (a lambda would
+        // not be connected at all).
+        connect(treiber, &QSqlDriver::notification, this, &TVeoWaechterArbeit::benachrichtigt,
+                Qt::UniqueConnection);
+    }
+
+    // "<what>:<till>" from the channel; this till's own changes are known.
+    void benachrichtigt(const QString&, QSqlDriver::NotificationSource, const QVariant& inhalt)
+    {
+        const QString text = inhalt.toString();
+        const qsizetype trenner = text.indexOf(QLatin1Char(':'));
+        if (trenner > 0 && text.mid(trenner + 1) != m_Kasse)
+            emit AnderswoGeaendert(text.left(trenner));
     }
 
     ServerDaten m_ServerDaten;
