@@ -13,7 +13,7 @@ PAKETE=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6s
         libqt6sql6-psql
         qt6-svg-dev qt6-translations-l10n libzint-dev libsodium-dev libsqlite3-dev sqlite3
         fonts-liberation2)
-TESTPAKETE=(xvfb xauth xdotool x11-utils x11-apps libxcb1-dev imagemagick cups cups-client
+TESTPAKETE=(xvfb xauth xdotool xclip x11-utils x11-apps libxcb1-dev imagemagick cups cups-client
             cups-bsd printer-driver-cups-pdf zbar-tools poppler-utils e2fsprogs util-linux procps
             postgresql libqt6sql6-psql)
 BENCHPAKETE=(glabels postgresql libqt6sql6-psql libpq-dev)

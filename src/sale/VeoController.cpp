@@ -180,8 +180,15 @@ void TVeoController::VerkaufAbschliessen()
         if (!TVeoDatenbank().VerkaufSpeichern(beleg(), &f, &verkauft)) {
             // The sale stays open; an article sold elsewhere in the meantime
             // leaves it, so that closing again sells the rest.
-            if (verkauft)
+            if (verkauft) {
                 herausnehmen(verkauft);
+                f.Folge = VerkaufOffen
+                              ? QStringLiteral("Es wurde nichts gespeichert. Der Artikel wurde aus "
+                                               "dem Verkauf genommen; bitte schliessen Sie den "
+                                               "Verkauf erneut ab.")
+                              : QStringLiteral("Es wurde nichts gespeichert. Der Verkauf enthielt "
+                                               "keinen weiteren Artikel und ist damit beendet.");
+            }
             MeldungFehler(f);
             return;
         }

@@ -1,10 +1,11 @@
 // Helper of tst_Serverspeicher, not a test of its own: one till that closes
 // sales on the shared server as fast as it can.
 //
-// Usage: kasse_kind <host> <port> <database> <user> <till> <seconds>
+// Usage: kasse_kind <host> <port> <database> <user> <till> <seconds> <start>
 //
-// Loads the articles of the active bazaar (number 1) and, until the time is
-// up, closes sales of one to four articles it believes unsold, picked at
+// Loads the articles of the active bazaar (number 1), waits for the start
+// (milliseconds since the epoch, the same for all tills) and, until the time
+// is up, closes sales of one to four articles it believes unsold, picked at
 // random. An article another till sold meanwhile refuses the sale; the till
 // then knows it as sold and tries again without it. Prints "verkauft <n>
 // abgewiesen <m>" at the end; exit status 0, or 3 when a sale failed for
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <cstdio>
@@ -47,7 +49,7 @@ std::vector<TVeoArtikel*> auswaehlen(const TVeoArtikelBestand& artikel, QRandomG
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 7)
+    if (argc != 8)
         return 2;
     const QStringList a = app.arguments();
     QTemporaryDir ordner;
@@ -59,6 +61,9 @@ int main(int argc, char** argv)
         return 3;
     }
     QRandomGenerator zufall(QRandomGenerator::global()->generate());
+    const qint64 warten = a[7].toLongLong() - QDateTime::currentMSecsSinceEpoch();
+    if (warten > 0)
+        QThread::msleep(static_cast<unsigned long>(warten));
     QElapsedTimer uhr;
     uhr.start();
     int verkauft = 0;

@@ -31,6 +31,7 @@ private slots:
 
     void tabellenUndNummern();
     void verkaufAnZweiKassen();
+    void nachrichtenAndererKassen();
     void stoerungen_data();
     void stoerungen();
     void veralteteAenderung_data();
@@ -214,6 +215,39 @@ void TestServerspeicher::verkaufAnZweiKassen()
     QCOMPARE(frisch.ZumVerkauf(9, &gefunden), TVeoArtikelBestand::Verkaufbar::Ja);
     kasse1.Leeren();
     kasse2.Leeren();
+}
+
+// Each till's watcher hears what the other places change, and not what its
+// own till changed.
+void TestServerspeicher::nachrichtenAndererKassen()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    const ServerDaten server{m_Db->Host(), QString::number(m_Db->Port()), m_Db->Datenbank(),
+                             m_Db->Benutzer()};
+    TVeoVerbindungswaechter waechter1(server, QStringLiteral("Kasse 1"), 100);
+    TVeoVerbindungswaechter waechter2(server, QStringLiteral("Kasse 2"), 100);
+    QSignalSpy verbunden1(&waechter1, &TVeoVerbindungswaechter::VerbindungGeaendert);
+    QSignalSpy verbunden2(&waechter2, &TVeoVerbindungswaechter::VerbindungGeaendert);
+    QSignalSpy gehoert1(&waechter1, &TVeoVerbindungswaechter::AnderswoGeaendert);
+    QSignalSpy gehoert2(&waechter2, &TVeoVerbindungswaechter::AnderswoGeaendert);
+    QTRY_COMPARE(verbunden1.count(), 1);
+    QTRY_COMPARE(verbunden2.count(), 1);
+    QCOMPARE(verbunden1.at(0).at(0).toBool() && verbunden2.at(0).at(0).toBool(), true);
+
+    // Kasse 1 starts a bazaar, then Kasse 2 registers an article: each
+    // watcher's channel delivers in order, so hearing the second means the
+    // first had arrived before.
+    TVeoBoersenInfo info;
+    TVeoFehler f;
+    QVERIFY(info.Laden(&f));
+    info.Titel = QStringLiteral("Herbst");
+    info.BoerseActive = true;
+    QVERIFY2(info.Speichern(&f), qPrintable(f.Text()));
+    sql(QStringLiteral("SELECT pg_notify('vek', 'artikel:Kasse 2')"));
+    QTRY_COMPARE(gehoert1.count(), 1);
+    QTRY_COMPARE(gehoert2.count(), 1);
+    QCOMPARE(gehoert1.at(0).at(0).toString(), QStringLiteral("artikel"));
+    QCOMPARE(gehoert2.at(0).at(0).toString(), QStringLiteral("boerse"));
 }
 
 void TestServerspeicher::stoerungen_data()
@@ -433,11 +467,13 @@ void TestServerspeicher::wettlauf()
     }
     bazaar(300);
     std::vector<std::unique_ptr<QProcess>> kassen;
+    // All start selling at the same moment, once every one has loaded.
+    const QString start = QString::number(QDateTime::currentMSecsSinceEpoch() + 3000);
     for (int i = 1; i <= 6; ++i) {
         auto p = std::make_unique<QProcess>();
         p->start(QStringLiteral(KASSE_KIND),
                  {m_Db->Host(), QString::number(m_Db->Port()), m_Db->Datenbank(), m_Db->Benutzer(),
-                  QStringLiteral("Kasse %1").arg(i), QStringLiteral("10")});
+                  QStringLiteral("Kasse %1").arg(i), QStringLiteral("10"), start});
         kassen.push_back(std::move(p));
     }
     int abgewiesen = 0;

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# Two tills on one PostgreSQL server: two real vek programs ("Kasse A" and
+# "Kasse B", each with its own vek.conf and data folder) on an X server,
+# driven with xdotool, on one fresh database. A starts a bazaar and B, started
+# later, shows it; articles registered at A after B's start sell at B's next
+# scan; the same label scanned at both tills is sold once (the second close
+# names the first till); A cannot end the bazaar while B has a sale open, and
+# when A ends it, B has no bazaar any more. The tables are checked on the
+# server after each step.
+#
+# Usage: tst_MehrereKassen.sh <path to vek>. Needs DISPLAY (an X server, e.g.
+# Xvfb), xdotool, xclip, psql and the test database server named by
+# VEK_TESTSERVER (scripts/postgres.sh). Screenshots go to $VEK_BILDER when
+# set. Exit 77 = skipped (something missing), except in CI.
+set -u
+VEK=${1:?Pfad zu vek}
+BILDER=${VEK_BILDER:-}
+fehler() { echo "FEHLER: $*" >&2; exit 1; }
+uebersprungen() {
+    if [ "${CI:-}" = "true" ]; then fehler "$* (in CI muss das gehen)"; fi
+    echo "ÜBERSPRUNGEN: $*"; exit 77
+}
+
+[ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1 || uebersprungen "kein X-Server (DISPLAY)"
+command -v xdotool >/dev/null || uebersprungen "xdotool fehlt"
+command -v xclip >/dev/null || uebersprungen "xclip fehlt"
+command -v psql >/dev/null || uebersprungen "psql fehlt"
+[ -r "${VEK_TESTSERVER:-}" ] || uebersprungen "kein Testdatenbankserver (VEK_TESTSERVER)"
+wert() { sed -n "s/^$1=//p" "$VEK_TESTSERVER"; }
+HOST=$(wert host); PORT=$(wert port); BENUTZER=$(wert benutzer)
+DB=vek_kassen_$$
+psql_() { psql -h "$HOST" -p "$PORT" -U "$BENUTZER" -X -A -t -q -v ON_ERROR_STOP=1 "$@"; }
+psql_ -d postgres -c "CREATE DATABASE $DB TEMPLATE vek_vorlage" ||
+    uebersprungen "Testdatenbankserver $HOST:$PORT antwortet nicht"
+
+ARBEIT=$(mktemp -d)
+declare -A PID=()
+aufraeumen() {
+    local rc=$?
+    if [ "$rc" -ne 0 ]; then
+        bild fehler
+        for t in Kassen Verkaeufe Artikel BoersenInfo; do
+            echo "$t:"; psql_ -d "$DB" -c "SELECT * FROM $t"
+        done >&2
+        cat "$ARBEIT"/*.log >&2
+    fi
+    for p in "${PID[@]}"; do kill "$p" 2>/dev/null; done
+    psql_ -d postgres -c "DROP DATABASE IF EXISTS $DB WITH (FORCE)"
+    rm -rf "$ARBEIT"
+}
+trap aufraeumen EXIT
+
+sql() { psql_ -d "$DB" -c "$1"; }
+# Waits up to 10 s for a query to give the expected answer.
+warten_auf() {
+    local sql=$1 erwartet=$2 ist=
+    for _ in $(seq 50); do
+        ist=$(sql "$sql" | tr '\n' ' ')
+        [ "$ist" = "$erwartet" ] && return 0
+        sleep 0.2
+    done
+    fehler "\"$sql\" ergibt \"$ist\" statt \"$erwartet\""
+}
+
+# starten <till>: the program of "Kasse <till>" with its own configuration.
+starten() {
+    local k=$1
+    mkdir -p "$ARBEIT/$k/config/vek" "$ARBEIT/$k/daten"
+    printf '[General]\nDatenordner=%s\nInitialesPasswort=135790\n' "$ARBEIT/$k/daten" \
+        >"$ARBEIT/$k/config/vek/vek.conf"
+    printf '[Server]\nHost=%s\nPort=%s\nDatenbank=%s\nBenutzer=%s\n[Kasse]\nName=Kasse %s\n' \
+        "$HOST" "$PORT" "$DB" "$BENUTZER" "$k" >>"$ARBEIT/$k/config/vek/vek.conf"
+    XDG_CONFIG_HOME="$ARBEIT/$k/config" "$VEK" >"$ARBEIT/$k.log" 2>&1 &
+    PID[$k]=$!
+}
+
+# fenster <till> <title>: waits for that program's window with exactly this
+# title and gives it the keyboard focus. Both main windows cover the screen:
+# the one worked at is raised.
+# (Called as X=$(fenster ...), it fails only its subshell: add "|| exit 1".)
+fenster() {
+    local id
+    id=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "${PID[$1]}" --name "^$2\$" |
+        tail -n 1)
+    [ -n "$id" ] || fehler "Fenster \"$2\" an Kasse $1 erscheint nicht"
+    xdotool windowraise "$id"
+    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+    sleep 0.3
+    echo "$id"
+}
+# The main window of a till, raised and focused.
+kasse() { fenster "$1" Vekaria >/dev/null || exit 1; }
+# One key at a time: access keys click a moment later, and the next key must
+# find the field they enabled.
+taste() { for t in "$@"; do xdotool key "$t"; sleep 0.3; done; }
+tippen() { xdotool type --delay 40 "$1"; sleep 0.2; }
+# A scanner: six digits within about 50 ms, then Enter.
+scannen() { xdotool type --delay 8 "$1"; xdotool key Return; sleep 0.8; }
+bild() { [ -n "$BILDER" ] && mkdir -p "$BILDER" && import -window root "$BILDER/$1.png"; }
+# meldung <till> <title> [picture]: the text of that till's message box
+# (selected and copied with a click into its text, Ctrl+A and Ctrl+C), which
+# is then closed.
+meldung() {
+    local id x y leer
+    id=$(fenster "$1" "$2") || exit 1
+    [ -n "${3:-}" ] && bild "$3"
+    read -r x y < <(xdotool getwindowgeometry --shell "$id" | awk -F= '/^X=|^Y=/{printf "%s ", $2}')
+    # An empty clipboard first, held until the program takes it over.
+    xclip -quiet -selection clipboard </dev/null >/dev/null 2>&1 &
+    leer=$!
+    sleep 0.2
+    xdotool mousemove $((x + 90)) $((y + 20)) click 1 key ctrl+a ctrl+c; sleep 0.3
+    xclip -o -selection clipboard
+    kill "$leer" 2>/dev/null
+    xdotool windowfocus "$id"; taste Return
+}
+
+# 1. A creates the tables and starts a bazaar; B, started afterwards, loads it.
+starten A
+kasse A
+warten_auf "SELECT Name FROM Kassen" "Kasse A "
+taste F4
+fenster A "Administrator Login" >/dev/null || exit 1
+tippen 135790; taste Return
+fenster A "Börse starten" >/dev/null || exit 1
+tippen "Herbstbörse"; taste Return
+warten_auf "SELECT Titel, BoerseActive FROM BoersenInfo" "Herbstbörse|1 "
+starten B
+TEXT=$(meldung B Information) || exit 1
+[[ "$TEXT" == *'Die Börse "Herbstbörse"'*"wird geladen"* ]] || fehler "Meldung an Kasse B: \"$TEXT\""
+kasse B
+warten_auf "SELECT Name FROM Kassen ORDER BY 1" "Kasse A Kasse B "
+
+# 2. A registers a vendor with three articles (no labels); B, which never
+# loaded them, sells the first at its next scan.
+kasse A
+taste F2
+fenster A "Anbieter erfassen" >/dev/null || exit 1
+tippen AB; taste Tab; tippen Anna; taste Tab; tippen Abt; taste Return
+fenster A "Anbieter Übersicht" >/dev/null || exit 1
+taste Escape
+kasse A
+taste F3
+fenster A "Artikelübersicht" >/dev/null || exit 1
+taste Home space            # the vendor list: AB
+taste alt+e
+for a in "Regenjacke 12.50" "Holzpuzzle 7" "Kinderwagen 22.5"; do
+    fenster A "Artikel erfassen" >/dev/null || exit 1
+    tippen "${a% *}"; taste Tab; tippen "${a##* }"; taste Return
+done
+fenster A "Artikel erfassen" >/dev/null || exit 1
+taste Escape
+fenster A "Bestätigung" >/dev/null || exit 1
+taste Escape                # labels: Nein
+fenster A "Artikelübersicht" >/dev/null || exit 1
+taste Escape
+warten_auf "SELECT ArtikelNummer, Beschreibung, Verkauft FROM Artikel ORDER BY 1" \
+    "1|Regenjacke|0 2|Holzpuzzle|0 3|Kinderwagen|0 "
+kasse B
+scannen 000001
+taste space
+warten_auf "SELECT Kasse, Artikel, Summe FROM Verkaeufe" "Kasse B|1|12.5 "
+warten_auf "SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1" "1 "
+
+# 3. The same label in the open sales of both tills: A closes first, B's
+# close is refused naming A, and the article leaves B's sale.
+kasse A
+scannen 000002
+kasse B
+scannen 000002
+warten_auf "SELECT Name, VerkaufOffen FROM Kassen ORDER BY 1" "Kasse A|1 Kasse B|1 "
+kasse A
+taste space
+warten_auf "SELECT Kasse FROM Verkaeufe WHERE Artikel = '2'" "Kasse A "
+kasse B
+taste space
+TEXT=$(meldung B Fehler kasse_b_doppelt) || exit 1
+[[ "$TEXT" == *"Artikel 000002 wurde inzwischen an Kasse A verkauft"* ]] ||
+    fehler "Meldung an Kasse B: \"$TEXT\""
+warten_auf "SELECT count(*), sum(Verkauft) FROM Artikel WHERE ArtikelNummer = 2" "1|1 "
+warten_auf "SELECT Kasse FROM Verkaeufe WHERE ' ' || Artikel || ' ' LIKE '% 2 %' ORDER BY 1" \
+    "Kasse A "
+warten_auf "SELECT Name, VerkaufOffen FROM Kassen ORDER BY 1" "Kasse A|0 Kasse B|0 "
+
+# 4. While B has a sale open, A cannot end the bazaar; once B took the
+# article out again, A ends it and B has no bazaar any more.
+kasse B
+scannen 000003
+warten_auf "SELECT VerkaufOffen FROM Kassen WHERE Name = 'Kasse B'" "1 "
+kasse A
+taste F5
+fenster A "Administrator Login" >/dev/null || exit 1
+tippen 135790; taste Return
+TEXT=$(meldung A Fehler kasse_a_abgewiesen) || exit 1
+[[ "$TEXT" == *"solange an Kasse B ein Verkauf offen ist"* ]] ||
+    fehler "Meldung an Kasse A: \"$TEXT\""
+warten_auf "SELECT BoerseActive FROM BoersenInfo" "1 "
+kasse B
+taste Delete
+warten_auf "SELECT VerkaufOffen FROM Kassen WHERE Name = 'Kasse B'" "0 "
+kasse A
+taste F5
+fenster A "Administrator Login" >/dev/null || exit 1
+tippen 135790; taste Return
+fenster A "Börsenabschluss" >/dev/null || exit 1
+taste Return                # Börse abschliessen
+fenster A "Bestätigung" >/dev/null || exit 1
+taste Return                # really end: Ja
+sleep 0.5
+fenster A "Bestätigung" >/dev/null || exit 1
+taste alt+n                 # print: Nein
+warten_auf "SELECT BoerseActive FROM BoersenInfo" "0 "
+sleep 1.5                   # the news reaches B within about a second
+kasse B
+bild kasse_b
+taste 0                     # a scanner's other keys would close the message at once
+TEXT=$(meldung B Fehler) || exit 1
+[ "$TEXT" = "Es wurde keine Börse gestartet!" ] || fehler "Meldung an Kasse B: \"$TEXT\""
+warten_auf "SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 ORDER BY 1" "1 2 "
+kasse A
+bild kasse_a
+
+for k in A B; do
+    grep -v "XDG_RUNTIME_DIR\|propagateSizeHints" "$ARBEIT/$k.log" | grep . &&
+        echo "(Ausgaben von Kasse $k oben)"
+done
+echo "OK: an B verkauft, was A erfasst hat; ein Etikett an zwei Kassen einmal verkauft; Börsenende an A erreicht B"
+exit 0
