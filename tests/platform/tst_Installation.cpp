@@ -66,6 +66,8 @@ private slots:
     void ausDatei_data();
     void ausDatei();
     void ausgelieferteDateiNebenDemProgramm();
+    void serverUndKasse_data();
+    void serverUndKasse();
 };
 
 void TestInstallation::suchen_data()
@@ -177,6 +179,54 @@ void TestInstallation::ausDatei()
     QCOMPARE(i.Datenordner(), QDir::cleanPath(erwartet));
     QCOMPARE(i.InitialesPasswort(), passwort);
     QCOMPARE(i.Konfigurationsdatei(), pfad);
+}
+
+// The sections of several tills: literal values, section names in any case,
+// their keys never taken for the general ones, the computer's name when the
+// till has none.
+void TestInstallation::serverUndKasse_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::addColumn<QString>("server"); // Host|Port|Datenbank|Benutzer, empty: none
+    QTest::addColumn<QString>("kasse");  // {rechner}: the computer's name
+    QTest::addColumn<QString>("datenordner");
+
+    QTest::newRow("eine Kasse") << QByteArray("[General]\nDatenordner=/srv/vek\n") << ""
+                                << "{rechner}"
+                                << "/srv/vek";
+    QTest::newRow("Server und Kasse")
+        << QByteArray("Datenordner=/srv/vek\n[Server]\nHost=192.168.1.10\nPort=5432\n"
+                      "Datenbank=vek\nBenutzer=vek\n[Kasse]\nName=Kasse 2\n")
+        << "192.168.1.10|5432|vek|vek"
+        << "Kasse 2"
+        << "/srv/vek";
+    QTest::newRow("Abschnitte klein, Werte woertlich")
+        << QByteArray("[server]\n Host = db;1 \nDatenbank=v'e\\k\n[KASSE]\nName=Kasse \"3\"\n")
+        << "db;1||v'e\\k|"
+        << "Kasse \"3\""
+        << "{standard}";
+    QTest::newRow("Schluessel bleiben im Abschnitt")
+        << QByteArray("[Server]\nDatenordner=/falsch\nName=x\n[Kasse]\nHost=h\n") << ""
+        << "{rechner}"
+        << "{standard}";
+}
+
+void TestInstallation::serverUndKasse()
+{
+    QFETCH(QByteArray, inhalt);
+    QFETCH(QString, server);
+    QFETCH(QString, kasse);
+    QFETCH(QString, datenordner);
+    XdgOrdner xdg;
+    const Installation i =
+        Installation::ausDatei(schreiben(xdg.Benutzer() + "/vek/vek.conf", inhalt));
+
+    const ServerDaten& s = i.Server();
+    QCOMPARE(s.Gesetzt(), !server.isEmpty());
+    if (s.Gesetzt())
+        QCOMPARE(QStringList({s.Host, s.Port, s.Datenbank, s.Benutzer}).join('|'), server);
+    QCOMPARE(i.Kasse(), kasse.replace("{rechner}", QSysInfo::machineHostName()));
+    QCOMPARE(i.Datenordner(), datenordner.replace("{standard}", xdg.Daten() + "/Vek"));
 }
 
 void TestInstallation::ausgelieferteDateiNebenDemProgramm()
