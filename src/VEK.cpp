@@ -184,6 +184,10 @@ int main(int argc, char* argv[])
                          [server](bool verbunden) { server->LeitungGestoert(!verbunden); });
         QObject::connect(waechter.get(), &TVeoVerbindungswaechter::AnderswoGeaendert,
                          controller.get(), &TVeoController::AnderswoGeaendert);
+        QObject::connect(controller.get(), &TVeoController::AnderswoAufgefrischt,
+                         dialoge.anbieterUebersicht, &TVeDlgAnbieterUebersicht::Auffrischen);
+        QObject::connect(controller.get(), &TVeoController::AnderswoAufgefrischt,
+                         dialoge.artikelUebersicht, &TVeDlgArtikelUebersicht::Auffrischen);
     }
 
     // 8. The splash goes before the event loop.

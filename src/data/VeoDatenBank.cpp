@@ -718,6 +718,52 @@ bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonen
     return true;
 }
 
+bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    QSet<int32_t> vorhanden;
+    const bool ok = s->Lesen(
+        kPersonen,
+        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname, "
+                       "Stempel FROM Personen"),
+        {},
+        [&](const QSqlQuery& q) {
+            const int32_t nummer = q.value(0).toInt();
+            vorhanden.insert(nummer);
+            TVeoPersonen* p = personen.Suchen(nummer);
+            if (!p) {
+                p = personen.NeuePerson();
+                p->PersonenNummer = nummer;
+                p->Status = Unveraendert;
+            }
+            if (p->Status != Unveraendert)
+                return; // a pending change of this place stays
+            p->Initialen = q.value(1).toString();
+            p->Name = q.value(2).toString();
+            p->Ort = q.value(3).toString();
+            p->Plz = q.value(4).toString();
+            p->Strasse = q.value(5).toString();
+            p->Vorname = q.value(6).toString();
+            p->Stempel = q.value(7).toInt();
+        },
+        QStringLiteral("Die Anbieter konnten nicht nachgesehen werden."), fehler);
+    if (!ok)
+        return false;
+    for (int32_t i = 0; i < personen.Anzahl(); ++i) {
+        TVeoPersonen* p = personen.Person(i);
+        if (p->Status == Unveraendert && !vorhanden.contains(p->PersonenNummer)) {
+            p->Status = Geloescht; // deleted elsewhere
+            p->ZeileEntfernt = true;
+            p->ArtikelAbgeben();
+        }
+    }
+    return true;
+}
+
 bool TVeoDatenbank::KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFehler* fehler)
 {
     if (!Geteilt())

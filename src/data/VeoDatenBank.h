@@ -63,6 +63,11 @@ public:
     bool ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
                             int32_t artikelNummer, int32_t boersenNummer,
                             TVeoFehler* fehler = nullptr);
+    // Brings the vendor list up to date from a shared server: vendors
+    // registered elsewhere are added, changed ones take the server's state
+    // (unless this place has a pending change), deleted ones are marked so.
+    // Nothing for a single till.
+    bool PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler* fehler = nullptr);
     // A shared server keeps a row per till: its last sign of life and
     // whether it has a sale open. Nothing for a single till.
     bool KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFehler* fehler = nullptr);

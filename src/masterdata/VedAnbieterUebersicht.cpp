@@ -53,3 +53,9 @@ void TVeDlgAnbieterUebersicht::FormShow()
     if (m_Modus == 1) // the entry dialog opens over the shown overview
         QTimer::singleShot(0, this, [this] { m_FrmAnbieterUebersicht->ActNeuExecute(); });
 }
+
+void TVeDlgAnbieterUebersicht::Auffrischen()
+{
+    if (isVisible())
+        m_FrmAnbieterUebersicht->Aktualisieren();
+}

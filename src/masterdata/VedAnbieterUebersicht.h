@@ -21,6 +21,8 @@ public:
     int Ausfuehren(int32_t modus, TVeoPersonenListe& liste);
 
     void reject() override;
+    // Shows the lists anew while open (another place changed them).
+    void Auffrischen();
 
 protected:
     void FormShow() override;

@@ -102,3 +102,11 @@ void TVeDlgArtikelUebersicht::AnbieterWechsel()
     m_FrmArtikelUebersicht->AktionenAktivieren(anbieter != nullptr);
     m_FrmArtikelUebersicht->Aktualisieren();
 }
+
+void TVeDlgArtikelUebersicht::Auffrischen()
+{
+    if (!isVisible())
+        return;
+    m_FrmAnbieterUebersicht->Aktualisieren();
+    m_FrmArtikelUebersicht->Aktualisieren();
+}

@@ -33,6 +33,8 @@ public:
     void AnbieterWechsel();
 
     void reject() override;
+    // Shows the lists anew while open (another place changed them).
+    void Auffrischen();
 
 signals:
     // The article frame asks for labels of the articles of the list.

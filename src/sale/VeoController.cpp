@@ -272,7 +272,20 @@ bool TVeoController::andereKassenAbgeschlossen()
 
 void TVeoController::AnderswoGeaendert(const QString& was)
 {
-    if (was != QLatin1String("boerse") || !Ladefehler.isEmpty())
+    if (!Ladefehler.isEmpty())
+        return;
+    if (was == QLatin1String("anbieter") || was == QLatin1String("artikel")) {
+        // Records are only added or marked: whatever refers to them stays valid.
+        // A failed read changes nothing; the next scan asks the server anyway.
+        const bool ok = was == QLatin1String("anbieter")
+                            ? TVeoDatenbank().PersonenAuffrischen(*AnbieterListe)
+                            : TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0,
+                                                                 BoersenInfo->BoersenNummer);
+        if (ok)
+            emit AnderswoAufgefrischt();
+        return;
+    }
+    if (was != QLatin1String("boerse"))
         return;
     const int32_t vorher = BoersenInfo->BoersenNummer;
     const bool warAktiv = BoersenInfo->BoerseActive;

@@ -123,6 +123,9 @@ signals:
     void VerkaufGeleert();
     // The receipt of the current sale is to be printed on the default printer.
     void QuittungAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf);
+    // Vendors or articles changed elsewhere were taken over: lists that show
+    // them show them anew.
+    void AnderswoAufgefrischt();
     // The closing report is to be shown in the preview.
     void AbschlussVorschauAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
 

@@ -36,6 +36,7 @@ private slots:
     void stoerungen();
     void veralteteAenderung_data();
     void veralteteAenderung();
+    void anbieterAuffrischen();
     void kassenStand();
     void waechter();
     void wettlauf();
@@ -385,6 +386,36 @@ void TestServerspeicher::veralteteAenderung()
     QVERIFY(f.Folge.contains(QStringLiteral("Ihre Änderung an diesem Datensatz wurde verworfen")));
     desk1.Leeren();
     desk2.Leeren();
+}
+
+// The vendor list takes over what other desks registered, changed and
+// deleted; a change of this place not stored yet stays.
+void TestServerspeicher::anbieterAuffrischen()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    bazaar(1);
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name) VALUES "
+                       "(2, 'CD', 'Dachs'), (3, 'EF', 'Eule')"));
+    TVeoPersonenListe personen;
+    QVERIFY(personen.Laden());
+    personen.Suchen(3)->Name = QStringLiteral("Elster"); // pending here
+    personen.Suchen(3)->Status = Geaendert;
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name) VALUES "
+                       "(4, 'GH', 'Gans')"));
+    sql(QStringLiteral("UPDATE Personen SET Name = 'Amsel', Stempel = Stempel + 1 "
+                       "WHERE PersonenNummer = 1"));
+    sql(QStringLiteral("UPDATE Personen SET Name = 'Eber' WHERE PersonenNummer = 3"));
+    sql(QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = 2"));
+
+    TVeoFehler f;
+    QVERIFY2(TVeoDatenbank().PersonenAuffrischen(personen, &f), qPrintable(f.Text()));
+    QCOMPARE(personen.Suchen(1)->Name, QStringLiteral("Amsel"));
+    QCOMPARE(personen.Suchen(1)->Stempel, 1);
+    QCOMPARE(personen.Suchen(2)->Status, int32_t{Geloescht});
+    QCOMPARE(personen.Suchen(3)->Name, QStringLiteral("Elster"));
+    QVERIFY(personen.Suchen(4));
+    QCOMPARE(personen.Suchen(4)->Name, QStringLiteral("Gans"));
+    QCOMPARE(personen.Suchen(4)->Status, int32_t{Unveraendert});
 }
 
 // Each till's row says whether it has a sale open; a till that stopped
