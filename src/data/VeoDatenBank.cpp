@@ -35,6 +35,18 @@ QString text25(const QString& text)
     return text.left(n);
 }
 
+// The six texts of a vendor from a row that starts "PersonenNummer,
+// Initialen, Name, Ort, Plz, Strasse, Vorname".
+void personTexte(TVeoPersonen& p, const QSqlQuery& q)
+{
+    p.Initialen = q.value(1).toString();
+    p.Name = q.value(2).toString();
+    p.Ort = q.value(3).toString();
+    p.Plz = q.value(4).toString();
+    p.Strasse = q.value(5).toString();
+    p.Vorname = q.value(6).toString();
+}
+
 QString datumText(TDateTime wert)
 {
     return TVeoFormat::AlsQDate(wert).toString(Qt::ISODate);
@@ -154,12 +166,7 @@ TVeoPersonen* personSuchen(Datenspeicher& s, TVeoPersonenListe& personen, int32_
         [&](const QSqlQuery& q) {
             neu = personen.NeuePerson();
             neu->PersonenNummer = q.value(0).toInt();
-            neu->Initialen = q.value(1).toString();
-            neu->Name = q.value(2).toString();
-            neu->Ort = q.value(3).toString();
-            neu->Plz = q.value(4).toString();
-            neu->Strasse = q.value(5).toString();
-            neu->Vorname = q.value(6).toString();
+            personTexte(*neu, q);
             neu->Status = Unveraendert;
         },
         QString());
@@ -216,12 +223,7 @@ void personNeuLesen(Datenspeicher& s, TVeoPersonen& p, TVeoFehler* fehler)
         {int32_t{p.PersonenNummer}},
         [&](const QSqlQuery& q) {
             gefunden = true;
-            p.Initialen = q.value(1).toString();
-            p.Name = q.value(2).toString();
-            p.Ort = q.value(3).toString();
-            p.Plz = q.value(4).toString();
-            p.Strasse = q.value(5).toString();
-            p.Vorname = q.value(6).toString();
+            personTexte(p, q);
             p.Stempel = q.value(7).toInt();
             p.Status = Unveraendert;
         },
@@ -276,12 +278,7 @@ bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
                     [&](const QSqlQuery& q) {
                         TVeoPersonen* p = liste.NeuePerson();
                         p->PersonenNummer = q.value(0).toInt();
-                        p->Initialen = q.value(1).toString();
-                        p->Name = q.value(2).toString();
-                        p->Ort = q.value(3).toString();
-                        p->Plz = q.value(4).toString();
-                        p->Strasse = q.value(5).toString();
-                        p->Vorname = q.value(6).toString();
+                        personTexte(*p, q);
                         p->Stempel = q.value(7).toInt();
                         p->Status = Unveraendert;
                     },
@@ -742,12 +739,7 @@ bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler*
             }
             if (p->Status != Unveraendert)
                 return; // a pending change of this place stays
-            p->Initialen = q.value(1).toString();
-            p->Name = q.value(2).toString();
-            p->Ort = q.value(3).toString();
-            p->Plz = q.value(4).toString();
-            p->Strasse = q.value(5).toString();
-            p->Vorname = q.value(6).toString();
+            personTexte(*p, q);
             p->Stempel = q.value(7).toInt();
         },
         QStringLiteral("Die Anbieter konnten nicht nachgesehen werden."), fehler);
