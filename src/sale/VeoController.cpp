@@ -231,7 +231,11 @@ void TVeoController::herausnehmen(TVeoArtikel* artikel)
 
 void TVeoController::kasseMelden()
 {
-    TVeoDatenbank().KasseMelden(Installation::aktuell().Kasse(), VerkaufOffen);
+    // The till's row changes only when a sale opens or ends: a scan that
+    // adds to an open sale costs no write on the server.
+    if (m_GemeldetOffen != int(VerkaufOffen) &&
+        TVeoDatenbank().KasseMelden(Installation::aktuell().Kasse(), VerkaufOffen))
+        m_GemeldetOffen = int(VerkaufOffen);
     if (!m_OffenerVerkauf)
         return;
     if (!VerkaufOffen) {

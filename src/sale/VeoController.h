@@ -150,4 +150,5 @@ private:
     TVeoControllerPartner& m_Partner;
     QString m_VerkaufsId; // of the open sale: every attempt to close it uses the same
     std::unique_ptr<TVeoOffenerVerkauf> m_OffenerVerkauf; // none without a data module
+    int m_GemeldetOffen = -1; // the open state the till's row has; -1: not reported yet
 };
