@@ -57,5 +57,5 @@ void TVeDlgAnbieterUebersicht::FormShow()
 void TVeDlgAnbieterUebersicht::Auffrischen()
 {
     if (isVisible())
-        m_FrmAnbieterUebersicht->Aktualisieren();
+        m_FrmAnbieterUebersicht->Auffrischen();
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe,
@@ -95,18 +96,33 @@ void TVeDlgArtikelUebersicht::FormShow()
 
 void TVeDlgArtikelUebersicht::AnbieterWechsel()
 {
+    anbieterUebernehmen();
+    m_FrmArtikelUebersicht->Aktualisieren();
+}
+
+void TVeDlgArtikelUebersicht::anbieterUebernehmen()
+{
     TVeoPersonen* anbieter = m_FrmAnbieterUebersicht->AusgewaehltePerson();
     m_FrmArtikelUebersicht->AktuellerAnbieter = anbieter;
     m_GrpArtikel->setTitle(anbieter ? QStringLiteral("Artikel von ") + anbieter->Initialen
                                     : QStringLiteral("Kein Anbieter selektiert"));
     m_FrmArtikelUebersicht->AktionenAktivieren(anbieter != nullptr);
-    m_FrmArtikelUebersicht->Aktualisieren();
 }
 
 void TVeDlgArtikelUebersicht::Auffrischen()
 {
     if (!isVisible())
         return;
-    m_FrmAnbieterUebersicht->Aktualisieren();
-    m_FrmArtikelUebersicht->Aktualisieren();
+    TVeoPersonen* anbieter = m_FrmAnbieterUebersicht->AusgewaehltePerson();
+    {
+        // The vendor stays chosen: no notice of a change that is none.
+        const QSignalBlocker still(m_FrmAnbieterUebersicht);
+        m_FrmAnbieterUebersicht->Auffrischen();
+    }
+    const bool derselbe = m_FrmAnbieterUebersicht->AusgewaehltePerson() == anbieter;
+    anbieterUebernehmen(); // its initials may have changed, or it was deleted
+    if (derselbe)
+        m_FrmArtikelUebersicht->Auffrischen();
+    else
+        m_FrmArtikelUebersicht->Aktualisieren();
 }

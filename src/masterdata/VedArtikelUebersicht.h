@@ -44,6 +44,8 @@ protected:
     void FormShow() override;
 
 private:
+    void anbieterUebernehmen(); // the article pane's title and actions follow the vendor
+
     TVeoPersonenListe* m_Anbieter = nullptr; // not owned
     TVeoArtikelBestand* m_Artikel = nullptr; // not owned
     TVeoBoersenInfo* m_Info = nullptr;       // not owned

@@ -102,6 +102,14 @@ void TFrmAnbieterUebersicht::Aktualisieren()
     }
 }
 
+void TFrmAnbieterUebersicht::Auffrischen()
+{
+    const void* gewaehlt = m_LivAnbieterUebersicht->AusgewaehlterDatensatz();
+    Aktualisieren();
+    if (gewaehlt)
+        m_LivAnbieterUebersicht->DatensatzAuswaehlen(gewaehlt, false);
+}
+
 TVeoPersonen* TFrmAnbieterUebersicht::AusgewaehltePerson() const
 {
     return static_cast<TVeoPersonen*>(

@@ -32,6 +32,9 @@ public:
 
     void ListeAnzeigen(TVeoPersonenListe* liste);
     void Aktualisieren();
+    // Redraws the list under the user's hands (another place changed it):
+    // the chosen row stays chosen while it is shown, the focus stays.
+    void Auffrischen();
     TVeoPersonen* AusgewaehltePerson() const;
     void PersonAuswaehlen(TVeoPersonen* person);
     int DialogAusfuehren(TVeoPersonen* person);

@@ -87,6 +87,14 @@ void TFrmArtikelUebersicht::Aktualisieren()
     }
 }
 
+void TFrmArtikelUebersicht::Auffrischen()
+{
+    const void* gewaehlt = m_LivArtikelUebersicht->AusgewaehlterDatensatz();
+    Aktualisieren();
+    if (gewaehlt)
+        m_LivArtikelUebersicht->DatensatzAuswaehlen(gewaehlt, false);
+}
+
 void TFrmArtikelUebersicht::AktionenAktivieren(bool aktiv)
 {
     m_LivArtikelUebersicht->setEnabled(aktiv);

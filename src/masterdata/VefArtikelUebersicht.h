@@ -31,6 +31,9 @@ public:
 
     void DatenSetzen(TVeoArtikelBestand* artikel, TVeoBoersenInfo* info);
     void Aktualisieren();
+    // Redraws the list under the user's hands (another place changed it):
+    // the chosen row stays chosen while it is shown, the focus stays.
+    void Auffrischen();
     void AktionenAktivieren(bool aktiv);
     void ArtikelAuswaehlen(TVeoArtikel* artikel);
 

@@ -71,11 +71,12 @@ const void* TVeListenAnsicht::AusgewaehlterDatensatz() const
     return zeilen.isEmpty() ? nullptr : Datensatz(zeilen.first().row());
 }
 
-bool TVeListenAnsicht::DatensatzAuswaehlen(const void* datensatz)
+bool TVeListenAnsicht::DatensatzAuswaehlen(const void* datensatz, bool fokus)
 {
     for (int zeile = 0; zeile < rowCount(); ++zeile) {
         if (Datensatz(zeile) == datensatz) {
-            setFocus(Qt::OtherFocusReason);
+            if (fokus)
+                setFocus(Qt::OtherFocusReason);
             selectRow(zeile);
             scrollToItem(item(zeile, 0));
             return true;

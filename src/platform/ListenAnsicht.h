@@ -25,9 +25,9 @@ public:
     // The record of a row, or of the selected row; nullptr when none.
     const void* Datensatz(int zeile) const;
     const void* AusgewaehlterDatensatz() const;
-    // Focuses the list and selects the first row of that record; false when
-    // no row stands for it.
-    bool DatensatzAuswaehlen(const void* datensatz);
+    // Selects the first row of that record (and focuses the list when
+    // fokus); false when no row stands for it.
+    bool DatensatzAuswaehlen(const void* datensatz, bool fokus = true);
     void Leeren();
     void keyboardSearch(const QString& suche) override;
 

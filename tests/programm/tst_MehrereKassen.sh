@@ -3,7 +3,8 @@
 # "Kasse B", each with its own vek.conf and data folder) on an X server,
 # driven with xdotool, on one fresh database. A starts a bazaar and B, started
 # later, shows it; articles registered at A after B's start sell at B's next
-# scan; the same label scanned at both tills is sold once (the second close
+# scan, and B's open article overview shows A's new vendor and article (B's
+# choice in it stays); the same label scanned at both tills is sold once (the second close
 # names the first till); A cannot end the bazaar while B has a sale open, and
 # when A ends it, B has no bazaar any more. The tables are checked on the
 # server after each step.
@@ -115,6 +116,19 @@ meldung() {
     xdotool windowfocus "$id"; taste Return
 }
 
+# feldtext <till> <title>: the text of the focused field of that till's
+# dialog (copied with Ctrl+A and Ctrl+C).
+feldtext() {
+    local leer
+    fenster "$1" "$2" >/dev/null || exit 1
+    xclip -quiet -selection clipboard </dev/null >/dev/null 2>&1 &
+    leer=$!
+    sleep 0.2
+    xdotool key ctrl+a ctrl+c; sleep 0.3
+    xclip -o -selection clipboard
+    kill "$leer" 2>/dev/null || true # gone once the program took the clipboard
+}
+
 # 1. A creates the tables and starts a bazaar; B, started afterwards, loads it.
 starten A
 kasse A
@@ -162,7 +176,50 @@ taste space
 warten_auf "SELECT Kasse, Artikel, Summe FROM Verkaeufe" "Kasse B|1|12.5 "
 warten_auf "SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1" "1 "
 
-# 3. The same label in the open sales of both tills: A closes first, B's
+# 3. B has the article overview open, on A's vendor and its last article,
+# while A registers another vendor with an article: B's lists show them at
+# once, and B's choice stays where it was.
+kasse B
+taste F3
+fenster B "Artikelübersicht" >/dev/null || exit 1
+taste Home space Tab End    # vendor AB, its last article
+kasse A
+taste F2
+fenster A "Anbieter erfassen" >/dev/null || exit 1
+tippen CD; taste Tab; tippen Clara; taste Tab; tippen Cramer; taste Return
+fenster A "Anbieter Übersicht" >/dev/null || exit 1
+taste Escape
+kasse A
+taste F3
+fenster A "Artikelübersicht" >/dev/null || exit 1
+taste End space             # the vendor list: CD
+taste alt+e
+fenster A "Artikel erfassen" >/dev/null || exit 1
+tippen Schneeanzug; taste Tab; tippen 15; taste Return
+fenster A "Artikel erfassen" >/dev/null || exit 1
+taste Escape
+fenster A "Bestätigung" >/dev/null || exit 1
+taste Escape                # labels: Nein
+fenster A "Artikelübersicht" >/dev/null || exit 1
+taste Escape
+warten_auf "SELECT Beschreibung FROM Artikel WHERE ArtikelNummer = 4" "Schneeanzug "
+sleep 1.5                   # the news reaches B within about a second
+fenster B "Artikelübersicht" >/dev/null || exit 1
+bild kasse_b_uebersicht
+taste alt+b
+TEXT=$(feldtext B "Artikel bearbeiten") || exit 1
+[ "$TEXT" = "Kinderwagen" ] || fehler "Kasse B bearbeitet \"$TEXT\" statt \"Kinderwagen\""
+taste Escape
+fenster B "Artikelübersicht" >/dev/null || exit 1
+taste shift+Tab End Tab Home space # vendor CD, its first article
+taste alt+b
+TEXT=$(feldtext B "Artikel bearbeiten") || exit 1
+[ "$TEXT" = "Schneeanzug" ] || fehler "Kasse B bearbeitet \"$TEXT\" statt \"Schneeanzug\""
+taste Escape
+fenster B "Artikelübersicht" >/dev/null || exit 1
+taste Escape
+
+# 4. The same label in the open sales of both tills: A closes first, B's
 # close is refused naming A, and the article leaves B's sale.
 kasse A
 scannen 000002
@@ -182,7 +239,7 @@ warten_auf "SELECT Kasse FROM Verkaeufe WHERE ' ' || Artikel || ' ' LIKE '% 2 %'
     "Kasse A "
 warten_auf "SELECT Name, VerkaufOffen FROM Kassen ORDER BY 1" "Kasse A|0 Kasse B|0 "
 
-# 4. While B has a sale open, A cannot end the bazaar; once B took the
+# 5. While B has a sale open, A cannot end the bazaar; once B took the
 # article out again, A ends it and B has no bazaar any more.
 kasse B
 scannen 000003
