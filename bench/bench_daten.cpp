@@ -7,9 +7,10 @@
 //      SELECT * of Artikel, Personen and Anbieter (target: at most 3x);
 //   2. growth of that load at 10,000, 20,000 and 40,000 active articles
 //      (target: at most 2.3x per doubling);
-//   3. closing a sale of 5 articles with 20,000 loaded (one Speichern)
-//      against a C-API transaction of 5 UPDATEs on a copy of the files with
-//      the same journal and sync settings (target: at most 1.5x).
+//   3. closing a sale of 5 articles with 20,000 loaded (journal row and sold
+//      flags in one transaction) against a C-API transaction of the journal
+//      INSERT and 5 UPDATEs on a copy of the files with the same journal and
+//      sync settings (target: at most 1.5x).
 // Medians over repeated runs with a warm cache, wall-clock and CPU time.
 // dir (default: a temporary folder) receives a sub-folder per size, whose
 // table files are replaced; it should be on a disk, not on tmpfs.
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -60,7 +62,6 @@ constexpr double kZielWachstum = 2.3;
 const char* const kGelesen[] = {"Artikel", "Personen", "Anbieter"};
 
 // ---------------------------------------------------------------- loading
-
 
 // The program's start-up load, in the controller's order.
 std::unique_ptr<Geladen> programmLaden()
@@ -234,35 +235,63 @@ std::vector<TVeoArtikel*> unverkaufte(const TVeoArtikelListe& liste, int32_t& na
 
 VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
 {
+    // The module creates the sales journal's file; the copy gets it too.
+    {
+        TVeObDatenModul anlegen(ordner);
+    }
     kopieren(ordner, kopie);
+    const QString journal = QStringLiteral("/Verkaeufe.db");
+    QFile::remove(kopie + journal);
+    if (!QFile::copy(ordner + journal, kopie + journal))
+        abbrechen("cannot copy the sales journal");
     VerkaufZeiten z;
     {
         TVeObDatenModul modul(ordner);
         std::unique_ptr<Geladen> g = programmLaden();
         sqlite3* db = rohOeffnen(kopie, true);
-        Befehl verkaufen(db, "UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = ?");
+        Befehl anhaengen(db, "ATTACH DATABASE ? AS Verkaeufe");
+        anhaengen.text(1, (kopie + journal).toStdString()).ausfuehren();
+        exec(db, "PRAGMA Verkaeufe.journal_mode = DELETE");
+        exec(db, "PRAGMA Verkaeufe.synchronous = EXTRA");
+        Befehl eintragen(db, "INSERT INTO Verkaeufe.Verkaeufe (VerkaufsId, Kasse, Zeit, "
+                             "BoersenNummer, Summe, Artikel) VALUES (?, ?, ?, ?, ?, ?)");
+        Befehl verkaufen(
+            db, "UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = ? AND Verkauft = 0");
         int32_t naechstes = 0;
         // Run 0 warms up.
         for (int lauf = 0; lauf <= kVerkaufsLaeufe; ++lauf) {
             const std::vector<TVeoArtikel*> auswahl = unverkaufte(g->artikel, naechstes);
+            TVeoVerkaufsbeleg beleg{QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                    QStringLiteral("Kasse 1"), QDateTime::currentDateTime(),
+                                    g->info.BoersenNummer, auswahl};
             z.programm.messen(
                 [&] {
-                    for (TVeoArtikel* a : auswahl) {
-                        a->Verkauft = true;
-                        a->Status = Geaendert;
-                    }
-                    if (!g->artikel.Speichern())
-                        abbrechen("Speichern failed");
+                    TVeoFehler f;
+                    if (!TVeoDatenbank().VerkaufSpeichern(beleg, &f))
+                        abbrechen("VerkaufSpeichern failed: " + f.Text().toStdString());
                 },
                 lauf > 0);
+            const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+            std::string nummern;
+            for (const TVeoArtikel* a : auswahl)
+                nummern += (nummern.empty() ? "" : " ") + std::to_string(a->ArtikelNummer);
             z.roh.messen(
                 [&] {
                     exec(db, "BEGIN IMMEDIATE");
+                    eintragen.text(1, id)
+                        .text(2, "Kasse 1")
+                        .text(3, "2026-01-01T10:00:00.000")
+                        .zahl(4, beleg.BoersenNummer)
+                        .real(5, beleg.Summe())
+                        .text(6, nummern)
+                        .ausfuehren();
                     for (TVeoArtikel* a : auswahl)
                         verkaufen.zahl(1, a->ArtikelNummer).ausfuehren();
                     exec(db, "COMMIT");
                 },
                 lauf > 0);
+            for (TVeoArtikel* a : auswahl)
+                a->Verkauft = true; // as the controller marks them after the close
         }
         sqlite3_close(db);
     }
@@ -324,8 +353,8 @@ void verkaufBerichten(const VerkaufZeiten& z)
     std::printf("\n3. Closing a sale of %d articles with %d loaded (median of %d runs; ms wall, "
                 "CPU in brackets)\n",
                 kArtikelJeVerkauf, kHauptGroesse, kVerkaufsLaeufe);
-    std::printf("   program Speichern %.3f (%.3f)   C-API BEGIN IMMEDIATE, %d UPDATE, COMMIT "
-                "%.3f (%.3f)\n",
+    std::printf("   program VerkaufSpeichern %.3f (%.3f)   C-API BEGIN IMMEDIATE, INSERT, %d "
+                "UPDATE, COMMIT %.3f (%.3f)\n",
                 z.programm.Wand(), z.programm.Cpu(), kArtikelJeVerkauf, z.roh.Wand(), z.roh.Cpu());
     std::printf("   ratio wall %.2fx (target <= %.1fx) %s\n", faktor, kZielVerkauf,
                 urteil(faktor, kZielVerkauf));
