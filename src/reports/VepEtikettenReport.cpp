@@ -3,6 +3,7 @@
 #include "data/VeoPersonenListe.h"
 #include "platform/BerichtAusgabe.h"
 #include "platform/Meldung.h"
+#include "platform/Strichcode.h"
 
 namespace {
 
@@ -12,7 +13,17 @@ constexpr double kPreisLinks[3] = {16.93, 88.90, 159.01};
 constexpr double kCodeLinks[3] = {19.05, 91.02, 161.13};
 constexpr double kBeschreibungBreite = 44.71;
 constexpr double kPreisBreite = 34.13;
-constexpr double kFeldHoehe = 4.50;
+// Description, price and bars one below the other, none reaching into the
+// next: the price's line ends where the bars begin.
+constexpr double kBeschreibungOben = 3.70;
+constexpr double kBeschreibungHoehe = 4.30;
+constexpr double kPreisOben = kBeschreibungOben + kBeschreibungHoehe;
+constexpr double kCodeOben = 12.17;
+constexpr double kPreisHoehe = kCodeOben - kPreisOben;
+// The number in plain digits under the bars, for typing it when the label
+// will not scan.
+constexpr double kNummerAbstand = 0.60;
+const TBerichtSchrift kNummerSchrift{QStringLiteral("Arial"), 8.0};
 
 } // namespace
 
@@ -69,11 +80,14 @@ TBerichtBand TVepQrEtikettenReport::QRBndBarecodeBeforePrint(int zeile)
         const Etikett& e = m_Etiketten[c];
         if (e.code.isEmpty())
             continue;
-        band.textImFeld(kBeschreibungLinks[c], 3.70, kBeschreibungBreite, e.beschreibung,
-                        Qt::AlignHCenter, {}, kFeldHoehe)
-            .textImFeld(kPreisLinks[c], 8.20, kPreisBreite, e.preis, Qt::AlignHCenter, {},
-                        kFeldHoehe)
-            .strichcode(kCodeLinks[c], 12.17, e.code, kBalkenHoehe);
+        const double codeBreite = TStrichcode::Code39(e.code).breiteMm(kStrichcodeModulMm);
+        band.textImFeld(kBeschreibungLinks[c], kBeschreibungOben, kBeschreibungBreite,
+                        e.beschreibung, Qt::AlignHCenter, {}, kBeschreibungHoehe)
+            .textImFeld(kPreisLinks[c], kPreisOben, kPreisBreite, e.preis, Qt::AlignHCenter, {},
+                        kPreisHoehe)
+            .strichcode(kCodeLinks[c], kCodeOben, e.code, kBalkenHoehe)
+            .textImFeld(kCodeLinks[c], kCodeOben + kBalkenHoehe + kNummerAbstand, codeBreite,
+                        e.code, Qt::AlignHCenter, kNummerSchrift);
     }
     return band;
 }

@@ -437,7 +437,7 @@ void TestDokumente::etikettenPlaetze()
         QCOMPARE(int(b.artikel.Artikel(i)->ArtikelNummer), nummern[i]);
     // A blank place prints nothing at all.
     for (int s = 0; s < seiten; ++s)
-        QCOMPARE(int(felder(d, s).size()), 2 * int(strichcodes(d, s).size()));
+        QCOMPARE(int(felder(d, s).size()), 3 * int(strichcodes(d, s).size()));
 }
 
 void TestDokumente::etikettenFelder()
@@ -452,18 +452,24 @@ void TestDokumente::etikettenFelder()
     QCOMPARE(QSizeF(d.seitenBreiteMm, d.seitenHoeheMm), QSizeF(210, 297));
 
     // No page margins: the fields stand where the layout puts them from the
-    // paper's edge; place 4 is in row 1 (37.04 lower), column 1.
+    // paper's edge; place 4 is in row 1 (37.04 lower), column 1. Under the
+    // bars (31.75 mm wide) the number in plain digits, centred on them.
     QCOMPARE(felder(d, 0), (QStringList{
-                               "Artikel 1: M 11.64 3.70 44.71x4.50",
-                               "1.50: M 16.93 8.20 34.13x4.50",
-                               "Artikel 2: M 83.61 3.70 44.71x4.50",
-                               "3.00: M 88.90 8.20 34.13x4.50",
-                               "Artikel 3: M 153.72 3.70 44.71x4.50",
-                               "4.50: M 159.01 8.20 34.13x4.50",
-                               "Artikel 4: M 11.64 40.74 44.71x4.50",
-                               "6.00: M 16.93 45.24 34.13x4.50",
-                               "Artikel 5: M 83.61 40.74 44.71x4.50",
-                               "7.50: M 88.90 45.24 34.13x4.50",
+                               "Artikel 1: M 11.64 3.70 44.71x4.30",
+                               "1.50: M 16.93 8.00 34.13x4.17",
+                               "000001: M 19.05 22.77 31.75x3.15 8pt",
+                               "Artikel 2: M 83.61 3.70 44.71x4.30",
+                               "3.00: M 88.90 8.00 34.13x4.17",
+                               "000002: M 91.02 22.77 31.75x3.15 8pt",
+                               "Artikel 3: M 153.72 3.70 44.71x4.30",
+                               "4.50: M 159.01 8.00 34.13x4.17",
+                               "000003: M 161.13 22.77 31.75x3.15 8pt",
+                               "Artikel 4: M 11.64 40.74 44.71x4.30",
+                               "6.00: M 16.93 45.04 34.13x4.17",
+                               "000004: M 19.05 59.81 31.75x3.15 8pt",
+                               "Artikel 5: M 83.61 40.74 44.71x4.30",
+                               "7.50: M 88.90 45.04 34.13x4.17",
+                               "000005: M 91.02 59.81 31.75x3.15 8pt",
                            }));
     QCOMPARE(strichcodeTexte(d, 0),
              (QStringList{"000001 19.05 12.17 h10.00 m0.25", "000002 91.02 12.17 h10.00 m0.25",
@@ -547,15 +553,15 @@ void TestDokumente::etikettenRuhezonen()
         // Inside its own place of 70 x 37.04 mm.
         const QRectF platz((p % 3) * 70.0, (p / 3) * 37.04, 70.0, 37.04);
         QVERIFY2(platz.contains(zone), qPrintable(QStringLiteral("Platz %1").arg(p)));
-        // Clear of every other field beside the bars. A text's line ends
-        // above its box's bottom: the price box (4.50 high from 8.20) reaches
-        // 0.53 mm below the bars' top, its line of text does not.
+        // Clear of every other field beside the bars, box and line of text
+        // alike; every text's box holds its line.
         for (const TBerichtElement& e : d.seiten[0].elemente) {
             if (&e == &code)
                 continue;
-            QRectF feld = e.mm;
+            const QRectF feld = e.mm;
             if (e.art == TBerichtElement::Art::Text)
-                feld.setHeight(qMin(feld.height(), TBerichtBand::zeilenHoehe(e.schrift)));
+                QVERIFY2(TBerichtBand::zeilenHoehe(e.schrift) <= feld.height() + 1e-9,
+                         qPrintable(e.text));
             QVERIFY2(!feld.intersects(zone),
                      qPrintable(QStringLiteral("Platz %1: %2 in der Ruhezone").arg(p).arg(e.text)));
         }
