@@ -80,9 +80,15 @@ starten() {
 # the one worked at is raised.
 # (Called as X=$(fenster ...), it fails only its subshell: add "|| exit 1".)
 fenster() {
-    local id
-    id=$(timeout 15 xdotool search --sync --all --onlyvisible --pid "${PID[$1]}" --name "^$2\$" |
-        tail -n 1)
+    local id=
+    # Searched again and again rather than with --sync: a window closing
+    # while xdotool walks the tree makes that search give up (BadWindow).
+    for _ in $(seq 75); do
+        id=$(xdotool search --all --onlyvisible --pid "${PID[$1]}" --name "^$2\$" 2>/dev/null |
+            tail -n 1)
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
     [ -n "$id" ] || fehler "Fenster \"$2\" an Kasse $1 erscheint nicht"
     xdotool windowraise "$id"
     xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"

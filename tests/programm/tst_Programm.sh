@@ -41,8 +41,14 @@ printf '[General]\nDatenordner=%s\nInitialesPasswort=135790\n' "$ARBEIT/daten" \
 # Waits for a window with exactly this title and gives it the keyboard focus.
 # (Called as X=$(fenster ...), it fails only its subshell: add "|| exit 1".)
 fenster() {
-    local id
-    id=$(timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | tail -n 1)
+    local id=
+    # Searched again and again rather than with --sync: a window closing
+    # while xdotool walks the tree makes that search give up (BadWindow).
+    for _ in $(seq 75); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+        [ -n "$id" ] && break
+        sleep 0.2
+    done
     [ -n "$id" ] || fehler "Fenster \"$1\" erscheint nicht"
     xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
     sleep 0.3
