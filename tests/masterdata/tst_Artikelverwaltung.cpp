@@ -1095,6 +1095,8 @@ void TestArtikelverwaltung::artikelnummerSuchen()
         QTest::qWait(300);
         offen = m_Uebersicht->isVisible();
         feldImFokus = fokus() == feld;
+        BildAblegen(m_Uebersicht.get(),
+                    QStringLiteral("artikelsuche_") + QString::fromUtf8(QTest::currentDataTag()));
         const QString titel = Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title();
         ergebnis = titel.mid(QStringLiteral("Artikel von ").size()) + " / " +
                    (AusgewaehlterArtikel() ? AusgewaehlterArtikel()->Beschreibung : QString());
@@ -1162,6 +1164,7 @@ void TestArtikelverwaltung::etikettenMehrerer()
             zeileKlicken(Artikel(), "Puppe");
             QTest::keyClick(Artikel(), Qt::Key_Down, Qt::ShiftModifier);
         }
+        BildAblegen(m_Uebersicht.get(), QStringLiteral("etiketten_") + auswahl);
         if (auswahl == "unverkaufte") {
             kontextmenueOeffnen(Artikel(), "Puppe");
             menuepunktKlicken(Komponente<QMenu>(rahmen, "m_PopArtikel"),
@@ -1261,6 +1264,7 @@ void TestArtikelverwaltung::anderemAnbieterZuordnen()
                             return;
                         }
                         zeileKlicken(liste, ziel);
+                        BildAblegen(d, QStringLiteral("anbieterwahl"));
                         ImFokusTaste(Qt::Key_Return); // OK is the default button
                     }});
     QStringList bild;
