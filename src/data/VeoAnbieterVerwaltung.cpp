@@ -51,13 +51,35 @@ QString TVeoAnbieterVerwaltung::InitialenKonflikt(const TVeoPersonen& person) co
     return meldung;
 }
 
-void TVeoAnbieterVerwaltung::Loeschen(TVeoPersonen* person)
+QString TVeoAnbieterVerwaltung::LoeschenVerboten(const TVeoPersonen& person)
 {
+    // A vendor's list holds the active bazaar's articles only.
+    const int32_t verkauft = person.ArtikelListe.AnzahlVerkauft();
+    if (verkauft == 0)
+        return QString();
+    return QStringLiteral("Der Anbieter „%1“ kann nicht gelöscht werden: %2 in der laufenden "
+                          "Börse verkauft, der Erlös wird ihm bei der Abrechnung noch "
+                          "ausbezahlt.")
+        .arg(person.Initialen, verkauft == 1
+                                   ? QStringLiteral("ein Artikel von ihm wurde")
+                                   : QStringLiteral("%1 Artikel von ihm wurden").arg(verkauft));
+}
+
+QString TVeoAnbieterVerwaltung::LoeschenFrage(const TVeoPersonen& person)
+{
+    return QStringLiteral("Wollen Sie den Anbieter „%1“ wirklich löschen?").arg(person.Initialen);
+}
+
+bool TVeoAnbieterVerwaltung::Loeschen(TVeoPersonen* person)
+{
+    if (!LoeschenVerboten(*person).isEmpty())
+        return false;
     if (HatZeile(person->Status)) {
         person->Status = Geloescht; // the row goes with the next save
-        return;
+        return true;
     }
     // Never stored: nothing to delete in the table.
     person->ArtikelAbgeben();
     m_Liste.Loeschen(person);
+    return true;
 }

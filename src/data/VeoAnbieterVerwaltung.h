@@ -55,10 +55,18 @@ public:
     // initials; empty when they are free.
     QString InitialenKonflikt(const TVeoPersonen& person) const;
 
+    // Why the vendor must not be deleted: articles of it were sold in the
+    // active bazaar (their takings are still due to it in the settlement).
+    // Empty when it may be deleted.
+    static QString LoeschenVerboten(const TVeoPersonen& person);
+    // The question before the delete.
+    static QString LoeschenFrage(const TVeoPersonen& person);
+
     // Deletes a vendor: marked for the next save, or, never stored, taken
     // out at once. Its articles have no vendor from then on, as after a
     // restart (at once when taken out, when its row is gone otherwise).
-    void Loeschen(TVeoPersonen* person);
+    // False, changing nothing, when LoeschenVerboten says why not.
+    bool Loeschen(TVeoPersonen* person);
 
     // Writes every pending change of the list.
     bool Speichern(TVeoFehler* fehler = nullptr) { return m_Liste.Speichern(fehler); }

@@ -47,6 +47,9 @@ public:
     // Set by the data layer once the rows of a deleted article are gone, so
     // later saves do not look for them again.
     bool ZeilenEntfernt = false;
+    // Set when a changed article went to another vendor: its save also
+    // changes its link row.
+    bool AnbieterGewechselt = false;
 };
 
 // Refers to articles; frees none. Also the read side of a bestand: the

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 class TVeoPersonen;
+class TVeoPersonenListe;
 
 class TVeoArtikelVerwaltung
 {
@@ -41,9 +42,35 @@ public:
     {
         artikel->Status = NachAenderung(artikel->Status);
     }
+    // Why the article must not be deleted: it is sold (its price is in the
+    // cash box and in its vendor's takings). Empty when it may be deleted.
+    static QString LoeschenVerboten(const TVeoArtikel& artikel);
+    // The question before the delete.
+    static QString LoeschenFrage(const TVeoArtikel& artikel);
     // Deletes an article: out of its vendor's list; marked for the next
-    // save, or, never stored, freed at once.
-    void Loeschen(TVeoArtikel* artikel);
+    // save, or, never stored, freed at once. False, changing nothing, when
+    // LoeschenVerboten says why not.
+    bool Loeschen(TVeoArtikel* artikel);
+
+    // Why the article must not go to another vendor: it is sold (its
+    // takings belong to the vendor whose article was sold). Empty when it
+    // may.
+    static QString UmhaengenVerboten(const TVeoArtikel& artikel);
+    // Moves the article to the vendor ziel and saves it with its new link
+    // row; its number (and label) stays. False, changing nothing, when it
+    // must not move or already is ziel's. A failed save keeps the move
+    // pending for the next save, unless the server refused it because the
+    // article changed elsewhere: then it is back with its vendor.
+    bool Umhaengen(TVeoArtikel* artikel, TVeoPersonen* ziel, TVeoFehler* fehler = nullptr);
+
+    // The article of the active bazaar with this number, for the search of
+    // the overview; on a shared server it is first asked for (registered,
+    // changed or deleted elsewhere), its vendor added to personen when new.
+    // *artikel is the article when it is shown with its vendor; otherwise
+    // the text says why not (unknown, deleted, without vendor), or *fehler
+    // is filled when the server could not be asked.
+    QString Finden(int32_t nummer, TVeoPersonenListe& personen, TVeoArtikel** artikel,
+                   TVeoFehler* fehler = nullptr);
 
     // Writes every pending change of the bazaar's articles.
     bool Speichern(TVeoFehler* fehler = nullptr) { return m_Artikel.Speichern(fehler); }

@@ -390,6 +390,27 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
     return true;
 }
 
+// An article moved to another vendor elsewhere joins that vendor here too
+// (a deleted vendor takes none). An article without vendor (its vendor was
+// deleted) asks the server for no vendor it does not know.
+static void anbieterFolgen(Datenspeicher& s, TVeoPersonenListe& personen, TVeoArtikel& a,
+                           int32_t personenNummer)
+{
+    if ((a.Anbieter ? int32_t{a.Anbieter->PersonenNummer} : 0) == personenNummer)
+        return;
+    TVeoPersonen* neu =
+        a.Anbieter ? personSuchen(s, personen, personenNummer) : personen.Suchen(personenNummer);
+    if (neu && neu->Status == Geloescht)
+        neu = nullptr;
+    if (neu == a.Anbieter)
+        return;
+    if (a.Anbieter)
+        a.Anbieter->ArtikelListe.Entfernen(&a);
+    a.Anbieter = neu;
+    if (neu)
+        neu->ArtikelListe.Hinzufuegen(&a);
+}
+
 bool TVeoDatenbank::ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNummer,
                                  TVeoFehler* fehler)
 {
@@ -425,7 +446,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
         if (!ausstehend(a->Status, a->ZeilenEntfernt))
             continue;
         offen.push_back(a);
-        verknuepfungen = verknuepfungen || a->Status != Geaendert;
+        verknuepfungen = verknuepfungen || a->Status != Geaendert || a->AnbieterGewechselt;
     }
     if (offen.empty())
         return true;
@@ -461,6 +482,8 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                 *s, kAnbieter,
                 QStringLiteral("DELETE FROM Anbieter WHERE rowid = (SELECT rowid FROM Anbieter "
                                "WHERE ArtikelNummer = ? ORDER BY rowid LIMIT 1)"));
+            Anweisung alleEntknuepfen(
+                *s, kAnbieter, QStringLiteral("DELETE FROM Anbieter WHERE ArtikelNummer = ?"));
             for (size_t i = 0; i < offen.size(); ++i) {
                 TVeoArtikel* a = offen[i];
                 const QVariantList spalten{text25(a->Beschreibung), a->BoersenNummer, a->Preis,
@@ -479,6 +502,12 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                             spalten.mid(0, 3) +
                                 mitStempel(server, {int32_t{a->ArtikelNummer}}, a->Stempel),
                             artikelText(*a)))
+                        return false;
+                    // Moved to another vendor: the link row follows in this save.
+                    if (a->AnbieterGewechselt &&
+                        (!alleEntknuepfen({int32_t{a->ArtikelNummer}}) ||
+                         (a->Anbieter && !verknuepfen({int32_t{a->ArtikelNummer},
+                                                       int32_t{a->Anbieter->PersonenNummer}}))))
                         return false;
                 } else if (a->Status == Geloescht) {
                     veraltet = a;
@@ -506,6 +535,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
         TVeoArtikel* a = offen[i];
         if (a->Status == Neu || a->Status == Kopie)
             a->ArtikelNummer = neueNummern[i];
+        a->AnbieterGewechselt = false;
         if (a->Status == Geloescht) {
             a->ZeilenEntfernt = true; // keeps its mark
         } else {
@@ -694,6 +724,7 @@ bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonen
             a->Preis = z.preis;
             a->Beschreibung = z.beschreibung;
             a->Stempel = z.stempel;
+            anbieterFolgen(*s, personen, *a, z.personenNummer);
         }
         // Sold elsewhere: so it is here too. The open sale of this till keeps
         // its own mark (the server has none for it yet).

@@ -42,6 +42,21 @@ QString TVeoFormat::BarcodeText(int32_t nummer) const
     return QStringLiteral("*%1%2*").arg(n < 0 ? QStringLiteral("-") : QString(), ziffern);
 }
 
+bool TVeoFormat::ArtikelNummerLesen(const QString& code, int32_t& nummer)
+{
+    QStringView ziffern = QStringView(code).trimmed();
+    if (ziffern.size() >= 2 && ziffern.startsWith(QLatin1Char('*')) &&
+        ziffern.endsWith(QLatin1Char('*')))
+        ziffern = ziffern.mid(1, ziffern.size() - 2);
+    if (ziffern.isEmpty() || ziffern.size() > 6)
+        return false;
+    for (const QChar z : ziffern)
+        if (z < QLatin1Char('0') || z > QLatin1Char('9'))
+            return false;
+    nummer = ziffern.toInt();
+    return true;
+}
+
 QString TVeoFormat::PreisText(double betrag) const
 {
     if (!std::isfinite(betrag))

@@ -18,6 +18,10 @@ public:
     // The number with at least six digits between the Code 39 start and stop
     // characters: 42 gives *000042*.
     QString BarcodeText(int32_t nummer) const;
+    // The article number of a code as the checkout receives it, typed or
+    // scanned: one to six digits, also between the start and stop
+    // characters of BarcodeText (*000042* gives 42). False for anything else.
+    static bool ArtikelNummerLesen(const QString& code, int32_t& nummer);
     // The amount rounded to two decimals (halves away from zero, decided on
     // the exact binary value), always with a point: 0.125 gives 0.13.
     QString PreisText(double betrag) const;

@@ -1,14 +1,22 @@
 #include "VedArtikelUebersicht.h"
 
+#include "data/VeoArtikelVerwaltung.h"
+#include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
+#include "masterdata/VedAnbieterWahl.h"
 #include "masterdata/VefAnbieterUebersicht.h"
 #include "masterdata/VefArtikelUebersicht.h"
 #include "platform/ListenAnsicht.h"
+#include "platform/Meldung.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe,
@@ -69,7 +77,33 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
 
     Inhalt()->addWidget(m_GrpAnbieter);
     Inhalt()->addWidget(m_GrpArtikel);
+
+    // Below "&Schliessen", beside the vendors.
+    m_LblArtikelNummer = new QLabel(QStringLiteral("Artikel&nummer:"), this);
+    m_LblArtikelNummer->setObjectName(QStringLiteral("m_LblArtikelNummer"));
+    m_EdtArtikelNummer = new QLineEdit(this);
+    m_EdtArtikelNummer->setObjectName(QStringLiteral("m_EdtArtikelNummer"));
+    m_EdtArtikelNummer->setToolTip(
+        QStringLiteral("Artikelnummer eingeben und Enter drücken, oder das Etikett scannen"));
+    m_LblArtikelNummer->setBuddy(m_EdtArtikelNummer);
+    m_EdtArtikelNummer->installEventFilter(this);
+    Knopfspalte()->insertSpacing(Knopfspalte()->count() - 1, 16);
+    Knopfspalte()->insertWidget(Knopfspalte()->count() - 1, m_LblArtikelNummer);
+    Knopfspalte()->insertWidget(Knopfspalte()->count() - 1, m_EdtArtikelNummer);
+    m_TimArtikelNummer = new QTimer(this);
+    m_TimArtikelNummer->setObjectName(QStringLiteral("m_TimArtikelNummer"));
+    m_TimArtikelNummer->setSingleShot(true);
+    m_TimArtikelNummer->setInterval(150); // a scanner's Enter comes well within it
+    connect(m_TimArtikelNummer, &QTimer::timeout, this, [this] { EdtArtikelNummerSuchen(); });
+    connect(m_EdtArtikelNummer, &QLineEdit::textEdited, this, [this] { EdtArtikelNummerChange(); });
+
+    m_DlgAnbieterWahl = std::make_unique<TVeDlgAnbieterWahl>(anbieterEingabe);
+    m_DlgAnbieterWahl->setObjectName(QStringLiteral("m_DlgAnbieterWahl"));
+    connect(m_FrmArtikelUebersicht->m_ActAnderemAnbieterZuordnen, &QAction::triggered, this,
+            [this] { ActAnderemAnbieterZuordnenExecute(); });
 }
+
+TVeDlgArtikelUebersicht::~TVeDlgArtikelUebersicht() = default;
 
 int TVeDlgArtikelUebersicht::Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
                                         TVeoBoersenInfo& info)
@@ -125,4 +159,102 @@ void TVeDlgArtikelUebersicht::Auffrischen()
         m_FrmArtikelUebersicht->Auffrischen();
     else
         m_FrmArtikelUebersicht->Aktualisieren();
+}
+
+bool TVeDlgArtikelUebersicht::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    if (ziel == m_EdtArtikelNummer && ereignis->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            // Looks up; the scanner's Enter after a code looked up already
+            // does nothing. Neither closes the dialog.
+            if (!m_NummerGesucht)
+                EdtArtikelNummerSuchen();
+            return true;
+        }
+    }
+    return TVeDlgBaseDialog::eventFilter(ziel, ereignis);
+}
+
+void TVeDlgArtikelUebersicht::EdtArtikelNummerChange()
+{
+    m_NummerGesucht = false;
+    QString ziffern = m_EdtArtikelNummer->text();
+    ziffern.remove(QLatin1Char('*'));
+    int32_t nummer = 0;
+    if (ziffern.size() == 6 && TVeoFormat::ArtikelNummerLesen(m_EdtArtikelNummer->text(), nummer))
+        m_TimArtikelNummer->start();
+    else
+        m_TimArtikelNummer->stop();
+}
+
+void TVeDlgArtikelUebersicht::EdtArtikelNummerSuchen()
+{
+    m_TimArtikelNummer->stop();
+    const QString text = m_EdtArtikelNummer->text();
+    if (text.trimmed().isEmpty() || !m_Anbieter || !m_Artikel || !m_Info)
+        return;
+    m_NummerGesucht = true;
+    m_EdtArtikelNummer->selectAll(); // the next number replaces it
+    int32_t nummer = 0;
+    if (!TVeoFormat::ArtikelNummerLesen(text, nummer)) {
+        MeldungFehler(QStringLiteral("„%1“ ist keine Artikelnummer. Bitte geben Sie die Nummer "
+                                     "mit höchstens sechs Ziffern ein oder scannen Sie das "
+                                     "Etikett.")
+                          .arg(text));
+        return;
+    }
+    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    TVeoFehler fehler;
+    TVeoArtikel* artikel = nullptr;
+    const QString grund = verwaltung.Finden(nummer, *m_Anbieter, &artikel, &fehler);
+    if (!fehler.Leer())
+        MeldungFehler(fehler);
+    else if (!artikel)
+        MeldungInformation(grund);
+    else
+        artikelZeigen(artikel);
+}
+
+void TVeDlgArtikelUebersicht::artikelZeigen(TVeoArtikel* artikel)
+{
+    TVeListenAnsicht* anbieter = m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
+    {
+        // The article pane follows at once below, not when the notice arrives.
+        const QSignalBlocker still(m_FrmAnbieterUebersicht);
+        if (!anbieter->DatensatzAuswaehlen(artikel->Anbieter, false)) {
+            m_FrmAnbieterUebersicht->Aktualisieren(); // registered at another place
+            anbieter->DatensatzAuswaehlen(artikel->Anbieter, false);
+        }
+    }
+    AnbieterWechsel();
+    m_FrmArtikelUebersicht->m_LivArtikelUebersicht->DatensatzAuswaehlen(artikel, false);
+}
+
+void TVeDlgArtikelUebersicht::ActAnderemAnbieterZuordnenExecute()
+{
+    if (!m_Anbieter || !m_Artikel || !m_Info ||
+        !m_FrmArtikelUebersicht->einzelnPruefen(QStringLiteral("Zuordnen")))
+        return;
+    TVeoArtikel* artikel = m_FrmArtikelUebersicht->ausgewaehlterArtikel();
+    const QString verboten = TVeoArtikelVerwaltung::UmhaengenVerboten(*artikel);
+    if (!verboten.isEmpty()) {
+        MeldungFehler(verboten);
+        return;
+    }
+    const int ergebnis = m_DlgAnbieterWahl->Ausfuehren(
+        QStringLiteral("Artikel „%1“ einem anderen Anbieter zuordnen").arg(artikel->Beschreibung),
+        *m_Anbieter, artikel->Anbieter);
+    bool umgehaengt = false;
+    if (ergebnis == mrOk && m_DlgAnbieterWahl->Gewaehlt() != artikel->Anbieter) {
+        TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+        TVeoFehler fehler;
+        umgehaengt = verwaltung.Umhaengen(artikel, m_DlgAnbieterWahl->Gewaehlt(), &fehler);
+        if (!fehler.Leer())
+            MeldungFehler(fehler);
+    }
+    // The chooser may have changed the vendors or their order.
+    Auffrischen();
+    if (umgehaengt) // the article is shown with its new vendor
+        artikelZeigen(artikel);
 }

@@ -7,10 +7,20 @@
 // settled.
 // "&Schliessen" is the default and the cancel button; Enter on a focused
 // button presses that button.
+// Beside the vendors, "Artikelnummer:" finds an article by its number, typed
+// (Enter) or scanned (six digits, with or without the scanner's Enter), and
+// selects its vendor and the article; Enter there never closes the dialog.
 
 #include "masterdata/VedBaseDialog.h"
 
+#include <memory>
+
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class TVeoArtikel;
+class TVeDlgAnbieterWahl;
 class TFrmAnbieterUebersicht;
 class TFrmArtikelUebersicht;
 class TVeDlgAnbieter;
@@ -28,9 +38,13 @@ public:
     // The two entry dialogs are not owned; they outlive the overview.
     TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe, TVeDlgArtikel& artikelEingabe,
                             QWidget* parent = nullptr);
+    ~TVeDlgArtikelUebersicht() override;
 
     int Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel, TVeoBoersenInfo& info);
     void AnbieterWechsel();
+    // The selected article goes to a vendor chosen in TVeDlgAnbieterWahl;
+    // a sold one is refused.
+    void ActAnderemAnbieterZuordnenExecute();
 
     void reject() override;
     // Shows the lists anew while open (another place changed them).
@@ -42,9 +56,15 @@ signals:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
 private:
     void anbieterUebernehmen(); // the article pane's title and actions follow the vendor
+    // Looks up the number in m_EdtArtikelNummer; says why when it finds nothing.
+    void EdtArtikelNummerSuchen();
+    void EdtArtikelNummerChange();
+    // Selects the article's vendor, then the article.
+    void artikelZeigen(TVeoArtikel* artikel);
 
     TVeoPersonenListe* m_Anbieter = nullptr; // not owned
     TVeoArtikelBestand* m_Artikel = nullptr; // not owned
@@ -61,4 +81,12 @@ private:
     QPushButton* m_BtnBearbeiten;
     QPushButton* m_BtnLoeschen;
     QPushButton* m_BtnEtikettenDrucken;
+    QLabel* m_LblArtikelNummer;
+    QLineEdit* m_EdtArtikelNummer;
+    // A scanner that sends no Enter: six digits are looked up after a pause.
+    QTimer* m_TimArtikelNummer;
+    bool m_NummerGesucht = false; // the field's text was looked up already
+    // A window of its own (not a child: its vendor list is not this
+    // dialog's).
+    std::unique_ptr<TVeDlgAnbieterWahl> m_DlgAnbieterWahl;
 };

@@ -199,8 +199,17 @@ void TFrmAnbieterUebersicht::ActLoeschenExecute()
 {
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
+    TVeoPersonen* person = AusgewaehltePerson();
+    const QString verboten = TVeoAnbieterVerwaltung::LoeschenVerboten(*person);
+    if (!verboten.isEmpty()) {
+        MeldungFehler(verboten);
+        return;
+    }
+    if (MeldungFrage(TVeoAnbieterVerwaltung::LoeschenFrage(*person), Knoepfe::JaNeinVorgabeNein) !=
+        Antwort::Ja)
+        return;
     TVeoAnbieterVerwaltung verwaltung(*m_Liste);
-    verwaltung.Loeschen(AusgewaehltePerson()); // the vendor's articles stay
+    verwaltung.Loeschen(person); // the vendor's unsold articles stay
     speichern(verwaltung);
     Aktualisieren();
 }

@@ -20,6 +20,7 @@ TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* pa
         {300, 75, 75}, this);
     m_LivArtikelUebersicht->setObjectName(QStringLiteral("m_LivArtikelUebersicht"));
     m_LivArtikelUebersicht->setMinimumSize(470, 193);
+    m_LivArtikelUebersicht->MehrfachauswahlErlauben();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_LivArtikelUebersicht);
@@ -46,6 +47,14 @@ TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* pa
     m_ActEtikettenDrucken =
         aktion(QStringLiteral("m_ActEtikettenDrucken"), QStringLiteral("Etiketten drucken"),
                &TFrmArtikelUebersicht::ActEtikettenDruckenExecute);
+    m_ActUnverkaufteEtikettenDrucken =
+        aktion(QStringLiteral("m_ActUnverkaufteEtikettenDrucken"),
+               QStringLiteral("Alle unverkauften Etiketten drucken..."),
+               &TFrmArtikelUebersicht::ActUnverkaufteEtikettenDruckenExecute);
+    // Run by the embedding dialog, which knows the vendors.
+    m_ActAnderemAnbieterZuordnen =
+        new QAction(QStringLiteral("Anderem Anbieter zuordnen..."), this);
+    m_ActAnderemAnbieterZuordnen->setObjectName(QStringLiteral("m_ActAnderemAnbieterZuordnen"));
 
     m_PopArtikel = new QMenu(this);
     m_PopArtikel->setObjectName(QStringLiteral("m_PopArtikel"));
@@ -54,6 +63,8 @@ TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* pa
     m_PopArtikel->addAction(m_ActArtikelErfassen);
     m_PopArtikel->addAction(m_ActArtikelLoeschen);
     m_PopArtikel->addAction(m_ActEtikettenDrucken);
+    m_PopArtikel->addAction(m_ActUnverkaufteEtikettenDrucken);
+    m_PopArtikel->addAction(m_ActAnderemAnbieterZuordnen);
     m_PopArtikel->setDefaultAction(m_ActArtikelBearbeiten); // shown bold
     m_LivArtikelUebersicht->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_LivArtikelUebersicht, &QWidget::customContextMenuRequested, this,
@@ -98,14 +109,29 @@ void TFrmArtikelUebersicht::Auffrischen()
 void TFrmArtikelUebersicht::AktionenAktivieren(bool aktiv)
 {
     m_LivArtikelUebersicht->setEnabled(aktiv);
-    for (QAction* a : {m_ActArtikelErfassen, m_ActArtikelKopieren, m_ActArtikelBearbeiten,
-                       m_ActArtikelLoeschen, m_ActEtikettenDrucken})
+    for (QAction* a :
+         {m_ActArtikelErfassen, m_ActArtikelKopieren, m_ActArtikelBearbeiten, m_ActArtikelLoeschen,
+          m_ActEtikettenDrucken, m_ActUnverkaufteEtikettenDrucken, m_ActAnderemAnbieterZuordnen})
         a->setEnabled(aktiv);
 }
 
 void TFrmArtikelUebersicht::ArtikelAuswaehlen(TVeoArtikel* artikel)
 {
     m_LivArtikelUebersicht->DatensatzAuswaehlen(artikel);
+}
+
+bool TFrmArtikelUebersicht::einzelnPruefen(const QString& wozu)
+{
+    if (!m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+        return false;
+    const auto anzahl = m_LivArtikelUebersicht->AusgewaehlteDatensaetze().size();
+    if (anzahl == 1)
+        return true;
+    MeldungFehler(QStringLiteral("Es sind %1 Artikel ausgewählt. Bitte wählen Sie zum %2 nur "
+                                 "einen Artikel aus.")
+                      .arg(anzahl)
+                      .arg(wozu));
+    return false;
 }
 
 TVeoArtikel* TFrmArtikelUebersicht::ausgewaehlterArtikel() const
@@ -157,8 +183,7 @@ void TFrmArtikelUebersicht::etikettenAnbieten(TVeoArtikelListe& artikel)
 
 void TFrmArtikelUebersicht::ActArtikelKopierenExecute()
 {
-    if (!AktuellerAnbieter || !m_Artikel || !m_Info ||
-        !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+    if (!AktuellerAnbieter || !m_Artikel || !m_Info || !einzelnPruefen(QStringLiteral("Kopieren")))
         return;
     TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
     TVeoArtikel* kopie = verwaltung.Kopieren(*ausgewaehlterArtikel());
@@ -176,7 +201,7 @@ void TFrmArtikelUebersicht::ActArtikelKopierenExecute()
 
 void TFrmArtikelUebersicht::ActArtikelBearbeitenExecute()
 {
-    if (!m_Artikel || !m_Info || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+    if (!m_Artikel || !m_Info || !einzelnPruefen(QStringLiteral("Bearbeiten")))
         return;
     TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
     TVeoArtikel* artikel = ausgewaehlterArtikel();
@@ -189,10 +214,19 @@ void TFrmArtikelUebersicht::ActArtikelBearbeitenExecute()
 
 void TFrmArtikelUebersicht::ActArtikelLoeschenExecute()
 {
-    if (!m_Artikel || !m_Info || !m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
+    if (!m_Artikel || !m_Info || !einzelnPruefen(QStringLiteral("Löschen")))
+        return;
+    TVeoArtikel* artikel = ausgewaehlterArtikel();
+    const QString verboten = TVeoArtikelVerwaltung::LoeschenVerboten(*artikel);
+    if (!verboten.isEmpty()) {
+        MeldungFehler(verboten);
+        return;
+    }
+    if (MeldungFrage(TVeoArtikelVerwaltung::LoeschenFrage(*artikel), Knoepfe::JaNeinVorgabeNein) !=
+        Antwort::Ja)
         return;
     TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
-    verwaltung.Loeschen(ausgewaehlterArtikel());
+    verwaltung.Loeschen(artikel);
     speichern(verwaltung);
     Aktualisieren();
 }
@@ -208,7 +242,25 @@ void TFrmArtikelUebersicht::ActEtikettenDruckenExecute()
 {
     if (!m_Check->AuswahlPruefen(m_LivArtikelUebersicht))
         return;
-    TVeoArtikelListe liste; // refers to the selected article
-    liste.Hinzufuegen(ausgewaehlterArtikel());
+    TVeoArtikelListe liste; // refers to the selected articles, in the list's order
+    for (const void* artikel : m_LivArtikelUebersicht->AusgewaehlteDatensaetze())
+        liste.Hinzufuegen(static_cast<TVeoArtikel*>(const_cast<void*>(artikel)));
+    emit EtikettenAngefordert(liste);
+}
+
+void TFrmArtikelUebersicht::ActUnverkaufteEtikettenDruckenExecute()
+{
+    if (!AktuellerAnbieter)
+        return;
+    TVeoArtikelListe liste; // refers to the vendor's unsold articles, in its order
+    const TVeoArtikelListe& alle = AktuellerAnbieter->ArtikelListe;
+    for (int32_t i = 0; i < alle.Anzahl(); ++i)
+        if (!alle.Artikel(i)->Verkauft)
+            liste.Hinzufuegen(alle.Artikel(i));
+    if (liste.Anzahl() == 0) {
+        MeldungInformation(QStringLiteral("Der Anbieter „%1“ hat keine unverkauften Artikel.")
+                               .arg(AktuellerAnbieter->Initialen));
+        return;
+    }
     emit EtikettenAngefordert(liste);
 }

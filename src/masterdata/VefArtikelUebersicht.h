@@ -2,6 +2,11 @@
 // The articles of one vendor (of the active bazaar) with the actions enter,
 // copy, edit, delete and print labels. Works on the controller's article
 // list and bazaar record (not owned) and saves every change at once.
+// Several articles can be selected: labels are printed for all of them in
+// one run, in the order of the list; copy, edit and delete act on one
+// article and ask for a single selection. The popup menu also prints the
+// labels of all unsold articles of the vendor, and offers to move an
+// article to another vendor (the embedding dialog runs that action).
 
 #include "data/VeoFormat.h"
 #include "masterdata/VeoCheck.h"
@@ -42,6 +47,7 @@ public:
     void ActArtikelBearbeitenExecute();
     void ActArtikelLoeschenExecute();
     void ActEtikettenDruckenExecute();
+    void ActUnverkaufteEtikettenDruckenExecute();
 
     TVeoPersonen* AktuellerAnbieter = nullptr; // not owned
 
@@ -55,6 +61,8 @@ private:
     friend class TVeDlgArtikelUebersicht;
 
     TVeoArtikel* ausgewaehlterArtikel() const;
+    // True when exactly one article is selected; else says so (to do what).
+    bool einzelnPruefen(const QString& wozu);
     void etikettenAnbieten(TVeoArtikelListe& artikel);
     void speichern(TVeoArtikelVerwaltung& verwaltung); // shows what could not be written
 
@@ -72,5 +80,7 @@ private:
     QAction* m_ActArtikelBearbeiten;
     QAction* m_ActArtikelLoeschen;
     QAction* m_ActEtikettenDrucken;
+    QAction* m_ActUnverkaufteEtikettenDrucken;
+    QAction* m_ActAnderemAnbieterZuordnen;
     QMenu* m_PopArtikel;
 };

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 constexpr int kDatensatzRolle = Qt::UserRole + 1;
 }
@@ -69,6 +71,22 @@ const void* TVeListenAnsicht::AusgewaehlterDatensatz() const
 {
     const QModelIndexList zeilen = selectionModel()->selectedRows();
     return zeilen.isEmpty() ? nullptr : Datensatz(zeilen.first().row());
+}
+
+QList<const void*> TVeListenAnsicht::AusgewaehlteDatensaetze() const
+{
+    QModelIndexList zeilen = selectionModel()->selectedRows();
+    std::sort(zeilen.begin(), zeilen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QList<const void*> datensaetze;
+    for (const QModelIndex& zeile : zeilen)
+        datensaetze.append(Datensatz(zeile.row()));
+    return datensaetze;
+}
+
+void TVeListenAnsicht::MehrfachauswahlErlauben()
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
 bool TVeListenAnsicht::DatensatzAuswaehlen(const void* datensatz, bool fokus)

@@ -25,6 +25,12 @@ public:
     // The record of a row, or of the selected row; nullptr when none.
     const void* Datensatz(int zeile) const;
     const void* AusgewaehlterDatensatz() const;
+    // The records of every selected row, in the order of the rows (a list
+    // that allows selecting several rows, see MehrfachauswahlErlauben).
+    QList<const void*> AusgewaehlteDatensaetze() const;
+    // Several rows can be selected: Shift and Ctrl with a click or the
+    // arrow keys, Ctrl+A.
+    void MehrfachauswahlErlauben();
     // Selects the first row of that record (and focuses the list when
     // fokus); false when no row stands for it.
     bool DatensatzAuswaehlen(const void* datensatz, bool fokus = true);

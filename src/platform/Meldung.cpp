@@ -11,7 +11,14 @@ Meldungen* g_Aktuell = nullptr;
 Antwort KonsolenMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe)
 {
     qWarning().noquote() << (art == MeldungArt::Fehler ? "Fehler:" : "Meldung:") << text;
-    return knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Ja;
+    switch (knoepfe) {
+    case Knoepfe::Ok:
+        return Antwort::Ok;
+    case Knoepfe::JaNeinVorgabeNein:
+        return Antwort::Nein;
+    default:
+        return Antwort::Ja;
+    }
 }
 
 Meldungen& Meldungen::aktuell()

@@ -21,12 +21,15 @@ enum class MeldungArt
     Frage
 };
 
-// Buttons of a message box. Ok for errors and information.
+// Buttons of a message box. Ok for errors and information. Yes is the
+// default button (Enter) except in JaNeinVorgabeNein, the question before
+// something that cannot be undone, where Enter answers No.
 enum class Knoepfe
 {
     Ok,
     JaNein,
-    JaNeinAbbrechen
+    JaNeinAbbrechen,
+    JaNeinVorgabeNein
 };
 
 // The answer, numbered like modal results (1 OK, 2 Cancel, 6 Yes, 7 No).
@@ -53,7 +56,7 @@ public:
 };
 
 // For programs without windows: writes every message to the log and
-// answers a question with its first button.
+// answers a question with its default button.
 class KonsolenMeldungen : public Meldungen
 {
 public:

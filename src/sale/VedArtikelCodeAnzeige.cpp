@@ -1,5 +1,7 @@
 #include "VedArtikelCodeAnzeige.h"
 
+#include "data/VeoFormat.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -142,7 +144,9 @@ void TVeDlgArtikelCodeAnzeige::vorlaufSchritt()
 
 int32_t TVeDlgArtikelCodeAnzeige::Nummer() const
 {
-    return m_EdtNummer->text().toInt();
+    int32_t nummer = 0; // an empty field reads as 0
+    TVeoFormat::ArtikelNummerLesen(m_EdtNummer->text(), nummer);
+    return nummer;
 }
 
 void TVeDlgArtikelCodeAnzeige::EdtNummerChange()

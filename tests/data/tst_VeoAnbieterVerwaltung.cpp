@@ -121,33 +121,43 @@ void TestVeoAnbieterVerwaltung::bearbeitungAbbrechen()
 void TestVeoAnbieterVerwaltung::loeschen_data()
 {
     QTest::addColumn<bool>("gespeichert");
-    QTest::newRow("gespeichert") << true;
-    QTest::newRow("nie gespeichert") << false;
+    QTest::addColumn<bool>("verkauft"); // its article was sold in the active bazaar
+    QTest::newRow("gespeichert") << true << false;
+    QTest::newRow("nie gespeichert") << false << false;
+    QTest::newRow("mit verkauftem Artikel") << true << true;
 }
 
 // A stored vendor is marked and its row goes with the save; one that was
 // never stored is dropped at once. Either way its articles have no vendor
-// afterwards.
+// afterwards. A vendor whose article was sold is refused with the reason
+// and keeps everything.
 void TestVeoAnbieterVerwaltung::loeschen()
 {
     QFETCH(bool, gespeichert);
+    QFETCH(bool, verkauft);
     TVeoAnbieterVerwaltung verwaltung(*m_Liste);
     TVeoPersonen* person = gespeichert ? m_Liste->Suchen(2) : verwaltung.Erfassen();
     person->Initialen = gespeichert ? person->Initialen : QStringLiteral("GH");
     TVeoArtikelBestand artikel;
     TVeoArtikel* jacke = artikel.NeuerArtikel();
     jacke->Anbieter = person;
+    jacke->Verkauft = verkauft;
     person->ArtikelListe.Hinzufuegen(jacke);
 
-    verwaltung.Loeschen(person);
+    QCOMPARE(verwaltung.Loeschen(person), !verkauft);
+    QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*person),
+             verkauft ? QStringLiteral("Der Anbieter „CD“ kann nicht gelöscht werden: ein Artikel "
+                                       "von ihm wurde in der laufenden Börse verkauft, der Erlös "
+                                       "wird ihm bei der Abrechnung noch ausbezahlt.")
+                      : QString());
     QCOMPARE(m_Liste->Enthaelt(person), gespeichert);
     if (gespeichert)
-        QCOMPARE(person->Status, int32_t(Geloescht));
+        QCOMPARE(person->Status, int32_t(verkauft ? Unveraendert : Geloescht));
     QVERIFY(verwaltung.Speichern());
-    QVERIFY(!jacke->Anbieter);
+    QCOMPARE(jacke->Anbieter, verkauft ? person : nullptr);
     QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Personen.db"),
                            "SELECT group_concat(Initialen) FROM Personen"),
-             QStringList{gespeichert ? "AB" : "AB,CD"});
+             QStringList{gespeichert && !verkauft ? "AB" : "AB,CD"});
 }
 
 void TestVeoAnbieterVerwaltung::initialenKonflikt_data()

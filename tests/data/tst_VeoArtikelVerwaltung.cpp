@@ -150,19 +150,27 @@ void TestVeoArtikelVerwaltung::loeschen_data()
 }
 
 // Out of its vendor's list either way; a stored article is marked and its
-// rows go with the save, one never stored is freed at once.
+// rows go with the save, one never stored is freed at once. A sold article
+// is refused with the reason and stays as it is.
 void TestVeoArtikelVerwaltung::loeschen()
 {
     QFETCH(bool, gespeichert);
     TVeoArtikelVerwaltung verwaltung(*m_Artikel, m_Info);
     TVeoPersonen* ab = m_Personen->Suchen(1);
+    TVeoArtikel* hose = m_Artikel->Suchen(1);
+    QVERIFY(!verwaltung.Loeschen(hose));
+    QCOMPARE(TVeoArtikelVerwaltung::LoeschenVerboten(*hose),
+             QStringLiteral("Der Artikel „Hose“ ist verkauft und kann nicht gelöscht werden: sein "
+                            "Preis ist in der Kasse und im Erlös seines Anbieters."));
+    QCOMPARE(hose->Status, int32_t(Unveraendert));
     TVeoArtikel* artikel = m_Artikel->Suchen(2);
     if (!gespeichert) {
         artikel = verwaltung.Erfassen(ab);
         verwaltung.Aufnehmen(artikel);
     }
     const int32_t anzahl = m_Artikel->Anzahl();
-    verwaltung.Loeschen(artikel);
+    QVERIFY(TVeoArtikelVerwaltung::LoeschenVerboten(*artikel).isEmpty());
+    QVERIFY(verwaltung.Loeschen(artikel));
     QCOMPARE(ab->ArtikelListe.Anzahl(), 2 - (gespeichert ? 1 : 0));
     QCOMPARE(m_Artikel->Anzahl(), gespeichert ? anzahl : anzahl - 1);
     if (gespeichert)

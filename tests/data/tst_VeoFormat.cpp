@@ -9,6 +9,8 @@ class TestVeoFormat : public QObject
 private slots:
     void barcodeText_data();
     void barcodeText();
+    void artikelNummerLesen_data();
+    void artikelNummerLesen();
     void preisText_data();
     void preisText();
     void preisTextOhneGebietsschema();
@@ -33,6 +35,35 @@ void TestVeoFormat::barcodeText()
     QFETCH(int, nummer);
     QFETCH(QString, text);
     QCOMPARE(TVeoFormat().BarcodeText(nummer), text);
+}
+
+void TestVeoFormat::artikelNummerLesen_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("nummer"); // -1: no article number
+    QTest::newRow("getippt") << "42" << 42;
+    QTest::newRow("sechs Ziffern") << "000042" << 42;
+    QTest::newRow("mit Start- und Stoppzeichen") << "*004711*" << 4711;
+    QTest::newRow("Leerzeichen") << " 000007 " << 7;
+    QTest::newRow("leer") << "" << -1;
+    QTest::newRow("nur Sterne") << "**" << -1;
+    QTest::newRow("sieben Ziffern") << "1234567" << -1;
+    QTest::newRow("Buchstabe") << "12a" << -1;
+    QTest::newRow("ein Stern") << "*000042" << -1;
+    QTest::newRow("Vorzeichen") << "-42" << -1;
+}
+
+// The reading of a code is the inverse of BarcodeText for the six digits of
+// an article number, and refuses anything else.
+void TestVeoFormat::artikelNummerLesen()
+{
+    QFETCH(QString, code);
+    QFETCH(int, nummer);
+    int32_t gelesen = -1;
+    QCOMPARE(TVeoFormat::ArtikelNummerLesen(code, gelesen), nummer >= 0);
+    QCOMPARE(gelesen, nummer);
+    if (nummer >= 0)
+        QCOMPARE(TVeoFormat::ArtikelNummerLesen(TVeoFormat().BarcodeText(nummer), gelesen), true);
 }
 
 void TestVeoFormat::preisText_data()

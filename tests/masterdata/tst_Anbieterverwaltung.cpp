@@ -65,6 +65,8 @@ void eingaben(const QList<Eingabeschritt>& schritte)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Antwort)
+
 class TestAnbieterverwaltung : public Stammdatentest
 {
     Q_OBJECT
@@ -84,6 +86,8 @@ private slots:
     void bearbeitenAbbrechen();
     void loeschen_data();
     void loeschen();
+    void loeschenVerkauft_data();
+    void loeschenVerkauft();
     void ohneAuswahl_data();
     void ohneAuswahl();
     void sortierenNachSpalte();
@@ -461,17 +465,24 @@ void TestAnbieterverwaltung::bearbeitenAbbrechen()
 void TestAnbieterverwaltung::loeschen_data()
 {
     QTest::addColumn<bool>("mitTaste");
-    QTest::newRow("Knopf") << false;
-    QTest::newRow("Entf-Taste") << true;
+    QTest::addColumn<Antwort>("antwort");
+    QTest::newRow("Knopf, Ja") << false << Antwort::Ja;
+    QTest::newRow("Entf-Taste, Ja") << true << Antwort::Ja;
+    QTest::newRow("Knopf, Nein") << false << Antwort::Nein;
+    QTest::newRow("Entf-Taste, Nein") << true << Antwort::Nein;
 }
 
-// Deleting asks nothing; the vendor's row goes, its articles and their link
-// rows stay and can still be sold, now without vendor. Its number still
-// counts in this run.
+// Deleting asks first, with No as the default button. Answered Yes, the
+// vendor's row goes, its articles and their link rows stay and can still be
+// sold, now without vendor; its number still counts in this run. Answered
+// No, nothing changes and the vendor stays selected.
 void TestAnbieterverwaltung::loeschen()
 {
     QFETCH(bool, mitTaste);
+    QFETCH(Antwort, antwort);
     Starten();
+    const QStringList vorher = Personen();
+    m_Meldungen->Antworten(antwort);
     eingaben({[&](TVeDlgAnbieter& d) {
         tippen("GH");
         klicken(Komponente<QPushButton>(d, "m_BtnOk"));
@@ -491,7 +502,17 @@ void TestAnbieterverwaltung::loeschen()
         nachNeu = zeilen(Liste());
     });
 
-    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(m_Meldungen->Eintraege.size(), 1);
+    QCOMPARE(m_Meldungen->Eintraege[0].Knoepfe_, Knoepfe::JaNeinVorgabeNein);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{"Wollen Sie den Anbieter „EF“ wirklich löschen?"});
+    if (antwort == Antwort::Nein) {
+        QCOMPARE(nachLoeschen, QStringList({kZeileAB, kZeileCD, kZeileEF}) + vorher);
+        QVERIFY(ausgewaehlt);
+        QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, kZeileEF, "GH||||"}));
+        QCOMPARE(Verknuepfungen(), QStringList({"1>3", "2>3", "3>1"}));
+        QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Anbieter, m_C->AnbieterListe->Suchen(3));
+        return;
+    }
     QCOMPARE(nachLoeschen, QStringList({kZeileAB, kZeileCD, "1|AB|Anna|Adler|Weg 1|8000|Zürich",
                                         "2|CD|Carla|Christ|Gasse 2|3000|Bern"}));
     QVERIFY(!ausgewaehlt);
@@ -512,6 +533,52 @@ void TestAnbieterverwaltung::loeschen()
     QCOMPARE(
         Lesen(m_Ordner->Pfad(), "SELECT Verkauft FROM Artikel.Artikel WHERE ArtikelNummer = 1"),
         QStringList{"1"});
+}
+
+void TestAnbieterverwaltung::loeschenVerkauft_data()
+{
+    QTest::addColumn<QString>("verkauft");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("ein Artikel") << "2"
+                                 << "ein Artikel von ihm wurde";
+    QTest::newRow("zwei Artikel") << "1, 2"
+                                  << "2 Artikel von ihm wurden";
+}
+
+// A vendor whose articles were sold in the active bazaar is still owed
+// their takings: the delete says so instead of asking, and nothing changes.
+// Sold in an earlier bazaar does not count.
+void TestAnbieterverwaltung::loeschenVerkauft()
+{
+    QFETCH(QString, verkauft);
+    QFETCH(QString, grund);
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Artikel.db"),
+                           "INSERT INTO Artikel VALUES (7, 'Alt', 0, 2.0, 1)"),
+             QStringList());
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (7, 1)"),
+             QStringList());
+    Starten();
+    for (const QString& n : verkauft.split(", "))
+        m_C->BoersenArtikel->Suchen(n.toInt())->Verkauft = true;
+    const QStringList vorher = Personen();
+    QStringList danach;
+    Oeffnen(0, [&] {
+        zeileKlicken(Liste(), "EF");
+        QTest::keyClick(Liste(), Qt::Key_Delete);
+        zeileKlicken(Liste(), "AB"); // sold only in the earlier bazaar
+        m_Meldungen->Antworten(Antwort::Nein);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
+        danach = zeilen(Liste());
+    });
+
+    QCOMPARE(m_Meldungen->Abholen(),
+             QStringList({"Der Anbieter „EF“ kann nicht gelöscht werden: " + grund +
+                              " in der laufenden Börse verkauft, der Erlös wird ihm bei der "
+                              "Abrechnung noch ausbezahlt.",
+                          "Wollen Sie den Anbieter „AB“ wirklich löschen?"}));
+    QCOMPARE(danach, QStringList({kZeileAB, kZeileCD, kZeileEF}));
+    QCOMPARE(Personen(), vorher);
+    QCOMPARE(m_C->AnbieterListe->Suchen(3)->Status, int32_t(Unveraendert));
 }
 
 // A vendor deleted in an earlier run is no longer in the list, but the link

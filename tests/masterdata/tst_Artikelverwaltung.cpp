@@ -5,6 +5,9 @@
 
 #include "Stammdatentest.h"
 
+#include "data/VeoArtikelVerwaltung.h"
+#include "data/VeoRegistry.h"
+
 #include "masterdata/VedAnbieter.h"
 #include "masterdata/VedArtikel.h"
 #include "masterdata/VedArtikelUebersicht.h"
@@ -92,6 +95,7 @@ private slots:
     void bearbeitenKleinerPreis();
     void kopieren_data();
     void kopieren();
+    void loeschen_data();
     void loeschen();
     void ohneArtikelAuswahl_data();
     void ohneArtikelAuswahl();
@@ -102,6 +106,14 @@ private slots:
     void gescheitertesSpeichernNachgeholt();
     void etikettenNurGespeicherte();
     void abrechnungWieNachNeustart();
+    void artikelnummerSuchen_data();
+    void artikelnummerSuchen();
+    void etikettenMehrerer_data();
+    void etikettenMehrerer();
+    void mehrereFuerEinzelaktion_data();
+    void mehrereFuerEinzelaktion();
+    void anderemAnbieterZuordnen_data();
+    void anderemAnbieterZuordnen();
 
 private:
     // Creates the controller over the tables: bazaar 1 ended, bazaar 2
@@ -577,17 +589,49 @@ void TestArtikelverwaltung::kopieren()
 
 // Deleting asks nothing; both rows of the article go. It stays in the
 // bazaar's list marked deleted and is not sold at the checkout.
+void TestArtikelverwaltung::loeschen_data()
+{
+    QTest::addColumn<QString>("artikel");
+    QTest::addColumn<Antwort>("antwort");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("bestätigt") << "Hose" << Antwort::Ja
+                               << "Wollen Sie den Artikel „Hose“ wirklich löschen?";
+    QTest::newRow("abgelehnt") << "Hose" << Antwort::Nein
+                               << "Wollen Sie den Artikel „Hose“ wirklich löschen?";
+    QTest::newRow("verkauft") << "Puppe" << Antwort::Ja
+                              << "Der Artikel „Puppe“ ist verkauft und kann nicht gelöscht "
+                                 "werden: sein Preis ist in der Kasse und im Erlös seines "
+                                 "Anbieters.";
+}
+
+// Deleting asks first, No being the default button; confirmed, the article
+// and its link row go and the checkout no longer knows it. Declined, or for
+// a sold article (which is refused without a question), nothing changes.
 void TestArtikelverwaltung::loeschen()
 {
+    QFETCH(QString, artikel);
+    QFETCH(Antwort, antwort);
+    QFETCH(QString, meldung);
+    const QStringList vorher = ArtikelZeilen();
+    m_Meldungen->Antworten(antwort);
     QStringList danach;
     Oeffnen([&] {
         AnbieterWaehlen("AB");
-        zeileKlicken(Artikel(), "Hose");
+        zeileKlicken(Artikel(), artikel);
         klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
         danach = zeilen(Artikel());
     });
 
-    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(m_Meldungen->Eintraege.size(), 1);
+    QCOMPARE(m_Meldungen->Eintraege[0].Knoepfe_,
+             artikel == "Hose" ? Knoepfe::JaNeinVorgabeNein : Knoepfe::Ok);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{meldung});
+    if (artikel != "Hose" || antwort == Antwort::Nein) {
+        QCOMPARE(danach, kArtikelAB);
+        QCOMPARE(ArtikelZeilen(), vorher);
+        QCOMPARE(Verknuepfungen(), QStringList({"1>1", "2>1", "3>1", "4>2", "10>1"}));
+        return;
+    }
     QCOMPARE(danach, kArtikelAB.mid(1));
     QCOMPARE(ArtikelZeilen("ArtikelNummer = 1"), QStringList());
     QCOMPARE(Verknuepfungen(), QStringList({"2>1", "3>1", "4>2", "10>1"}));
@@ -639,9 +683,11 @@ void TestArtikelverwaltung::etikettenUeberKontextmenue()
     const TFrmArtikelUebersicht* rahmen =
         Komponente<TFrmArtikelUebersicht>(m_Uebersicht, "m_FrmArtikelUebersicht");
     QMenu* menue = Komponente<QMenu>(rahmen, "m_PopArtikel");
-    QCOMPARE(texte(menue->actions()),
-             QStringList({"Artikel bearbeiten...", "Artikel kopieren...", "Artikel erfassen...",
-                          "Artikel löschen", "Etiketten drucken..."}));
+    QCOMPARE(
+        texte(menue->actions()),
+        QStringList({"Artikel bearbeiten...", "Artikel kopieren...", "Artikel erfassen...",
+                     "Artikel löschen", "Etiketten drucken...",
+                     "Alle unverkauften Etiketten drucken...", "Anderem Anbieter zuordnen..."}));
     QCOMPARE(menue->defaultAction(), Komponente<QAction>(rahmen, "m_ActArtikelBearbeiten"));
 
     Oeffnen([&] {
@@ -685,7 +731,7 @@ void TestArtikelverwaltung::anbieterImArtikeldialog()
         bilder << zeilen(Anbieter());
     });
 
-    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{"Wollen Sie den Anbieter „EF“ wirklich löschen?"});
     QCOMPARE(bilder,
              QStringList({"AB|Anna|Adler|8000|Zürich", "CD|Carla|Christ|3001|Bern",
                           "Artikel von CD / 111111 / Buch|3.20|Nein", "Artikel von EF / 111111 / ",
@@ -700,6 +746,11 @@ void TestArtikelverwaltung::anbieterImArtikeldialog()
 // load without vendor.
 void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
 {
+    // A vendor with sold articles cannot be deleted: AB's Puppe is unsold here.
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Artikel.db"),
+                           "UPDATE Artikel SET Verkauft = 0 WHERE ArtikelNummer = 2"),
+             QStringList());
+    Laden();
     eingaben({[](TVeDlgArtikel& d) {
         tippen("Hut\t2");
         klicken(Komponente<QPushButton>(d, "m_BtnOk"));
@@ -716,7 +767,8 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
         // Confirmed with OK, the last article entered is selected.
         bilder << (AusgewaehlterArtikel() ? AusgewaehlterArtikel()->Beschreibung : QString());
     });
-    QCOMPARE(m_Meldungen->Abholen(), QStringList{kEtikettenFrage});
+    QCOMPARE(m_Meldungen->Abholen(),
+             QStringList({"Wollen Sie den Anbieter „AB“ wirklich löschen?", kEtikettenFrage}));
     QCOMPARE(m_Partner->Gedruckt, QStringList{"11"});
     QCOMPARE(bilder,
              QStringList({"CD|Carla|Christ|3000|Bern",
@@ -919,7 +971,8 @@ void TestArtikelverwaltung::etikettenNurGespeicherte()
 
 // The final settlement and the closing report read the same in the running
 // program as after a restart: deleted articles do not count, the articles
-// of a deleted vendor are without vendor at once.
+// of a deleted vendor are without vendor at once (the vendor is deleted
+// before its article is sold: afterwards the delete is refused).
 void TestArtikelverwaltung::abrechnungWieNachNeustart()
 {
     Uhr::festsetzen(QDateTime(QDate(2024, 3, 9), QTime(18, 0)));
@@ -934,30 +987,319 @@ void TestArtikelverwaltung::abrechnungWieNachNeustart()
                   tippen("Hose rot");
                   klicken(Komponente<QPushButton>(d, "m_BtnOk"));
               }});
-    for (const int32_t nummer : {1, 4}) { // Hose (AB), Buch (CD)
-        m_Partner->Codes = {nummer};
-        m_C->ArtikelVerkaufen(QLatin1Char('0'));
-    }
+    m_Partner->Codes = {1}; // Hose (AB)
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
     m_C->VerkaufAbschliessen();
     Oeffnen([&] {
         AnbieterWaehlen("AB");
         zeileDoppelklicken(Artikel(), "Knopf"); // edited
         zeileKlicken(Artikel(), "Hose");
         klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnKopieren")); // copied
-        zeileKlicken(Artikel(), "Puppe");                                // sold in an earlier run
+        zeileKlicken(Artikel(), "Hose rot");
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen")); // deleted again
+        zeileKlicken(Artikel(), "Puppe"); // sold in an earlier run: stays
         klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
-        AnbieterWaehlen("CD"); // with the sold Buch
+        AnbieterWaehlen("CD");
         QTest::keyClick(Anbieter(), Qt::Key_Delete);
         QTRY_COMPARE(Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title(), kKeinAnbieter);
     });
-    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    m_Partner->Codes = {4}; // Buch, CD's, now without vendor
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
+    m_C->VerkaufAbschliessen();
+    const QStringList meldungen = m_Meldungen->Abholen();
+    QCOMPARE(meldungen.size(), 3);
+    QCOMPARE(meldungen[0], QStringLiteral("Wollen Sie den Artikel „Hose rot“ wirklich löschen?"));
+    QVERIFY(meldungen[1].startsWith(QStringLiteral("Der Artikel „Puppe“ ist verkauft")));
+    QCOMPARE(meldungen[2], QStringLiteral("Wollen Sie den Anbieter „CD“ wirklich löschen?"));
     const QStringList vorher = Abrechnung();
 
     Laden();
     QCOMPARE(Abrechnung(), vorher);
     QVERIFY(vorher.contains(QStringLiteral("Ohne Anbieter")));
-    QVERIFY(!vorher.join('|').contains(QStringLiteral("Puppe")));
+    QVERIFY(vorher.join('|').contains(QStringLiteral("Puppe")));
+    QVERIFY(!vorher.join('|').contains(QStringLiteral("Hose rot")));
     Uhr::festsetzen(QDateTime());
+}
+
+void TestArtikelverwaltung::artikelnummerSuchen_data()
+{
+    QTest::addColumn<QString>("eingabe");  // "\n" is Enter
+    QTest::addColumn<bool>("gescannt");    // else typed key by key into the field
+    QTest::addColumn<QString>("gewaehlt"); // "vendor / article"; empty: nothing selected
+    QTest::addColumn<QString>("meldung");
+    const QString unbekannt = QStringLiteral("Den Artikel %1 gibt es in dieser Börse nicht.");
+    QTest::newRow("getippt") << "1\n"
+                             << false << "AB / Hose"
+                             << "";
+    QTest::newRow("getippt, anderer Anbieter") << "4\n"
+                                               << false << "CD / Buch"
+                                               << "";
+    QTest::newRow("getippt mit Nullen") << "000003\n"
+                                        << false << "AB / Knopf"
+                                        << "";
+    QTest::newRow("getippt, unbekannt") << "4711\n" << false << "CD / " << unbekannt.arg("004711");
+    QTest::newRow("getippt, andere Börse") << "10\n" << false << "CD / " << unbekannt.arg("000010");
+    QTest::newRow("getippt, gelöscht") << "2\n"
+                                       << false << "CD / "
+                                       << "Der Artikel 000002 („Puppe“) wurde gelöscht.";
+    QTest::newRow("getippt, keine Nummer")
+        << "12a\n"
+        << false << "CD / "
+        << "„12a“ ist keine Artikelnummer. Bitte geben Sie die Nummer mit höchstens sechs "
+           "Ziffern ein oder scannen Sie das Etikett.";
+    QTest::newRow("gescannt mit Enter") << "000001\n"
+                                        << true << "AB / Hose"
+                                        << "";
+    QTest::newRow("gescannt ohne Enter") << "000002" << true << "AB / Puppe"
+                                         << "";
+    QTest::newRow("gescannt mit Start- und Stoppzeichen") << "*000003*\n"
+                                                          << true << "AB / Knopf"
+                                                          << "";
+    QTest::newRow("gescannt, unbekannt") << "000099\n"
+                                         << true << "CD / " << unbekannt.arg("000099");
+}
+
+// "Artikelnummer:" selects the article's vendor and the article, for a
+// number typed with Enter and a label scanned with or without the
+// scanner's Enter; it says once why it selects nothing. Enter there never
+// closes the overview, and the field keeps the focus for the next number.
+void TestArtikelverwaltung::artikelnummerSuchen()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(bool, gescannt);
+    QFETCH(QString, gewaehlt);
+    QFETCH(QString, meldung);
+    if (QString::fromUtf8(QTest::currentDataTag()) == QStringLiteral("getippt, gelöscht")) {
+        // Puppe is unsold here, so that it can be deleted.
+        TVeoArtikel* puppe = m_C->BoersenArtikel->Suchen(2);
+        puppe->Verkauft = false;
+        TVeoArtikelVerwaltung verwaltung(*m_C->BoersenArtikel, *m_C->BoersenInfo);
+        QVERIFY(verwaltung.Loeschen(puppe));
+        QVERIFY(verwaltung.Speichern());
+    }
+    QString ergebnis;
+    bool offen = false;
+    bool feldImFokus = false;
+    Oeffnen([&] {
+        AnbieterWaehlen("CD");
+        FensterTaste(m_Uebersicht.get(), Qt::Key_N, Qt::AltModifier); // "Artikel&nummer:"
+        QLineEdit* feld = Komponente<QLineEdit>(m_Uebersicht, "m_EdtArtikelNummer");
+        QCOMPARE(fokus(), feld);
+        if (gescannt) {
+            ScannerTippen(m_Uebersicht->windowHandle(), eingabe);
+        } else {
+            QTest::keyClicks(feld, eingabe.chopped(1));
+            QTest::keyClick(feld, Qt::Key_Return);
+        }
+        // Without Enter the number is looked up after a short pause.
+        QTest::qWait(300);
+        offen = m_Uebersicht->isVisible();
+        feldImFokus = fokus() == feld;
+        BildAblegen(m_Uebersicht.get(),
+                    QStringLiteral("artikelsuche_") + QString::fromUtf8(QTest::currentDataTag()));
+        const QString titel = Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title();
+        ergebnis = titel.mid(QStringLiteral("Artikel von ").size()) + " / " +
+                   (AusgewaehlterArtikel() ? AusgewaehlterArtikel()->Beschreibung : QString());
+    });
+    QVERIFY(offen);
+    QVERIFY(feldImFokus);
+    QCOMPARE(ergebnis, gewaehlt);
+    QCOMPARE(m_Meldungen->Abholen(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+}
+
+void TestArtikelverwaltung::etikettenMehrerer_data()
+{
+    QTest::addColumn<QString>("auswahl");
+    QTest::addColumn<int>("bogen");  // the label dialog's result
+    QTest::addColumn<int>("vorher"); // the stored sheet position
+    QTest::addColumn<QString>("gedruckt");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("nachher");
+    QTest::newRow("Strg+A, neuer Bogen") << "Strg+A" << int(mrNeuerBogen) << 7 << "1,2,3"
+                                         << "0" << 3;
+    QTest::newRow("Umschalt+Klick, angefangener Bogen")
+        << "Umschalt+Klick" << int(mrAngefangenerBogen) << 22 << "1,2,3"
+        << "22" << 1;
+    QTest::newRow("Strg+Klick, benutzerdefiniert")
+        << "Strg+Klick" << int(mrBenutzerdefiniert) << 0 << "1,3"
+        << "5" << 7;
+    QTest::newRow("Umschalt+Pfeil") << "Umschalt+Pfeil" << int(mrNeuerBogen) << 0 << "2,3"
+                                    << "0" << 2;
+    QTest::newRow("alle unverkauften") << "unverkaufte" << int(mrAngefangenerBogen) << 23 << "1,3"
+                                       << "23" << 1;
+}
+
+// The labels of all selected articles in one run through the sheet dialog,
+// in the order of the list whatever the order of the clicks; the sheet
+// position then advances by the number printed. The popup's entry prints
+// every unsold article of the vendor.
+void TestArtikelverwaltung::etikettenMehrerer()
+{
+    QFETCH(QString, auswahl);
+    QFETCH(int, bogen);
+    QFETCH(int, vorher);
+    QFETCH(QString, gedruckt);
+    QFETCH(QString, start);
+    QFETCH(int, nachher);
+    QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(vorher));
+    m_Partner->EtikettenErgebnis = bogen;
+    m_Partner->AnzahlErgebnis = mrOk;
+    m_Partner->AnzahlWert = 5;
+    const TFrmArtikelUebersicht* rahmen =
+        Komponente<TFrmArtikelUebersicht>(m_Uebersicht, "m_FrmArtikelUebersicht");
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        if (auswahl == "Strg+A") {
+            zeileKlicken(Artikel(), "Puppe");
+            QTest::keyClick(Artikel(), Qt::Key_A, Qt::ControlModifier);
+        } else if (auswahl == "Umschalt+Klick") {
+            zeileKlicken(Artikel(), "Knopf");
+            QTest::mouseClick(Artikel()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                              zeilenPunkt(Artikel(), "Hose"));
+        } else if (auswahl == "Strg+Klick") {
+            zeileKlicken(Artikel(), "Knopf");
+            QTest::mouseClick(Artikel()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                              zeilenPunkt(Artikel(), "Hose"));
+        } else if (auswahl == "Umschalt+Pfeil") {
+            zeileKlicken(Artikel(), "Puppe");
+            QTest::keyClick(Artikel(), Qt::Key_Down, Qt::ShiftModifier);
+        }
+        BildAblegen(m_Uebersicht.get(), QStringLiteral("etiketten_") + auswahl);
+        if (auswahl == "unverkaufte") {
+            kontextmenueOeffnen(Artikel(), "Puppe");
+            menuepunktKlicken(Komponente<QMenu>(rahmen, "m_PopArtikel"),
+                              Komponente<QAction>(rahmen, "m_ActUnverkaufteEtikettenDrucken"));
+        } else {
+            klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnEtikettenDrucken"));
+        }
+    });
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(m_Partner->Gedruckt, QStringList{gedruckt});
+    QVERIFY(m_Partner->Abholen().contains(
+        QStringLiteral("Etiketten ab %1: %2").arg(start).arg(gedruckt.count(',') + 1)));
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), nachher);
+}
+
+void TestArtikelverwaltung::mehrereFuerEinzelaktion_data()
+{
+    QTest::addColumn<QString>("knopf");
+    QTest::addColumn<QString>("wozu");
+    QTest::newRow("kopieren") << "m_BtnKopieren"
+                              << "Kopieren";
+    QTest::newRow("bearbeiten") << "m_BtnBearbeiten"
+                                << "Bearbeiten";
+    QTest::newRow("löschen") << "m_BtnLoeschen"
+                             << "Löschen";
+}
+
+// Copy, edit and delete act on one article: with several selected they say
+// so and open nothing, change nothing.
+void TestArtikelverwaltung::mehrereFuerEinzelaktion()
+{
+    QFETCH(QString, knopf);
+    QFETCH(QString, wozu);
+    const QStringList vorher = ArtikelZeilen();
+    QStringList danach;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileKlicken(Artikel(), "Hose");
+        QTest::mouseClick(Artikel()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          zeilenPunkt(Artikel(), "Knopf"));
+        klicken(Komponente<QPushButton>(m_Uebersicht, qPrintable(knopf)));
+        danach = zeilen(Artikel());
+    });
+    QCOMPARE(m_Meldungen->Abholen(),
+             QStringList{"Es sind 2 Artikel ausgewählt. Bitte wählen Sie zum " + wozu +
+                         " nur einen Artikel aus."});
+    QCOMPARE(danach, kArtikelAB);
+    QCOMPARE(ArtikelZeilen(), vorher);
+}
+
+void TestArtikelverwaltung::anderemAnbieterZuordnen_data()
+{
+    QTest::addColumn<QString>("artikel");
+    QTest::addColumn<QString>("ziel"); // the vendor chosen; empty: Abbrechen
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<bool>("umgehaengt");
+    QTest::newRow("zu CD") << "Hose"
+                           << "CD"
+                           << "" << true;
+    QTest::newRow("abgebrochen") << "Hose"
+                                 << ""
+                                 << "" << false;
+    QTest::newRow("derselbe Anbieter") << "Hose"
+                                       << "AB"
+                                       << "" << false;
+    QTest::newRow("verkauft") << "Puppe"
+                              << "CD"
+                              << "Der Artikel „Puppe“ ist verkauft und kann keinem anderen "
+                                 "Anbieter zugeordnet werden: sein Erlös gehört dem Anbieter, "
+                                 "dessen Artikel verkauft wurde."
+                              << false;
+}
+
+// The popup's "Anderem Anbieter zuordnen..." chooses the vendor in a list;
+// the article leaves AB's list and joins CD's, its link row changes in the
+// same save, its number stays; after a restart it is CD's. A sold article
+// stays with the vendor whose takings it is.
+void TestArtikelverwaltung::anderemAnbieterZuordnen()
+{
+    QFETCH(QString, artikel);
+    QFETCH(QString, ziel);
+    QFETCH(QString, meldung);
+    QFETCH(bool, umgehaengt);
+    const QStringList vorher = ArtikelZeilen();
+    const TFrmArtikelUebersicht* rahmen =
+        Komponente<TFrmArtikelUebersicht>(m_Uebersicht, "m_FrmArtikelUebersicht");
+    QString vorgewaehlt = QStringLiteral("(nicht gezeigt)");
+    if (meldung.isEmpty())
+        Dialogfolge("TVeDlgAnbieterWahl", {[&](QWidget* d) {
+                        auto* liste = Komponente<TVeListenAnsicht>(d, "m_LivAnbieterUebersicht");
+                        const auto* p =
+                            static_cast<const TVeoPersonen*>(liste->AusgewaehlterDatensatz());
+                        vorgewaehlt = p ? p->Initialen : QString();
+                        auto* basis = static_cast<TVeDlgBaseDialog*>(d);
+                        if (ziel.isEmpty()) {
+                            klicken(Komponente<QPushButton>(basis, "m_BtnAbbrechen"));
+                            return;
+                        }
+                        zeileKlicken(liste, ziel);
+                        BildAblegen(d, QStringLiteral("anbieterwahl"));
+                        ImFokusTaste(Qt::Key_Return); // OK is the default button
+                    }});
+    QStringList bild;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileKlicken(Artikel(), artikel);
+        kontextmenueOeffnen(Artikel(), artikel);
+        menuepunktKlicken(Komponente<QMenu>(rahmen, "m_PopArtikel"),
+                          Komponente<QAction>(rahmen, "m_ActAnderemAnbieterZuordnen"));
+        bild << Bild() << (AusgewaehlterArtikel() ? AusgewaehlterArtikel()->Beschreibung : "");
+        AnbieterWaehlen("AB");
+        bild << Bild();
+    });
+    QCOMPARE(m_Meldungen->Abholen(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    QCOMPARE(vorgewaehlt, meldung.isEmpty() ? QStringLiteral("AB") : "(nicht gezeigt)");
+    QCOMPARE(ArtikelZeilen(), vorher); // the number, the text and the price stay
+    const QStringList sichtAB = kArtikelAB.mid(umgehaengt ? 1 : 0);
+    const QString titelAB = "Artikel von AB / 111111 / " + sichtAB.join(';');
+    if (!umgehaengt) {
+        QCOMPARE(bild, QStringList({titelAB, artikel, titelAB}));
+        QCOMPARE(Verknuepfungen(), QStringList({"1>1", "2>1", "3>1", "4>2", "10>1"}));
+        return;
+    }
+    const QString titelCD = "Artikel von CD / 111111 / Buch|3.20|Nein;Hose|5.00|Nein";
+    QCOMPARE(bild, QStringList({titelCD, "Hose", titelAB}));
+    QCOMPARE(Verknuepfungen(), QStringList({"1>2", "2>1", "3>1", "4>2", "10>1"}));
+
+    // After a restart, and at the checkout.
+    Laden();
+    QStringList nachher;
+    Oeffnen([&] { nachher = Sicht(); });
+    QCOMPARE(nachher,
+             QStringList({"AB|Anna|Adler|8000|Zürich", "Puppe|7.00|Ja", "Knopf|0.05|Nein",
+                          "CD|Carla|Christ|3000|Bern", "Buch|3.20|Nein", "Hose|5.00|Nein"}));
+    QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Anbieter, m_C->AnbieterListe->Suchen(2));
 }
 
 QTEST_MAIN(TestArtikelverwaltung)

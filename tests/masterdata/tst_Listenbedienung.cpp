@@ -11,8 +11,10 @@
 #include "masterdata/VedArtikelUebersicht.h"
 #include "masterdata/VefAnbieterUebersicht.h"
 #include "masterdata/VefArtikelUebersicht.h"
+#include "platform/MessageBoxMeldungen.h"
 
 #include <QGroupBox>
+#include <QMessageBox>
 
 #include <memory>
 
@@ -30,6 +32,8 @@ private slots:
     void tastenInDerListe();
     void enterAufKnopf_data();
     void enterAufKnopf();
+    void loeschfrageEnterHeisstNein_data();
+    void loeschfrageEnterHeisstNein();
 
 private:
     // Shows the overview ("Anbieter" or "Artikel"); schritt drives it and
@@ -248,6 +252,47 @@ void TestListenbedienung::enterAufKnopf()
     });
     QCOMPARE(geoeffnet, eingabe);
     QCOMPARE(offen, !knopf.isEmpty());
+}
+
+void TestListenbedienung::loeschfrageEnterHeisstNein_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("frage");
+    QTest::newRow("Anbieter") << "Anbieter"
+                              << "Wollen Sie den Anbieter „CD“ wirklich löschen?";
+    QTest::newRow("Artikel") << "Artikel"
+                             << "Wollen Sie den Artikel „Buch“ wirklich löschen?";
+}
+
+// The question before a delete is a real message box whose default button
+// is No: Enter, pressed in a hurry, keeps the record.
+void TestListenbedienung::loeschfrageEnterHeisstNein()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, frage);
+    MessageBoxMeldungen boxen;
+    Meldungen* vorher = Meldungen::installiert();
+    Meldungen::setzen(&boxen);
+    QString gezeigt;
+    BeiAktivemDialog("QMessageBox", [&](QWidget* box) {
+        gezeigt = static_cast<QMessageBox*>(box)->text();
+        ImFokusTaste(Qt::Key_Return);
+    });
+    Oeffnen(dialog, [&](QDialog*) {
+        if (dialog == QLatin1String("Anbieter")) {
+            zeileKlicken(Liste(dialog), "CD");
+            QTest::keyClick(Liste(dialog), Qt::Key_Delete);
+        } else {
+            AnbieterWaehlen("EF");
+            zeileKlicken(Liste(dialog), "Buch");
+            klicken(Komponente<QPushButton>(m_Artikel, "m_BtnLoeschen"));
+        }
+        return true;
+    });
+    Meldungen::setzen(vorher);
+    QCOMPARE(gezeigt, frage);
+    QCOMPARE(m_C->AnbieterListe->Suchen(2)->Status, int32_t(Unveraendert));
+    QCOMPARE(m_C->BoersenArtikel->Suchen(2)->Status, int32_t(Unveraendert));
 }
 
 QTEST_MAIN(TestListenbedienung)
