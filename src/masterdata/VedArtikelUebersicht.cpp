@@ -69,6 +69,7 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
 
     Inhalt()->addWidget(m_GrpAnbieter);
     Inhalt()->addWidget(m_GrpArtikel);
+    GroesseMerken(QStringLiteral("ArtikelUebersicht"));
 }
 
 int TVeDlgArtikelUebersicht::Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
