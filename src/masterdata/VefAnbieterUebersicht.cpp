@@ -18,6 +18,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 constexpr int kSpalteNummer = 5; // shown first, kept last so the other indexes stay
 }
@@ -131,13 +133,25 @@ void TFrmAnbieterUebersicht::Aktualisieren()
         break;
     }
     const TVeoAnbieterSuche suche(m_EdtSuchen->text());
+    std::vector<const TVeoPersonen*> gezeigt;
+    gezeigt.reserve(static_cast<size_t>(m_Liste->Anzahl()));
     for (int32_t i = 0; i < m_Liste->Anzahl(); ++i) {
         const TVeoPersonen* p = m_Liste->Person(i);
         if (p->Status != Geloescht && suche.Passt(*p))
-            m_LivAnbieterUebersicht->ZeileAnfuegen({p->Initialen, p->Vorname, p->Name, p->Plz,
-                                                    p->Ort, QString::number(p->PersonenNummer)},
-                                                   p, {kSpalteNummer});
+            gezeigt.push_back(p);
     }
+    // All rows at once: row by row, a thousand vendors take several frames
+    // at every keystroke of the search.
+    m_LivAnbieterUebersicht->setUpdatesEnabled(false); // one repaint, not one per row
+    m_LivAnbieterUebersicht->setRowCount(static_cast<int>(gezeigt.size()));
+    for (size_t z = 0; z < gezeigt.size(); ++z) {
+        const TVeoPersonen* p = gezeigt[z];
+        m_LivAnbieterUebersicht->ZeileSetzen(
+            static_cast<int>(z),
+            {p->Initialen, p->Vorname, p->Name, p->Plz, p->Ort, QString::number(p->PersonenNummer)},
+            p, {kSpalteNummer});
+    }
+    m_LivAnbieterUebersicht->setUpdatesEnabled(true);
 }
 
 void TFrmAnbieterUebersicht::EdtSuchenChange()
