@@ -160,6 +160,13 @@ void TVeoPersonenListe::NachOrtSortieren()
     nachFeldSortieren(&TVeoPersonen::Ort);
 }
 
+void TVeoPersonenListe::NachNummerSortieren()
+{
+    Sortieren([](const TVeoPersonen* a, const TVeoPersonen* b) {
+        return (a->PersonenNummer > b->PersonenNummer) - (a->PersonenNummer < b->PersonenNummer);
+    });
+}
+
 void TVeoPersonenListe::Leeren()
 {
     m_Personen.clear();

@@ -83,6 +83,8 @@ public:
     void NachNameSortieren();
     void NachPlzSortieren();
     void NachOrtSortieren();
+    // Ascending by PersonenNummer, as numbers (2 before 10).
+    void NachNummerSortieren();
 
     // Frees every person (and its ArtikelListe, not the articles), then empties.
     void Leeren();

@@ -103,6 +103,34 @@ bool TVeoRegistry::InitialenDruckenSchreiben(bool drucken, TVeoFehler* fehler)
         .GanzzahlSchreiben(kInitialenDrucken, drucken ? 1 : 0, fehler);
 }
 
+namespace {
+
+QString fensterSchluessel()
+{
+    return TVeoRegistry::Schluessel + QStringLiteral("\\Fenster");
+}
+
+} // namespace
+
+QSize TVeoRegistry::FenstergroesseLesen(const QString& fenster)
+{
+    const Einstellungsspeicher s(fensterSchluessel());
+    const QString breite = fenster + QStringLiteral("Breite");
+    const QString hoehe = fenster + QStringLiteral("Hoehe");
+    if (!s.WertExistiert(breite) || !s.WertExistiert(hoehe))
+        return {};
+    const QSize groesse(s.GanzzahlLesen(breite), s.GanzzahlLesen(hoehe));
+    return groesse.width() > 0 && groesse.height() > 0 ? groesse : QSize();
+}
+
+bool TVeoRegistry::FenstergroesseSchreiben(const QString& fenster, const QSize& groesse,
+                                           TVeoFehler* fehler)
+{
+    Einstellungsspeicher s(fensterSchluessel());
+    return s.GanzzahlSchreiben(fenster + QStringLiteral("Breite"), groesse.width(), fehler) &&
+           s.GanzzahlSchreiben(fenster + QStringLiteral("Hoehe"), groesse.height(), fehler);
+}
+
 QString TVeoRegistry::PasswortHash(const QString& passwort)
 {
     if (!sodiumBereit())

@@ -11,6 +11,7 @@
 
 #include "platform/Fehler.h"
 
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +35,14 @@ public:
     // used.
     bool PasswortPruefen(const QString& kandidat, TVeoFehler* fehler = nullptr);
     bool PasswortSchreiben(const QString& neuesPasswort, TVeoFehler* fehler = nullptr);
+
+    // The size a resizable window was last left with, kept under the subkey
+    // "Fenster" as <fenster>Breite and <fenster>Hoehe; an invalid size when
+    // none is kept (nothing is written on read: a window without a kept
+    // size opens at its own size).
+    QSize FenstergroesseLesen(const QString& fenster);
+    bool FenstergroesseSchreiben(const QString& fenster, const QSize& groesse,
+                                 TVeoFehler* fehler = nullptr);
 
     // The salted one-way hash stored for a password; empty on failure.
     static QString PasswortHash(const QString& passwort);

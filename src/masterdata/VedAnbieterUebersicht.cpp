@@ -31,6 +31,7 @@ TVeDlgAnbieterUebersicht::TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWid
     KnopfAnAktionBinden(m_BtnLoeschen, m_FrmAnbieterUebersicht->m_ActLoeschen, true);
     // The buttons keep their autoDefault: Enter presses the focused one, and
     // "&Schliessen" elsewhere.
+    GroesseMerken(QStringLiteral("AnbieterUebersicht"));
 }
 
 int TVeDlgAnbieterUebersicht::Ausfuehren(int32_t modus, TVeoPersonenListe& liste)

@@ -101,6 +101,7 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
     m_DlgAnbieterWahl->setObjectName(QStringLiteral("m_DlgAnbieterWahl"));
     connect(m_FrmArtikelUebersicht->m_ActAnderemAnbieterZuordnen, &QAction::triggered, this,
             [this] { ActAnderemAnbieterZuordnenExecute(); });
+    GroesseMerken(QStringLiteral("ArtikelUebersicht"));
 }
 
 TVeDlgArtikelUebersicht::~TVeDlgArtikelUebersicht() = default;

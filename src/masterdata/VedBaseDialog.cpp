@@ -1,8 +1,11 @@
 #include "VedBaseDialog.h"
 
+#include "data/VeoRegistry.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -46,6 +49,47 @@ QFrame* TVeDlgBaseDialog::TrennlinieAnlegen()
     linie->setFrameShadow(QFrame::Sunken);
     m_Knopfspalte->insertWidget(m_Knopfspalte->count() - 1, linie);
     return linie;
+}
+
+void TVeDlgBaseDialog::GroesseMerken(const QString& name)
+{
+    m_GroessenName = name;
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, false);
+    // The least size is set at the first showing, once the style has polished
+    // the components: the size the dialog had when it could not be enlarged.
+    layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    setSizeGripEnabled(true);
+}
+
+void TVeDlgBaseDialog::setVisible(bool sichtbar)
+{
+    if (!m_GroessenName.isEmpty() && sichtbar && !isVisible())
+        groesseHerstellen();
+    else if (!m_GroessenName.isEmpty() && !sichtbar && isVisible())
+        groesseSichern();
+    QDialog::setVisible(sichtbar);
+}
+
+void TVeDlgBaseDialog::groesseHerstellen()
+{
+    if (minimumSize().isNull()) {
+        ensurePolished();
+        setMinimumSize(sizeHint());
+    }
+    QSize groesse = TVeoRegistry().FenstergroesseLesen(m_GroessenName);
+    if (!groesse.isValid())
+        groesse = minimumSize();
+    // A size kept on a larger screen is not to push the buttons off this one.
+    if (const QScreen* bildschirm = screen())
+        groesse = groesse.boundedTo(bildschirm->availableGeometry().size());
+    resize(groesse.expandedTo(minimumSize()));
+}
+
+void TVeDlgBaseDialog::groesseSichern()
+{
+    // A size that cannot be kept (settings file write-protected) costs the
+    // user nothing but the size: no message for it.
+    TVeoRegistry().FenstergroesseSchreiben(m_GroessenName, size());
 }
 
 void TVeDlgBaseDialog::done(int ergebnis)

@@ -29,6 +29,7 @@ public:
 
     void done(int ergebnis) override;
     void reject() override;
+    void setVisible(bool sichtbar) override;
 
 protected:
     // Asked whenever the dialog is about to close with this result. Derived
@@ -47,6 +48,11 @@ protected:
     // A thin line between groups of buttons.
     QFrame* TrennlinieAnlegen();
     TVeoCheck& Check() { return *m_Check; }
+    // Lets the user enlarge the dialog (its own size is the least it takes)
+    // and keeps the size it is left with in the settings store under the
+    // name, for its next showing, also after a restart. For the end of a
+    // derived dialog's constructor.
+    void GroesseMerken(const QString& name);
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.
@@ -54,7 +60,11 @@ protected:
     QPushButton* m_BtnAbbrechen;
 
 private:
+    void groesseHerstellen();
+    void groesseSichern();
+
     std::unique_ptr<TVeoCheck> m_Check;
+    QString m_GroessenName; // empty: the dialog keeps its fixed size
     QVBoxLayout* m_Inhalt;
     QVBoxLayout* m_Knopfspalte;
 };

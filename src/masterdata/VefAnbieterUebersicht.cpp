@@ -1,5 +1,6 @@
 #include "VefAnbieterUebersicht.h"
 
+#include "data/VeoAnbieterSuche.h"
 #include "data/VeoAnbieterVerwaltung.h"
 #include "data/VeoPersonenListe.h"
 #include "masterdata/VedAnbieter.h"
@@ -8,24 +9,54 @@
 #include "platform/Modalergebnis.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+constexpr int kSpalteNummer = 5; // shown first, kept last so the other indexes stay
+}
 
 TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent)
     : TVeRahmen(parent), m_Eingabe(eingabe), m_Check(std::make_unique<TVeoCheck>())
 {
-    m_LivAnbieterUebersicht =
-        new TVeListenAnsicht({QStringLiteral("Initialen"), QStringLiteral("Vorname"),
-                              QStringLiteral("Name"), QStringLiteral("PLZ"), QStringLiteral("Ort")},
-                             {75, 150, 150, 60, 150}, this);
+    m_LblSuchen = new QLabel(QStringLiteral("S&uchen:"), this);
+    m_LblSuchen->setObjectName(QStringLiteral("m_LblSuchen"));
+    m_EdtSuchen = new QLineEdit(this);
+    m_EdtSuchen->setObjectName(QStringLiteral("m_EdtSuchen"));
+    m_EdtSuchen->setClearButtonEnabled(true);
+    m_EdtSuchen->setMinimumWidth(260);
+    m_EdtSuchen->setToolTip(QStringLiteral("Initialen, Vorname, Name, PLZ oder Ort; "
+                                           "\u2193 wechselt in die Liste"));
+    m_LblSuchen->setBuddy(m_EdtSuchen);
+    m_EdtSuchen->installEventFilter(this);
+    connect(m_EdtSuchen, &QLineEdit::textChanged, this, [this] { EdtSuchenChange(); });
+
+    m_LivAnbieterUebersicht = new TVeListenAnsicht(
+        {QStringLiteral("Initialen"), QStringLiteral("Vorname"), QStringLiteral("Name"),
+         QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Nr.")},
+        {75, 150, 150, 60, 150, 45}, this);
+    m_LivAnbieterUebersicht->horizontalHeader()->moveSection(kSpalteNummer, 0);
     m_LivAnbieterUebersicht->setObjectName(QStringLiteral("m_LivAnbieterUebersicht"));
     m_LivAnbieterUebersicht->setToolTip(
         QStringLiteral("Klicken Sie auf die Spaltentitel um nach einer Spalte zu sortieren"));
-    m_LivAnbieterUebersicht->setMinimumSize(605, 193);
+    m_LivAnbieterUebersicht->setMinimumSize(650, 193);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_LivAnbieterUebersicht);
+    auto* suche = new QHBoxLayout;
+    suche->addWidget(m_LblSuchen);
+    suche->addWidget(m_EdtSuchen);
+    suche->addStretch(1);
+    layout->addLayout(suche);
+    layout->addWidget(m_LivAnbieterUebersicht, 1);
+    setTabOrder(m_EdtSuchen, m_LivAnbieterUebersicht);
 
     m_ActBearbeiten = new QAction(QStringLiteral("&Bearbeiten..."), this);
     m_ActKopieren = new QAction(QStringLiteral("&Kopieren..."), this);
@@ -68,6 +99,10 @@ TFrmAnbieterUebersicht::~TFrmAnbieterUebersicht() = default;
 void TFrmAnbieterUebersicht::ListeAnzeigen(TVeoPersonenListe* liste)
 {
     m_Liste = liste;
+    {
+        const QSignalBlocker still(m_EdtSuchen);
+        m_EdtSuchen->clear();
+    }
     Aktualisieren();
 }
 
@@ -90,15 +125,73 @@ void TFrmAnbieterUebersicht::Aktualisieren()
     case 4:
         m_Liste->NachOrtSortieren();
         break;
+    case kSpalteNummer:
+        m_Liste->NachNummerSortieren();
+        break;
     default:
         m_Liste->NachInitialenSortieren();
         break;
     }
+    const TVeoAnbieterSuche suche(m_EdtSuchen->text());
+    std::vector<const TVeoPersonen*> gezeigt;
+    gezeigt.reserve(static_cast<size_t>(m_Liste->Anzahl()));
     for (int32_t i = 0; i < m_Liste->Anzahl(); ++i) {
         const TVeoPersonen* p = m_Liste->Person(i);
-        if (p->Status != Geloescht)
-            m_LivAnbieterUebersicht->ZeileAnfuegen(
-                {p->Initialen, p->Vorname, p->Name, p->Plz, p->Ort}, p);
+        if (p->Status != Geloescht && suche.Passt(*p))
+            gezeigt.push_back(p);
+    }
+    // All rows at once: row by row, a thousand vendors take several frames
+    // at every keystroke of the search.
+    m_LivAnbieterUebersicht->setUpdatesEnabled(false); // one repaint, not one per row
+    m_LivAnbieterUebersicht->setRowCount(static_cast<int>(gezeigt.size()));
+    for (size_t z = 0; z < gezeigt.size(); ++z) {
+        const TVeoPersonen* p = gezeigt[z];
+        m_LivAnbieterUebersicht->ZeileSetzen(
+            static_cast<int>(z),
+            {p->Initialen, p->Vorname, p->Name, p->Plz, p->Ort, QString::number(p->PersonenNummer)},
+            p, {kSpalteNummer});
+    }
+    m_LivAnbieterUebersicht->setUpdatesEnabled(true);
+}
+
+void TFrmAnbieterUebersicht::EdtSuchenChange()
+{
+    // The chosen vendor stays chosen while the search shows it; when the
+    // search hides it, the choice goes, and whoever follows the choice hears
+    // of it once.
+    TVeoPersonen* vorher = AusgewaehltePerson();
+    {
+        const QSignalBlocker still(this);
+        Aktualisieren();
+        if (vorher)
+            m_LivAnbieterUebersicht->DatensatzAuswaehlen(vorher, false);
+    }
+    if (AusgewaehltePerson() != vorher)
+        emit AnbieterGewaehlt();
+}
+
+bool TFrmAnbieterUebersicht::eventFilter(QObject* objekt, QEvent* ereignis)
+{
+    if (objekt != m_EdtSuchen || ereignis->type() != QEvent::KeyPress)
+        return TVeRahmen::eventFilter(objekt, ereignis);
+    const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+    if (taste != Qt::Key_Down && taste != Qt::Key_Return && taste != Qt::Key_Enter)
+        return false;
+    // Into the list, on the first vendor found. Enter does the same rather
+    // than closing the dialog under a half-typed search.
+    m_LivAnbieterUebersicht->setFocus(Qt::OtherFocusReason);
+    if (m_LivAnbieterUebersicht->rowCount() > 0) {
+        m_LivAnbieterUebersicht->setCurrentCell(0, 0);
+        m_LivAnbieterUebersicht->selectRow(0);
+    }
+    return true;
+}
+
+void TFrmAnbieterUebersicht::sucheFreigeben(const TVeoPersonen* person)
+{
+    if (person && !TVeoAnbieterSuche(m_EdtSuchen->text()).Passt(*person)) {
+        const QSignalBlocker still(m_EdtSuchen); // the caller redraws
+        m_EdtSuchen->clear();
     }
 }
 
@@ -149,14 +242,17 @@ void TFrmAnbieterUebersicht::ActNeuExecute()
         person = verwaltung.Erfassen(&fehler);
         zeigen(fehler);
         ergebnis = DialogAusfuehren(person);
-        if (ergebnis == mrWeitere)
+        if (ergebnis == mrWeitere) {
+            sucheFreigeben(person);
             Aktualisieren(); // the vendor just confirmed shows in the list
+        }
     } while (ergebnis == mrWeitere);
     if (ergebnis == mrAbbrechen) {
         verwaltung.Verwerfen(person);
         person = nullptr;
     }
     speichern(verwaltung);
+    sucheFreigeben(person);
     Aktualisieren();
     if (person)
         PersonAuswaehlen(person);
@@ -176,6 +272,7 @@ void TFrmAnbieterUebersicht::ActKopierenExecute()
     } else {
         speichern(verwaltung);
     }
+    sucheFreigeben(kopie);
     Aktualisieren();
     if (kopie)
         PersonAuswaehlen(kopie);
@@ -191,6 +288,7 @@ void TFrmAnbieterUebersicht::ActBearbeitenExecute()
     if (DialogAusfuehren(person) == mrAbbrechen)
         bearbeitung.Abbrechen();
     speichern(verwaltung);
+    sucheFreigeben(person);
     Aktualisieren();
     PersonAuswaehlen(person);
 }

@@ -6,6 +6,14 @@
 // (ascending only; the column is remembered for the life of the frame). Every
 // selection and deselection of a row signals AnbieterGewaehlt and does
 // nothing else.
+//
+// The field "Suchen:" above the list shows only the vendors whose initials,
+// names, postcode or town hold every typed word (TVeoAnbieterSuche), in the
+// list's own order. A chosen vendor that the search hides is no longer
+// chosen. The down key (or Enter) in the field goes to the first row shown.
+// A vendor just entered, copied or edited that does not match the search
+// empties it, so that the vendor shows, chosen. Every showing of the list
+// (ListeAnzeigen) starts without a search.
 
 #include "masterdata/VeoCheck.h"
 #include "platform/Rahmen.h"
@@ -13,6 +21,8 @@
 #include <memory>
 
 class QAction;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class TVeDlgAnbieter;
 class TVeListenAnsicht;
@@ -58,6 +68,10 @@ private:
     friend class TVeDlgArtikelUebersicht;
 
     void LivAnbieterUebersichtColumnClick(int spalte);
+    void EdtSuchenChange();
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    // Empties the search when it would hide the person.
+    void sucheFreigeben(const TVeoPersonen* person);
     // Both show what went wrong, if anything.
     void speichern(TVeoAnbieterVerwaltung& verwaltung);
     static void zeigen(const TVeoFehler& fehler);
@@ -68,6 +82,8 @@ private:
 
     // Components, owned through their Qt parent (the frame); each carries
     // its member's name as object name.
+    QLabel* m_LblSuchen;
+    QLineEdit* m_EdtSuchen;
     TVeListenAnsicht* m_LivAnbieterUebersicht;
     QAction* m_ActBearbeiten;
     QAction* m_ActKopieren;

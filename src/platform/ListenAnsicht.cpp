@@ -48,6 +48,13 @@ int TVeListenAnsicht::ZeileAnfuegen(const QStringList& texte, const void* datens
 {
     const int zeile = rowCount();
     insertRow(zeile);
+    ZeileSetzen(zeile, texte, datensatz, rechts);
+    return zeile;
+}
+
+void TVeListenAnsicht::ZeileSetzen(int zeile, const QStringList& texte, const void* datensatz,
+                                   const QList<int>& rechts)
+{
     for (int s = 0; s < texte.size() && s < columnCount(); ++s) {
         auto* zelle = new QTableWidgetItem(texte[s]);
         if (rechts.contains(s))
@@ -57,7 +64,6 @@ int TVeListenAnsicht::ZeileAnfuegen(const QStringList& texte, const void* datens
                            QVariant::fromValue(reinterpret_cast<quintptr>(datensatz)));
         setItem(zeile, s, zelle);
     }
-    return zeile;
 }
 
 const void* TVeListenAnsicht::Datensatz(int zeile) const

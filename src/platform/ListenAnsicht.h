@@ -22,6 +22,10 @@ public:
     // Appends a row; rechts lists the columns shown right-aligned.
     int ZeileAnfuegen(const QStringList& texte, const void* datensatz,
                       const QList<int>& rechts = {});
+    // Fills a row that exists already: a long list is built faster by
+    // setRowCount once and then ZeileSetzen for each row.
+    void ZeileSetzen(int zeile, const QStringList& texte, const void* datensatz,
+                     const QList<int>& rechts = {});
     // The record of a row, or of the selected row; nullptr when none.
     const void* Datensatz(int zeile) const;
     const void* AusgewaehlterDatensatz() const;

@@ -1,3 +1,4 @@
+#include "data/VeoAnbieterSuche.h"
 #include "data/VeoPersonenListe.h"
 
 #include "support/TestUmgebung.h"
@@ -66,6 +67,8 @@ private slots:
     void enthaeltUndLoeschen();
     void leerenGibtPersonenFreiNichtIhreArtikel();
     void freigeben();
+    void anbieterSuche_data();
+    void anbieterSuche();
 };
 
 void TestVeoPersonenListe::textVergleich_data()
@@ -366,6 +369,54 @@ void TestVeoPersonenListe::freigeben()
     QVERIFY(geteilt(text)); // the owner's person is still there
     p->Initialen.clear();
     QVERIFY(!geteilt(text));
+}
+
+void TestVeoPersonenListe::anbieterSuche_data()
+{
+    QTest::addColumn<QString>("begriff");
+    QTest::addColumn<QStringList>("gefunden"); // initials, in list order
+    QTest::newRow("leer") << " " << QStringList{"JM", "HB", "ms", "ZZ"};
+    QTest::newRow("Umlaut ohne Punkte") << "muller" << QStringList{"JM"};
+    QTest::newRow("Umlaut gross") << "MÜLLER" << QStringList{"JM"};
+    QTest::newRow("Akzent") << "helene" << QStringList{"HB"};
+    QTest::newRow("ß als ss") << "strauss" << QStringList{"ms"};
+    QTest::newRow("getrennter Akzent") << QStringLiteral("Bru\u0308gg") << QStringList{"HB"};
+    QTest::newRow("Initialen klein") << "MS" << QStringList{"ms"};
+    QTest::newRow("PLZ Teil") << "840" << QStringList{"JM"};
+    QTest::newRow("Ort Mitte") << "erthu" << QStringList{"JM"};
+    QTest::newRow("zwei Wörter") << "jürgen  winterthur" << QStringList{"JM"};
+    QTest::newRow("Wörter über Felder verteilt") << "hel 3000" << QStringList{"HB"};
+    QTest::newRow("ein Wort ohne Treffer") << "jürgen bern" << QStringList{};
+    QTest::newRow("Strasse zählt nicht") << "bahnhof" << QStringList{};
+}
+
+// Case and accents do not count, each word must occur in one of the five
+// fields; the street is not searched.
+void TestVeoPersonenListe::anbieterSuche()
+{
+    QFETCH(QString, begriff);
+    QFETCH(QStringList, gefunden);
+    TVeoPersonenListe liste;
+    const auto anlegen = [&](const char* ini, const char* vor, const char* name, const char* plz,
+                             const char* ort) {
+        TVeoPersonen* p = person(liste, liste.Anzahl() + 1, QString::fromUtf8(ini));
+        p->Vorname = QString::fromUtf8(vor);
+        p->Name = QString::fromUtf8(name);
+        p->Plz = QString::fromUtf8(plz);
+        p->Ort = QString::fromUtf8(ort);
+        p->Strasse = QStringLiteral("Bahnhofstrasse 1");
+    };
+    anlegen("JM", "Jürgen", "Müller", "8400", "Winterthur");
+    anlegen("HB", "Hélène", "Brügger", "3000", "Bern");
+    anlegen("ms", "Maria", "Strauß", "4000", "Basel");
+    anlegen("ZZ", "Zoe", "Zahn", "6000", "Luzern");
+
+    const TVeoAnbieterSuche suche(begriff);
+    QStringList ergebnis;
+    for (int32_t i = 0; i < liste.Anzahl(); ++i)
+        if (suche.Passt(*liste.Person(i)))
+            ergebnis.append(liste.Person(i)->Initialen);
+    QCOMPARE(ergebnis, gefunden);
 }
 
 QTEST_GUILESS_MAIN(TestVeoPersonenListe)

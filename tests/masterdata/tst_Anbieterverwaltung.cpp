@@ -11,6 +11,7 @@
 #include "masterdata/VefAdressdaten.h"
 #include "masterdata/VefAnbieterUebersicht.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -27,9 +28,9 @@ const QString kInitialenExistieren =
 const QString kKeineAuswahl = QStringLiteral("Bitte wählen Sie einen Eintrag aus");
 
 // The three stored vendors as the overview shows them.
-const QString kZeileAB = QStringLiteral("AB|Anna|Adler|8000|Zürich");
-const QString kZeileCD = QStringLiteral("CD|Carla|Christ|3000|Bern");
-const QString kZeileEF = QStringLiteral("EF|Emil|Frei|4000|Basel");
+const QString kZeileAB = QStringLiteral("AB|Anna|Adler|8000|Zürich|1");
+const QString kZeileCD = QStringLiteral("CD|Carla|Christ|3000|Bern|2");
+const QString kZeileEF = QStringLiteral("EF|Emil|Frei|4000|Basel|3");
 
 // The six fields of the entry dialog: initials, first name, surname, street,
 // postcode, town.
@@ -94,6 +95,13 @@ private slots:
     void kontextmenue();
     void auswahlWirdGemeldet();
     void nummerGeloeschterAnbieterNachNeustart();
+    void suchen_data();
+    void suchen();
+    void sucheUndAuswahl();
+    void aktionenBeiSuche();
+    void nummerSpalte();
+    void groesseGemerkt_data();
+    void groesseGemerkt();
 
 private:
     // Creates the controller over the tables: the active bazaar 1, the
@@ -250,7 +258,7 @@ void TestAnbieterverwaltung::serieMitWeitereErfassen()
     QVERIFY(offenNachLeer);
     QCOMPARE(fokusNachLeer, Komponente<QLineEdit>(m_Eingabe, "m_EdtInitialen"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kInitialenLeer});
-    QCOMPARE(danach, QStringList({kZeileAB, "CD|Carla|Christ|3000|Bern"}));
+    QCOMPARE(danach, QStringList({kZeileAB, "CD|Carla|Christ|3000|Bern|2"}));
     QVERIFY(!ausgewaehlt);
     QCOMPARE(m_C->AnbieterListe->Anzahl(), 2);
     QCOMPARE(Personen(), QStringList({"1|AB|Anna|Adler|Weg 1|8000|Zürich",
@@ -331,7 +339,7 @@ void TestAnbieterverwaltung::eigeneInitialenBeimBearbeiten()
     QVERIFY(!weitereSichtbar);
     QCOMPARE(gezeigt, QStringLiteral("AB|Anna|Adler|Weg 1|8000|Zürich"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
-    QCOMPARE(danach, QStringList({"AB|Anna|Adler|8001|Zürich", kZeileCD, kZeileEF}));
+    QCOMPARE(danach, QStringList({"AB|Anna|Adler|8001|Zürich|1", kZeileCD, kZeileEF}));
     QCOMPARE(ausgewaehlt, QStringLiteral("AB"));
     QCOMPARE(Personen().first(), QStringLiteral("1|AB|Anna|Adler|Weg 1|8001|Zürich"));
 }
@@ -353,7 +361,7 @@ void TestAnbieterverwaltung::texteWieGespeichert()
     Oeffnen(1, [&] { danach = zeilen(Liste()); });
 
     QCOMPARE(gezeigt, "  GH | Gustav|Huber  |" + lang + "| 8000 |Zürich-Oerlikon Nord Ost ");
-    QCOMPARE(danach.last(), QStringLiteral("GH|Gustav|Huber|8000|Zürich-Oerlikon Nord Ost"));
+    QCOMPARE(danach.last(), QStringLiteral("GH|Gustav|Huber|8000|Zürich-Oerlikon Nord Ost|4"));
     QCOMPARE(Personen().last(), "4|GH|Gustav|Huber|" + lang + "|8000|Zürich-Oerlikon Nord Ost");
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
 }
@@ -407,7 +415,8 @@ void TestAnbieterverwaltung::kopieren()
         QCOMPARE(m_C->AnbieterListe->Anzahl(), 3);
         QCOMPARE(gespeichert.size(), 3);
     } else {
-        QCOMPARE(danach, QStringList({kZeileAB, "AC|Anna|Adler|8000|Zürich", kZeileCD, kZeileEF}));
+        QCOMPARE(danach,
+                 QStringList({kZeileAB, "AC|Anna|Adler|8000|Zürich|4", kZeileCD, kZeileEF}));
         QVERIFY(ausgewaehlt);
         QCOMPARE(ausgewaehlt->Initialen, QStringLiteral("AC"));
         QCOMPARE(ausgewaehlt->ArtikelListe.Anzahl(), 0);
@@ -516,7 +525,7 @@ void TestAnbieterverwaltung::loeschen()
     QCOMPARE(nachLoeschen, QStringList({kZeileAB, kZeileCD, "1|AB|Anna|Adler|Weg 1|8000|Zürich",
                                         "2|CD|Carla|Christ|Gasse 2|3000|Bern"}));
     QVERIFY(!ausgewaehlt);
-    QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, "GH||||"}));
+    QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, "GH|||||4"}));
     QCOMPARE(Personen().last(), QStringLiteral("4|GH|||||"));
     QCOMPARE(Verknuepfungen(), QStringList({"1>3", "2>3", "3>1"}));
     QCOMPARE(Lesen(m_Ordner->Pfad(), "SELECT count(*) FROM Artikel.Artikel"), QStringList{"3"});
@@ -742,6 +751,237 @@ void TestAnbieterverwaltung::auswahlWirdGemeldet()
         gezaehlt << gemeldet.size() - vorher;
     });
     QCOMPARE(gezaehlt, QList<int>({1, 2}));
+}
+
+namespace {
+
+// Two more vendors for the search: an umlaut, an accent, a number above 9.
+const QString kWeitereFuerSuche =
+    QStringLiteral(", (4, 'JM', 'Jürgen', 'Müller', 'Weg 4', '8400', 'Winterthur'), "
+                   "(10, 'HB', 'Hélène', 'Brügger', 'Weg 5', '3000', 'Bern')");
+
+// The initials of the rows shown.
+QStringList initialen(const TVeListenAnsicht* liste)
+{
+    QStringList r;
+    for (int z = 0; z < liste->rowCount(); ++z)
+        r.append(liste->item(z, 0)->text());
+    return r;
+}
+
+// Into the search field by its access key, then the term typed key by key
+// over what the field held.
+void sucheTippen(QWidget* dialog, const QString& begriff)
+{
+    // Without a window manager the dialog is not made active again once an
+    // entry dialog over it closed.
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    FensterTaste(dialog, Qt::Key_U, Qt::AltModifier);
+    QVERIFY(qobject_cast<QLineEdit*>(fokus()));
+    QCOMPARE(fokus()->objectName(), QStringLiteral("m_EdtSuchen"));
+    QTest::keyClick(fokus(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(fokus(), Qt::Key_Backspace);
+    tasten(fokus(), begriff);
+}
+
+} // namespace
+
+void TestAnbieterverwaltung::suchen_data()
+{
+    QTest::addColumn<QString>("begriff");
+    QTest::addColumn<QStringList>("gezeigt");
+    QTest::newRow("Umlaut ohne Punkte") << "mull" << QStringList{"JM"};
+    QTest::newRow("gross mit Umlaut") << "MÜLLER" << QStringList{"JM"};
+    QTest::newRow("Akzent") << "helene" << QStringList{"HB"};
+    QTest::newRow("Initialen") << "ef" << QStringList{"EF"};
+    QTest::newRow("PLZ") << "3000" << QStringList{"CD", "HB"};
+    QTest::newRow("Ort mit Umlaut") << "zur" << QStringList{"AB"};
+    QTest::newRow("zwei Wörter") << "anna zürich" << QStringList{"AB"};
+    QTest::newRow("kein Treffer") << "xyz" << QStringList{};
+}
+
+// Each keystroke filters the rows, in the list's order; the emptied field
+// shows every vendor again.
+void TestAnbieterverwaltung::suchen()
+{
+    QFETCH(QString, begriff);
+    QFETCH(QStringList, gezeigt);
+    Starten(false, kWeitereFuerSuche);
+    QStringList gefunden, geleert;
+    Oeffnen(0, [&] {
+        sucheTippen(m_Uebersicht.get(), begriff);
+        gefunden = initialen(Liste());
+        BildAblegen(m_Uebersicht.get(), QStringLiteral("anbieter_suche"));
+        QTest::keyClick(fokus(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(fokus(), Qt::Key_Backspace);
+        geleert = initialen(Liste());
+    });
+    QCOMPARE(gefunden, gezeigt);
+    QCOMPARE(geleert, QStringList({"AB", "CD", "EF", "HB", "JM"}));
+}
+
+// In the article overview: the chosen vendor stays chosen while the search
+// shows it; hidden by the search it is no longer chosen, as after any
+// deselection. The down key goes from the field to the first row shown.
+void TestAnbieterverwaltung::sucheUndAuswahl()
+{
+    Starten();
+    TVeDlgArtikel artikelEingabe;
+    TVeDlgArtikelUebersicht uebersicht(*m_Eingabe, artikelEingabe);
+    TVeListenAnsicht* liste = Komponente<TVeListenAnsicht>(uebersicht, "m_LivAnbieterUebersicht");
+    const TFrmAnbieterUebersicht* rahmen =
+        Komponente<TFrmAnbieterUebersicht>(uebersicht, "m_FrmAnbieterUebersicht");
+    const QGroupBox* artikel = Komponente<QGroupBox>(uebersicht, "m_GrpArtikel");
+    QStringList bilder;
+    const auto bild = [&] {
+        bilder << initialen(liste).join(',') + " / " +
+                      (rahmen->AusgewaehltePerson() ? rahmen->AusgewaehltePerson()->Initialen
+                                                    : QStringLiteral("-")) +
+                      " / " + artikel->title();
+    };
+    Dialogfolge("TVeDlgArtikelUebersicht", {[&](QWidget*) {
+                    zeileKlicken(liste, "CD");
+                    QTRY_COMPARE(artikel->title(), QStringLiteral("Artikel von CD"));
+                    sucheTippen(&uebersicht, "chr");
+                    QTest::qWait(20); // a notice of a change would have arrived
+                    bild();
+                    sucheTippen(&uebersicht, "emil");
+                    QTRY_COMPARE(artikel->title(), QStringLiteral("Kein Anbieter selektiert"));
+                    bild();
+                    QTest::keyClick(fokus(), Qt::Key_Down);
+                    QTRY_COMPARE(artikel->title(), QStringLiteral("Artikel von EF"));
+                    bild();
+                    bilder << fokus()->objectName();
+                    BildAblegen(&uebersicht, QStringLiteral("artikeluebersicht_suche"));
+                    klicken(Komponente<QPushButton>(uebersicht, "m_BtnOk"));
+                }});
+    uebersicht.Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+
+    QCOMPARE(bilder, QStringList({"CD / CD / Artikel von CD", "EF / - / Kein Anbieter selektiert",
+                                  "EF / EF / Artikel von EF", "m_LivAnbieterUebersicht"}));
+}
+
+// Edit and delete work on the found vendor and keep the search; a new
+// vendor that the search would hide empties it and shows chosen.
+void TestAnbieterverwaltung::aktionenBeiSuche()
+{
+    Starten();
+    eingaben({[](TVeDlgAnbieter& d) {
+                  tippen("EF\tEmilia");
+                  klicken(Komponente<QPushButton>(d, "m_BtnOk"));
+              },
+              [](TVeDlgAnbieter& d) {
+                  tippen("GH\tGustav");
+                  klicken(Komponente<QPushButton>(d, "m_BtnOk"));
+              }});
+    QStringList bilder;
+    const auto bild = [&] {
+        bilder << Komponente<QLineEdit>(m_Uebersicht, "m_EdtSuchen")->text() + " / " +
+                      initialen(Liste()).join(',') + " / " +
+                      (Auswahl() ? Auswahl()->Initialen : QStringLiteral("-"));
+    };
+    Oeffnen(0, [&] {
+        sucheTippen(m_Uebersicht.get(), "emil");
+        QTest::keyClick(fokus(), Qt::Key_Down);
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnBearbeiten"));
+        bild();
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnNeu"));
+        bild();
+        sucheTippen(m_Uebersicht.get(), "gus");
+        QTest::keyClick(fokus(), Qt::Key_Return); // into the list, not closing the dialog
+        klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnLoeschen"));
+        bild();
+    });
+    QCOMPARE(bilder, QStringList({"emil / EF / EF", " / AB,CD,EF,GH / GH", "gus /  / -"}));
+    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(Personen(), QStringList({"1|AB|Anna|Adler|Weg 1|8000|Zürich",
+                                      "2|CD|Carla|Christ|Gasse 2|3000|Bern",
+                                      "3|EF|Emilia|Frei|Platz 3|4000|Basel"}));
+}
+
+// "Nr." stands first and sorts the controller's list by number, as numbers.
+void TestAnbieterverwaltung::nummerSpalte()
+{
+    Starten(false, kWeitereFuerSuche);
+    QHeaderView* kopf = Liste()->horizontalHeader();
+    const int nr = kopf->logicalIndex(0);
+    QCOMPARE(Liste()->horizontalHeaderItem(nr)->text(), QStringLiteral("Nr."));
+    QStringList gesehen;
+    Oeffnen(0, [&] {
+        kopfKlicken(Liste(), nr);
+        for (int z = 0; z < Liste()->rowCount(); ++z)
+            gesehen << Liste()->item(z, nr)->text();
+        gesehen << Reihenfolge().join(',');
+        kopfKlicken(Liste(), 2); // the others keep sorting as before
+        gesehen << Reihenfolge().join(',');
+    });
+    QCOMPARE(gesehen, QStringList({"1", "2", "3", "4", "10", "AB,CD,EF,JM,HB", "AB,HB,CD,EF,JM"}));
+}
+
+void TestAnbieterverwaltung::groesseGemerkt_data()
+{
+    QTest::addColumn<bool>("artikel");
+    QTest::newRow("Anbieter Übersicht") << false;
+    QTest::newRow("Artikelübersicht") << true;
+}
+
+// Both overviews can be enlarged (not shrunk below their own size), their
+// lists grow with them, and the size comes back at the next showing, also
+// in a new dialog (after a restart).
+void TestAnbieterverwaltung::groesseGemerkt()
+{
+    QFETCH(bool, artikel);
+    Starten();
+    TVeDlgArtikel artikelEingabe;
+    std::unique_ptr<TVeDlgBaseDialog> dialog;
+    const auto anlegen = [&] {
+        dialog.reset();
+        if (artikel)
+            dialog = std::make_unique<TVeDlgArtikelUebersicht>(*m_Eingabe, artikelEingabe);
+        else
+            dialog = std::make_unique<TVeDlgAnbieterUebersicht>(*m_Eingabe);
+    };
+    QList<QSize> groessen;
+    const auto zeigen = [&](const std::function<void(QDialog&)>& schritt) {
+        Dialogfolge(dialog->metaObject()->className(), {[&, schritt](QWidget* d) {
+                        auto& dlg = *qobject_cast<QDialog*>(d);
+                        groessen << dlg.size();
+                        schritt(dlg);
+                        klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
+                    }});
+        if (artikel)
+            static_cast<TVeDlgArtikelUebersicht&>(*dialog).Ausfuehren(
+                *m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+        else
+            static_cast<TVeDlgAnbieterUebersicht&>(*dialog).Ausfuehren(0, *m_C->AnbieterListe);
+    };
+    anlegen();
+    int listeVorher = 0, listeNachher = 0;
+    QSize kleinste;
+    zeigen([&](QDialog& d) {
+        kleinste = d.minimumSize();
+        auto* liste = Komponente<TVeListenAnsicht>(d, "m_LivAnbieterUebersicht");
+        listeVorher = liste->height();
+        d.resize(d.size() + QSize(200, 160));
+        QTRY_VERIFY(liste->height() > listeVorher + 50);
+        listeNachher = liste->height();
+        BildAblegen(&d, artikel ? QStringLiteral("artikeluebersicht_gross")
+                                : QStringLiteral("anbieteruebersicht_gross"));
+    });
+    zeigen([](QDialog&) {});
+    anlegen();
+    zeigen([](QDialog& d) { d.resize(100, 100); });
+
+    QCOMPARE(groessen.size(), 3);
+    QCOMPARE(kleinste, groessen[0]); // its own size is the least it takes
+    QVERIFY(listeNachher > listeVorher + 50);
+    QCOMPARE(groessen[1], groessen[0] + QSize(200, 160));
+    QCOMPARE(groessen[2], groessen[1]);
+    // Made smaller than its own size, it keeps that size.
+    anlegen();
+    zeigen([](QDialog&) {});
+    QCOMPARE(groessen.last(), groessen[0]);
 }
 
 QTEST_MAIN(TestAnbieterverwaltung)

@@ -733,9 +733,9 @@ void TestArtikelverwaltung::anbieterImArtikeldialog()
 
     QCOMPARE(m_Meldungen->Abholen(), QStringList{"Wollen Sie den Anbieter „EF“ wirklich löschen?"});
     QCOMPARE(bilder,
-             QStringList({"AB|Anna|Adler|8000|Zürich", "CD|Carla|Christ|3001|Bern",
+             QStringList({"AB|Anna|Adler|8000|Zürich|1", "CD|Carla|Christ|3001|Bern|2",
                           "Artikel von CD / 111111 / Buch|3.20|Nein", "Artikel von EF / 111111 / ",
-                          "AB|Anna|Adler|8000|Zürich", "CD|Carla|Christ|3001|Bern"}));
+                          "AB|Anna|Adler|8000|Zürich|1", "CD|Carla|Christ|3001|Bern|2"}));
     QCOMPARE(Lesen(m_Ordner->Pfad(), "SELECT PersonenNummer || '|' || Initialen || '|' || Plz "
                                      "FROM Personen.Personen ORDER BY PersonenNummer"),
              QStringList({"1|AB|8000", "2|CD|3001"}));
@@ -771,7 +771,7 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
              QStringList({"Wollen Sie den Anbieter „AB“ wirklich löschen?", kEtikettenFrage}));
     QCOMPARE(m_Partner->Gedruckt, QStringList{"11"});
     QCOMPARE(bilder,
-             QStringList({"CD|Carla|Christ|3000|Bern",
+             QStringList({"CD|Carla|Christ|3000|Bern|2",
                           "Artikel von CD / 111111 / Buch|3.20|Nein;Hut|2.00|Nein", "Hut"}));
     QCOMPARE(ArtikelZeilen("BoersenNummer = 2").size(), 5);
     QCOMPARE(Verknuepfungen(), QStringList({"1>1", "2>1", "3>1", "4>2", "10>1", "11>2"}));
@@ -784,7 +784,7 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
         AnbieterWaehlen("CD");
         bilder << Bild();
     });
-    QCOMPARE(bilder, QStringList({"CD|Carla|Christ|3000|Bern",
+    QCOMPARE(bilder, QStringList({"CD|Carla|Christ|3000|Bern|2",
                                   "Artikel von CD / 111111 / Buch|3.20|Nein;Hut|2.00|Nein"}));
     QVERIFY(!m_C->BoersenArtikel->Suchen(1)->Anbieter);
     m_C->EtikettenAusgeben(*m_C->BoersenArtikel);
