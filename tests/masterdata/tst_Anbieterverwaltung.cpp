@@ -517,7 +517,7 @@ void TestAnbieterverwaltung::loeschen()
     if (antwort == Antwort::Nein) {
         QCOMPARE(nachLoeschen, QStringList({kZeileAB, kZeileCD, kZeileEF}) + vorher);
         QVERIFY(ausgewaehlt);
-        QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, kZeileEF, "GH||||"}));
+        QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, kZeileEF, "GH|||||4"}));
         QCOMPARE(Verknuepfungen(), QStringList({"1>3", "2>3", "3>1"}));
         QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Anbieter, m_C->AnbieterListe->Suchen(3));
         return;
@@ -867,6 +867,7 @@ void TestAnbieterverwaltung::sucheUndAuswahl()
 void TestAnbieterverwaltung::aktionenBeiSuche()
 {
     Starten();
+    m_Meldungen->Antworten(Antwort::Ja); // the delete is confirmed
     eingaben({[](TVeDlgAnbieter& d) {
                   tippen("EF\tEmilia");
                   klicken(Komponente<QPushButton>(d, "m_BtnOk"));
@@ -894,7 +895,8 @@ void TestAnbieterverwaltung::aktionenBeiSuche()
         bild();
     });
     QCOMPARE(bilder, QStringList({"emil / EF / EF", " / AB,CD,EF,GH / GH", "gus /  / -"}));
-    QCOMPARE(m_Meldungen->Abholen(), QStringList());
+    QCOMPARE(m_Meldungen->Abholen(),
+             QStringList{"Wollen Sie den Anbieter „GH“ wirklich löschen?"});
     QCOMPARE(Personen(), QStringList({"1|AB|Anna|Adler|Weg 1|8000|Zürich",
                                       "2|CD|Carla|Christ|Gasse 2|3000|Bern",
                                       "3|EF|Emilia|Frei|Platz 3|4000|Basel"}));

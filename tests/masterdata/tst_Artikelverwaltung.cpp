@@ -1297,8 +1297,8 @@ void TestArtikelverwaltung::anderemAnbieterZuordnen()
     QStringList nachher;
     Oeffnen([&] { nachher = Sicht(); });
     QCOMPARE(nachher,
-             QStringList({"AB|Anna|Adler|8000|Zürich", "Puppe|7.00|Ja", "Knopf|0.05|Nein",
-                          "CD|Carla|Christ|3000|Bern", "Buch|3.20|Nein", "Hose|5.00|Nein"}));
+             QStringList({"AB|Anna|Adler|8000|Zürich|1", "Puppe|7.00|Ja", "Knopf|0.05|Nein",
+                          "CD|Carla|Christ|3000|Bern|2", "Buch|3.20|Nein", "Hose|5.00|Nein"}));
     QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Anbieter, m_C->AnbieterListe->Suchen(2));
 }
 
