@@ -1,0 +1,261 @@
+// The settlements of earlier bazaars: a bazaar is ended through the
+// controller and its closing report printed (the printer replaced by a
+// recorder), another bazaar is started and sells, and the first one's report
+// is printed again from "Frühere Börsen" through real keys and clicks. With
+// VEK_DOKUMENTE=<folder> the dialog is saved there as a picture.
+
+#include "data/VeoArtikelListe.h"
+#include "data/VeoBoersenInfo.h"
+#include "data/VeoPersonenListe.h"
+#include "platform/BerichtAusgabe.h"
+#include "platform/ListenAnsicht.h"
+#include "platform/Uhr.h"
+#include "reports/VedFruehereBoersen.h"
+#include "reports/VepAbschlussdaten.h"
+#include "sale/VeoController.h"
+
+#include "support/Komponente.h"
+#include "support/TestPartner.h"
+#include "support/TestUmgebung.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime kEnde(QDate(2026, 3, 14), QTime(17, 30));
+const QDateTime kSpaeter(QDate(2026, 10, 3), QTime(9, 15));
+
+// The texts of every page without the footer's date and time of the print
+// (the second text, after the header's title).
+QList<QStringList> seitenOhneDruckzeit(const TBerichtDokument& d)
+{
+    QList<QStringList> seiten;
+    for (int i = 0; i < static_cast<int>(d.seiten.size()); ++i) {
+        QStringList t = d.texte(i);
+        t.removeAt(1);
+        seiten.append(t);
+    }
+    return seiten;
+}
+
+QStringList zeile(const TVeListenAnsicht* liste, int z)
+{
+    QStringList texte;
+    for (int s = 0; s < liste->columnCount(); ++s)
+        texte << liste->item(z, s)->text();
+    return texte;
+}
+
+} // namespace
+
+class TestFruehereBoersen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void nachdruckGleichAbschluss();
+    void geloeschterAnbieter();
+
+private:
+    // Ends "Frühling 2026" (printing its report into m_Gedruckt), starts
+    // "Herbst 2026" and sells one of its articles.
+    void beendenUndWeiter();
+    // Prints the report of the bazaar in row z of "Frühere Börsen" and
+    // returns what the dialog showed: its rows, then the figures.
+    QList<QStringList> nachdrucken(int z, const char* knopf = "m_BtnDrucken");
+
+    std::unique_ptr<TestDatenordner> m_Ordner;
+    std::unique_ptr<TestMeldungen> m_Meldungen;
+    std::unique_ptr<TestPartner> m_Partner;
+    std::unique_ptr<TVeoController> m_C;
+    TVeQrpAbschlussdaten m_Bericht;
+    QList<TBerichtDokument> m_Gedruckt;
+};
+
+void TestFruehereBoersen::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+}
+
+void TestFruehereBoersen::init()
+{
+    Uhr::festsetzen(kEnde);
+    m_Ordner = std::make_unique<TestDatenordner>();
+    m_Ordner->Modul();
+    // Bazaar 1, 10 % and 2.00 per vendor: AB sold 30.00 and 4.50, kept a
+    // book; CD sold nothing; EF sold 1.00 (less than the fixed levy).
+    const auto sql = [this](const char* tabelle, const char* anweisung) {
+        return SqlAusfuehren(m_Ordner->Datei(QLatin1String(tabelle) + QStringLiteral(".db")),
+                             QString::fromUtf8(anweisung));
+    };
+    const QStringList fehler =
+        sql("Personen", "INSERT INTO Personen VALUES (1, 'AB', 'Abt', 'Anna', 'Weg 1', '3000', "
+                        "'Bern'), (2, 'CD', 'Christ', 'Carla', 'Gasse 2', '4000', 'Basel'), "
+                        "(3, 'EF', 'Frei; \"Junior\"', 'Eva', 'Platz 3', '8000', 'Zürich')") +
+        sql("BoersenInfo", "INSERT INTO BoersenInfo VALUES (1, 'Frühling 2026', 2.0, 10.0, "
+                           "'2026-03-14', '1899-12-30', 1)") +
+        sql("Artikel", "INSERT INTO Artikel VALUES (1, 'Velo', 1, 30.0, 1), "
+                       "(2, 'Buch; \"Heidi\"', 1, 3.2, 0), (3, 'Jacke', 1, 12.5, 0), "
+                       "(4, 'Mütze', 1, 4.5, 1), (5, 'Ball', 1, 1.0, 1)") +
+        sql("Anbieter", "INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 2), (4, 1), (5, 3)");
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
+    m_Meldungen = std::make_unique<TestMeldungen>();
+    m_Partner = std::make_unique<TestPartner>();
+    m_Partner->LoginErgebnis = mrOk;
+    m_Partner->AbrechnungErgebnis = mrOk;
+    m_Partner->StartErgebnis = mrOk;
+    m_Partner->StartTitel = QStringLiteral("Herbst 2026");
+    m_Partner->StartDatum = kSpaeter.date();
+    m_Partner->StartAbgabeProzent = 20.0;
+    m_Partner->Abschlussdaten = &m_Bericht;
+    BerichtAusgabe::Umleiten([this](const TBerichtDokument& d) {
+        m_Gedruckt.append(d);
+        return true;
+    });
+    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_Partner->Verbinden(*m_C);
+    m_Meldungen->Abholen(); // that the bazaar is loaded
+}
+
+void TestFruehereBoersen::cleanup()
+{
+    BerichtAusgabe::Umleiten({});
+    m_C.reset();
+    m_Partner.reset();
+    const QStringList uebrig = m_Meldungen->Texte();
+    m_Meldungen.reset();
+    m_Ordner.reset();
+    m_Gedruckt.clear();
+    Uhr::festsetzen({});
+    QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig.join('\n')));
+}
+
+void TestFruehereBoersen::beendenUndWeiter()
+{
+    m_Meldungen->Antworten(Antwort::Ja); // end it
+    m_Meldungen->Antworten(Antwort::Ja); // print the closing report
+    m_C->BoerseBeenden();
+    QCOMPARE(m_Meldungen->Abholen().size(), 2);
+    QCOMPARE(m_Gedruckt.size(), 1);
+
+    Uhr::festsetzen(kSpaeter);
+    m_C->BoerseStarten();
+    QVERIFY(m_C->BoersenInfo->BoerseActive);
+    TVeoPersonen* ab = m_C->AnbieterListe->Suchen(1);
+    for (const double preis : {25.0, 8.0}) {
+        TVeoArtikel* a = m_C->BoersenArtikel->NeuerArtikel();
+        a->Beschreibung = QStringLiteral("Roller");
+        a->Preis = preis;
+        a->BoersenNummer = m_C->BoersenInfo->BoersenNummer;
+        a->Anbieter = ab;
+        a->Status = Neu;
+        ab->ArtikelListe.Hinzufuegen(a);
+    }
+    QVERIFY(m_C->BoersenArtikel->Speichern());
+    m_Partner->Codes.append(m_C->BoersenArtikel->Artikel(0)->ArtikelNummer);
+    m_C->ArtikelVerkaufen(QLatin1Char('0'));
+    m_C->VerkaufAbschliessen();
+    QVERIFY(m_Meldungen->Texte().isEmpty());
+}
+
+QList<QStringList> TestFruehereBoersen::nachdrucken(int z, const char* knopf)
+{
+    TVeDlgFruehereBoersen dlg;
+    dlg.Abschlussdaten = &m_Bericht;
+    auto* liste = Komponente<TVeListenAnsicht>(dlg, "m_LivBoersen");
+    QList<QStringList> gezeigt;
+    BeiAktivemDialog("TVeDlgFruehereBoersen", [&](QWidget* w) {
+        for (int i = 0; i < liste->rowCount(); ++i)
+            gezeigt << zeile(liste, i);
+        gezeigt << QStringList{liste->item(liste->currentRow(), 0)->text()};
+        // Home goes to the first bazaar, Down to the next: the keys of a list.
+        FensterTaste(w, Qt::Key_Home);
+        for (int i = 0; i < z; ++i)
+            FensterTaste(w, Qt::Key_Down);
+        BildAblegen(w, QStringLiteral("fruehere_boersen"));
+        QStringList zahlen;
+        for (const char* name : {"m_LblProzent", "m_LblBetrag", "m_LblUmsatz", "m_LblGewinn",
+                                 "m_LblAngeboten", "m_LblVerkauft", "m_LblNichtVerkauft"})
+            zahlen << Komponente<QLabel>(dlg, name)->text();
+        gezeigt << zahlen;
+        Klicken(Komponente<QPushButton>(dlg, knopf));
+        FensterTaste(w, Qt::Key_Escape);
+    });
+    dlg.Ausfuehren();
+    return gezeigt;
+}
+
+// The closing report printed again months later, after another bazaar has
+// started and sold, is the one printed at the end, page by page: the same
+// figures, the same vendors with the same articles and amounts due, and
+// the day of the end as "Enddatum". Only the time of the print differs.
+// The controller's lists in memory are not touched.
+void TestFruehereBoersen::nachdruckGleichAbschluss()
+{
+    beendenUndWeiter();
+    const TVeoArtikelBestand* artikelVorher = m_C->BoersenArtikel.get();
+    const QList<QStringList> dialog = nachdrucken(0);
+
+    QCOMPARE(m_Gedruckt.size(), 2);
+    const TBerichtDokument& damals = m_Gedruckt[0];
+    const TBerichtDokument& heute = m_Gedruckt[1];
+    QCOMPARE(seitenOhneDruckzeit(heute), seitenOhneDruckzeit(damals));
+    QCOMPARE(damals.seiten.size(), size_t{4}); // data, AB, CD, EF
+    QCOMPARE(damals.texte(0).at(1), TVeoFormat::DatumUndZeit(kEnde));
+    QCOMPARE(heute.texte(0).at(1), TVeoFormat::DatumUndZeit(kSpaeter));
+    const QString endtag = TVeoFormat::KurzesDatum(TVeoFormat::AlsDatum(kEnde.date()));
+    QCOMPARE(damals.texte(0).at(damals.texte(0).indexOf(QStringLiteral("Enddatum")) + 1), endtag);
+    QCOMPARE(damals.texte(1).at(3), QStringLiteral("AB (Anna Abt)"));
+
+    // Both bazaars, the newest chosen first; the figures of the first.
+    const QString starttag = TVeoFormat::KurzesDatum(TVeoFormat::AlsDatum(kSpaeter.date()));
+    const QStringList zeile1{"1", "Frühling 2026", endtag, endtag, "35.50", ""};
+    const QStringList zeile2{"2", "Herbst 2026", starttag, "", "25.00", "ja"};
+    QCOMPARE(dialog.mid(0, 3), (QList<QStringList>{zeile1, zeile2, {"2"}}));
+    // Turnover 35.50; levy 3.55 + 2 (AB) + 0 (CD) + 1 (EF) = 6.55.
+    QCOMPARE(dialog[3], (QStringList{"10", "2.00", "35.50", "6.55", "5", "3", "2"}));
+
+    QCOMPARE(m_C->BoersenArtikel.get(), artikelVorher);
+    QCOMPARE(m_C->BoersenArtikel->Anzahl(), 2);
+    QCOMPARE(m_C->AnbieterListe->Suchen(1)->ArtikelListe.Anzahl(), 2);
+    QCOMPARE(m_C->AnbieterListe->Suchen(1)->ArtikelListe.Artikel(0),
+             m_C->BoersenArtikel->Artikel(0));
+}
+
+// A vendor deleted after the end: its articles stay in the settlement, in
+// a section "Ohne Anbieter" after the others, and pay no fixed levy.
+void TestFruehereBoersen::geloeschterAnbieter()
+{
+    beendenUndWeiter();
+    TVeoPersonen* cd = m_C->AnbieterListe->Suchen(2);
+    cd->Status = Geloescht;
+    QVERIFY(m_C->AnbieterListe->Speichern());
+    const QList<QStringList> dialog = nachdrucken(0);
+
+    QCOMPARE(dialog[3], (QStringList{"10", "2.00", "35.50", "6.55", "5", "3", "2"}));
+    QCOMPARE(m_Gedruckt.size(), 2);
+    const QList<QStringList> damals = seitenOhneDruckzeit(m_Gedruckt[0]);
+    const QList<QStringList> heute = seitenOhneDruckzeit(m_Gedruckt[1]);
+    QCOMPARE(heute.size(), 4);
+    QCOMPARE(heute.mid(0, 2), damals.mid(0, 2)); // data, AB
+    QCOMPARE(heute[2], damals[3]);               // EF
+    // CD's articles under "Ohne Anbieter"; without a vendor no fixed levy
+    // is taken from its amount due.
+    QStringList ohne = damals[2];
+    ohne.replace(ohne.indexOf(QStringLiteral("CD (Carla Christ)")),
+                 QStringLiteral("Ohne Anbieter"));
+    QCOMPARE(ohne.last(), QStringLiteral("-2.00"));
+    ohne.last() = QStringLiteral("0.00");
+    QCOMPARE(heute[3], ohne);
+}
+
+QTEST_MAIN(TestFruehereBoersen)
+#include "tst_FruehereBoersen.moc"
