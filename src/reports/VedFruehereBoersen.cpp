@@ -5,6 +5,7 @@
 #include "platform/Meldung.h"
 #include "platform/Modalergebnis.h"
 #include "reports/VepAbschlussdaten.h"
+#include "reports/VepAuszahlungsliste.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -15,8 +16,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent) : QDialog(parent)
+TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
+    : QDialog(parent), m_Auszahlungsliste(std::make_unique<TVeQrpAuszahlungsliste>())
 {
+    m_Auszahlungsliste->Eltern = this;
     setWindowTitle(QStringLiteral("Frühere Börsen"));
     setObjectName(QStringLiteral("VeDlgFruehereBoersen"));
     auto* haupt = new QHBoxLayout(this);
@@ -59,10 +62,17 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent) : QDialog(parent)
     m_BtnVorschau = knopf("m_BtnVorschau", QStringLiteral("Börsendaten &Vorschau"));
     m_BtnVorschau->setDefault(true);
     m_BtnDrucken = knopf("m_BtnDrucken", QStringLiteral("Börsendaten &Drucken"));
+    auto* linie = new QFrame(this);
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Sunken);
+    m_Knopfspalte->addWidget(linie);
+    m_BtnAuszahlung = knopf("m_BtnAuszahlung", QStringLiteral("Aus&zahlungsliste"));
     m_Knopfspalte->addStretch(1);
     m_BtnSchliessen = knopf("m_BtnSchliessen", QStringLiteral("&Schliessen"));
     connect(m_BtnVorschau, &QPushButton::clicked, this, &TVeDlgFruehereBoersen::BtnVorschauClick);
     connect(m_BtnDrucken, &QPushButton::clicked, this, &TVeDlgFruehereBoersen::BtnDruckenClick);
+    connect(m_BtnAuszahlung, &QPushButton::clicked, this,
+            &TVeDlgFruehereBoersen::BtnAuszahlungClick);
     connect(m_BtnSchliessen, &QPushButton::clicked, this, [this] { done(mrSchliessen); });
     resize(sizeHint());
 }
@@ -126,7 +136,7 @@ void TVeDlgFruehereBoersen::LivBoersenSelectItem()
 void TVeDlgFruehereBoersen::DatenAnzeigen()
 {
     const bool da = m_Gewaehlt != nullptr;
-    for (QPushButton* k : {m_BtnVorschau, m_BtnDrucken})
+    for (QPushButton* k : {m_BtnVorschau, m_BtnDrucken, m_BtnAuszahlung})
         k->setEnabled(da);
     if (!da) {
         for (QLabel* l : {m_LblProzent, m_LblBetrag, m_LblUmsatz, m_LblGewinn, m_LblAngeboten,
@@ -156,4 +166,10 @@ void TVeDlgFruehereBoersen::BtnDruckenClick()
     // The print path reports its own failures.
     if (m_Gewaehlt && Abschlussdaten)
         Abschlussdaten->AbschlussDrucken(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
+}
+
+void TVeDlgFruehereBoersen::BtnAuszahlungClick()
+{
+    if (m_Gewaehlt)
+        m_Auszahlungsliste->AuszahlungVorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "Frühere Börsen": every bazaar of the tables with its dates and turnover;
 // for the chosen one the final settlement's figures, and its closing report
-// in the preview or on the printer, made from the tables as at its end.
+// in the preview or on the printer, made from the tables as at its end;
+// its payout list in the preview.
 // What it reads stays apart from the controller's lists: the active
 // bazaar's articles and vendors in memory are not touched.
 
@@ -20,6 +21,7 @@ class QPushButton;
 class QVBoxLayout;
 class TVeListenAnsicht;
 class TVeQrpAbschlussdaten;
+class TVeQrpAuszahlungsliste;
 
 class TVeDlgFruehereBoersen : public QDialog
 {
@@ -41,11 +43,13 @@ private:
     void DatenAnzeigen();
     void BtnVorschauClick();
     void BtnDruckenClick();
+    void BtnAuszahlungClick();
     QPushButton* knopf(const char* name, const QString& text);
 
     std::vector<TVeoBoersenZeile> m_Boersen;
     std::unique_ptr<TVeoFruehereBoerse> m_Gewaehlt; // none while nothing could be read
     TVeoFormat m_Format;
+    std::unique_ptr<TVeQrpAuszahlungsliste> m_Auszahlungsliste;
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.
@@ -61,5 +65,6 @@ private:
     QVBoxLayout* m_Knopfspalte;
     QPushButton* m_BtnVorschau;
     QPushButton* m_BtnDrucken;
+    QPushButton* m_BtnAuszahlung;
     QPushButton* m_BtnSchliessen;
 };

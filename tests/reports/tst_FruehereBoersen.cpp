@@ -1,9 +1,10 @@
 // The settlements of earlier bazaars: a bazaar is ended through the
 // controller and its closing report printed (the printer replaced by a
 // recorder), another bazaar is started and sells, and the first one's report
-// is printed again from "Frühere Börsen" through real keys and clicks. With
-// VEK_DOKUMENTE=<folder> the dialog is saved there as a picture.
+// is printed again from "Frühere Börsen" through real keys and clicks. The
+// payout list's pages. With VEK_DOKUMENTE=<folder> the dialog is saved there as a picture.
 
+#include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoPersonenListe.h"
@@ -12,6 +13,7 @@
 #include "platform/Uhr.h"
 #include "reports/VedFruehereBoersen.h"
 #include "reports/VepAbschlussdaten.h"
+#include "reports/VepAuszahlungsliste.h"
 #include "sale/VeoController.h"
 
 #include "support/Komponente.h"
@@ -50,6 +52,23 @@ QStringList zeile(const TVeListenAnsicht* liste, int z)
     return texte;
 }
 
+// The payout rows of a page: the texts after the column heads, by row.
+QList<QStringList> auszahlungsZeilen(const TBerichtDokument& d, int seite)
+{
+    QStringList t = d.texte(seite);
+    t = t.mid(t.indexOf(QStringLiteral("Erhalten")) + 1); // header, footer, title, heads
+    QList<QStringList> zeilen;
+    QStringList z;
+    for (const QString& feld : t) {
+        z << feld;
+        if (z.size() == 8) {
+            zeilen << z;
+            z.clear();
+        }
+    }
+    return zeilen;
+}
+
 } // namespace
 
 class TestFruehereBoersen : public QObject
@@ -63,6 +82,9 @@ private slots:
 
     void nachdruckGleichAbschluss();
     void geloeschterAnbieter();
+    void auszahlungsliste();
+    void seitenJe30Anbieter_data();
+    void seitenJe30Anbieter();
 
 private:
     // Ends "Frühling 2026" (printing its report into m_Gedruckt), starts
@@ -255,6 +277,98 @@ void TestFruehereBoersen::geloeschterAnbieter()
     QCOMPARE(ohne.last(), QStringLiteral("-2.00"));
     ohne.last() = QStringLiteral("0.00");
     QCOMPARE(heute[3], ohne);
+}
+
+// The payout list of the ended bazaar, from "Frühere Börsen": each vendor
+// with what it offered, sold, took and is due as the closing report says.
+void TestFruehereBoersen::auszahlungsliste()
+{
+    beendenUndWeiter();
+    BeiAktivemDialog("QPrintPreviewDialog", [](QWidget* vorschau) {
+        QCOMPARE(vorschau->windowTitle(), QStringLiteral("Vorschau – VEK-Auszahlungsliste"));
+        FensterTaste(vorschau, Qt::Key_Escape);
+    });
+    nachdrucken(0, "m_BtnAuszahlung");
+    QVERIFY(!QApplication::activeModalWidget());
+
+    // The same list as printed: through the print path.
+    TVeoFruehereBoerse alt;
+    std::vector<TVeoBoersenZeile> boersen;
+    QVERIFY(TVeoDatenbank().BoersenLaden(boersen));
+    QVERIFY(alt.Laden(boersen.front()));
+    TVeQrpAuszahlungsliste liste;
+    QVERIFY(liste.AuszahlungDrucken(alt.Info, alt.Artikel));
+    const TBerichtDokument& d = m_Gedruckt.last();
+    QCOMPARE(d.seiten.size(), size_t{1});
+    QStringList t = d.texte(0);
+    t.removeAt(1); // the footer's time of the print
+    QCOMPARE(t.mid(0, 11),
+             (QStringList{"Frühling 2026", "Auszahlungsliste", "Nr.", "Initialen", "Name",
+                          "Vorname", "angeboten", "verkauft", "Umsatz", "Auszahlung", "Erhalten"}));
+    // AB: 34.50 - 3.45 - 2.00; CD: nothing sold, -2.00; EF: 1.00 - 0.10 - 2.00.
+    QCOMPARE(auszahlungsZeilen(d, 0),
+             (QList<QStringList>{{"1", "AB", "Abt", "Anna", "3", "2", "34.50", "29.05"},
+                                 {"2", "CD", "Christ", "Carla", "1", "0", "0.00", "-2.00"},
+                                 {"3", "EF", "Frei; \"Junior\"", "Eva", "1", "1", "1.00", "-1.10"},
+                                 {"", "", "Total", "", "5", "3", "35.50", "25.95"}}));
+    // The amounts due are those of the closing report printed at the end.
+    QStringList totalGewinn;
+    for (int s = 1; s < 4; ++s)
+        totalGewinn << m_Gedruckt[0].texte(s).last();
+    QCOMPARE(totalGewinn, (QStringList{"29.05", "-2.00", "-1.10"}));
+}
+
+void TestFruehereBoersen::seitenJe30Anbieter_data()
+{
+    QTest::addColumn<int>("anbieter");
+    QTest::addColumn<QList<int>>("zeilenJeSeite"); // the last page with its totals row
+
+    QTest::newRow("keiner") << 0 << QList<int>{1};
+    QTest::newRow("30") << 30 << QList<int>{31};
+    QTest::newRow("31") << 31 << QList<int>{30, 2};
+    QTest::newRow("61 und ohne Anbieter") << 61 << QList<int>{30, 30, 2};
+}
+
+// 30 vendors a page, each page with its heads; the totals row after the
+// last vendor, also when the page holds 30 of them.
+void TestFruehereBoersen::seitenJe30Anbieter()
+{
+    QFETCH(int, anbieter);
+    QFETCH(QList<int>, zeilenJeSeite);
+
+    TVeoPersonenListe personen;
+    TVeoArtikelBestand artikel;
+    for (int i = 1; i <= anbieter; ++i) {
+        TVeoPersonen* p = personen.NeuePerson();
+        p->PersonenNummer = i;
+        p->Initialen = QStringLiteral("A%1").arg(i);
+        TVeoArtikel* a = artikel.NeuerArtikel();
+        a->ArtikelNummer = i;
+        a->Preis = i;
+        a->Verkauft = true;
+        a->Anbieter = (i == 61) ? nullptr : p; // the last one's vendor deleted
+    }
+    TVeoBoersenInfo info;
+    TVeQrpAuszahlungsliste liste;
+    liste.ArtikelListe = &artikel;
+    liste.BoersenInfo = &info;
+    const TBerichtDokument d = liste.Erzeugen();
+    QList<int> zeilen;
+    for (int s = 0; s < static_cast<int>(d.seiten.size()); ++s) {
+        zeilen << static_cast<int>(auszahlungsZeilen(d, s).size());
+        QVERIFY(d.texte(s).contains(QStringLiteral("Erhalten")));
+    }
+    QCOMPARE(zeilen, zeilenJeSeite);
+    const QList<QStringList> letzte = auszahlungsZeilen(d, zeilen.size() - 1);
+    const int summe = anbieter * (anbieter + 1) / 2;
+    QCOMPARE(letzte.last(),
+             (QStringList{"", "", "Total", "", QString::number(anbieter), QString::number(anbieter),
+                          TVeoFormat().PreisText(summe), TVeoFormat().PreisText(summe)}));
+    if (anbieter > 30)
+        QCOMPARE(auszahlungsZeilen(d, 1).first().first(), QStringLiteral("31"));
+    if (anbieter == 61)
+        QCOMPARE(letzte[letzte.size() - 2].at(2), QStringLiteral("Ohne Anbieter"));
+    artikel.Leeren();
 }
 
 QTEST_MAIN(TestFruehereBoersen)
