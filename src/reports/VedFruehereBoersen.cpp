@@ -67,12 +67,15 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     linie->setFrameShadow(QFrame::Sunken);
     m_Knopfspalte->addWidget(linie);
     m_BtnAuszahlung = knopf("m_BtnAuszahlung", QStringLiteral("Aus&zahlungsliste"));
+    m_BtnExportieren = knopf("m_BtnExportieren", QStringLiteral("E&xportieren..."));
     m_Knopfspalte->addStretch(1);
     m_BtnSchliessen = knopf("m_BtnSchliessen", QStringLiteral("&Schliessen"));
     connect(m_BtnVorschau, &QPushButton::clicked, this, &TVeDlgFruehereBoersen::BtnVorschauClick);
     connect(m_BtnDrucken, &QPushButton::clicked, this, &TVeDlgFruehereBoersen::BtnDruckenClick);
     connect(m_BtnAuszahlung, &QPushButton::clicked, this,
             &TVeDlgFruehereBoersen::BtnAuszahlungClick);
+    connect(m_BtnExportieren, &QPushButton::clicked, this,
+            &TVeDlgFruehereBoersen::BtnExportierenClick);
     connect(m_BtnSchliessen, &QPushButton::clicked, this, [this] { done(mrSchliessen); });
     resize(sizeHint());
 }
@@ -136,7 +139,7 @@ void TVeDlgFruehereBoersen::LivBoersenSelectItem()
 void TVeDlgFruehereBoersen::DatenAnzeigen()
 {
     const bool da = m_Gewaehlt != nullptr;
-    for (QPushButton* k : {m_BtnVorschau, m_BtnDrucken, m_BtnAuszahlung})
+    for (QPushButton* k : {m_BtnVorschau, m_BtnDrucken, m_BtnAuszahlung, m_BtnExportieren})
         k->setEnabled(da);
     if (!da) {
         for (QLabel* l : {m_LblProzent, m_LblBetrag, m_LblUmsatz, m_LblGewinn, m_LblAngeboten,
@@ -172,4 +175,10 @@ void TVeDlgFruehereBoersen::BtnAuszahlungClick()
 {
     if (m_Gewaehlt)
         m_Auszahlungsliste->AuszahlungVorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
+}
+
+void TVeDlgFruehereBoersen::BtnExportierenClick()
+{
+    if (m_Gewaehlt)
+        AbrechnungExport::Exportieren(m_Gewaehlt->Info, m_Gewaehlt->Artikel, this);
 }

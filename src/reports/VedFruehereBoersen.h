@@ -2,7 +2,7 @@
 // "Frühere Börsen": every bazaar of the tables with its dates and turnover;
 // for the chosen one the final settlement's figures, and its closing report
 // in the preview or on the printer, made from the tables as at its end;
-// its payout list in the preview.
+// its payout list in the preview and its export as CSV files.
 // What it reads stays apart from the controller's lists: the active
 // bazaar's articles and vendors in memory are not touched.
 
@@ -44,6 +44,7 @@ private:
     void BtnVorschauClick();
     void BtnDruckenClick();
     void BtnAuszahlungClick();
+    void BtnExportierenClick();
     QPushButton* knopf(const char* name, const QString& text);
 
     std::vector<TVeoBoersenZeile> m_Boersen;
@@ -66,5 +67,6 @@ private:
     QPushButton* m_BtnVorschau;
     QPushButton* m_BtnDrucken;
     QPushButton* m_BtnAuszahlung;
+    QPushButton* m_BtnExportieren;
     QPushButton* m_BtnSchliessen;
 };

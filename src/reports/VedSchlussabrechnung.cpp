@@ -55,6 +55,11 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
     m_BtnAuszahlung->setAutoDefault(false);
     connect(m_BtnAuszahlung, &QPushButton::clicked, this,
             &TVeDlgSchlussabrechnung::BtnAuszahlungClick);
+    m_BtnExportieren = KnopfAnlegen(QStringLiteral("E&xportieren..."));
+    m_BtnExportieren->setObjectName(QStringLiteral("m_BtnExportieren"));
+    m_BtnExportieren->setAutoDefault(false);
+    connect(m_BtnExportieren, &QPushButton::clicked, this,
+            &TVeDlgSchlussabrechnung::BtnExportierenClick);
 
     std::vector<QLabel*> w;
     m_GrpBoersendaten =
@@ -96,6 +101,7 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
     setTabOrder(m_BtnOk, m_BtnAbbrechen);
     setTabOrder(m_BtnAbbrechen, m_BtnDrucken);
     setTabOrder(m_BtnDrucken, m_BtnAuszahlung);
+    setTabOrder(m_BtnAuszahlung, m_BtnExportieren);
 }
 
 TVeDlgSchlussabrechnung::~TVeDlgSchlussabrechnung() = default;
@@ -104,6 +110,12 @@ void TVeDlgSchlussabrechnung::BtnAuszahlungClick()
 {
     if (m_Info && m_Artikel)
         m_Auszahlungsliste->AuszahlungVorschau(*m_Info, *m_Artikel);
+}
+
+void TVeDlgSchlussabrechnung::BtnExportierenClick()
+{
+    if (m_Info && m_Artikel)
+        AbrechnungExport::Exportieren(*m_Info, *m_Artikel, this);
 }
 
 int TVeDlgSchlussabrechnung::Anzeigen(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)

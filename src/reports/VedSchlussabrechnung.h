@@ -4,7 +4,8 @@
 // articles, computed when it is shown. "&Börse abschliessen" (1) goes on with
 // ending the bazaar, "&Abbrechen" (2) stops; "Börsendaten &Vorschau" shows
 // the closing report in the preview; "Aus&zahlungsliste" the payout list in
-// the preview (from where it prints or goes to a PDF).
+// the preview (from where it prints or goes to a PDF), "E&xportieren..." the
+// payout list and the articles as CSV files.
 
 #include "data/VeoFormat.h"
 #include "masterdata/VedBaseDialog.h"
@@ -42,11 +43,13 @@ private:
     std::unique_ptr<TVeQrpAuszahlungsliste> m_Auszahlungsliste;
 
     void BtnAuszahlungClick();
+    void BtnExportierenClick();
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.
     QPushButton* m_BtnDrucken;
     QPushButton* m_BtnAuszahlung;
+    QPushButton* m_BtnExportieren;
     QGroupBox* m_GrpBoersendaten;
     QGroupBox* m_GrpAbgaben;
     QGroupBox* m_GrpUebersicht;

@@ -1,6 +1,11 @@
 #include "VepAuszahlungsliste.h"
 
+#include "data/VeoExport.h"
 #include "data/VeoPersonenListe.h"
+#include "platform/Meldung.h"
+
+#include <QDir>
+#include <QFileDialog>
 
 namespace {
 
@@ -24,6 +29,8 @@ constexpr double kTitelHoehe = 12.0;
 constexpr double kKopfHoehe = 9.0;
 constexpr double kZeilenHoehe = 7.0;
 constexpr double kSummenHoehe = 8.0;
+
+QString g_Ordner; // set by tests
 
 } // namespace
 
@@ -116,3 +123,46 @@ void TVeQrpAuszahlungsliste::BaenderAusgeben(TBerichtAufbau& aufbau)
                        m_Format.PreisText(z.Umsatz), m_Format.PreisText(auszahlung)},
                       true));
 }
+
+namespace AbrechnungExport {
+
+void OrdnerVorgeben(const QString& ordner)
+{
+    g_Ordner = ordner;
+}
+
+QString AuszahlungslisteDatei(const QString& ordner, const TVeoBoersenInfo& info)
+{
+    return QDir(ordner).filePath(
+        QStringLiteral("Auszahlungsliste Börse %1.csv").arg(info.BoersenNummer));
+}
+
+QString ArtikelDatei(const QString& ordner, const TVeoBoersenInfo& info)
+{
+    return QDir(ordner).filePath(QStringLiteral("Artikel Börse %1.csv").arg(info.BoersenNummer));
+}
+
+void Exportieren(const TVeoBoersenInfo& info, const TVeoArtikelListe& artikel, QWidget* eltern)
+{
+    const QString ordner =
+        !g_Ordner.isEmpty()
+            ? g_Ordner
+            : QFileDialog::getExistingDirectory(
+                  eltern, QStringLiteral("Ordner für die Auszahlungsliste und die Artikel wählen"));
+    if (ordner.isEmpty())
+        return;
+    const QString auszahlung = AuszahlungslisteDatei(ordner, info);
+    const QString liste = ArtikelDatei(ordner, info);
+    TVeoFehler f;
+    if (!TVeoExport::AuszahlungslisteSchreiben(auszahlung, info, artikel, &f) ||
+        !TVeoExport::ArtikelSchreiben(liste, artikel, &f)) {
+        MeldungFehler(f);
+        return;
+    }
+    MeldungInformation(
+        QStringLiteral("Die Auszahlungsliste und die Artikel wurden "
+                       "geschrieben:\n\n%1\n%2")
+            .arg(QDir::toNativeSeparators(auszahlung), QDir::toNativeSeparators(liste)));
+}
+
+} // namespace AbrechnungExport

@@ -4,6 +4,9 @@
 // of articles offered and sold, the turnover and the amount due as
 // TVeoAbrechnung computes them, and a column "Erhalten" for the vendor's
 // signature; 30 vendors a page, the totals after the last row.
+//
+// Also the export of a bazaar's settlement as CSV files, which asks for the
+// folder and reports the result; the files are written by TVeoExport.
 
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
@@ -38,3 +41,21 @@ private:
     std::unique_ptr<TVeoAbrechnung> m_Abrechnung;
     TVeoFormat m_Format;
 };
+
+class QWidget;
+
+namespace AbrechnungExport {
+
+// Asks for a folder and writes into it the payout list and the article
+// list of the bazaar as CSV files, then says which files were written, or
+// which one could not be. Nothing happens when no folder is chosen.
+void Exportieren(const TVeoBoersenInfo& info, const TVeoArtikelListe& artikel, QWidget* eltern);
+
+// The names of the two files in a folder.
+QString AuszahlungslisteDatei(const QString& ordner, const TVeoBoersenInfo& info);
+QString ArtikelDatei(const QString& ordner, const TVeoBoersenInfo& info);
+
+// Tests: the folder to take instead of asking; empty asks again.
+void OrdnerVorgeben(const QString& ordner);
+
+} // namespace AbrechnungExport

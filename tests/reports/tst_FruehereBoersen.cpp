@@ -2,7 +2,8 @@
 // controller and its closing report printed (the printer replaced by a
 // recorder), another bazaar is started and sells, and the first one's report
 // is printed again from "Frühere Börsen" through real keys and clicks. The
-// payout list's pages. With VEK_DOKUMENTE=<folder> the dialog is saved there as a picture.
+// payout list's pages, and the CSV export read back with Python's csv
+// module. With VEK_DOKUMENTE=<folder> the dialog is saved there as a picture.
 
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
@@ -12,6 +13,7 @@
 #include "platform/ListenAnsicht.h"
 #include "platform/Uhr.h"
 #include "reports/VedFruehereBoersen.h"
+#include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepAuszahlungsliste.h"
 #include "sale/VeoController.h"
@@ -20,7 +22,11 @@
 #include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -50,6 +56,42 @@ QStringList zeile(const TVeListenAnsicht* liste, int z)
     for (int s = 0; s < liste->columnCount(); ++s)
         texte << liste->item(z, s)->text();
     return texte;
+}
+
+// Reads CSV files as a spreadsheet would, with Python's csv module: each
+// file must start with the UTF-8 byte order mark and its separator, as the
+// sniffer guesses it, must be the semicolon. Returns the rows of each file.
+QList<QList<QStringList>> csvLesen(const QStringList& dateien)
+{
+    static const char* kSkript = R"(
+import csv, json, sys
+ergebnis = []
+for pfad in sys.argv[1:]:
+    roh = open(pfad, 'rb').read()
+    assert roh.startswith(b'\xef\xbb\xbf'), pfad + ': ohne BOM'
+    text = roh.decode('utf-8-sig')
+    assert csv.Sniffer().sniff(text.splitlines()[0]).delimiter == ';', pfad
+    with open(pfad, newline='', encoding='utf-8-sig') as f:
+        ergebnis.append(list(csv.reader(f, delimiter=';')))
+print(json.dumps(ergebnis))
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), kSkript} + dateien);
+    const bool fertig = python.waitForFinished(30000);
+    const QByteArray fehler = python.readAllStandardError();
+    QList<QList<QStringList>> dateiZeilen;
+    if (!fertig || python.exitCode() != 0) {
+        qWarning("python3: %s", fehler.constData());
+        return dateiZeilen;
+    }
+    for (const QJsonValue& datei :
+         QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+        QList<QStringList> zeilen;
+        for (const QJsonValue& z : datei.toArray())
+            zeilen.append(z.toVariant().toStringList());
+        dateiZeilen.append(zeilen);
+    }
+    return dateiZeilen;
 }
 
 // The payout rows of a page: the texts after the column heads, by row.
@@ -85,6 +127,10 @@ private slots:
     void auszahlungsliste();
     void seitenJe30Anbieter_data();
     void seitenJe30Anbieter();
+    void exportGleichAbrechnung();
+    void exportNichtSchreibbar_data();
+    void exportNichtSchreibbar();
+    void schlussabrechnungKnoepfe();
 
 private:
     // Ends "Frühling 2026" (printing its report into m_Gedruckt), starts
@@ -149,6 +195,7 @@ void TestFruehereBoersen::init()
 
 void TestFruehereBoersen::cleanup()
 {
+    AbrechnungExport::OrdnerVorgeben({});
     BerichtAusgabe::Umleiten({});
     m_C.reset();
     m_Partner.reset();
@@ -369,6 +416,147 @@ void TestFruehereBoersen::seitenJe30Anbieter()
     if (anbieter == 61)
         QCOMPARE(letzte[letzte.size() - 2].at(2), QStringLiteral("Ohne Anbieter"));
     artikel.Leeren();
+}
+
+// "Exportieren..." of the ended bazaar writes two files that Python's csv
+// module reads as a German spreadsheet would: the payout list equals the
+// settlement vendor by vendor and in its totals, the article list holds
+// every article; texts with ; and " come back whole.
+void TestFruehereBoersen::exportGleichAbrechnung()
+{
+    beendenUndWeiter();
+    QTemporaryDir ordner;
+    AbrechnungExport::OrdnerVorgeben(ordner.path());
+    const QList<QStringList> dialog = nachdrucken(0, "m_BtnExportieren");
+    TVeoBoersenInfo info;
+    info.BoersenNummer = 1;
+    const QString auszahlung = AbrechnungExport::AuszahlungslisteDatei(ordner.path(), info);
+    const QString artikel = AbrechnungExport::ArtikelDatei(ordner.path(), info);
+    QCOMPARE(m_Meldungen->Abholen(),
+             QStringList{QStringLiteral("Die Auszahlungsliste und die Artikel wurden "
+                                        "geschrieben:\n\n%1\n%2")
+                             .arg(auszahlung, artikel)});
+
+    const QList<QList<QStringList>> csv = csvLesen({auszahlung, artikel});
+    QCOMPARE(csv.size(), 2);
+    QCOMPARE(csv[0], (QList<QStringList>{
+                         {"Nr.", "Initialen", "Name", "Vorname", "angeboten", "verkauft", "Umsatz",
+                          "Auszahlung"},
+                         {"1", "AB", "Abt", "Anna", "3", "2", "34.50", "29.05"},
+                         {"2", "CD", "Christ", "Carla", "1", "0", "0.00", "-2.00"},
+                         {"3", "EF", "Frei; \"Junior\"", "Eva", "1", "1", "1.00", "-1.10"}}));
+    // The columns add up to the settlement's figures in the dialog.
+    int angeboten = 0;
+    int verkauft = 0;
+    double umsatz = 0;
+    for (const QStringList& z : csv[0].mid(1)) {
+        angeboten += z[4].toInt();
+        verkauft += z[5].toInt();
+        umsatz += z[6].toDouble();
+    }
+    QCOMPARE(TVeoFormat().PreisText(umsatz), dialog[3][2]);
+    QCOMPARE(QString::number(angeboten), dialog[3][4]);
+    QCOMPARE(QString::number(verkauft), dialog[3][5]);
+    QCOMPARE(csv[1], (QList<QStringList>{
+                         {"Nr.", "Beschreibung", "Preis", "Verkauft", "Anbieter-Nr.", "Initialen"},
+                         {"000001", "Velo", "30.00", "ja", "1", "AB"},
+                         {"000002", "Buch; \"Heidi\"", "3.20", "nein", "1", "AB"},
+                         {"000003", "Jacke", "12.50", "nein", "2", "CD"},
+                         {"000004", "Mütze", "4.50", "ja", "1", "AB"},
+                         {"000005", "Ball", "1.00", "ja", "3", "EF"}}));
+}
+
+void TestFruehereBoersen::exportNichtSchreibbar_data()
+{
+    QTest::addColumn<bool>("geschuetzt"); // else: the folder's name is a file's
+
+    QTest::newRow("schreibgeschützter Ordner") << true;
+    QTest::newRow("Ordner ist eine Datei") << false;
+}
+
+// A file that cannot be written: a message names it, and nothing is left
+// behind, neither half a file nor a temporary one; an earlier export stays.
+void TestFruehereBoersen::exportNichtSchreibbar()
+{
+    QFETCH(bool, geschuetzt);
+
+    QTemporaryDir wurzel;
+    QString ordner = wurzel.filePath(QStringLiteral("Export"));
+    TVeoBoersenInfo info;
+    info.BoersenNummer = 1;
+    if (geschuetzt) {
+        QVERIFY(QDir().mkpath(ordner));
+        QFile alt(AbrechnungExport::AuszahlungslisteDatei(ordner, info));
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alt");
+        alt.close();
+        if (!SchreibschutzSetzen(ordner))
+            QSKIP("Dieses Dateisystem kennt keinen Schreibschutz (chattr)");
+    } else {
+        QFile datei(ordner);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.close();
+        ordner += QStringLiteral("/Unterordner");
+    }
+    AbrechnungExport::OrdnerVorgeben(ordner);
+    TVeDlgSchlussabrechnung dlg;
+    BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnExportieren"));
+        FensterTaste(w, Qt::Key_Escape);
+    });
+    dlg.Anzeigen(*m_C->BoersenInfo, *m_C->BoersenArtikel);
+    if (geschuetzt)
+        SchreibschutzAufheben(ordner);
+
+    const QString datei =
+        QDir::toNativeSeparators(AbrechnungExport::AuszahlungslisteDatei(ordner, info));
+    const QStringList meldungen = m_Meldungen->Abholen();
+    QCOMPARE(meldungen.size(), 1);
+    QVERIFY2(meldungen[0].startsWith(
+                 QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden.").arg(datei)),
+             qPrintable(meldungen[0]));
+    if (geschuetzt) {
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(datei).fileName()});
+        QFile alt(datei);
+        QVERIFY(alt.open(QIODevice::ReadOnly));
+        QCOMPARE(alt.readAll(), QByteArray("alt"));
+    } else {
+        QCOMPARE(QDir(wurzel.path())
+                     .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("Export")});
+    }
+}
+
+// The settlement dialog at the end of a bazaar offers the payout list and
+// the export beside its specified buttons, and stays open after each.
+void TestFruehereBoersen::schlussabrechnungKnoepfe()
+{
+    QTemporaryDir ordner;
+    AbrechnungExport::OrdnerVorgeben(ordner.path());
+    TVeDlgSchlussabrechnung dlg;
+    QString vorschau;
+    bool offen = false;
+    BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
+        BeiAktivemDialog("QPrintPreviewDialog", [&](QWidget* v) {
+            vorschau = v->windowTitle();
+            FensterTaste(v, Qt::Key_Escape);
+        });
+        FensterTaste(w, Qt::Key_Z, Qt::AltModifier);
+        QTRY_VERIFY(!vorschau.isEmpty());
+        Klicken(Komponente<QPushButton>(dlg, "m_BtnExportieren"));
+        offen = dlg.isVisible();
+        FensterTaste(w, Qt::Key_Escape);
+    });
+    QCOMPARE(dlg.Anzeigen(*m_C->BoersenInfo, *m_C->BoersenArtikel), 2);
+    QCOMPARE(vorschau, QStringLiteral("Vorschau – VEK-Auszahlungsliste"));
+    QVERIFY(offen);
+    QCOMPARE(m_Meldungen->Abholen().size(), 1);
+    const QList<QList<QStringList>> csv =
+        csvLesen({AbrechnungExport::AuszahlungslisteDatei(ordner.path(), *m_C->BoersenInfo)});
+    QCOMPARE(csv.size(), 1);
+    QCOMPARE(csv[0].size(), 4); // heads, AB, CD, EF
+    QCOMPARE(csv[0][1], (QStringList{"1", "AB", "Abt", "Anna", "3", "2", "34.50", "29.05"}));
 }
 
 QTEST_MAIN(TestFruehereBoersen)
