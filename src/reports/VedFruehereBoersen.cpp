@@ -142,12 +142,14 @@ void TVeDlgFruehereBoersen::DatenAnzeigen()
     for (QPushButton* k : {m_BtnVorschau, m_BtnDrucken, m_BtnAuszahlung, m_BtnExportieren})
         k->setEnabled(da);
     if (!da) {
+        m_GrpAbschluss->setTitle(QStringLiteral("Schlussabrechnung"));
         for (QLabel* l : {m_LblProzent, m_LblBetrag, m_LblUmsatz, m_LblGewinn, m_LblAngeboten,
                           m_LblVerkauft, m_LblNichtVerkauft})
             l->clear();
         return;
     }
     const TVeoBoersenInfo& info = m_Gewaehlt->Info;
+    m_GrpAbschluss->setTitle(QStringLiteral("Schlussabrechnung „%1“").arg(info.Titel));
     const TVeoAbschlussZahlen z = TVeoAbschlussZahlen::Berechnen(info, m_Gewaehlt->Artikel);
     m_LblProzent->setText(TVeoAbschlussZahlen::ProzentText(info.AbgabeProzent));
     m_LblBetrag->setText(m_Format.PreisText(info.AbgabeBetrag));
