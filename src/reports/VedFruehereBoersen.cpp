@@ -115,6 +115,9 @@ int TVeDlgFruehereBoersen::Ausfuehren()
                 &b, {0, 4});
         }
     }
+    // Dates in a long regional format are not to be cut short.
+    for (const int spalte : {2, 3})
+        m_LivBoersen->resizeColumnToContents(spalte);
     m_LivBoersen->DatensatzAuswaehlen(&m_Boersen.back());
     LivBoersenSelectItem();
     m_LivBoersen->setFocus(Qt::OtherFocusReason);
