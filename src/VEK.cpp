@@ -15,6 +15,7 @@
 #include "platform/Meldung.h"
 #include "reports/VedAnzahlEtiketten.h"
 #include "reports/VedEtikettenDrucken.h"
+#include "reports/VedFruehereBoersen.h"
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
@@ -49,6 +50,7 @@ struct Dialoge
     TVeDlgEtikettenDrucken* etikettenDrucken = nullptr;
     TVeDlgAnzahlEtiketten* anzahlEtiketten = nullptr;
     TVeDlgSchlussabrechnung* schlussabrechnung = nullptr;
+    TVeDlgFruehereBoersen* fruehereBoersen = nullptr;
     TVeDlgBoersenStart* boersenStart = nullptr;
     TVeDlgAnbieterUebersicht* anbieterUebersicht = nullptr;
     std::unique_ptr<TVepQrEtikettenReport> etikettenReport;
@@ -82,6 +84,8 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.quittung->Eltern = &fenster;
     d.abschlussdaten = std::make_unique<TVeQrpAbschlussdaten>();
     d.abschlussdaten->Eltern = &fenster;
+    d.fruehereBoersen = new TVeDlgFruehereBoersen(&fenster);
+    d.fruehereBoersen->Abschlussdaten = d.abschlussdaten.get();
 
     partner.CodeAnzeige = d.codeAnzeige;
     partner.Login = d.login;
@@ -121,6 +125,8 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
     QObject::connect(&fenster, &TVeWinMain::EinstellungenAngefordert, d.einstellungen,
                      &QDialog::exec);
     QObject::connect(&fenster, &TVeWinMain::InfoAngefordert, &about, &QDialog::exec);
+    QObject::connect(&fenster, &TVeWinMain::FruehereBoersenAngefordert, d.fruehereBoersen,
+                     &TVeDlgFruehereBoersen::Ausfuehren);
 
     QObject::connect(d.artikelUebersicht, &TVeDlgArtikelUebersicht::EtikettenAngefordert,
                      &controller, &TVeoController::EtikettenAusgeben);

@@ -62,8 +62,10 @@ TVeoAbrechnung::TVeoAbrechnung(const TVeoBoersenInfo& info, const TVeoArtikelLis
             m_Abschnitte.push_back({a->Anbieter, {}, 0.0, 0.0});
         Abschnitt& abschnitt = m_Abschnitte.back();
         abschnitt.Artikel.push_back(a);
-        if (a->Verkauft)
+        if (a->Verkauft) {
             abschnitt.Umsatz += a->Preis;
+            ++abschnitt.AnzahlVerkauft;
+        }
     }
     for (Abschnitt& abschnitt : m_Abschnitte)
         abschnitt.Auszahlung = TVeoAbschlussZahlen::Auszahlung(

@@ -49,6 +49,7 @@ public:
         std::vector<const TVeoArtikel*> Artikel;
         double Umsatz = 0.0;     // the section's sold articles, in this order
         double Auszahlung = 0.0; // Umsatz less both levies (no fixed levy without vendor)
+        int32_t AnzahlVerkauft = 0;
     };
 
     // The articles are not owned and must outlive the object.

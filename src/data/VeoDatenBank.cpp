@@ -656,6 +656,48 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
     return true;
 }
 
+bool TVeoDatenbank::BoersenLaden(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler)
+{
+    boersen.clear();
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    const QString vorgang = QStringLiteral("Die Börsen konnten nicht geladen werden.");
+    QHash<int32_t, size_t> stelle; // bazaar number -> index in boersen
+    const bool ok = s->Lesen(
+        kBoersenInfo,
+        QStringLiteral("SELECT BoersenNummer, Titel, BoersenDatum, BoersenAbschlussDatum, "
+                       "AbgabeProzent, AbgabeBetrag, BoerseActive FROM BoersenInfo "
+                       "ORDER BY BoersenNummer"),
+        {},
+        [&](const QSqlQuery& q) {
+            TVeoBoersenZeile z;
+            z.BoersenNummer = q.value(0).toInt();
+            z.Titel = q.value(1).toString();
+            z.BoersenDatum = datumWert(q.value(2));
+            z.BoersenAbschlussDatum = datumWert(q.value(3));
+            z.AbgabeProzent = q.value(4).toDouble();
+            z.AbgabeBetrag = q.value(5).toDouble();
+            z.BoerseActive = q.value(6).toInt() != 0;
+            stelle.insert(z.BoersenNummer, boersen.size());
+            boersen.push_back(z);
+        },
+        vorgang, fehler);
+    // The prices are summed here in the order the article list sums them,
+    // so that the list shows the figure the settlement shows.
+    return ok && s->Lesen(
+                     kArtikel,
+                     QStringLiteral("SELECT BoersenNummer, Preis FROM Artikel WHERE Verkauft <> 0 "
+                                    "ORDER BY ArtikelNummer"),
+                     {},
+                     [&](const QSqlQuery& q) {
+                         const auto i = stelle.constFind(q.value(0).toInt());
+                         if (i != stelle.constEnd())
+                             boersen[*i].Umsatz += q.value(1).toDouble();
+                     },
+                     vorgang, fehler);
+}
+
 int32_t TVeoDatenbank::HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler)
 {
     int32_t hoechste = 0;

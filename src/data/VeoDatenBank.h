@@ -9,6 +9,7 @@
 // the next save writes them again. Works on the table store of the data
 // module (VeObDatenModul).
 
+#include "data/VeoFormat.h"
 #include "platform/Fehler.h"
 
 #include <QDateTime>
@@ -34,6 +35,19 @@ struct TVeoVerkaufsbeleg
     double Summe() const;
 };
 
+// One row of BoersenInfo.db with the turnover of the bazaar's sold articles.
+struct TVeoBoersenZeile
+{
+    int32_t BoersenNummer = 0;
+    QString Titel;
+    TDateTime BoersenDatum = 0.0;
+    TDateTime BoersenAbschlussDatum = 0.0;
+    double AbgabeProzent = 0.0;
+    double AbgabeBetrag = 0.0;
+    bool BoerseActive = false;
+    double Umsatz = 0.0; // summed in ascending article number, as the article list sums
+};
+
 class TVeoDatenbank
 {
 public:
@@ -49,6 +63,8 @@ public:
                           TVeoFehler* fehler = nullptr);
     bool BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
     bool BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
+    // Every bazaar of the tables, ended or active, in ascending number.
+    bool BoersenLaden(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler = nullptr);
     // The greatest vendor number that a link row of Anbieter.db refers to
     // (0 when there is none or the table cannot be read). A deleted vendor's
     // link rows stay, so a new vendor must not get such a number again.

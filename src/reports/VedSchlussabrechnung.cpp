@@ -2,6 +2,7 @@
 
 #include "data/VeoAbrechnung.h"
 #include "data/VeoBoersenInfo.h"
+#include "reports/VepAuszahlungsliste.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -37,8 +38,10 @@ QGroupBox* gruppe(QWidget* eltern, const QString& titel, const QStringList& besc
 
 } // namespace
 
-TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent) : TVeDlgBaseDialog(parent)
+TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
+    : TVeDlgBaseDialog(parent), m_Auszahlungsliste(std::make_unique<TVeQrpAuszahlungsliste>())
 {
+    m_Auszahlungsliste->Eltern = this;
     setWindowTitle(QStringLiteral("Börsenabschluss"));
     m_BtnOk->setText(QStringLiteral("&Börse abschliessen"));
     TrennlinieAnlegen();
@@ -47,6 +50,16 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent) : TVeDlgBaseDi
     m_BtnDrucken->setAutoDefault(false);
     connect(m_BtnDrucken, &QPushButton::clicked, this,
             &TVeDlgSchlussabrechnung::VorschauAngefordert);
+    m_BtnAuszahlung = KnopfAnlegen(QStringLiteral("Aus&zahlungsliste"));
+    m_BtnAuszahlung->setObjectName(QStringLiteral("m_BtnAuszahlung"));
+    m_BtnAuszahlung->setAutoDefault(false);
+    connect(m_BtnAuszahlung, &QPushButton::clicked, this,
+            &TVeDlgSchlussabrechnung::BtnAuszahlungClick);
+    m_BtnExportieren = KnopfAnlegen(QStringLiteral("E&xportieren..."));
+    m_BtnExportieren->setObjectName(QStringLiteral("m_BtnExportieren"));
+    m_BtnExportieren->setAutoDefault(false);
+    connect(m_BtnExportieren, &QPushButton::clicked, this,
+            &TVeDlgSchlussabrechnung::BtnExportierenClick);
 
     std::vector<QLabel*> w;
     m_GrpBoersendaten =
@@ -87,6 +100,22 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent) : TVeDlgBaseDi
 
     setTabOrder(m_BtnOk, m_BtnAbbrechen);
     setTabOrder(m_BtnAbbrechen, m_BtnDrucken);
+    setTabOrder(m_BtnDrucken, m_BtnAuszahlung);
+    setTabOrder(m_BtnAuszahlung, m_BtnExportieren);
+}
+
+TVeDlgSchlussabrechnung::~TVeDlgSchlussabrechnung() = default;
+
+void TVeDlgSchlussabrechnung::BtnAuszahlungClick()
+{
+    if (m_Info && m_Artikel)
+        m_Auszahlungsliste->AuszahlungVorschau(*m_Info, *m_Artikel);
+}
+
+void TVeDlgSchlussabrechnung::BtnExportierenClick()
+{
+    if (m_Info && m_Artikel)
+        AbrechnungExport::Exportieren(*m_Info, *m_Artikel, this);
 }
 
 int TVeDlgSchlussabrechnung::Anzeigen(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)

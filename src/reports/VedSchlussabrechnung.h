@@ -3,15 +3,20 @@
 // levies, its turnover and profit and the counts of offered, sold and unsold
 // articles, computed when it is shown. "&Börse abschliessen" (1) goes on with
 // ending the bazaar, "&Abbrechen" (2) stops; "Börsendaten &Vorschau" shows
-// the closing report in the preview.
+// the closing report in the preview; "Aus&zahlungsliste" the payout list in
+// the preview (from where it prints or goes to a PDF), "E&xportieren..." the
+// payout list and the articles as CSV files.
 
 #include "data/VeoFormat.h"
 #include "masterdata/VedBaseDialog.h"
+
+#include <memory>
 
 class QGroupBox;
 class QLabel;
 class TVeoArtikelListe;
 class TVeoBoersenInfo;
+class TVeQrpAuszahlungsliste;
 
 class TVeDlgSchlussabrechnung : public TVeDlgBaseDialog
 {
@@ -19,6 +24,7 @@ class TVeDlgSchlussabrechnung : public TVeDlgBaseDialog
 
 public:
     explicit TVeDlgSchlussabrechnung(QWidget* parent = nullptr);
+    ~TVeDlgSchlussabrechnung() override;
 
     int Anzeigen(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
     void DatenAnzeigen();
@@ -34,10 +40,16 @@ private:
     TVeoBoersenInfo* m_Info = nullptr;     // not owned
     TVeoArtikelListe* m_Artikel = nullptr; // not owned
     TVeoFormat m_Format;
+    std::unique_ptr<TVeQrpAuszahlungsliste> m_Auszahlungsliste;
+
+    void BtnAuszahlungClick();
+    void BtnExportierenClick();
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.
     QPushButton* m_BtnDrucken;
+    QPushButton* m_BtnAuszahlung;
+    QPushButton* m_BtnExportieren;
     QGroupBox* m_GrpBoersendaten;
     QGroupBox* m_GrpAbgaben;
     QGroupBox* m_GrpUebersicht;

@@ -76,13 +76,18 @@ void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
 
 TBerichtBand TVeQrpAbschlussdaten::QrBndDatenBeforePrint() const
 {
+    // An ended bazaar keeps the day of its end, so that printing it again
+    // later gives the report of that day; a running one ends today.
+    const bool beendet = !BoersenInfo->BoerseActive && BoersenInfo->BoersenAbschlussDatum != 0.0;
+    const TDateTime enddatum =
+        beendet ? BoersenInfo->BoersenAbschlussDatum : TVeoFormat::AlsDatum(Uhr::jetzt());
     TBerichtBand band =
         tabelle(78.32, 74.08,
                 {QStringLiteral("Titel der Börse"), QStringLiteral("Startdatum"),
                  QStringLiteral("Enddatum"), QStringLiteral("Abgaben in %"),
                  QStringLiteral("Einmalige Abgabe in SFr.")},
                 {BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum),
-                 TVeoFormat::KurzesDatum(TVeoFormat::AlsDatum(Uhr::jetzt())),
+                 TVeoFormat::KurzesDatum(enddatum),
                  TVeoAbschlussZahlen::ProzentText(BoersenInfo->AbgabeProzent),
                  m_Format.PreisText(BoersenInfo->AbgabeBetrag)});
     band.text(10.58, 69.85, QStringLiteral("Statistik"), kFett);

@@ -274,6 +274,9 @@ void TVeWinMain::aktionenAnlegen()
     m_ActEinstellungen =
         aktion(QStringLiteral("m_ActEinstellungen"), QStringLiteral("Einstellungen..."),
                QKeySequence(), &TVeWinMain::ActEinstellungenExecute);
+    m_ActFruehereBoersen =
+        aktion(QStringLiteral("m_ActFruehereBoersen"), QStringLiteral("Frühere Börsen..."),
+               QKeySequence(), &TVeWinMain::ActFruehereBoersenExecute);
     m_ActVerkaufAbschliessen =
         aktion(QStringLiteral("m_ActVerkaufAbschliessen"), QStringLiteral("Verkauf abschliessen"),
                QKeySequence(), &TVeWinMain::ActVerkaufAbschliessenExecute);
@@ -297,6 +300,7 @@ void TVeWinMain::menueAnlegen()
     admin->addAction(m_ActEndBoerse);
     admin->addAction(m_ActPasswortAendern);
     admin->addAction(m_ActEinstellungen);
+    admin->addAction(m_ActFruehereBoersen);
     m_MnuInfo = leiste->addMenu(QStringLiteral("?"))->addAction(QStringLiteral("Info"));
     m_MnuInfo->setObjectName(QStringLiteral("m_MnuInfo"));
     connect(m_MnuInfo, &QAction::triggered, this, [this] { MnuInfoClick(); });
@@ -307,7 +311,7 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
     StatuszeileSetzen(zustand);
     const bool keinVerkauf = zustand != VerkaufLaeuft;
     for (QAction* a : {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht,
-                       m_ActPasswortAendern, m_ActEinstellungen})
+                       m_ActPasswortAendern, m_ActEinstellungen, m_ActFruehereBoersen})
         a->setEnabled(keinVerkauf);
     m_ActQuittungDrucken->setEnabled(zustand == Bereit);
     for (QToolButton* k :
@@ -540,6 +544,13 @@ void TVeWinMain::ActEinstellungenExecute()
 {
     if (m_Partner && m_Partner->AdministratorLogin() == mrOk)
         emit EinstellungenAngefordert();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActFruehereBoersenExecute()
+{
+    if (m_Partner && m_Partner->AdministratorLogin() == mrOk)
+        emit FruehereBoersenAngefordert();
     AbschliessenFokussieren();
 }
 

@@ -57,6 +57,7 @@ signals:
                                       TVeoBoersenInfo& info);
     void PasswortAendernAngefordert();
     void EinstellungenAngefordert();
+    void FruehereBoersenAngefordert();
     void InfoAngefordert();
 
 protected:
@@ -86,6 +87,7 @@ private:
     void ActPasswortAendernExecute();
     void ActEndBoerseExecute();
     void ActEinstellungenExecute();
+    void ActFruehereBoersenExecute();
     void ActVerkaufAbschliessenExecute();
     void MnuInfoClick();
 
@@ -121,6 +123,7 @@ private:
     QAction* m_ActPasswortAendern;
     QAction* m_ActEndBoerse;
     QAction* m_ActEinstellungen;
+    QAction* m_ActFruehereBoersen;
     QAction* m_ActVerkaufAbschliessen;
     QAction* m_MnuBeenden;
     QAction* m_MnuInfo;

@@ -6,9 +6,11 @@
 #include "../support/TestServer.h"
 
 #include "data/VebDmo.h"
+#include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
+#include "data/VeoFruehereBoerse.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoVerbindungswaechter.h"
 
@@ -37,6 +39,7 @@ private slots:
     void veralteteAenderung_data();
     void veralteteAenderung();
     void anbieterAuffrischen();
+    void fruehereBoerse();
     void kassenStand();
     void waechter();
     void wettlauf();
@@ -416,6 +419,46 @@ void TestServerspeicher::anbieterAuffrischen()
     QVERIFY(personen.Suchen(4));
     QCOMPARE(personen.Suchen(4)->Name, QStringLiteral("Gans"));
     QCOMPARE(personen.Suchen(4)->Status, int32_t{Unveraendert});
+}
+
+// An ended bazaar read back on the server as on the files: every bazaar
+// with its turnover, and the ended one's articles with their vendors, the
+// deleted vendor's article without one.
+void TestServerspeicher::fruehereBoerse()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    bazaar(4); // prices 1.5, 2.5, 3.5, 4.5 of vendor 1
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen) VALUES (2, 'CD')"));
+    sql(QStringLiteral("UPDATE Anbieter SET PersonenNummer = 2 WHERE ArtikelNummer = 4"));
+    sql(QStringLiteral("UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer IN (1, 3, 4)"));
+    sql(QStringLiteral("UPDATE BoersenInfo SET BoerseActive = 0, "
+                       "BoersenAbschlussDatum = '2026-10-11'"));
+    sql(QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = 2"));
+    sql(QStringLiteral(
+        "INSERT INTO BoersenInfo (Titel, AbgabeBetrag, AbgabeProzent, BoersenDatum, "
+        "BoersenAbschlussDatum, BoerseActive) VALUES ('Frühling', 0, 0, '2027-03-13', "
+        "'1899-12-30', 1)"));
+
+    std::vector<TVeoBoersenZeile> boersen;
+    TVeoFehler f;
+    QVERIFY2(TVeoDatenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
+    QCOMPARE(boersen.size(), size_t{2});
+    QCOMPARE(boersen[0].Titel, QStringLiteral("Herbst"));
+    QCOMPARE(boersen[0].Umsatz, 9.5);
+    QVERIFY(!boersen[0].BoerseActive);
+    QCOMPARE(boersen[0].BoersenAbschlussDatum, TVeoFormat::AlsDatum(QDate(2026, 10, 11)));
+    QCOMPARE(boersen[1].Umsatz, 0.0);
+    QVERIFY(boersen[1].BoerseActive);
+
+    TVeoFruehereBoerse alt;
+    QVERIFY2(alt.Laden(boersen[0], &f), qPrintable(f.Text()));
+    QCOMPARE(alt.Artikel.Anzahl(), 4);
+    QCOMPARE(alt.Artikel.Suchen(4)->Anbieter, nullptr);
+    const TVeoAbrechnung abrechnung(alt.Info, alt.Artikel);
+    QCOMPARE(abrechnung.Zahlen().Umsatz, 9.5);
+    QCOMPARE(abrechnung.Zahlen().Gewinn, 0.95 + 1.0); // 10 % and 1.00 from AB only
+    QCOMPARE(abrechnung.Abschnitte().size(), size_t{2});
+    QCOMPARE(abrechnung.Abschnitte()[1].Anbieter, nullptr); // "Ohne Anbieter"
 }
 
 // Each till's row says whether it has a sale open; a till that stopped

@@ -5,9 +5,9 @@
 # a bazaar, enter two vendors and three articles, print their labels on the
 # default printer (a cups-pdf queue), read the barcodes back from the printed
 # PDF, scan them into a sale, close it, print the receipt, end the bazaar
-# (with a look at the closing report's preview) and print the closing report;
-# quit and start again in between; then check the tables and the printed
-# pages.
+# (with a look at the closing report's preview) and print the closing report,
+# then print it again from "Frühere Börsen..."; quit and start again in
+# between; then check the tables and the printed pages.
 #
 # Usage: tst_Programm.sh <path to vek>. Needs DISPLAY (an X server, e.g. Xvfb)
 # and CUPS with a cups-pdf default printer (scripts/drucker.sh). Screenshots
@@ -123,14 +123,14 @@ menue 4 Return
 fenster Info >/dev/null
 taste Escape
 xdotool windowfocus "$HAUPT"; sleep 0.3
-menue 3 Up Up Return
+menue 3 Up Up Up Return
 fenster "Administrator Login" >/dev/null
 tippen 135790; taste Return
 fenster "Passwort ändern" >/dev/null
 taste Escape
 xdotool windowfocus "$HAUPT"; sleep 0.3
 MARKE0="$ARBEIT/marke0"; touch "$MARKE0"; sleep 1
-menue 3 Up Return
+menue 3 Up Up Return
 fenster "Administrator Login" >/dev/null
 tippen 135790; taste Return
 fenster Einstellungen >/dev/null
@@ -280,6 +280,23 @@ taste Return                # print: Ja
 ABSCHLUSS=$(gedruckt VEK-Schlussabrechnung "$MARKE4") || fehler "keine Schlussabrechnung gedruckt"
 pdfinfo "$ABSCHLUSS" | grep -q "Pages: *3" || fehler "Schlussabrechnung: nicht 3 Seiten"
 [ "$(tabelle BoersenInfo 'SELECT BoerseActive FROM BoersenInfo')" = "0" ] || fehler "Börse nicht beendet"
+
+# The ended bazaar's closing report once more, from "Administrator" >
+# "Frühere Börsen...": the same pages but for the time of the print.
+xdotool windowfocus "$HAUPT"; sleep 0.3
+menue 3 Up Return
+fenster "Administrator Login" >/dev/null
+tippen 135790; taste Return
+fenster "Frühere Börsen" >/dev/null
+bild fruehere_boersen
+MARKE5="$ARBEIT/marke5"; touch "$MARKE5"; sleep 1
+taste alt+d                 # Börsendaten Drucken
+NACHDRUCK=$(gedruckt VEK-Schlussabrechnung "$MARKE5") || fehler "keine frühere Schlussabrechnung gedruckt"
+ohneDruckzeit() { pdftotext -layout "$1" - | grep -v "[0-9]:[0-9][0-9]:[0-9][0-9]"; }
+diff <(ohneDruckzeit "$ABSCHLUSS") <(ohneDruckzeit "$NACHDRUCK") ||
+    fehler "die frühere Schlussabrechnung weicht von der beim Abschluss gedruckten ab"
+fenster "Frühere Börsen" >/dev/null
+taste Escape
 
 grep -v "XDG_RUNTIME_DIR\|propagateSizeHints" "$ARBEIT/vek.log" | grep . && echo "(Ausgaben des Programms oben)"
 echo "OK: Etiketten $CODES, Quittung und Schlussabrechnung gedruckt"

@@ -19,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -360,6 +362,8 @@ private slots:
     void tasten();
     void zustaende_data();
     void zustaende();
+    void fruehereBoersen_data();
+    void fruehereBoersen();
     void beenden_data();
     void beenden();
     void codeAnzeige_data();
@@ -706,6 +710,36 @@ void TestVewMain::tasten()
     }
 }
 
+void TestVewMain::fruehereBoersen_data()
+{
+    QTest::addColumn<int>("login");
+    QTest::addColumn<QStringList>("aufrufe");
+
+    QTest::newRow("angemeldet") << 1 << QStringList{"Login", "FruehereBoersen"};
+    QTest::newRow("Login abgebrochen") << 2 << QStringList{"Login"};
+}
+
+// "Frühere Börsen..." in the Administrator menu opens its dialog only
+// after the administrator login, as the other administrator commands.
+void TestVewMain::fruehereBoersen()
+{
+    QFETCH(int, login);
+    QFETCH(QStringList, aufrufe);
+
+    auto k = kasseIm(OhneBoerse);
+    k->partner.LoginErgebnis = login;
+    QAction* eintrag = nullptr;
+    for (QAction* menue : k->fenster->menuBar()->actions())
+        if (menue->text() == QStringLiteral("Administrator"))
+            for (QAction* a : menue->menu()->actions())
+                if (a->text() == QStringLiteral("Frühere Börsen..."))
+                    eintrag = a;
+    QVERIFY(eintrag);
+    eintrag->trigger();
+    QCOMPARE(k->aufrufe(), aufrufe);
+    QVERIFY(k->meldungen.Texte().isEmpty());
+}
+
 void TestVewMain::zustaende_data()
 {
     QTest::addColumn<Ausgang>("ausgang");
@@ -763,7 +797,8 @@ void TestVewMain::zustaende()
                        Komponente<QAction>(f, "m_ActAnbieterNeu"),
                        Komponente<QAction>(f, "m_ActArtikelUebersicht"),
                        Komponente<QAction>(f, "m_ActPasswortAendern"),
-                       Komponente<QAction>(f, "m_ActEinstellungen")})
+                       Komponente<QAction>(f, "m_ActEinstellungen"),
+                       Komponente<QAction>(f, "m_ActFruehereBoersen")})
         QVERIFY2(a->isEnabled() == nebenAktionen, qPrintable(a->text()));
     QCOMPARE(Komponente<QAction>(f, "m_ActQuittungDrucken")->isEnabled(), quittung);
     for (QToolButton* b :

@@ -98,6 +98,8 @@ void TestPartner::fensterVerbinden()
                      [this] { notieren(QStringLiteral("PasswortAendern")); });
     QObject::connect(Fenster, &TVeWinMain::EinstellungenAngefordert, k,
                      [this] { notieren(QStringLiteral("Einstellungen")); });
+    QObject::connect(Fenster, &TVeWinMain::FruehereBoersenAngefordert, k,
+                     [this] { notieren(QStringLiteral("FruehereBoersen")); });
     QObject::connect(Fenster, &TVeWinMain::InfoAngefordert, k,
                      [this] { notieren(QStringLiteral("Info")); });
 }

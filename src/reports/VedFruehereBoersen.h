@@ -1,0 +1,72 @@
+#pragma once
+// "Frühere Börsen": every bazaar of the tables with its dates and turnover;
+// for the chosen one the final settlement's figures, and its closing report
+// in the preview or on the printer, made from the tables as at its end;
+// its payout list in the preview and its export as CSV files.
+// What it reads stays apart from the controller's lists: the active
+// bazaar's articles and vendors in memory are not touched.
+
+#include "data/VeoDatenBank.h"
+#include "data/VeoFormat.h"
+#include "data/VeoFruehereBoerse.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class TVeListenAnsicht;
+class TVeQrpAbschlussdaten;
+class TVeQrpAuszahlungsliste;
+
+class TVeDlgFruehereBoersen : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TVeDlgFruehereBoersen(QWidget* parent = nullptr);
+    ~TVeDlgFruehereBoersen() override;
+
+    // The closing report it previews and prints; not owned.
+    TVeQrpAbschlussdaten* Abschlussdaten = nullptr;
+
+    // Reads the bazaars and shows the dialog modally, the newest chosen.
+    // Nothing is shown when they cannot be read (after the message).
+    int Ausfuehren();
+
+private:
+    void LivBoersenSelectItem();
+    void DatenAnzeigen();
+    void BtnVorschauClick();
+    void BtnDruckenClick();
+    void BtnAuszahlungClick();
+    void BtnExportierenClick();
+    QPushButton* knopf(const char* name, const QString& text);
+
+    std::vector<TVeoBoersenZeile> m_Boersen;
+    std::unique_ptr<TVeoFruehereBoerse> m_Gewaehlt; // none while nothing could be read
+    TVeoFormat m_Format;
+    std::unique_ptr<TVeQrpAuszahlungsliste> m_Auszahlungsliste;
+
+    // Components, owned through their Qt parent; each carries its member's
+    // name as object name.
+    TVeListenAnsicht* m_LivBoersen;
+    QGroupBox* m_GrpAbschluss;
+    QLabel* m_LblProzent;
+    QLabel* m_LblBetrag;
+    QLabel* m_LblUmsatz;
+    QLabel* m_LblGewinn;
+    QLabel* m_LblAngeboten;
+    QLabel* m_LblVerkauft;
+    QLabel* m_LblNichtVerkauft;
+    QVBoxLayout* m_Knopfspalte;
+    QPushButton* m_BtnVorschau;
+    QPushButton* m_BtnDrucken;
+    QPushButton* m_BtnAuszahlung;
+    QPushButton* m_BtnExportieren;
+    QPushButton* m_BtnSchliessen;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The payout list of a bazaar: one row per vendor of the settlement (in its
+// order, articles without vendor last as "Ohne Anbieter") with the number
+// of articles offered and sold, the turnover and the amount due as
+// TVeoAbrechnung computes them, and a column "Erhalten" for the vendor's
+// signature; 30 vendors a page, the totals after the last row.
+//
+// Also the export of a bazaar's settlement as CSV files, which asks for the
+// folder and reports the result; the files are written by TVeoExport.
+
+#include "data/VeoAbrechnung.h"
+#include "data/VeoArtikelListe.h"
+#include "data/VeoFormat.h"
+#include "reports/VepBaseReport.h"
+
+#include <memory>
+
+class TVeQrpAuszahlungsliste : public TVeQrpBaseReport
+{
+public:
+    static constexpr int kAnbieterProSeite = 30;
+
+    // The bazaar's articles; not owned.
+    TVeoArtikelListe* ArtikelListe = nullptr;
+
+    void AuszahlungVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
+    bool AuszahlungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
+
+protected:
+    void QuickRepBeforePrint() override;
+    void QuickRepAfterPrint() override;
+    void BaenderAusgeben(TBerichtAufbau& aufbau) override;
+    QString Auftragsname() const override { return QStringLiteral("VEK-Auszahlungsliste"); }
+
+private:
+    TBerichtBand kopf(bool neueSeite) const;
+    TBerichtBand zeile(const QStringList& werte, bool summe) const;
+
+    // During a run: the copies the list reads (owned), and their settlement.
+    std::unique_ptr<TVeoArtikelBestand> m_Druckliste;
+    std::unique_ptr<TVeoAbrechnung> m_Abrechnung;
+    TVeoFormat m_Format;
+};
+
+class QWidget;
+
+namespace AbrechnungExport {
+
+// Asks for a folder and writes into it the payout list and the article
+// list of the bazaar as CSV files, then says which files were written, or
+// which one could not be. Nothing happens when no folder is chosen.
+void Exportieren(const TVeoBoersenInfo& info, const TVeoArtikelListe& artikel, QWidget* eltern);
+
+// The names of the two files in a folder.
+QString AuszahlungslisteDatei(const QString& ordner, const TVeoBoersenInfo& info);
+QString ArtikelDatei(const QString& ordner, const TVeoBoersenInfo& info);
+
+// Tests: the folder to take instead of asking; empty asks again.
+void OrdnerVorgeben(const QString& ordner);
+
+} // namespace AbrechnungExport
