@@ -53,6 +53,9 @@ QString TVeoAnbieterVerwaltung::InitialenKonflikt(const TVeoPersonen& person) co
 
 QString TVeoAnbieterVerwaltung::LoeschenVerboten(const TVeoPersonen& person)
 {
+    TVeoFehler fehler;
+    if (!TVeoDatenbank().VerkaufteAuffrischen(person.ArtikelListe, &fehler))
+        return fehler.Text();
     // A vendor's list holds the active bazaar's articles only.
     const int32_t verkauft = person.ArtikelListe.AnzahlVerkauft();
     if (verkauft == 0)

@@ -57,7 +57,8 @@ public:
 
     // Why the vendor must not be deleted: articles of it were sold in the
     // active bazaar (their takings are still due to it in the settlement).
-    // Empty when it may be deleted.
+    // Empty when it may be deleted. On a shared server the sales of the
+    // other tills are looked up first; when that fails, the reason is why.
     static QString LoeschenVerboten(const TVeoPersonen& person);
     // The question before the delete.
     static QString LoeschenFrage(const TVeoPersonen& person);

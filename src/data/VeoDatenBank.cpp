@@ -983,6 +983,38 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
                                               "weiter offen.")});
 }
 
+bool TVeoDatenbank::VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    QHash<int32_t, TVeoArtikel*> nachNummer;
+    QVariantList nummern;
+    for (int32_t i = 0; i < artikel.Anzahl(); ++i) {
+        TVeoArtikel* a = artikel.Artikel(i);
+        if (a->ArtikelNummer > 0 && !a->Verkauft) {
+            nachNummer.insert(a->ArtikelNummer, a);
+            nummern.append(int32_t{a->ArtikelNummer});
+        }
+    }
+    if (nummern.isEmpty())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    return s &&
+           s->Lesen(
+               kArtikel,
+               QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 AND "
+                              "ArtikelNummer IN (%1)")
+                   .arg(QStringList(nummern.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+               nummern,
+               [&](const QSqlQuery& q) {
+                   if (TVeoArtikel* a = nachNummer.value(q.value(0).toInt()))
+                       a->Verkauft = true;
+               },
+               QStringLiteral("Es konnte nicht nachgesehen werden, welche Artikel an den "
+                              "anderen Kassen verkauft wurden."),
+               fehler);
+}
+
 bool TVeoDatenbank::VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler)
 {
     bool vorhanden = false;

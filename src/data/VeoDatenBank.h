@@ -21,6 +21,7 @@
 
 class TVeoArtikel;
 class TVeoArtikelBestand;
+class TVeoArtikelListe;
 class TVeoPersonenListe;
 class TVeoBoersenInfo;
 
@@ -102,6 +103,10 @@ public:
     // True when the journal holds a sale with this id (false also when it
     // cannot be read: then *fehler says why).
     bool VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler = nullptr);
+    // On a shared server: marks those articles of the list sold that a till
+    // sold meanwhile (sales tell the other places nothing). True at once on
+    // a data folder; false when the server cannot be asked (*fehler says why).
+    bool VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFehler* fehler = nullptr);
     // The data folder when it could not be created (reported then); empty
     // when it exists.
     static QString FehlenderDatenordner();

@@ -7,6 +7,7 @@
 
 #include "data/VebDmo.h"
 #include "data/VeoAbrechnung.h"
+#include "data/VeoAnbieterVerwaltung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
@@ -39,6 +40,7 @@ private slots:
     void veralteteAenderung_data();
     void veralteteAenderung();
     void anbieterAuffrischen();
+    void anbieterMitVerkaufAnderswo();
     void fruehereBoerse();
     void kassenStand();
     void waechter();
@@ -419,6 +421,32 @@ void TestServerspeicher::anbieterAuffrischen()
     QVERIFY(personen.Suchen(4));
     QCOMPARE(personen.Suchen(4)->Name, QStringLiteral("Gans"));
     QCOMPARE(personen.Suchen(4)->Status, int32_t{Unveraendert});
+}
+
+// A vendor whose article another till sold since this place loaded it
+// cannot be deleted here: the sale told nobody, the delete asks the server.
+void TestServerspeicher::anbieterMitVerkaufAnderswo()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    bazaar(3);
+    TVeoFehler f;
+    TVeoPersonenListe personen;
+    TVeoArtikelBestand artikel;
+    QVERIFY(personen.Laden(&f) && artikel.Laden(1, &f) &&
+            TVeoDatenbank().AnbieterZuordnen(artikel, personen, &f));
+    TVeoPersonen* ab = personen.Suchen(1);
+    QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*ab), QString());
+    sql(QStringLiteral("UPDATE Artikel SET Verkauft = 1, Stempel = Stempel + 1 "
+                       "WHERE ArtikelNummer = 2")); // at another till
+
+    QVERIFY(TVeoAnbieterVerwaltung::LoeschenVerboten(*ab).contains(
+        QStringLiteral("ein Artikel von ihm wurde")));
+    QVERIFY(artikel.Suchen(2)->Verkauft);
+    TVeoAnbieterVerwaltung verwaltung(personen);
+    QVERIFY(!verwaltung.Loeschen(ab));
+    QVERIFY(personen.Speichern(&f));
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Personen")), QStringList{"1"});
+    artikel.Leeren();
 }
 
 // An ended bazaar read back on the server as on the files: every bazaar
