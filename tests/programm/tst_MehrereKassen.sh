@@ -135,6 +135,35 @@ feldtext() {
     kill "$leer" 2>/dev/null || true # gone once the program took the clipboard
 }
 
+# erfassen <till> <initials> <first name> <name> <key to the vendor's row>
+# "<description> <price>"...: a vendor and its articles entered at that
+# till, without labels.
+erfassen() {
+    local k=$1 initialen=$2 vorname=$3 name=$4 zeile=$5
+    shift 5
+    kasse "$k"
+    taste F2
+    fenster "$k" "Anbieter erfassen" >/dev/null || exit 1
+    tippen "$initialen"; taste Tab; tippen "$vorname"; taste Tab; tippen "$name"; taste Return
+    fenster "$k" "Anbieter Übersicht" >/dev/null || exit 1
+    taste Escape
+    kasse "$k"
+    taste F3
+    fenster "$k" "Artikelübersicht" >/dev/null || exit 1
+    taste "$zeile" space        # the vendor in the list
+    taste alt+e
+    for a in "$@"; do
+        fenster "$k" "Artikel erfassen" >/dev/null || exit 1
+        tippen "${a% *}"; taste Tab; tippen "${a##* }"; taste Return
+    done
+    fenster "$k" "Artikel erfassen" >/dev/null || exit 1
+    taste Escape
+    fenster "$k" "Bestätigung" >/dev/null || exit 1
+    taste Escape                # labels: Nein
+    fenster "$k" "Artikelübersicht" >/dev/null || exit 1
+    taste Escape
+}
+
 # 1. A creates the tables and starts a bazaar; B, started afterwards, loads it.
 starten A
 kasse A
@@ -153,27 +182,7 @@ warten_auf "SELECT Name FROM Kassen ORDER BY 1" "Kasse A Kasse B "
 
 # 2. A registers a vendor with three articles (no labels); B, which never
 # loaded them, sells the first at its next scan.
-kasse A
-taste F2
-fenster A "Anbieter erfassen" >/dev/null || exit 1
-tippen AB; taste Tab; tippen Anna; taste Tab; tippen Abt; taste Return
-fenster A "Anbieter Übersicht" >/dev/null || exit 1
-taste Escape
-kasse A
-taste F3
-fenster A "Artikelübersicht" >/dev/null || exit 1
-taste Home space            # the vendor list: AB
-taste alt+e
-for a in "Regenjacke 12.50" "Holzpuzzle 7" "Kinderwagen 22.5"; do
-    fenster A "Artikel erfassen" >/dev/null || exit 1
-    tippen "${a% *}"; taste Tab; tippen "${a##* }"; taste Return
-done
-fenster A "Artikel erfassen" >/dev/null || exit 1
-taste Escape
-fenster A "Bestätigung" >/dev/null || exit 1
-taste Escape                # labels: Nein
-fenster A "Artikelübersicht" >/dev/null || exit 1
-taste Escape
+erfassen A AB Anna Abt Home "Regenjacke 12.50" "Holzpuzzle 7" "Kinderwagen 22.5"
 warten_auf "SELECT ArtikelNummer, Beschreibung, Verkauft FROM Artikel ORDER BY 1" \
     "1|Regenjacke|0 2|Holzpuzzle|0 3|Kinderwagen|0 "
 kasse B
@@ -189,25 +198,7 @@ kasse B
 taste F3
 fenster B "Artikelübersicht" >/dev/null || exit 1
 taste Home space Tab End    # vendor AB, its last article
-kasse A
-taste F2
-fenster A "Anbieter erfassen" >/dev/null || exit 1
-tippen CD; taste Tab; tippen Clara; taste Tab; tippen Cramer; taste Return
-fenster A "Anbieter Übersicht" >/dev/null || exit 1
-taste Escape
-kasse A
-taste F3
-fenster A "Artikelübersicht" >/dev/null || exit 1
-taste End space             # the vendor list: CD
-taste alt+e
-fenster A "Artikel erfassen" >/dev/null || exit 1
-tippen Schneeanzug; taste Tab; tippen 15; taste Return
-fenster A "Artikel erfassen" >/dev/null || exit 1
-taste Escape
-fenster A "Bestätigung" >/dev/null || exit 1
-taste Escape                # labels: Nein
-fenster A "Artikelübersicht" >/dev/null || exit 1
-taste Escape
+erfassen A CD Clara Cramer End "Schneeanzug 15"
 warten_auf "SELECT Beschreibung FROM Artikel WHERE ArtikelNummer = 4" "Schneeanzug "
 sleep 1.5                   # the news reaches B within about a second
 fenster B "Artikelübersicht" >/dev/null || exit 1
