@@ -224,7 +224,9 @@ void TVeDlgArtikelUebersicht::artikelZeigen(TVeoArtikel* artikel)
         // The article pane follows at once below, not when the notice arrives.
         const QSignalBlocker still(m_FrmAnbieterUebersicht);
         if (!anbieter->DatensatzAuswaehlen(artikel->Anbieter, false)) {
-            m_FrmAnbieterUebersicht->Aktualisieren(); // registered at another place
+            // Hidden by the search, or registered at another place.
+            m_FrmAnbieterUebersicht->sucheFreigeben(artikel->Anbieter);
+            m_FrmAnbieterUebersicht->Aktualisieren();
             anbieter->DatensatzAuswaehlen(artikel->Anbieter, false);
         }
     }

@@ -1034,6 +1034,10 @@ void TestArtikelverwaltung::artikelnummerSuchen_data()
     QTest::newRow("getippt, anderer Anbieter") << "4\n"
                                                << false << "CD / Buch"
                                                << "";
+    // The search shows CD only: it is emptied so that AB can be chosen.
+    QTest::newRow("getippt, Anbieter von der Suche verborgen") << "1\n"
+                                                               << false << "AB / Hose"
+                                                               << "";
     QTest::newRow("getippt mit Nullen") << "000003\n"
                                         << false << "AB / Knopf"
                                         << "";
@@ -1080,8 +1084,11 @@ void TestArtikelverwaltung::artikelnummerSuchen()
     QString ergebnis;
     bool offen = false;
     bool feldImFokus = false;
+    const bool versteckt = QString::fromUtf8(QTest::currentDataTag()).contains("verborgen");
     Oeffnen([&] {
         AnbieterWaehlen("CD");
+        if (versteckt)
+            QTest::keyClicks(Komponente<QLineEdit>(m_Uebersicht, "m_EdtSuchen"), "Christ");
         FensterTaste(m_Uebersicht.get(), Qt::Key_N, Qt::AltModifier); // "Artikel&nummer:"
         QLineEdit* feld = Komponente<QLineEdit>(m_Uebersicht, "m_EdtArtikelNummer");
         QCOMPARE(fokus(), feld);
