@@ -45,6 +45,14 @@ bool schreiben(const QString& pfad, const QList<QStringList>& zeilen, TVeoFehler
 
 namespace TVeoExport {
 
+QString Text(const QString& text)
+{
+    static const QString kFormelAnfang = QStringLiteral("=+-@\t\r\n");
+    if (!text.isEmpty() && kFormelAnfang.contains(text.front()))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
 QString Zeile(const QStringList& felder)
 {
     QStringList q;
@@ -66,8 +74,9 @@ bool AuszahlungslisteSchreiben(const QString& pfad, const TVeoBoersenInfo& info,
     for (const TVeoAbrechnung::Abschnitt& a : abrechnung.Abschnitte()) {
         const TVeoPersonen* p = a.Anbieter;
         zeilen.append({p ? QString::number(int32_t{p->PersonenNummer}) : QString(),
-                       p ? p->Initialen : QString(), p ? p->Name : QStringLiteral("Ohne Anbieter"),
-                       p ? p->Vorname : QString(), QString::number(a.Artikel.size()),
+                       p ? Text(p->Initialen) : QString(),
+                       p ? Text(p->Name) : QStringLiteral("Ohne Anbieter"),
+                       p ? Text(p->Vorname) : QString(), QString::number(a.Artikel.size()),
                        QString::number(a.AnzahlVerkauft), format.PreisText(a.Umsatz),
                        format.PreisText(a.Auszahlung)});
     }
@@ -90,11 +99,11 @@ bool ArtikelSchreiben(const QString& pfad, const TVeoArtikelListe& alle, TVeoFeh
                                QStringLiteral("Anbieter-Nr."), QStringLiteral("Initialen")}};
     for (const TVeoArtikel* a : artikel) {
         const TVeoPersonen* p = a->Anbieter;
-        zeilen.append({format.BarcodeText(a->ArtikelNummer).mid(1).chopped(1), a->Beschreibung,
-                       format.PreisText(a->Preis),
+        zeilen.append({format.BarcodeText(a->ArtikelNummer).mid(1).chopped(1),
+                       Text(a->Beschreibung), format.PreisText(a->Preis),
                        a->Verkauft ? QStringLiteral("ja") : QStringLiteral("nein"),
                        p ? QString::number(int32_t{p->PersonenNummer}) : QString(),
-                       p ? p->Initialen : QString()});
+                       p ? Text(p->Initialen) : QString()});
     }
     return schreiben(pfad, zeilen, fehler);
 }

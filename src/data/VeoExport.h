@@ -32,4 +32,10 @@ bool ArtikelSchreiben(const QString& pfad, const TVeoArtikelListe& artikel,
 // One line of fields, quoted where needed, without the line end.
 QString Zeile(const QStringList& felder);
 
+// A text typed by a user (a name, a description) as a field: one that a
+// spreadsheet would take for a formula (beginning with =, +, -, @, a tab
+// or a line break) gets a leading apostrophe, so that it shows as text and
+// runs nothing. Amounts are not passed through here.
+QString Text(const QString& text);
+
 } // namespace TVeoExport

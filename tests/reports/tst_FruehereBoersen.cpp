@@ -8,6 +8,7 @@
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
+#include "data/VeoExport.h"
 #include "data/VeoPersonenListe.h"
 #include "platform/BerichtAusgabe.h"
 #include "platform/ListenAnsicht.h"
@@ -128,6 +129,8 @@ private slots:
     void seitenJe30Anbieter_data();
     void seitenJe30Anbieter();
     void exportGleichAbrechnung();
+    void exportFormelnAlsText_data();
+    void exportFormelnAlsText();
     void exportNichtSchreibbar_data();
     void exportNichtSchreibbar();
     void schlussabrechnungKnoepfe();
@@ -464,6 +467,36 @@ void TestFruehereBoersen::exportGleichAbrechnung()
                          {"000003", "Jacke", "12.50", "nein", "2", "CD"},
                          {"000004", "Mütze", "4.50", "ja", "1", "AB"},
                          {"000005", "Ball", "1.00", "ja", "3", "EF"}}));
+}
+
+void TestFruehereBoersen::exportFormelnAlsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("feld");
+
+    QTest::newRow("Formel") << "=HYPERLINK(\"http://x\")"
+                            << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+    QTest::newRow("Plus") << "+41 79 123"
+                          << "'+41 79 123";
+    QTest::newRow("Minus") << "-Hose"
+                           << "'-Hose";
+    QTest::newRow("At") << "@SUMME(A1)"
+                        << "'@SUMME(A1)";
+    QTest::newRow("Tabulator") << "\tx"
+                               << "'\tx";
+    QTest::newRow("gewöhnlich") << "Hose - rot"
+                                << "Hose - rot";
+    QTest::newRow("leer") << ""
+                          << "";
+}
+
+// Names and descriptions are typed by people: one that a spreadsheet would
+// run as a formula is written so that it shows as the text it is.
+void TestFruehereBoersen::exportFormelnAlsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, feld);
+    QCOMPARE(TVeoExport::Zeile({TVeoExport::Text(text)}), feld);
 }
 
 void TestFruehereBoersen::exportNichtSchreibbar_data()
