@@ -16,6 +16,16 @@
 
 namespace bench {
 
+using Uhr = std::chrono::steady_clock;
+
+// A window must answer within one frame at 60 Hz.
+constexpr double kFrameMs = 16.0;
+
+inline double ms(Uhr::time_point von, Uhr::time_point bis)
+{
+    return std::chrono::duration<double, std::milli>(bis - von).count();
+}
+
 inline double median(std::vector<double> werte)
 {
     if (werte.empty())

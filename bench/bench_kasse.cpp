@@ -55,7 +55,6 @@
 namespace {
 
 using namespace bench;
-using Uhr = std::chrono::steady_clock;
 
 constexpr int kAktiv = 20000;
 constexpr int kLaeufe = 200;
@@ -63,12 +62,6 @@ constexpr int kArtikelJeVerkauf = 10;
 // Runs not counted: the first ones fill the caches.
 constexpr int kAufwaermArtikel = 10;
 constexpr int kAufwaermVerkaeufe = 4;
-constexpr double kFrameMs = 16.0;
-
-double ms(Uhr::time_point von, Uhr::time_point bis)
-{
-    return std::chrono::duration<double, std::milli>(bis - von).count();
-}
 
 // The offscreen platform cannot raise the code display; it says so each time.
 QtMessageHandler g_Weiter = nullptr;

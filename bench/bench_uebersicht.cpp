@@ -45,18 +45,11 @@
 namespace {
 
 using namespace bench;
-using Uhr = std::chrono::steady_clock;
 
 constexpr int kAnbieterSuche = 1000;
 constexpr int kRunden = 20;
 constexpr int kAktiv = 20000;
 constexpr int kAnbieterBoerse = 350;
-constexpr double kFrameMs = 16.0;
-
-double ms(Uhr::time_point von, Uhr::time_point bis)
-{
-    return std::chrono::duration<double, std::milli>(bis - von).count();
-}
 
 // Any message but an information means the dialogs did not do what was
 // measured.
