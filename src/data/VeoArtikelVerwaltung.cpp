@@ -82,7 +82,7 @@ QString TVeoArtikelVerwaltung::Finden(int32_t nummer, TVeoPersonenListe& persone
     if (nummer > 0 && !TVeoDatenbank().ArtikelAuffrischen(m_Artikel, personen, nummer,
                                                           m_Info.BoersenNummer, fehler))
         return QString();
-    const QString code = TVeoFormat().BarcodeText(nummer).mid(1).chopped(1);
+    const QString code = TVeoFormat::NummerText(nummer);
     TVeoArtikel* a = nummer > 0 ? m_Artikel.Suchen(nummer) : nullptr;
     if (!a)
         return QStringLiteral("Den Artikel %1 gibt es in dieser Börse nicht.").arg(code);

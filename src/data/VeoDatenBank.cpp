@@ -128,7 +128,7 @@ QString personText(const TVeoPersonen& p)
 QString artikelText(const TVeoArtikel& a)
 {
     return QStringLiteral("Artikel %1 (%2)")
-        .arg(TVeoFormat().BarcodeText(a.ArtikelNummer).mid(1).chopped(1), a.Beschreibung);
+        .arg(TVeoFormat::NummerText(a.ArtikelNummer), a.Beschreibung);
 }
 
 // The first pending vendor whose initials another live vendor has too;
@@ -888,7 +888,7 @@ QString artikelNummern(const std::vector<TVeoArtikel*>& artikel)
 // that it is gone.
 QString nichtVerkaeuflich(Datenspeicher& s, const TVeoArtikel& a)
 {
-    const QString nummer = TVeoFormat().BarcodeText(a.ArtikelNummer).mid(1).chopped(1);
+    const QString nummer = TVeoFormat::NummerText(a.ArtikelNummer);
     bool gibtEs = false;
     QString kasse;
     s.Lesen(

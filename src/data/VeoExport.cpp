@@ -99,8 +99,8 @@ bool ArtikelSchreiben(const QString& pfad, const TVeoArtikelListe& alle, TVeoFeh
                                QStringLiteral("Anbieter-Nr."), QStringLiteral("Initialen")}};
     for (const TVeoArtikel* a : artikel) {
         const TVeoPersonen* p = a->Anbieter;
-        zeilen.append({format.BarcodeText(a->ArtikelNummer).mid(1).chopped(1),
-                       Text(a->Beschreibung), format.PreisText(a->Preis),
+        zeilen.append({TVeoFormat::NummerText(a->ArtikelNummer), Text(a->Beschreibung),
+                       format.PreisText(a->Preis),
                        a->Verkauft ? QStringLiteral("ja") : QStringLiteral("nein"),
                        p ? QString::number(int32_t{p->PersonenNummer}) : QString(),
                        p ? Text(p->Initialen) : QString()});

@@ -37,9 +37,14 @@ bool hundertstelRunden(double betrag, uint64_t& ergebnis)
 
 QString TVeoFormat::BarcodeText(int32_t nummer) const
 {
+    return QLatin1Char('*') + NummerText(nummer) + QLatin1Char('*');
+}
+
+QString TVeoFormat::NummerText(int32_t nummer)
+{
     const int64_t n = nummer;
     const QString ziffern = QStringLiteral("%1").arg(n < 0 ? -n : n, 6, 10, QLatin1Char('0'));
-    return QStringLiteral("*%1%2*").arg(n < 0 ? QStringLiteral("-") : QString(), ziffern);
+    return n < 0 ? QLatin1Char('-') + ziffern : ziffern;
 }
 
 bool TVeoFormat::ArtikelNummerLesen(const QString& code, int32_t& nummer)

@@ -18,6 +18,9 @@ public:
     // The number with at least six digits between the Code 39 start and stop
     // characters: 42 gives *000042*.
     QString BarcodeText(int32_t nummer) const;
+    // The same number without start and stop, as people read it (under the
+    // bars, in messages): 42 gives 000042.
+    static QString NummerText(int32_t nummer);
     // The article number of a code as the checkout receives it, typed or
     // scanned: one to six digits, also between the start and stop
     // characters of BarcodeText (*000042* gives 42). False for anything else.

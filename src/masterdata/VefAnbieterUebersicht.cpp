@@ -162,9 +162,7 @@ void TFrmAnbieterUebersicht::EdtSuchenChange()
     TVeoPersonen* vorher = AusgewaehltePerson();
     {
         const QSignalBlocker still(this);
-        Aktualisieren();
-        if (vorher)
-            m_LivAnbieterUebersicht->DatensatzAuswaehlen(vorher, false);
+        Auffrischen();
     }
     if (AusgewaehltePerson() != vorher)
         emit AnbieterGewaehlt();

@@ -33,22 +33,6 @@ bool TVeQrpAbschlussdaten::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelLi
     return Drucken(info);
 }
 
-void TVeQrpAbschlussdaten::QuickRepBeforePrint()
-{
-    TVeQrpBaseReport::QuickRepBeforePrint();
-    // The run reads copies made now, whatever happens to the list meanwhile.
-    Druckliste = std::make_unique<TVeoArtikelBestand>();
-    if (ArtikelListe)
-        Druckliste->KopienHinzufuegen(*ArtikelListe);
-    m_Abrechnung = std::make_unique<TVeoAbrechnung>(*BoersenInfo, *Druckliste);
-}
-
-void TVeQrpAbschlussdaten::QuickRepAfterPrint()
-{
-    m_Abrechnung.reset();
-    Druckliste.reset();
-}
-
 void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
 {
     TBerichtBand daten(46.57, kBandBreite);

@@ -5,25 +5,15 @@
 // as TVeoAbrechnung computes them; articles without a vendor last, under
 // "Ohne Anbieter". This report only lays them out.
 
-#include "data/VeoAbrechnung.h"
-#include "data/VeoArtikelListe.h"
-#include "data/VeoFormat.h"
-#include "reports/VepBaseReport.h"
+#include "reports/VepAbrechnungsBericht.h"
 
-#include <memory>
-
-class TVeQrpAbschlussdaten : public TVeQrpBaseReport
+class TVeQrpAbschlussdaten : public TVeQrpAbrechnungsBericht
 {
 public:
-    // The bazaar's articles; not owned.
-    TVeoArtikelListe* ArtikelListe = nullptr;
-
     void AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
     bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
 
 protected:
-    void QuickRepBeforePrint() override;
-    void QuickRepAfterPrint() override;
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;
     QString Auftragsname() const override { return QStringLiteral("VEK-Schlussabrechnung"); }
 
@@ -32,9 +22,4 @@ private:
     TBerichtBand QrBndAnbieterDataBeforePrint(const TVeoAbrechnung::Abschnitt& abschnitt) const;
     TBerichtBand QrBndArtikelDataBeforePrint(const TVeoArtikel& artikel) const;
     TBerichtBand QrBndTotalBeforePrint(const TVeoAbrechnung::Abschnitt& abschnitt) const;
-
-    // During a run: the copies the report reads (owned), and their settlement.
-    std::unique_ptr<TVeoArtikelBestand> Druckliste;
-    std::unique_ptr<TVeoAbrechnung> m_Abrechnung;
-    TVeoFormat m_Format;
 };

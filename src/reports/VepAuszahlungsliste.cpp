@@ -46,21 +46,6 @@ bool TVeQrpAuszahlungsliste::AuszahlungDrucken(TVeoBoersenInfo& info, TVeoArtike
     return Drucken(info);
 }
 
-void TVeQrpAuszahlungsliste::QuickRepBeforePrint()
-{
-    TVeQrpBaseReport::QuickRepBeforePrint();
-    m_Druckliste = std::make_unique<TVeoArtikelBestand>();
-    if (ArtikelListe)
-        m_Druckliste->KopienHinzufuegen(*ArtikelListe);
-    m_Abrechnung = std::make_unique<TVeoAbrechnung>(*BoersenInfo, *m_Druckliste);
-}
-
-void TVeQrpAuszahlungsliste::QuickRepAfterPrint()
-{
-    m_Abrechnung.reset();
-    m_Druckliste.reset();
-}
-
 TBerichtBand TVeQrpAuszahlungsliste::kopf(bool neueSeite) const
 {
     TBerichtBand titel(kTitelHoehe + kKopfHoehe, kBandBreite);

@@ -8,38 +8,23 @@
 // Also the export of a bazaar's settlement as CSV files, which asks for the
 // folder and reports the result; the files are written by TVeoExport.
 
-#include "data/VeoAbrechnung.h"
-#include "data/VeoArtikelListe.h"
-#include "data/VeoFormat.h"
-#include "reports/VepBaseReport.h"
+#include "reports/VepAbrechnungsBericht.h"
 
-#include <memory>
-
-class TVeQrpAuszahlungsliste : public TVeQrpBaseReport
+class TVeQrpAuszahlungsliste : public TVeQrpAbrechnungsBericht
 {
 public:
     static constexpr int kAnbieterProSeite = 30;
-
-    // The bazaar's articles; not owned.
-    TVeoArtikelListe* ArtikelListe = nullptr;
 
     void AuszahlungVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
     bool AuszahlungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
 
 protected:
-    void QuickRepBeforePrint() override;
-    void QuickRepAfterPrint() override;
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;
     QString Auftragsname() const override { return QStringLiteral("VEK-Auszahlungsliste"); }
 
 private:
     TBerichtBand kopf(bool neueSeite) const;
     TBerichtBand zeile(const QStringList& werte, bool summe) const;
-
-    // During a run: the copies the list reads (owned), and their settlement.
-    std::unique_ptr<TVeoArtikelBestand> m_Druckliste;
-    std::unique_ptr<TVeoAbrechnung> m_Abrechnung;
-    TVeoFormat m_Format;
 };
 
 class QWidget;

@@ -107,8 +107,7 @@ void TVepQrEtikettenReport::EtikettFuellen(const TVeoArtikel& artikel, int spalt
     // at its end stay readable.
     e.beschreibung = TBerichtBand::gekuerzt(artikel.Beschreibung, kBeschreibungBreite, {}, zusatz);
     e.preis = m_Format.PreisText(artikel.Preis);
-    const QString text = m_Format.BarcodeText(artikel.ArtikelNummer);
-    e.code = text.mid(1, text.size() - 2); // the symbol adds its own start and stop
+    e.code = TVeoFormat::NummerText(artikel.ArtikelNummer); // the symbol adds start and stop
 }
 
 void TVepQrEtikettenReport::EtikettLeeren(int spalte)

@@ -1,0 +1,28 @@
+#pragma once
+// A report over a bazaar's settlement (the closing report, the payout
+// list): each run reads copies of the bazaar's articles made when it starts,
+// whatever happens to the list meanwhile, and their settlement as
+// TVeoAbrechnung computes it. Both live for the run only.
+
+#include "data/VeoAbrechnung.h"
+#include "data/VeoArtikelListe.h"
+#include "data/VeoFormat.h"
+#include "reports/VepBaseReport.h"
+
+#include <memory>
+
+class TVeQrpAbrechnungsBericht : public TVeQrpBaseReport
+{
+public:
+    // The bazaar's articles; not owned.
+    TVeoArtikelListe* ArtikelListe = nullptr;
+
+protected:
+    void QuickRepBeforePrint() override;
+    void QuickRepAfterPrint() override;
+
+    // During a run: the copies the report reads (owned), and their settlement.
+    std::unique_ptr<TVeoArtikelBestand> Druckliste;
+    std::unique_ptr<TVeoAbrechnung> m_Abrechnung;
+    TVeoFormat m_Format;
+};
