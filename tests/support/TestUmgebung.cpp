@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
 #include <QTest>
@@ -115,7 +116,21 @@ void BeiNaechstemDialog(const char* klasse, std::function<void(QWidget*)> aktion
 void BeiAktivemDialog(const char* klasse, std::function<void(QWidget*)> aktion)
 {
     BeiNaechstemDialog(klasse, [aktion](QWidget* dialog) {
-        (void)QTest::qWaitForWindowActive(dialog);
+        // The offscreen platform activates a window by an event queued when
+        // it is shown. Under load the activation of the window that opened
+        // the dialog can arrive after the dialog's own, and the keys meant
+        // for the dialog then reach the window behind it, which no window
+        // manager allows while a modal dialog is open. So the dialog is
+        // activated until it stays the active window.
+        QDeadlineTimer frist(5000);
+        while (!frist.hasExpired()) {
+            if (QTest::qWaitForWindowActive(dialog, 200)) {
+                QTest::qWait(50);
+                if (dialog->isActiveWindow())
+                    break;
+            }
+            dialog->activateWindow();
+        }
         aktion(dialog);
     });
 }
