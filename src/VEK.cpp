@@ -30,7 +30,9 @@
 #include "sale/VewMain.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QScreen>
+#include <QTime>
 
 #include <memory>
 
@@ -186,8 +188,16 @@ int main(int argc, char* argv[])
             std::make_unique<TVeoVerbindungswaechter>(installation.Server(), installation.Kasse());
         QObject::connect(waechter.get(), &TVeoVerbindungswaechter::VerbindungGeaendert,
                          fenster.get(), &TVeWinMain::VerbindungAnzeigen);
+        // The log tells the organisers afterwards when a till lost the link.
         QObject::connect(waechter.get(), &TVeoVerbindungswaechter::VerbindungGeaendert,
-                         [server](bool verbunden) { server->LeitungGestoert(!verbunden); });
+                         [server, kasse = installation.Kasse()](bool verbunden) {
+                             server->LeitungGestoert(!verbunden);
+                             qInfo().noquote()
+                                 << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))
+                                 << kasse + QStringLiteral(": ") +
+                                        (verbunden ? QStringLiteral("Verbunden")
+                                                   : QStringLiteral("Keine Verbindung zum Server"));
+                         });
         QObject::connect(waechter.get(), &TVeoVerbindungswaechter::AnderswoGeaendert,
                          controller.get(), &TVeoController::AnderswoGeaendert);
         QObject::connect(controller.get(), &TVeoController::AnderswoAufgefrischt,

@@ -14,8 +14,10 @@ class TVeoWaechterArbeit : public QObject
     Q_OBJECT
 
 public:
-    TVeoWaechterArbeit(const ServerDaten& server, const QString& kasse, int takt)
-        : m_ServerDaten(server), m_Kasse(kasse), m_Takt(takt)
+    TVeoWaechterArbeit(const ServerDaten& server, const QString& kasse, int takt,
+                       const QElapsedTimer& seit, std::shared_ptr<std::atomic<qint64>> antwort)
+        : m_ServerDaten(server), m_Kasse(kasse), m_Takt(takt), m_Seit(seit),
+          m_LetzteAntwort(std::move(antwort))
     {
     }
 
@@ -37,7 +39,6 @@ public:
     }
 
 signals:
-    void VerbindungGeaendert(bool verbunden);
     void AnderswoGeaendert(const QString& was);
 
 private:
@@ -57,11 +58,8 @@ private:
         // subscription along, although the driver still lists it.
         if (ok && m_Abonniert != m_Speicher->Verbindungen())
             abonnieren();
-        if (ok != m_Verbunden || !m_Gemeldet) {
-            m_Verbunden = ok;
-            m_Gemeldet = true;
-            emit VerbindungGeaendert(ok);
-        }
+        if (ok)
+            *m_LetzteAntwort = m_Seit.elapsed();
     }
 
     void abonnieren()
@@ -90,27 +88,43 @@ private:
     QTimer* m_Uhr = nullptr; // child of this object
     int m_Abonniert = -1;
     QMetaObject::Connection m_Nachrichten;
-    bool m_Verbunden = false;
-    bool m_Gemeldet = false;
+    QElapsedTimer m_Seit;
+    std::shared_ptr<std::atomic<qint64>> m_LetzteAntwort;
 };
 
 TVeoVerbindungswaechter::TVeoVerbindungswaechter(const ServerDaten& server, const QString& kasse,
                                                  int takt)
-    : m_Arbeit(new TVeoWaechterArbeit(server, kasse, takt))
+    : m_LetzteAntwort(std::make_shared<std::atomic<qint64>>(-1))
 {
+    m_Seit.start();
+    m_Arbeit = new TVeoWaechterArbeit(server, kasse, takt, m_Seit, m_LetzteAntwort);
     m_Arbeit->moveToThread(&m_Thread);
     connect(&m_Thread, &QThread::finished, m_Arbeit, &QObject::deleteLater);
-    connect(m_Arbeit, &TVeoWaechterArbeit::VerbindungGeaendert, this,
-            &TVeoVerbindungswaechter::VerbindungGeaendert);
     connect(m_Arbeit, &TVeoWaechterArbeit::AnderswoGeaendert, this,
             &TVeoVerbindungswaechter::AnderswoGeaendert);
     m_Thread.setObjectName(QStringLiteral("Verbindungswächter"));
     m_Thread.start();
     QMetaObject::invokeMethod(m_Arbeit, [a = m_Arbeit] { a->Anfangen(); });
+    connect(&m_Urteil, &QTimer::timeout, this, &TVeoVerbindungswaechter::beurteilen);
+    m_Urteil.start(100);
+}
+
+void TVeoVerbindungswaechter::beurteilen()
+{
+    const qint64 letzte = *m_LetzteAntwort;
+    const qint64 jetzt = m_Seit.elapsed();
+    if (letzte < 0 && jetzt <= kStummMs)
+        return; // the first answer may still come
+    const int verbunden = letzte >= 0 && jetzt - letzte <= kStummMs ? 1 : 0;
+    if (verbunden == m_Verbunden)
+        return;
+    m_Verbunden = verbunden;
+    emit VerbindungGeaendert(verbunden == 1);
 }
 
 TVeoVerbindungswaechter::~TVeoVerbindungswaechter()
 {
+    m_Urteil.stop();
     // The connection is closed in the thread that opened it.
     QMetaObject::invokeMethod(
         m_Arbeit, [a = m_Arbeit] { a->Beenden(); }, Qt::BlockingQueuedConnection);

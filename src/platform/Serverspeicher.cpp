@@ -1,7 +1,13 @@
 #include "Serverspeicher.h"
 
+#include "Frist.h"
+
 #include <QAtomicInteger>
+#include <QDir>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -25,6 +31,23 @@ bool verbindungWeg(const QSqlDatabase& db, const QSqlError& fehler)
     return !db.isOpen() || code.startsWith(QLatin1String("08")) ||
            code.startsWith(QLatin1String("57P")) ||
            (fehler.type() != QSqlError::NoError && code.isEmpty());
+}
+
+// libpq's words (English or, with a German server, German) when the
+// server refused the role or its password, or no password was found.
+bool anmeldungAbgelehnt(const QString& text)
+{
+    for (const char* wort : {"password", "passwort", "authentifi", "authenticat"})
+        if (text.contains(QLatin1String(wort), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Where libpq looks for the password.
+QString passwortDatei()
+{
+    const QString datei = qEnvironmentVariable("PGPASSFILE");
+    return datei.isEmpty() ? QDir::home().filePath(QStringLiteral(".pgpass")) : datei;
 }
 
 } // namespace
@@ -76,12 +99,56 @@ bool Serverspeicher::verbinden(QString* text)
     return false;
 }
 
+int Serverspeicher::socket() const
+{
+    if (!QSqlDatabase::contains(m_Verbindung))
+        return -1;
+    const QSqlDatabase db = Verbindung();
+    if (!db.isOpen() || !db.driver())
+        return -1;
+    const QVariant h = db.driver()->handle();
+    // (Registered by the driver under the struct's name.)
+    if (!h.isValid() ||
+        (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return -1;
+    PGconn* verbindung = *static_cast<PGconn* const*>(h.constData());
+    return verbindung ? PQsocket(verbindung) : -1;
+}
+
+bool Serverspeicher::verstummt() const
+{
+    return m_Verstummt.isValid() && m_Verstummt.elapsed() < kFristMs;
+}
+
+bool Serverspeicher::begrenzt(const std::function<bool()>& aufruf)
+{
+    Frist frist(socket(), kFristMs);
+    const bool ok = aufruf();
+    if (frist.Abgelaufen()) {
+        m_Abgelaufen = true;
+        m_Verstummt.start();
+    }
+    return ok && !frist.Abgelaufen();
+}
+
 bool Serverspeicher::Oeffnen(const QStringList& schema, TVeoFehler* fehler)
 {
+    m_Abgelaufen = false;
     const QString vorgang = QStringLiteral("Die Verbindung zum Server konnte nicht hergestellt "
                                            "werden.");
     QString text;
-    if (!verbinden(&text))
+    const bool verbunden = verbinden(&text);
+    if (!verbunden && anmeldungAbgelehnt(text))
+        return Fehlschlag(fehler, {Ort(), vorgang,
+                                   QStringLiteral("Der %1 hat die Anmeldung der Rolle „%2“ "
+                                                  "abgelehnt: %3 Bitte prüfen Sie den Eintrag für "
+                                                  "diese Rolle in der Passwortdatei „%4“ (Zeile "
+                                                  "Rechner:Port:Datenbank:Rolle:Passwort, Rechte "
+                                                  "0600) und den Benutzer unter [Server] in "
+                                                  "vek.conf.")
+                                       .arg(Ort(), m_Server.Benutzer, text, passwortDatei()),
+                                   QString()});
+    if (!verbunden)
         return Fehlschlag(fehler, {Ort(), vorgang,
                                    QStringLiteral("Der %1 antwortet nicht: %2 Bitte prüfen Sie "
                                                   "das Netzwerk, ob der Server läuft, und die "
@@ -99,7 +166,7 @@ bool Serverspeicher::Oeffnen(const QStringList& schema, TVeoFehler* fehler)
                  QStringList{QStringLiteral("SET LOCAL client_min_messages = warning"),
                              QStringLiteral("SELECT pg_advisory_xact_lock(5310001)")} +
                      schema)
-                if (!q.exec(anweisung)) {
+                if (!begrenzt([&] { return q.exec(anweisung); })) {
                     m_Fehler = q.lastError();
                     return false;
                 }
@@ -143,7 +210,9 @@ QSqlDatabase Serverspeicher::Verbindung() const
 // the driver has not noticed yet fails and is repeated by the caller.
 bool Serverspeicher::bereit(const QString& vorgang, bool schreibend, TVeoFehler* fehler)
 {
-    if (m_Gestoert)
+    // A server that just left a call unanswered is not asked again at once:
+    // connecting anew would wait for the connect timeout as well.
+    if (m_Gestoert || verstummt())
         return Fehlschlag(fehler, fehlerBilden(vorgang,
                                                QSqlError(QString(), QStringLiteral("keine Antwort"),
                                                          QSqlError::ConnectionError),
@@ -169,8 +238,9 @@ QSqlQuery* Serverspeicher::Vorbereitet(const QString& sql)
     }
     q = std::make_unique<QSqlQuery>(Verbindung());
     q->setForwardOnly(true);
-    if (q->prepare(sql))
-        return q.get();
+    QSqlQuery* neu = q.get();
+    if (begrenzt([&] { return neu->prepare(sql); }))
+        return neu;
     m_Vorbereitet.erase(sql);
     return nullptr;
 }
@@ -184,12 +254,20 @@ bool Serverspeicher::lesenEinmal(const QString& sql, const QVariantList& werte,
     if (!q) {
         q = &eigene;
         q->setForwardOnly(true);
-        q->prepare(sql);
+        if (m_Abgelaufen) {
+            *fehler = QSqlError(QString(), QStringLiteral("keine Antwort"),
+                                QSqlError::ConnectionError);
+            return false;
+        }
+        begrenzt([&] { return q->prepare(sql); });
     }
     for (int i = 0; i < werte.size(); ++i)
         q->bindValue(i, werte[i]);
-    if (!q->exec()) {
+    if (!begrenzt([&] { return q->exec(); })) {
         *fehler = q->lastError();
+        if (fehler->type() == QSqlError::NoError)
+            *fehler = QSqlError(QString(), QStringLiteral("keine Antwort"),
+                                QSqlError::ConnectionError);
         return false;
     }
     while (q->next())
@@ -203,14 +281,16 @@ bool Serverspeicher::Lesen(const QString&, const QString& sql, const QVariantLis
                            const std::function<void(const QSqlQuery&)>& proZeile,
                            const QString& vorgang, TVeoFehler* fehler)
 {
+    m_Abgelaufen = false;
     if (!bereit(vorgang, false, fehler))
         return false;
     QSqlError f;
     if (lesenEinmal(sql, werte, proZeile, &f))
         return true;
     // A connection the server ended while this program was idle fails its
-    // next statement only: once more on a new connection.
-    if (verbindungWeg(Verbindung(), f)) {
+    // next statement only: once more on a new connection. A server that
+    // did not answer in time is not asked again now.
+    if (!m_Abgelaufen && verbindungWeg(Verbindung(), f)) {
         QString text;
         if (verbinden(&text) && lesenEinmal(sql, werte, proZeile, &f))
             return true;
@@ -221,13 +301,14 @@ bool Serverspeicher::Lesen(const QString&, const QString& sql, const QVariantLis
 bool Serverspeicher::Schreiben(const QStringList&, const std::function<bool()>& arbeit,
                                const QString& vorgang, TVeoFehler* fehler)
 {
+    m_Abgelaufen = false;
     if (!bereit(vorgang, true, fehler))
         return false;
     QSqlDatabase db = Verbindung();
-    if (!db.transaction()) {
+    if (!begrenzt([&] { return db.transaction(); })) {
         QString text;
-        if (!verbindungWeg(db, db.lastError()) || !verbinden(&text) ||
-            !(db = Verbindung()).transaction())
+        if (m_Abgelaufen || !verbindungWeg(db, db.lastError()) || !verbinden(&text) ||
+            !begrenzt([&] { return (db = Verbindung()).transaction(); }))
             return Fehlschlag(fehler, fehlerBilden(vorgang, db.lastError(), true));
     }
     m_Fehler = QSqlError();
@@ -235,7 +316,7 @@ bool Serverspeicher::Schreiben(const QStringList&, const std::function<bool()>& 
     if (!arbeit()) {
         const QSqlError f = m_Fehler;
         if (db.isOpen())
-            db.rollback();
+            begrenzt([&] { return db.rollback(); });
         if (!m_FehltDatensatz.isEmpty())
             return Fehlschlag(
                 fehler,
@@ -247,17 +328,17 @@ bool Serverspeicher::Schreiben(const QStringList&, const std::function<bool()>& 
                                 "und öffnen Sie sie erneut, um den aktuellen Stand zu sehen.")});
         return Fehlschlag(fehler, fehlerBilden(vorgang, f, true));
     }
-    if (db.commit())
+    if (begrenzt([&] { return db.commit(); }))
         return true;
     const QSqlError f = db.lastError();
     if (db.isOpen())
-        db.rollback();
+        begrenzt([&] { return db.rollback(); });
     return Fehlschlag(fehler, fehlerBilden(vorgang, f, true, true));
 }
 
 bool Serverspeicher::Ausfuehren(QSqlQuery& abfrage, const QString&)
 {
-    if (abfrage.exec())
+    if (begrenzt([&] { return abfrage.exec(); }))
         return true;
     m_Fehler = abfrage.lastError();
     if (m_Fehler.type() == QSqlError::NoError) // the driver found the connection closed
@@ -285,7 +366,12 @@ TVeoFehler Serverspeicher::fehlerBilden(const QString& vorgang, const QSqlError&
     if (text.isEmpty())
         text = fehler.driverText().trimmed();
     TVeoFehler f{Ort(), vorgang, QString(), QString()};
-    if (verbindungWeg(Verbindung(), fehler) || fehler.type() == QSqlError::ConnectionError)
+    if (m_Abgelaufen || m_Gestoert || verstummt())
+        f.Ursache = QStringLiteral("Der %1 antwortet nicht. Bitte prüfen Sie das Netzwerk und ob "
+                                   "der Server läuft; VEK verbindet sich von selbst neu, sobald er "
+                                   "wieder antwortet.")
+                        .arg(Ort());
+    else if (verbindungWeg(Verbindung(), fehler) || fehler.type() == QSqlError::ConnectionError)
         f.Ursache = QStringLiteral("Die Verbindung zum %1 ist unterbrochen (%2). Bitte prüfen Sie "
                                    "das Netzwerk und ob der Server läuft; VEK verbindet sich beim "
                                    "nächsten Versuch von selbst neu.")

@@ -6,7 +6,11 @@
 // The link is bounded so that a dead network is noticed within seconds
 // instead of blocking for minutes: connect and TCP timeouts, keepalives, a
 // lock timeout, and the server frees the row locks of a till that died in
-// the middle of a transaction (idle_in_transaction_session_timeout).
+// the middle of a transaction (idle_in_transaction_session_timeout). Every
+// call that waits for the server has a deadline of its own (kFristMs, see
+// Frist): a network that goes silent without closing anything, which no
+// TCP timeout notices, costs one call that long; the connection is then
+// given up and made anew by the next operation.
 //
 // A lost connection is taken up again by the next operation: a read is
 // repeated once on the new connection, a write whose BEGIN found the
@@ -22,6 +26,7 @@
 #include "Datenspeicher.h"
 #include "Installation.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -66,12 +71,21 @@ public:
     // frees with another, which would double the trips of a sale.
     QSqlQuery* Vorbereitet(const QString& sql) override;
 
+    // How long one call may wait for the server's answer.
+    static constexpr int kFristMs = 3500;
+
     // The libpq connect options VEK uses (timeouts, keepalives, server
     // settings, application_name from kasse).
     static QString Verbindungsoptionen(const QString& kasse);
 
 private:
     bool verbinden(QString* text);
+    // Runs one call that waits for the server under the deadline; notes
+    // in m_Abgelaufen when the deadline cut it off.
+    bool begrenzt(const std::function<bool()>& aufruf);
+    // A call ran into the deadline a moment ago.
+    bool verstummt() const;
+    int socket() const;
     bool bereit(const QString& vorgang, bool schreibend, TVeoFehler* fehler);
     bool lesenEinmal(const QString& sql, const QVariantList& werte,
                      const std::function<void(const QSqlQuery&)>& proZeile, QSqlError* fehler);
@@ -87,4 +101,8 @@ private:
     int m_Verbindungen = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_Vorbereitet;
     bool m_Gestoert = false;
+    // The current operation's call ran into the deadline: not repeated.
+    bool m_Abgelaufen = false;
+    // Since the last call that ran into the deadline.
+    QElapsedTimer m_Verstummt;
 };
