@@ -3,6 +3,7 @@
 #include "platform/Dateirechte.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -95,6 +96,37 @@ void TVeObDatenModul::DataModuleCreate()
         {m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo, m_TblVerkaeufe}, &fehler);
     if (!fehler.Leer())
         m_StartFehler.append(fehler);
+    else
+        initialenEindeutig();
+}
+
+QString TVeObDatenModul::InitialenSchluesselSql(bool server)
+{
+    // As TVeoPersonenListe::InitialenSchluessel: blanks at both ends cut,
+    // a-z as capitals, every other character as it is (SQLite's upper()
+    // changes only a-z).
+    return server ? QStringLiteral("translate(btrim(Initialen, E' \\t\\n\\r\\f\\v'), "
+                                   "'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')")
+                  : QStringLiteral("upper(trim(Initialen, ' ' || char(9, 10, 11, 12, 13)))");
+}
+
+void TVeObDatenModul::initialenEindeutig()
+{
+    // A file that holds two vendors with the same initials already keeps
+    // working; the index is then made once they differ.
+    const QString personen = QStringLiteral("Personen");
+    if (!m_Speicher.Verfuegbar(personen))
+        return;
+    m_Speicher.Schreiben(
+        {personen},
+        [&] {
+            QSqlQuery q(m_Speicher.Verbindung());
+            q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1\".PersonenInitialen "
+                                  "ON Personen (%2)")
+                       .arg(m_Speicher.Schema(personen), InitialenSchluesselSql(false)));
+            return true;
+        },
+        QString());
 }
 
 Datenspeicher& TVeObDatenModul::Speicher()
@@ -109,7 +141,8 @@ QStringList TVeObDatenModul::ServerSchema()
     // The four tables with the columns, types and meaning of the files, so a
     // report written against them works on either store. Added at the end:
     // the change stamp of a row, the order of the link rows (rowid, as in
-    // SQLite), the sales journal and the tills.
+    // SQLite), the sales journal, the tills and the articles in their open
+    // sales.
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS Personen (PersonenNummer integer NOT NULL "
                        "PRIMARY KEY, Initialen text NOT NULL CHECK (Initialen <> ''), Name text, "
@@ -140,6 +173,15 @@ QStringList TVeObDatenModul::ServerSchema()
         QStringLiteral("CREATE TABLE IF NOT EXISTS Kassen (Name text NOT NULL PRIMARY KEY, "
                        "Herzschlag timestamptz NOT NULL DEFAULT now(), "
                        "VerkaufOffen integer NOT NULL DEFAULT 0)"),
+        // The articles in the open sales of the tills: a desk may not
+        // delete, move or reprice them meanwhile.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS OffeneArtikel (ArtikelNummer integer NOT "
+                       "NULL PRIMARY KEY, Kasse text NOT NULL)"),
+        // Two desks storing the same initials at one moment: the second
+        // is refused. Tables that hold such a pair already stay usable.
+        QStringLiteral("DO $$ BEGIN CREATE UNIQUE INDEX IF NOT EXISTS PersonenInitialen ON "
+                       "Personen (%1); EXCEPTION WHEN unique_violation THEN NULL; END $$")
+            .arg(InitialenSchluesselSql(true)),
     };
 }
 
@@ -166,7 +208,11 @@ bool TVeObDatenModul::Sperren(TVeoFehler* fehler)
         return true; // nothing to protect (the folder has been reported), or held already
     m_Sperre = std::make_unique<QLockFile>(QDir(m_Ordner).filePath(QStringLiteral("VEK.lock")));
     m_Sperre->setStaleLockTime(0); // held for the whole run: only a dead owner frees it
-    if (m_Sperre->tryLock(0) || m_Sperre->error() != QLockFile::LockFailedError)
+    if (m_Sperre->tryLock(0)) {
+        NurFuerBesitzer(m_Sperre->fileName()); // it names this computer and user
+        return true;
+    }
+    if (m_Sperre->error() != QLockFile::LockFailedError)
         return true; // a folder without write access is reported by the first save
     qint64 pid = 0;
     QString rechner, programm;

@@ -48,6 +48,9 @@ public:
     Serverspeicher* Server() { return m_Server.get(); }
     // The statements that create the tables on a server where they are missing.
     static QStringList ServerSchema();
+    // The SQL expression of a vendor's initials as the program compares
+    // them (TVeoPersonenListe::InitialenSchluessel), for either store.
+    static QString InitialenSchluesselSql(bool server);
     QString Ordner() const { return m_Ordner; }
     // The name of this till on a shared server.
     QString Kasse() const { return m_Kasse; }
@@ -75,6 +78,8 @@ public:
     TabellenDatei m_TblVerkaeufe;
 
 private:
+    // The rule that no two vendors share their initials, in the files.
+    void initialenEindeutig();
     bool anlegenWennNoetig(const TabellenDatei& tabelle);
 
     QString m_Ordner;

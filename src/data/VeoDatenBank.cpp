@@ -25,6 +25,7 @@ const QString kArtikel = QStringLiteral("Artikel");
 const QString kBoersenInfo = QStringLiteral("BoersenInfo");
 const QString kVerkaeufe = QStringLiteral("Verkaeufe");
 const QString kKassen = QStringLiteral("Kassen");
+const QString kOffeneArtikel = QStringLiteral("OffeneArtikel");
 
 // The tables keep at most 25 characters of a text.
 QString text25(const QString& text)
@@ -65,6 +66,14 @@ Datenspeicher* speicher(TVeoFehler* fehler)
     Fehlschlag(fehler, {QString(), QStringLiteral("Die Datenbank ist nicht geöffnet."), QString(),
                         QString()});
     return nullptr;
+}
+
+// The other live tills (not the one bound) with a sale open; server only.
+QString offeneKassenSql()
+{
+    return QStringLiteral("SELECT Name FROM Kassen WHERE VerkaufOffen = 1 AND Name <> ? "
+                          "AND Herzschlag > now() - interval '%1 seconds' ORDER BY Name")
+        .arg(TVeoDatenbank::kKasseLebtSekunden);
 }
 
 // A prepared statement of a write transaction.
@@ -114,6 +123,23 @@ private:
     QSqlQuery* m_Abfrage; // the store's kept statement, or m_Eigene
     std::optional<QSqlQuery> m_Eigene;
 };
+
+// Reads whether the bazaar is still active, taking its row with sperre on a
+// server (" FOR SHARE" for a sale, " FOR UPDATE" for the end) so that the
+// end and the closes of sales follow one another. *beendet is set when it
+// is not active (or gone); the statement failing returns false too.
+bool boerseNochAktiv(Datenspeicher& s, int32_t boersenNummer, const QString& sperre,
+                     bool* beendet)
+{
+    Anweisung lesen(s, kBoersenInfo,
+                    QStringLiteral("SELECT BoerseActive FROM BoersenInfo WHERE BoersenNummer = ?") +
+                        (s.Typ() == Datenspeicher::Art::Server ? sperre : QString()));
+    if (!lesen({boersenNummer}))
+        return false;
+    *beendet = !(lesen.abfrage().next() && lesen.abfrage().value(0).toInt() != 0);
+    lesen.abfrage().finish();
+    return !*beendet;
+}
 
 bool ausstehend(int32_t status, bool zeilenEntfernt)
 {
@@ -306,6 +332,7 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
 
     QHash<TVeoPersonen*, int32_t> vergeben; // numbers the server gave
     TVeoPersonen* veraltet = nullptr;       // the record whose step failed
+    TVeoFehler f;
     const bool server = s->Typ() == Datenspeicher::Art::Server;
     const bool ok = s->Schreiben(
         {kPersonen},
@@ -367,11 +394,20 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
             }
             return benachrichtigen(*s, kPersonen, QStringLiteral("anbieter"));
         },
-        QStringLiteral("Die Anbieter konnten nicht gespeichert werden."), fehler);
+        QStringLiteral("Die Anbieter konnten nicht gespeichert werden."), &f);
     if (!ok) {
+        // Another desk stored the same initials a moment before this one.
+        if (veraltet && f.Ursache.contains(QLatin1String("PersonenInitialen"), Qt::CaseInsensitive))
+            return Fehlschlag(fehler, {QString(), f.Vorgang,
+                                       QStringLiteral("Die eingegebenen Initialen existieren "
+                                                      "bereits: „%1“ wurde eben an einem anderen "
+                                                      "Platz vergeben.")
+                                           .arg(veraltet->Initialen),
+                                       QStringLiteral("Es wurde nichts gespeichert. Bitte geben "
+                                                      "Sie dem Anbieter andere Initialen.")});
         if (server && veraltet && HatZeile(veraltet->Status))
-            personNeuLesen(*s, *veraltet, fehler);
-        return false;
+            personNeuLesen(*s, *veraltet, &f);
+        return Fehlschlag(fehler, f);
     }
     for (TVeoPersonen* p : offen) {
         if (p->Status == Geloescht) {
@@ -457,6 +493,8 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
     std::vector<int32_t> neueNummern(offen.size(), 0);
     const bool server = s->Typ() == Datenspeicher::Art::Server;
     TVeoArtikel* veraltet = nullptr; // the record whose change found no row
+    QString offenAn;                 // the till whose open sale holds veraltet
+    TVeoFehler f;
     const QStringList tabellen =
         verknuepfungen ? QStringList{kArtikel, kAnbieter} : QStringList{kArtikel};
     const bool ok = s->Schreiben(
@@ -484,6 +522,24 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                                "WHERE ArtikelNummer = ? ORDER BY rowid LIMIT 1)"));
             Anweisung alleEntknuepfen(
                 *s, kAnbieter, QStringLiteral("DELETE FROM Anbieter WHERE ArtikelNummer = ?"));
+            // Asked after the change took the article's row: a till marking
+            // it for a sale at this moment has committed by then.
+            std::optional<Anweisung> imVerkauf;
+            if (server)
+                imVerkauf.emplace(*s, kOffeneArtikel,
+                                  QStringLiteral("SELECT o.Kasse FROM OffeneArtikel o JOIN Kassen "
+                                                 "k ON k.Name = o.Kasse WHERE o.ArtikelNummer = ? "
+                                                 "AND k.Herzschlag > now() - interval '%1 "
+                                                 "seconds'")
+                                      .arg(kKasseLebtSekunden));
+            const auto frei = [&](const TVeoArtikel& a) {
+                if (!imVerkauf || !(*imVerkauf)({int32_t{a.ArtikelNummer}}))
+                    return !imVerkauf.has_value();
+                if (imVerkauf->abfrage().next())
+                    offenAn = imVerkauf->abfrage().value(0).toString();
+                imVerkauf->abfrage().finish();
+                return offenAn.isEmpty();
+            };
             for (size_t i = 0; i < offen.size(); ++i) {
                 TVeoArtikel* a = offen[i];
                 const QVariantList spalten{text25(a->Beschreibung), a->BoersenNummer, a->Preis,
@@ -501,7 +557,8 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                     if (!aendern.eineZeile(
                             spalten.mid(0, 3) +
                                 mitStempel(server, {int32_t{a->ArtikelNummer}}, a->Stempel),
-                            artikelText(*a)))
+                            artikelText(*a)) ||
+                        !frei(*a))
                         return false;
                     // Moved to another vendor: the link row follows in this save.
                     if (a->AnbieterGewechselt &&
@@ -514,7 +571,8 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                     // An article without vendor has no link row.
                     if (!loeschen.eineZeile(
                             mitStempel(server, {int32_t{a->ArtikelNummer}}, a->Stempel),
-                            artikelText(*a)))
+                            artikelText(*a)) ||
+                        !frei(*a))
                         return false;
                     veraltet = nullptr;
                     if (!entknuepfen({int32_t{a->ArtikelNummer}}))
@@ -524,11 +582,18 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
             }
             return benachrichtigen(*s, kArtikel, QStringLiteral("artikel"));
         },
-        QStringLiteral("Die Artikel konnten nicht gespeichert werden."), fehler);
+        QStringLiteral("Die Artikel konnten nicht gespeichert werden."), &f);
     if (!ok) {
+        if (!offenAn.isEmpty())
+            f = {QString(), f.Vorgang,
+                 QStringLiteral("Der Artikel „%1“ liegt an %2 in einem offenen Verkauf. Er kann "
+                                "erst gelöscht, einem anderen Anbieter zugeordnet oder geändert "
+                                "werden, wenn dieser Verkauf abgeschlossen ist.")
+                     .arg(artikelText(*veraltet), offenAn),
+                 QString()};
         if (server && veraltet)
-            artikelNeuLesen(*s, *veraltet, fehler);
-        return false;
+            artikelNeuLesen(*s, *veraltet, &f);
+        return Fehlschlag(fehler, f);
     }
 
     for (size_t i = 0; i < offen.size(); ++i) {
@@ -606,6 +671,33 @@ bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler)
     return ok;
 }
 
+namespace {
+
+QVariantList boersenSpalten(const TVeoBoersenInfo& info)
+{
+    return {info.AbgabeBetrag,
+            info.AbgabeProzent,
+            text25(info.Titel),
+            datumText(info.BoersenDatum),
+            datumText(info.BoersenAbschlussDatum),
+            info.BoerseActive ? 1 : 0};
+}
+
+// Writes the bazaar's row and tells the other places.
+bool boerseAendern(Datenspeicher& s, const TVeoBoersenInfo& info)
+{
+    Anweisung aendern(s, kBoersenInfo,
+                      QStringLiteral("UPDATE BoersenInfo SET AbgabeBetrag = ?, "
+                                     "AbgabeProzent = ?, Titel = ?, BoersenDatum = ?, "
+                                     "BoersenAbschlussDatum = ?, BoerseActive = ? "
+                                     "WHERE BoersenNummer = ?"));
+    return aendern.eineZeile(boersenSpalten(info) + QVariantList{info.BoersenNummer},
+                             QStringLiteral("Börse %1 (%2)").arg(info.BoersenNummer).arg(info.Titel)) &&
+           benachrichtigen(s, kBoersenInfo, QStringLiteral("boerse"));
+}
+
+} // namespace
+
 bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler)
 {
     if (info.Status != Neu && info.Status != Geaendert) {
@@ -616,12 +708,7 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
     if (!s)
         return false;
     int32_t neueNummer = 0;
-    const QVariantList spalten{info.AbgabeBetrag,
-                               info.AbgabeProzent,
-                               text25(info.Titel),
-                               datumText(info.BoersenDatum),
-                               datumText(info.BoersenAbschlussDatum),
-                               info.BoerseActive ? 1 : 0};
+    const QVariantList spalten = boersenSpalten(info);
     const bool ok = s->Schreiben(
         {kBoersenInfo},
         [&] {
@@ -637,15 +724,7 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
                 neueNummer = einfuegen.zurueck();
                 return benachrichtigen(*s, kBoersenInfo, QStringLiteral("boerse"));
             }
-            Anweisung aendern(*s, kBoersenInfo,
-                              QStringLiteral("UPDATE BoersenInfo SET AbgabeBetrag = ?, "
-                                             "AbgabeProzent = ?, Titel = ?, BoersenDatum = ?, "
-                                             "BoersenAbschlussDatum = ?, BoerseActive = ? "
-                                             "WHERE BoersenNummer = ?"));
-            return aendern.eineZeile(
-                       spalten + QVariantList{info.BoersenNummer},
-                       QStringLiteral("Börse %1 (%2)").arg(info.BoersenNummer).arg(info.Titel)) &&
-                   benachrichtigen(*s, kBoersenInfo, QStringLiteral("boerse"));
+            return boerseAendern(*s, info);
         },
         QStringLiteral("Die Börsendaten konnten nicht gespeichert werden."), fehler);
     if (!ok)
@@ -654,6 +733,94 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
         info.BoersenNummer = neueNummer;
     info.Status = Unveraendert;
     return true;
+}
+
+namespace {
+
+const QString kVerkaufsstandSql = QStringLiteral(
+    "SELECT count(*), sum(Preis) FROM Artikel WHERE BoersenNummer = ? AND Verkauft <> 0");
+
+// Why the sold articles of a bazaar (a row of kVerkaufsstandSql) are not
+// those a settlement counted; empty when they are.
+QString standAbweichung(const QSqlQuery& q, int32_t verkauft, double umsatz)
+{
+    const int32_t jetzt = q.value(0).toInt();
+    const double jetztUmsatz = q.value(1).toDouble();
+    if (jetzt == verkauft && qRound64(jetztUmsatz * 100) == qRound64(umsatz * 100))
+        return QString();
+    return QStringLiteral("Seit der Abrechnung wurden weitere Verkäufe abgeschlossen: verkauft "
+                          "sind jetzt %1 Artikel für sFr. %2 statt %3 Artikel für sFr. %4. Die "
+                          "gezeigte Abrechnung stimmt nicht mehr.")
+        .arg(jetzt)
+        .arg(TVeoFormat().PreisText(jetztUmsatz))
+        .arg(verkauft)
+        .arg(TVeoFormat().PreisText(umsatz));
+}
+
+// Inside the end's transaction on a server: takes the bazaar's row, so that
+// no close starts now, and tells why the end must not be written (into
+// *abgelehnt, returning false): the bazaar ended elsewhere, a sale is open
+// at another till than kasse (it would be lost to this settlement), or
+// sales were closed since the settlement was shown (they are not in it).
+bool endeMoeglich(Datenspeicher& s, int32_t boersenNummer, int32_t verkauft, double umsatz,
+                  const QString& kasse, QString* abgelehnt)
+{
+    bool beendet = false;
+    if (!boerseNochAktiv(s, boersenNummer, QStringLiteral(" FOR UPDATE"), &beendet)) {
+        if (beendet)
+            *abgelehnt = QStringLiteral("Die Börse wurde inzwischen an einem anderen Platz "
+                                        "beendet.");
+        return false;
+    }
+    Anweisung offen(s, kKassen, offeneKassenSql());
+    if (!offen({kasse}))
+        return false;
+    QStringList kassen;
+    while (offen.abfrage().next())
+        kassen.append(offen.abfrage().value(0).toString());
+    offen.abfrage().finish();
+    if (!kassen.isEmpty()) {
+        *abgelehnt = TVeoDatenbank::OffenerVerkaufText(kassen);
+        return false;
+    }
+    Anweisung stand(s, kArtikel, kVerkaufsstandSql);
+    if (!stand({boersenNummer}))
+        return false;
+    if (stand.abfrage().next())
+        *abgelehnt = standAbweichung(stand.abfrage(), verkauft, umsatz);
+    stand.abfrage().finish();
+    return abgelehnt->isEmpty();
+}
+
+} // namespace
+
+bool TVeoDatenbank::BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, double umsatz,
+                                  const QString& kasse, TVeoFehler* fehler)
+{
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    const QString vorgang = QStringLiteral("Die Börse konnte nicht beendet werden.");
+    QString abgelehnt;
+    const bool server = s->Typ() == Datenspeicher::Art::Server;
+    // The files of a single till change in this program only.
+    const bool ok = s->Schreiben(
+        {kBoersenInfo},
+        [&] {
+            return (!server ||
+                    endeMoeglich(*s, info.BoersenNummer, verkauft, umsatz, kasse, &abgelehnt)) &&
+                   boerseAendern(*s, info);
+        },
+        vorgang, fehler);
+    if (ok) {
+        info.Status = Unveraendert;
+        return true;
+    }
+    if (abgelehnt.isEmpty())
+        return false;
+    return Fehlschlag(fehler, {QString(), vorgang, abgelehnt,
+                               QStringLiteral("Es wurde nichts gespeichert; die Börse läuft "
+                                              "weiter.")});
 }
 
 bool TVeoDatenbank::BoersenLaden(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler)
@@ -843,9 +1010,58 @@ bool TVeoDatenbank::KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFeh
                                            "VALUES (?, now(), ?) ON CONFLICT (Name) DO UPDATE "
                                            "SET Herzschlag = now(), "
                                            "VerkaufOffen = EXCLUDED.VerkaufOffen"));
-                        return melden({kasse, verkaufOffen ? 1 : 0});
+                        if (!melden({kasse, verkaufOffen ? 1 : 0}))
+                            return false;
+                        if (verkaufOffen)
+                            return true;
+                        Anweisung freigeben(
+                            *s, kOffeneArtikel,
+                            QStringLiteral("DELETE FROM OffeneArtikel WHERE Kasse = ?"));
+                        return freigeben({kasse});
                     },
                     QStringLiteral("Der Stand der Kasse konnte nicht gemeldet werden."), fehler);
+}
+
+bool TVeoDatenbank::ArtikelVormerken(int32_t artikelNummer, int32_t boersenNummer,
+                                     const QString& kasse, TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    // The article's row is shared meanwhile: a desk's change of it in
+    // progress ends first, and one that comes later finds the mark.
+    return s && s->Schreiben(
+                    {kOffeneArtikel, kArtikel},
+                    [&] {
+                        Anweisung vormerken(
+                            *s, kOffeneArtikel,
+                            QStringLiteral("WITH a AS (SELECT ArtikelNummer FROM Artikel WHERE "
+                                           "ArtikelNummer = ? AND BoersenNummer = ? AND "
+                                           "Verkauft = 0 FOR SHARE) "
+                                           "INSERT INTO OffeneArtikel (ArtikelNummer, Kasse) "
+                                           "SELECT ArtikelNummer, ? FROM a ON CONFLICT "
+                                           "(ArtikelNummer) DO UPDATE SET Kasse = EXCLUDED.Kasse"));
+                        return vormerken({artikelNummer, boersenNummer, kasse});
+                    },
+                    QStringLiteral("Der Artikel konnte nicht für den Verkauf vorgemerkt werden."),
+                    fehler);
+}
+
+bool TVeoDatenbank::ArtikelFreigeben(int32_t artikelNummer, const QString& kasse,
+                                     TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    return s && s->Schreiben(
+                    {kOffeneArtikel},
+                    [&] {
+                        Anweisung freigeben(*s, kOffeneArtikel,
+                                            QStringLiteral("DELETE FROM OffeneArtikel WHERE "
+                                                           "ArtikelNummer = ? AND Kasse = ?"));
+                        return freigeben({artikelNummer, kasse});
+                    },
+                    QStringLiteral("Der Artikel konnte nicht freigegeben werden."), fehler);
 }
 
 QStringList TVeoDatenbank::OffeneVerkaeufe(const QString& ausser, TVeoFehler* fehler)
@@ -855,15 +1071,18 @@ QStringList TVeoDatenbank::OffeneVerkaeufe(const QString& ausser, TVeoFehler* fe
         return kassen;
     if (Datenspeicher* s = speicher(fehler))
         s->Lesen(
-            kKassen,
-            QStringLiteral("SELECT Name FROM Kassen WHERE VerkaufOffen = 1 AND Name <> ? "
-                           "AND Herzschlag > now() - interval '%1 seconds' ORDER BY Name")
-                .arg(kKasseLebtSekunden),
-            {ausser}, [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
+            kKassen, offeneKassenSql(), {ausser}, [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
             QStringLiteral("Die offenen Verkäufe der anderen Kassen konnten nicht gelesen "
                            "werden."),
             fehler);
     return kassen;
+}
+
+QString TVeoDatenbank::OffenerVerkaufText(const QStringList& kassen)
+{
+    return QStringLiteral("Die Börse kann nicht beendet werden, solange an %1 ein Verkauf offen "
+                          "ist. Bitte schliessen Sie dort zuerst den Verkauf ab.")
+        .arg(kassen.join(QStringLiteral(", ")));
 }
 
 double TVeoVerkaufsbeleg::Summe() const
@@ -914,6 +1133,7 @@ QString nichtVerkaeuflich(Datenspeicher& s, const TVeoArtikel& a)
 
 } // namespace
 
+
 bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler,
                                      TVeoArtikel** verkauft)
 {
@@ -924,11 +1144,16 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
     if (beleg.Artikel.empty())
         return true; // nothing to write
     TVeoArtikel* konflikt = nullptr;
+    bool beendet = false;
     const bool ok = s->Schreiben(
-        {kVerkaeufe, kArtikel},
+        {kBoersenInfo, kVerkaeufe, kArtikel},
         [&] {
-            // Two statements whatever the size of the sale: every one is a
-            // round trip to a server.
+            // The bazaar's row is shared with every other close and taken
+            // by an end: a sale never lands in a bazaar that was settled.
+            if (!boerseNochAktiv(*s, beleg.BoersenNummer, QStringLiteral(" FOR SHARE"), &beendet))
+                return false;
+            // Two statements more whatever the size of the sale: every one
+            // is a round trip to a server.
             Anweisung eintragen(*s, kVerkaeufe,
                                 QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, "
                                                "BoersenNummer, Summe, Artikel) "
@@ -968,6 +1193,14 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
                 ++a->Stempel;
         return true;
     }
+    if (beendet)
+        return Fehlschlag(
+            fehler, {QString(), vorgang,
+                     QStringLiteral("Die Börse wurde inzwischen beendet; ihre Abrechnung steht "
+                                    "fest und nimmt keinen Verkauf mehr auf."),
+                     QStringLiteral("Es wurde nichts gespeichert; der Verkauf ist weiter offen. "
+                                    "Bitte legen Sie die Artikel beiseite und nehmen Sie sie mit "
+                                    "der Entf-Taste aus dem Verkauf.")});
     if (!konflikt) {
         if (fehler)
             fehler->Folge = QStringLiteral(

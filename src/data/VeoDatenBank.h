@@ -64,6 +64,16 @@ public:
                           TVeoFehler* fehler = nullptr);
     bool BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
     bool BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
+    // Ends the active bazaar: writes info (no longer active, with its end
+    // date) in one transaction that first takes the bazaar's row, so that
+    // no sale closes in between (a close waits, then finds it ended). The
+    // end is refused, and *fehler says why, when another till than kasse
+    // has a sale open, or when the sold articles on record are no longer
+    // the verkauft articles for umsatz that the settlement counted.
+    bool BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, double umsatz,
+                       const QString& kasse, TVeoFehler* fehler = nullptr);
+    // The message that another till's open sale keeps the bazaar from ending.
+    static QString OffenerVerkaufText(const QStringList& kassen);
     // Every bazaar of the tables, ended or active, in ascending number.
     bool BoersenLaden(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler = nullptr);
     // The greatest vendor number that a link row of Anbieter.db refers to
@@ -88,6 +98,15 @@ public:
     // A shared server keeps a row per till: its last sign of life and
     // whether it has a sale open. Nothing for a single till.
     bool KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFehler* fehler = nullptr);
+    // On a shared server: marks an unsold article of the bazaar as lying in
+    // the open sale of kasse, before the scan adds it, so that no desk
+    // deletes, moves or reprices it meanwhile. The marks of a till go when
+    // its sale ends (KasseMelden) or with ArtikelFreigeben. Nothing for a
+    // single till.
+    bool ArtikelVormerken(int32_t artikelNummer, int32_t boersenNummer, const QString& kasse,
+                          TVeoFehler* fehler = nullptr);
+    bool ArtikelFreigeben(int32_t artikelNummer, const QString& kasse,
+                          TVeoFehler* fehler = nullptr);
     // The other tills (not ausser) that have a sale open and were alive
     // within kKasseLebtSekunden; empty for a single till.
     QStringList OffeneVerkaeufe(const QString& ausser, TVeoFehler* fehler = nullptr);

@@ -21,8 +21,12 @@ bool TVeoOffenerVerkauf::Schreiben(const QString& verkaufsId, const QVector<int3
     const QByteArray inhalt = QJsonDocument(QJsonObject{{QStringLiteral("VerkaufsId"), verkaufsId},
                                                         {QStringLiteral("Artikel"), nummern}})
                                   .toJson(QJsonDocument::Compact);
+    // The file is written anew and renamed into place: its permissions are
+    // those of the new file, set before anything is in it.
     QSaveFile datei(m_Datei);
-    if (datei.open(QIODevice::WriteOnly) && datei.write(inhalt) == inhalt.size() && datei.commit())
+    if (datei.open(QIODevice::WriteOnly) &&
+        datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        datei.write(inhalt) == inhalt.size() && datei.commit())
         return true;
     const QString name = QDir::toNativeSeparators(m_Datei);
     return Fehlschlag(fehler,

@@ -405,8 +405,12 @@ bool Tabellenspeicher::nurLesend(const QString& tabelle) const
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         return false;
     sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
-    const QString schema = tabelle == m_Verfuegbar.value(0) ? QStringLiteral("main") : tabelle;
-    return db && sqlite3_db_readonly(db, schema.toUtf8().constData()) == 1;
+    return db && sqlite3_db_readonly(db, Schema(tabelle).toUtf8().constData()) == 1;
+}
+
+QString Tabellenspeicher::Schema(const QString& tabelle) const
+{
+    return tabelle == m_Verfuegbar.value(0) ? QStringLiteral("main") : tabelle;
 }
 
 Tabellenspeicher::Fehlerort Tabellenspeicher::fehlerort(int code, const QString& tabelle,

@@ -71,6 +71,9 @@ public:
     void Schliessen();
 
     bool Verfuegbar(const QString& tabelle) const;
+    // The schema name of a table's file in the connection ("main" for the
+    // first), for statements that name it (CREATE INDEX).
+    QString Schema(const QString& tabelle) const;
 
     Art Typ() const override { return Art::Dateien; }
     QString Datei(const QString& tabelle) const override;

@@ -1,6 +1,7 @@
 #include "VeoController.h"
 
 #include "data/VebDmo.h"
+#include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoFormat.h"
@@ -143,9 +144,16 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
     }
     const int32_t nummer = m_Partner.ArtikelCodeLesen(zeichen.digitValue());
     // Shared tables: the server knows what other places registered or sold.
+    // The article is marked for this sale first, so that what is read next
+    // is what is sold (no desk changes it until the sale ends).
     TVeoFehler f;
-    if (!TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, nummer,
+    if (!TVeoDatenbank().ArtikelVormerken(nummer, BoersenInfo->BoersenNummer,
+                                          Installation::aktuell().Kasse(), &f) ||
+        !TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, nummer,
                                             BoersenInfo->BoersenNummer, &f)) {
+        f.Folge = QStringLiteral("Der Artikel %1 wurde nicht in den Verkauf aufgenommen. Bitte "
+                                 "scannen Sie ihn erneut, sobald die Verbindung wieder steht.")
+                      .arg(TVeoFormat::NummerText(nummer));
         MeldungFehler(f);
         return;
     }
@@ -219,6 +227,8 @@ void TVeoController::herausnehmen(TVeoArtikel* artikel)
         if (Verkauf->Artikel(i) == artikel)
             Verkauf->EntfernenAn(i);
     if (Verkauf->Anzahl() > 0) {
+        // (An emptied sale ends: kasseMelden frees all its marks.)
+        TVeoDatenbank().ArtikelFreigeben(artikel->ArtikelNummer, Installation::aktuell().Kasse());
         kasseMelden();
         emit VerkaufGeaendert(false);
         return;
@@ -259,10 +269,7 @@ bool TVeoController::andereKassenAbgeschlossen()
         return false;
     }
     if (!offen.isEmpty()) {
-        MeldungFehler(QStringLiteral("Die Börse kann nicht beendet werden, solange an %1 ein "
-                                     "Verkauf offen ist. Bitte schliessen Sie dort zuerst den "
-                                     "Verkauf ab.")
-                          .arg(offen.join(QStringLiteral(", "))));
+        MeldungFehler(TVeoDatenbank::OffenerVerkaufText(offen));
         return false;
     }
     // The settlement counts the sales of every till.
@@ -395,12 +402,24 @@ void TVeoController::BoerseBeenden()
         MeldungFehler(kKeineBoerse);
         return;
     }
+    // An open sale cannot be settled: it may still change or be given up.
+    if (VerkaufOffen) {
+        MeldungFehler(QStringLiteral("Solange ein Verkauf nicht abgeschlossen ist, kann die Börse "
+                                     "nicht beendet werden. Bitte schliessen Sie zuerst den "
+                                     "Verkauf ab."));
+        return;
+    }
     if (!andereKassenAbgeschlossen())
         return;
     if (m_Partner.Schlussabrechnung(*BoersenInfo, *BoersenArtikel) != mrOk)
         return;
     if (MeldungFrage(QStringLiteral("Wollen sie die Börse wirklich beenden?")) != Antwort::Ja)
         return;
+    // What was shown and is printed; the end is written only if the tables
+    // still hold exactly these sales.
+    const TVeoAbschlussZahlen abgerechnet =
+        TVeoAbschlussZahlen::Berechnen(*BoersenInfo, *BoersenArtikel);
+    const TDateTime abschlussVorher = BoersenInfo->BoersenAbschlussDatum;
     BoersenInfo->BoersenAbschlussDatum = TVeoFormat::AlsDatum(Uhr::jetzt());
     BoersenInfo->BoerseActive = false;
     ZustandAnzeigen();
@@ -421,8 +440,27 @@ void TVeoController::BoerseBeenden()
     }
     BoersenInfo->Status = Geaendert;
     TVeoFehler f;
-    BoersenInfo->Speichern(&f);
-    ohneFehler(f);
+    if (BoersenInfo->BoerseActive) {
+        BoersenInfo->Speichern(&f);
+        ohneFehler(f);
+        return;
+    }
+    if (TVeoDatenbank().BoerseBeenden(*BoersenInfo, abgerechnet.Verkauft, abgerechnet.Umsatz,
+                                      Installation::aktuell().Kasse(), &f))
+        return;
+    // Nothing was written: the bazaar runs on, and its figures are brought
+    // up to date for the next attempt.
+    BoersenInfo->BoerseActive = true;
+    BoersenInfo->BoersenAbschlussDatum = abschlussVorher;
+    BoersenInfo->Status = Unveraendert;
+    f.Folge = QStringLiteral("Die Börse wurde nicht beendet; sie läuft weiter. Ein eben "
+                             "gedruckter Abschlussbericht gilt nicht. Bitte beenden Sie die Börse "
+                             "erneut; die Abrechnung zeigt dann den aktuellen Stand.");
+    MeldungFehler(f);
+    TVeoFehler auffrischen;
+    TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0,
+                                       BoersenInfo->BoersenNummer, &auffrischen);
+    ZustandAnzeigen();
 }
 
 void TVeoController::abschlussZuruecknehmen(const QString& meldung)

@@ -10,6 +10,9 @@
 // then knows it as sold and tries again without it. Prints "verkauft <n>
 // abgewiesen <m>" at the end; exit status 0, or 3 when a sale failed for
 // another reason.
+//
+// Usage: kasse_kind <host> <port> <database> <user> <till> runden
+// races the end of bazaars, see runden().
 
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
@@ -23,7 +26,10 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,12 +52,65 @@ std::vector<TVeoArtikel*> auswaehlen(const TVeoArtikelBestand& artikel, QRandomG
 
 } // namespace
 
+// The till against which the end of a bazaar races: for each line
+// "<bazaar> <start>" read from standard input it loads that bazaar's
+// articles, waits until start (30 ms before to 30 ms after) and sells one or two of
+// them as a till does (the sale reported open, closed, reported ended);
+// prints "<bazaar> verkauft <sum>" or "<bazaar> beendet" (the close was
+// refused: the bazaar had ended).
+int runden(const QString& kasse, QRandomGenerator& zufall)
+{
+    std::string zeile;
+    while (std::getline(std::cin, zeile)) {
+        const QStringList teile = QString::fromStdString(zeile).split(QLatin1Char(' '));
+        if (teile.size() != 2)
+            return 2;
+        const int32_t boerse = teile[0].toInt();
+        TVeoArtikelBestand artikel;
+        TVeoFehler fehler;
+        if (!artikel.Laden(boerse, &fehler)) {
+            std::fprintf(stderr, "%s\n", qPrintable(fehler.Text()));
+            return 3;
+        }
+        const qint64 warten = teile[1].toLongLong() + zufall.bounded(60) - 30 -
+                              QDateTime::currentMSecsSinceEpoch();
+        if (warten > 0)
+            QThread::msleep(static_cast<unsigned long>(warten));
+        TVeoVerkaufsbeleg beleg{QUuid::createUuid().toString(QUuid::WithoutBraces), kasse,
+                                QDateTime::currentDateTime(), boerse, auswaehlen(artikel, zufall)};
+        beleg.Artikel.resize(std::min<size_t>(beleg.Artikel.size(), 2));
+        TVeoDatenbank db;
+        TVeoFehler abgelehnt;
+        const bool verkauft = db.KasseMelden(kasse, true, &fehler) &&
+                              db.VerkaufSpeichern(beleg, &abgelehnt);
+        if (!fehler.Leer() || !db.KasseMelden(kasse, false, &fehler) ||
+            (!verkauft && !abgelehnt.Ursache.contains(QLatin1String("beendet")))) {
+            std::fprintf(stderr, "%s%s\n", qPrintable(fehler.Text()),
+                         qPrintable(abgelehnt.Text()));
+            return 3;
+        }
+        if (verkauft)
+            std::printf("%d verkauft %.2f\n", boerse, beleg.Summe());
+        else
+            std::printf("%d beendet\n", boerse);
+        std::fflush(stdout);
+        artikel.Leeren();
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (argc == 7 && a[6] == QLatin1String("runden")) {
+        QTemporaryDir ordner;
+        TVeObDatenModul modul(ordner.path(), false, ServerDaten{a[1], a[2], a[3], a[4]}, a[5]);
+        QRandomGenerator zufall(QRandomGenerator::global()->generate());
+        return modul.StartFehler().isEmpty() ? runden(a[5], zufall) : 3;
+    }
     if (argc != 8)
         return 2;
-    const QStringList a = app.arguments();
     QTemporaryDir ordner;
     TVeObDatenModul modul(ordner.path(), false, ServerDaten{a[1], a[2], a[3], a[4]}, a[5]);
     TVeoArtikelBestand artikel;

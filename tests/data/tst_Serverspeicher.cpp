@@ -16,6 +16,8 @@
 #include "data/VeoVerbindungswaechter.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,6 +47,7 @@ private slots:
     void kassenStand();
     void waechter();
     void wettlauf();
+    void endeGegenVerkauf();
 
 private:
     // The data module of one till on the test database, through port when given.
@@ -126,7 +129,8 @@ void TestServerspeicher::tabellenUndNummern()
     QCOMPARE(
         sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                            "table_schema = 'public' ORDER BY table_name")),
-        (QStringList{"anbieter", "artikel", "boerseninfo", "kassen", "personen", "verkaeufe"}));
+        (QStringList{"anbieter", "artikel", "boerseninfo", "kassen", "offeneartikel", "personen",
+                          "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
              (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",
@@ -601,6 +605,85 @@ void TestServerspeicher::wettlauf()
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Artikel WHERE Verkauft = 1")),
              QStringList{"300"});
     QCOMPARE(sql(QStringLiteral("SELECT count(DISTINCT Kasse) FROM Verkaeufe")), QStringList{"6"});
+}
+
+// The end of a bazaar at till A races the close of a sale at till B (its
+// own process), round after round with the moments shuffled by up to
+// 40 ms: whichever comes first, the figures the end settled are what the
+// journal and the sold flags of that bazaar hold. An end refused because
+// B was selling succeeds once B is done, with B's sale counted.
+void TestServerspeicher::endeGegenVerkauf()
+{
+    auto m = modul(QStringLiteral("Kasse A"));
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen) VALUES (1, 'AB')"));
+    QProcess b;
+    b.start(QStringLiteral(KASSE_KIND), {m_Db->Host(), QString::number(m_Db->Port()),
+                                         m_Db->Datenbank(), m_Db->Benutzer(),
+                                         QStringLiteral("Kasse B"), QStringLiteral("runden")});
+    QVERIFY(b.waitForStarted());
+    int abgelehnt = 0, zuSpaet = 0;
+    for (int r = 1; r <= 30; ++r) {
+        sql(QStringLiteral("INSERT INTO BoersenInfo (BoersenNummer, Titel, AbgabeBetrag, "
+                           "AbgabeProzent, BoersenDatum, BoersenAbschlussDatum, BoerseActive) "
+                           "VALUES (%1, 'Runde %1', 1, 10, '2026-10-10', '1899-12-30', 1)")
+                .arg(r));
+        sql(QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, Verkauft) "
+                           "SELECT 'Artikel ' || n, %1, n + 0.5, 0 FROM generate_series(1, 6) n")
+                .arg(r));
+        TVeoBoersenInfo info;
+        TVeoArtikelBestand artikel;
+        TVeoFehler f;
+        QVERIFY2(info.Laden(&f) && info.BoersenNummer == r && artikel.Laden(r, &f),
+                 qPrintable(f.Text()));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() + 200;
+        b.write(QStringLiteral("%1 %2\n").arg(r).arg(start).toUtf8());
+        QVERIFY(b.waitForBytesWritten(5000));
+        // A's settlement is what its dialog showed before B sold.
+        TVeoAbschlussZahlen z = TVeoAbschlussZahlen::Berechnen(info, artikel);
+        const qint64 warten =
+            start + QRandomGenerator::global()->bounded(40) - QDateTime::currentMSecsSinceEpoch();
+        if (warten > 0)
+            QThread::msleep(static_cast<unsigned long>(warten));
+        info.BoerseActive = false;
+        info.Status = Geaendert;
+        bool beendet = TVeoDatenbank().BoerseBeenden(info, z.Verkauft, z.Umsatz,
+                                                     QStringLiteral("Kasse A"), &f);
+        QVERIFY2(b.waitForReadyRead(20000), b.readAllStandardError().constData());
+        const QString antwort = QString::fromUtf8(b.readLine()).trimmed();
+        zuSpaet += antwort.endsWith(QLatin1String("beendet"));
+        if (!beendet) {
+            ++abgelehnt;
+            QVERIFY2(f.Ursache.contains(QStringLiteral("Verkauf offen")) ||
+                         f.Ursache.contains(QStringLiteral("weitere Verkäufe")),
+                     qPrintable(f.Text()));
+            artikel.Leeren();
+            QVERIFY(artikel.Laden(r, &f));
+            z = TVeoAbschlussZahlen::Berechnen(info, artikel);
+            beendet = TVeoDatenbank().BoerseBeenden(info, z.Verkauft, z.Umsatz,
+                                                    QStringLiteral("Kasse A"), &f);
+            QVERIFY2(beendet, qPrintable(f.Text()));
+        }
+        const QString runde = QStringLiteral("Runde %1, B: %2").arg(r).arg(antwort);
+        QVERIFY2(sql(QStringLiteral("SELECT round(coalesce(sum(Summe), 0)::numeric, 2)::text FROM "
+                                    "Verkaeufe WHERE BoersenNummer = %1")
+                         .arg(r)) == QStringList{QString::number(z.Umsatz, 'f', 2)},
+                 qPrintable(runde));
+        QVERIFY2(sql(QStringLiteral("SELECT coalesce(sum(cardinality(string_to_array(Artikel, "
+                                    "' '))), 0) FROM Verkaeufe WHERE BoersenNummer = %1")
+                         .arg(r)) == QStringList{QString::number(z.Verkauft)},
+                 qPrintable(runde));
+        QVERIFY2(sql(QStringLiteral("SELECT count(*) FROM Artikel WHERE BoersenNummer = %1 AND "
+                                    "Verkauft = 1")
+                         .arg(r)) == QStringList{QString::number(z.Verkauft)},
+                 qPrintable(runde));
+        artikel.Leeren();
+    }
+    b.closeWriteChannel();
+    QVERIFY(b.waitForFinished(10000));
+    QCOMPARE(b.exitCode(), 0);
+    qInfo("30 Runden: %d Enden abgelehnt (Verkauf offen oder weitere Verkäufe), %d Verkäufe "
+          "nach dem Ende abgewiesen",
+          abgelehnt, zuSpaet);
 }
 
 QTEST_GUILESS_MAIN(TestServerspeicher)

@@ -540,6 +540,11 @@ void TestVeoDatenBank::verkaufSpeichern_data()
     QTest::newRow("schon abgeschlossen")
         << "V:INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5')"
         << QString() << 0 << QStringList{"3"} << 1;
+    QTest::newRow("Börse beendet")
+        << "B:UPDATE BoersenInfo SET BoerseActive = 0"
+        << "Die Börse wurde inzwischen beendet; ihre Abrechnung steht fest und nimmt keinen "
+           "Verkauf mehr auf."
+        << 0 << QStringList{"3"} << 0;
 }
 
 void TestVeoDatenBank::verkaufSpeichern()
@@ -551,10 +556,15 @@ void TestVeoDatenBank::verkaufSpeichern()
     QFETCH(int, journal);
 
     zweiBoersenAnlegen();
+    SqlAusfuehren(datei("BoersenInfo.db"), "INSERT INTO BoersenInfo VALUES (2, 'Herbst', 0, 10, "
+                                           "'2026-03-07', '1899-12-30', 1)");
     TVeoArtikelBestand artikel;
     QVERIFY(m_Db.ArtikelLaden(artikel, 2));
     for (const QString& sql : vorher.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        SqlAusfuehren(datei(sql.startsWith('A') ? "Artikel.db" : "Verkaeufe.db"), sql.mid(2));
+        SqlAusfuehren(datei(sql.startsWith('A')   ? "Artikel.db"
+                            : sql.startsWith('B') ? "BoersenInfo.db"
+                                                  : "Verkaeufe.db"),
+                      sql.mid(2));
 
     const TVeoVerkaufsbeleg beleg{"v1",
                                   "Kasse 1",
@@ -567,8 +577,8 @@ void TestVeoDatenBank::verkaufSpeichern()
     QCOMPARE(fehler.Ursache, meldung);
     QCOMPARE(gefunden, konflikt ? artikel.Suchen(konflikt) : nullptr);
     if (!meldung.isEmpty())
-        QCOMPARE(fehler.Folge, QStringLiteral("Es wurde nichts gespeichert; der Verkauf ist "
-                                              "weiter offen."));
+        QVERIFY(fehler.Folge.startsWith(QStringLiteral("Es wurde nichts gespeichert; der Verkauf "
+                                                       "ist weiter offen.")));
     QCOMPARE(SqlAusfuehren(datei("Artikel.db"),
                            "SELECT ArtikelNummer FROM Artikel WHERE BoersenNummer = 2 AND "
                            "Verkauft = 1"),

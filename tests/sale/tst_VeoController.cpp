@@ -40,9 +40,9 @@ const QString kDruckfrage = QStringLiteral(
 const QString kNichtAbgeschlossen = QStringLiteral("Die Börse wurde nicht abgeschlossen!");
 const QString kBeendenVerboten = QStringLiteral(
     "Solange ein Verkauf nicht abgeschlossen ist, kann das Programm nicht beendet werden");
-const QString kVerkaufDerBeendeten = QStringLiteral(
-    "Es ist noch ein Verkauf der beendeten Börse offen. Bitte schliessen Sie zuerst diesen "
-    "Verkauf ab (Leertaste oder „Verkauf abschliessen“), bevor Sie eine neue Börse starten.");
+const QString kVerkaufNochOffen = QStringLiteral(
+    "Solange ein Verkauf nicht abgeschlossen ist, kann die Börse nicht beendet werden. Bitte "
+    "schliessen Sie zuerst den Verkauf ab.");
 const QString kNichtGedruckt = QStringLiteral(
     "Die Abschlussdaten wurden nicht gedruckt. Die Börse wurde nicht abgeschlossen!\n\nSobald "
     "der Drucker bereit ist, können Sie die Börse erneut beenden und die Abschlussdaten dann "
@@ -64,6 +64,7 @@ const QString kVerkaufNichtAbgeschlossen =
     QStringLiteral("Der Verkauf konnte nicht abgeschlossen werden.");
 const QString kBoerseNichtGespeichert =
     QStringLiteral("Die Börsendaten konnten nicht gespeichert werden.");
+const QString kBoerseNichtBeendet = QStringLiteral("Die Börse konnte nicht beendet werden.");
 
 // Protocol entries of the messages.
 QString F(const QString& text)
@@ -166,7 +167,6 @@ private slots:
     void boerseBeenden();
     void beendenNachAbbruchErneut();
     void beendenWaehrendVerkauf();
-    void druckfrageAbgebrochenWaehrendVerkauf();
     void etikettenAusgeben_data();
     void etikettenAusgeben();
     void verkaufNichtGespeichert();
@@ -887,73 +887,25 @@ void TestVeoController::beendenWaehrendVerkauf()
     Verkaufen(2);
     Protokoll();
 
-    // The end goes on; the settlement counts the open sale's articles.
+    // An open sale may still change or be given up: the bazaar is not
+    // settled around it, and the sale goes on.
+    m_C->BoerseBeenden();
+    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), F(kVerkaufNochOffen)}));
+    QVERIFY(m_C->BoersenInfo->BoerseActive);
+    QVERIFY(m_C->VerkaufOffen);
+    QCOMPARE(nummern(m_C->Verkauf), QStringLiteral("1,2"));
+    QCOMPARE(BoersenZeilen().value(1), kZeileAktiv);
+
+    // Once it is closed, the end counts it.
+    m_C->VerkaufAbschliessen();
+    Protokoll();
     m_Meldungen->Antworten(Antwort::Ja);
     m_Meldungen->Antworten(Antwort::Nein);
     m_C->BoerseBeenden();
-    // The window goes on showing the open sale.
-    QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Login"), QStringLiteral("Abrechnung"),
-                          Q(kWirklichBeenden), QStringLiteral("Zustand: VerkaufLaeuft"),
-                          QStringLiteral("Zwischentotal: 1,2"), Q3(kDruckfrage)}));
     QCOMPARE(m_Partner->VerkauftBeiAbrechnung, 3);
     QVERIFY(!m_C->BoersenInfo->BoerseActive);
-    QVERIFY(m_C->VerkaufOffen);
-    QCOMPARE(nummern(m_C->Verkauf), QStringLiteral("1,2"));
-
-    // The open sale still blocks quitting and a new bazaar; no more articles.
-    QVERIFY(!m_C->BeendenMoeglich());
-    m_C->QuittungAusgeben();
-    m_Partner->Codes = {3};
-    m_C->ArtikelVerkaufen(QLatin1Char('0'));
-    m_C->BoerseStarten();
-    QCOMPARE(Protokoll(),
-             (QStringList{F(kBeendenVerboten), F(kKeineBoerse), F(kKeineBoerse),
-                          QStringLiteral("Login"), QStringLiteral("Zustand: VerkaufLaeuft"),
-                          QStringLiteral("Zwischentotal: 1,2"), F(kVerkaufDerBeendeten)}));
-    QCOMPARE(BoersenZeilen().size(), 2);
-    QCOMPARE(VerkauftGespeichert(), QStringLiteral("4"));
-
-    // Closing it writes its articles and leaves the window ready.
-    m_C->VerkaufAbschliessen();
-    QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1,2")}));
-    QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,4"));
-    QVERIFY(m_C->BeendenMoeglich());
-
-    m_C->BoerseStarten();
-    QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Start"),
-                                       QStringLiteral("Zustand: Bereit")}));
-    QCOMPARE(BoersenZeilen().size(), 3);
-}
-
-// "Abbrechen" at the print question keeps the bazaar and the open sale: the
-// window shows the sale with its subtotal and can close it, and the next
-// customer's articles open a sale of their own.
-void TestVeoController::druckfrageAbgebrochenWaehrendVerkauf()
-{
-    Starten(true);
-    Verkaufen(1);
-    Verkaufen(2);
-    Protokoll();
-    m_Meldungen->Antworten(Antwort::Ja);
-    m_Meldungen->Antworten(Antwort::Abbrechen);
-    m_C->BoerseBeenden();
-    QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Login"), QStringLiteral("Abrechnung"),
-                          Q(kWirklichBeenden), QStringLiteral("Zustand: VerkaufLaeuft"),
-                          QStringLiteral("Zwischentotal: 1,2"), Q3(kDruckfrage),
-                          I(kNichtAbgeschlossen), QStringLiteral("Zustand: VerkaufLaeuft"),
-                          QStringLiteral("Zwischentotal: 1,2")}));
-    QVERIFY(m_C->BoersenInfo->BoerseActive);
-    QVERIFY(m_C->VerkaufOffen);
-
-    m_C->VerkaufAbschliessen();
-    Verkaufen(3);
-    QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1,2"),
-                          QStringLiteral("Code 0: 3"), QStringLiteral("Zustand: VerkaufLaeuft"),
-                          QStringLiteral("Zwischentotal: 3")}));
+    QCOMPARE(BoersenZeilen().value(1),
+             QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|0"));
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,2,4"));
 }
 
@@ -1153,21 +1105,24 @@ void TestVeoController::beendenNichtGespeichert()
     if (!Schuetzen(QStringLiteral("BoersenInfo")))
         QSKIP("Das Dateisystem kennt keinen Schreibschutz für diesen Benutzer");
 
+    // An end that could not be written is not kept for later: written then,
+    // it would settle sales closed in the meantime. The bazaar runs on.
     m_Meldungen->Antworten(Antwort::Ja);
     m_Meldungen->Antworten(Antwort::Nein);
     m_C->BoerseBeenden();
     QCOMPARE(Protokoll().mid(3), (QStringList{QStringLiteral("Zustand: KeineBoerse"),
-                                              Q3(kDruckfrage), F(kBoerseNichtGespeichert)}));
-    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+                                              Q3(kDruckfrage), F(kBoerseNichtBeendet),
+                                              QStringLiteral("Zustand: Bereit")}));
+    QVERIFY(m_C->BoersenInfo->BoerseActive);
+    QCOMPARE(m_C->BoersenInfo->Status, int32_t{Unveraendert});
     QCOMPARE(BoersenZeilen().value(1), kZeileAktiv);
-
-    m_Meldungen->Antworten(Antwort::Nein);
-    QVERIFY(!m_C->BeendenMoeglich());
-    QCOMPARE(Protokoll(), (QStringList{F(kBoerseNichtGespeichert), Q(kTrotzdemBeenden)}));
+    QVERIFY(m_C->BeendenMoeglich());
 
     Freigeben();
-    QVERIFY(m_C->BeendenMoeglich());
-    QCOMPARE(Protokoll(), QStringList());
+    m_Meldungen->Antworten(Antwort::Ja);
+    m_Meldungen->Antworten(Antwort::Nein);
+    m_C->BoerseBeenden();
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
     QCOMPARE(BoersenZeilen().value(1),
              QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|0"));
 }
@@ -1211,10 +1166,14 @@ void TestVeoController::startSchreibtAusstehendes()
     artikel->Preis = 9.5;
     artikel->Status = Geaendert;
     QVERIFY(!m_C->BoersenArtikel->Speichern());
+    // (An immutable file keeps SQLite from writing the others as well.)
+    Freigeben();
     m_Meldungen->Antworten(Antwort::Ja);
     m_Meldungen->Antworten(Antwort::Nein);
     m_C->BoerseBeenden();
     Protokoll();
+    QVERIFY(!m_C->BoersenInfo->BoerseActive);
+    QVERIFY(Schuetzen(QStringLiteral("Artikel")));
 
     // The edit of an article of the ended bazaar is still pending: no start
     // without it.

@@ -38,6 +38,9 @@
 namespace {
 
 const QString kKeineBoerse = QStringLiteral("Es wurde keine Börse gestartet!");
+const QString kVerkaufNochOffen = QStringLiteral(
+    "Solange ein Verkauf nicht abgeschlossen ist, kann die Börse nicht beendet werden. Bitte "
+    "schliessen Sie zuerst den Verkauf ab.");
 const QString kUnbekannt = QStringLiteral("Artikelnummer unbekannt!");
 const QString kVerkauft = QStringLiteral("Artikel wurde bereits verkauft");
 const QString kQuittungOffen = QStringLiteral(
@@ -626,13 +629,13 @@ void TestVewMain::tasten_data()
          login,
          kStatusVerkauf,
          zwischen},
-        // Ending a bazaar does not look at the open sale.
+        // An open sale is not settled: ending waits until it is closed.
         {"Verkauf F5 angemeldet",
          ImVerkauf,
          Qt::Key_F5,
          1,
-         keine,
-         {"Login", "Abrechnung"},
+         {kVerkaufNochOffen},
+         {"Login"},
          kStatusVerkauf,
          zwischen},
         {"Keine Börse Leertaste",
