@@ -34,10 +34,11 @@ bool verbindungWeg(const QSqlDatabase& db, const QSqlError& fehler)
 }
 
 // libpq's words (English or, with a German server, German) when the
-// server refused the role or its password, or no password was found.
+// server refused the role or its password, no password was found, or the
+// role does not exist.
 bool anmeldungAbgelehnt(const QString& text)
 {
-    for (const char* wort : {"password", "passwort", "authentifi", "authenticat"})
+    for (const char* wort : {"password", "passwort", "authentifi", "authenticat", "role ", "rolle "})
         if (text.contains(QLatin1String(wort), Qt::CaseInsensitive))
             return true;
     return false;

@@ -14,6 +14,7 @@
 #include "data/VeoFruehereBoerse.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoVerbindungswaechter.h"
+#include "platform/Serverspeicher.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -48,6 +49,11 @@ private slots:
     void waechter();
     void wettlauf();
     void endeGegenVerkauf();
+    void gleicheInitialen_data();
+    void gleicheInitialen();
+    void imOffenenVerkauf_data();
+    void imOffenenVerkauf();
+    void anmeldungAbgelehnt();
 
 private:
     // The data module of one till on the test database, through port when given.
@@ -684,6 +690,127 @@ void TestServerspeicher::endeGegenVerkauf()
     qInfo("30 Runden: %d Enden abgelehnt (Verkauf offen oder weitere Verkäufe), %d Verkäufe "
           "nach dem Ende abgewiesen",
           abgelehnt, zuSpaet);
+}
+
+void TestServerspeicher::gleicheInitialen_data()
+{
+    QTest::addColumn<QString>("erste");
+    QTest::addColumn<QString>("zweite");
+    QTest::addColumn<bool>("beide"); // whether both are stored
+
+    QTest::newRow("gleich") << "AB" << "AB" << false;
+    QTest::newRow("klein und mit Leerzeichen") << "AB" << " ab " << false;
+    // The program changes a-z only: other letters are told apart.
+    QTest::newRow("Umlaut") << "ÄB" << "äb" << true;
+    QTest::newRow("verschieden") << "AB" << "AC" << true;
+}
+
+// Two desks enter a vendor with the same initials at the same moment, each
+// checking only its own list: the store refuses the second, with the clash
+// message, and keeps nothing of it.
+void TestServerspeicher::gleicheInitialen()
+{
+    QFETCH(QString, erste);
+    QFETCH(QString, zweite);
+    QFETCH(bool, beide);
+
+    auto m = modul(QStringLiteral("Kasse 1"));
+    TVeoPersonenListe desk1, desk2;
+    QVERIFY(desk1.Laden() && desk2.Laden());
+    desk1.NeuePerson()->Initialen = erste;
+    desk2.NeuePerson()->Initialen = zweite;
+    TVeoFehler f;
+    QVERIFY2(desk1.Speichern(&f), qPrintable(f.Text()));
+    QCOMPARE(desk2.Speichern(&f), beide);
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Personen")),
+             QStringList{beide ? "2" : "1"});
+    if (!beide)
+        QCOMPARE(f.Ursache, QStringLiteral("Die eingegebenen Initialen existieren bereits: „%1“ "
+                                           "wurde eben an einem anderen Platz vergeben.")
+                                .arg(zweite));
+}
+
+void TestServerspeicher::imOffenenVerkauf_data()
+{
+    QTest::addColumn<QString>("aenderung");
+    QTest::newRow("löschen") << "loeschen";
+    QTest::newRow("Preis") << "preis";
+    QTest::newRow("anderer Anbieter") << "umhaengen";
+}
+
+// An article in the open sale of a till is neither deleted, nor moved to
+// another vendor, nor repriced at a desk, which names the till; once that
+// sale has ended it is. The mark of a till that died long ago holds nothing.
+void TestServerspeicher::imOffenenVerkauf()
+{
+    QFETCH(QString, aenderung);
+    auto m = modul(QStringLiteral("Schreibtisch"));
+    bazaar(3);
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen) VALUES (2, 'CD')"));
+    TVeoPersonenListe personen;
+    TVeoArtikelBestand desk;
+    TVeoFehler f;
+    QVERIFY(personen.Laden(&f) && desk.Laden(1, &f) &&
+            TVeoDatenbank().AnbieterZuordnen(desk, personen, &f));
+    const auto aendern = [&](TVeoArtikel* a) {
+        if (aenderung == QLatin1String("loeschen")) {
+            a->Status = Geloescht;
+        } else if (aenderung == QLatin1String("preis")) {
+            a->Preis = 99.0;
+            a->Status = Geaendert;
+        } else {
+            a->Anbieter->ArtikelListe.Entfernen(a);
+            a->Anbieter = personen.Suchen(2);
+            a->Anbieter->ArtikelListe.Hinzufuegen(a);
+            a->AnbieterGewechselt = true;
+            a->Status = Geaendert;
+        }
+        return desk.Speichern(&f);
+    };
+    const QString stand = QStringLiteral(
+        "SELECT a.Preis || ' ' || n.PersonenNummer FROM Artikel a JOIN Anbieter n USING "
+        "(ArtikelNummer) WHERE ArtikelNummer = 1");
+    const QStringList vorher = sql(stand);
+
+    // Kasse 2 scans article 1.
+    QVERIFY2(TVeoDatenbank().KasseMelden(QStringLiteral("Kasse 2"), true, &f) &&
+                 TVeoDatenbank().ArtikelVormerken(1, 1, QStringLiteral("Kasse 2"), &f),
+             qPrintable(f.Text()));
+    QVERIFY(!aendern(desk.Suchen(1)));
+    QCOMPARE(f.Ursache, QStringLiteral("Der Artikel „Artikel 000001 (Artikel 1)“ liegt an Kasse 2 "
+                                       "in einem offenen Verkauf. Er kann erst gelöscht, einem "
+                                       "anderen Anbieter zugeordnet oder geändert werden, wenn "
+                                       "dieser Verkauf abgeschlossen ist."));
+    QCOMPARE(sql(stand), vorher);
+    QCOMPARE(desk.Suchen(1)->Status, int32_t{Unveraendert}); // shows the server's state
+
+    // The sale ends (here with the article taken back out).
+    QVERIFY(TVeoDatenbank().KasseMelden(QStringLiteral("Kasse 2"), false, &f));
+    QVERIFY2(aendern(desk.Suchen(1)), qPrintable(f.Text()));
+    QVERIFY(sql(stand) != vorher);
+
+    // A till that stopped living with article 2 in its sale.
+    QVERIFY(TVeoDatenbank().KasseMelden(QStringLiteral("Kasse 3"), true, &f) &&
+            TVeoDatenbank().ArtikelVormerken(2, 1, QStringLiteral("Kasse 3"), &f));
+    sql(QStringLiteral("UPDATE Kassen SET Herzschlag = now() - interval '1 minute' "
+                       "WHERE Name = 'Kasse 3'"));
+    QVERIFY2(aendern(desk.Suchen(2)), qPrintable(f.Text()));
+    desk.Leeren();
+}
+
+// A server that refuses the role names it and the password file, not the
+// network.
+void TestServerspeicher::anmeldungAbgelehnt()
+{
+    const ServerDaten server{m_Db->Host(), QString::number(m_Db->Port()), m_Db->Datenbank(),
+                             QStringLiteral("niemand")};
+    Serverspeicher s(server, QStringLiteral("Kasse 1"));
+    TVeoFehler f;
+    QVERIFY(!s.Oeffnen(TVeObDatenModul::ServerSchema(), &f));
+    QVERIFY2(f.Ursache.contains(QStringLiteral("Anmeldung der Rolle „niemand“ abgelehnt")),
+             qPrintable(f.Ursache));
+    QVERIFY2(f.Ursache.contains(QStringLiteral(".pgpass")), qPrintable(f.Ursache));
+    QVERIFY2(!f.Ursache.contains(QStringLiteral("Netzwerk")), qPrintable(f.Ursache));
 }
 
 QTEST_GUILESS_MAIN(TestServerspeicher)

@@ -2,6 +2,7 @@
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
+#include "data/VeoOffenerVerkauf.h"
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
@@ -94,6 +95,7 @@ private slots:
     void leereDatenbankUndFremdeDatei();
     void datenordnerNichtAnlegbar();
     void nurFuerDenBesitzer();
+    void vorhandenerOrdnerNurFuerDenBesitzer();
     void leereTabellen();
     void aktiveBoerseMitHoechsterNummer();
     void boersenInfoSpeichern();
@@ -856,6 +858,29 @@ void TestVeoDatenBank::zeileFehlt()
 
 // Initials that another live vendor has are never stored, blanks at the
 // ends and case of a-z aside; a deleted vendor's initials are free.
+// A data folder that exists with the usual permissions (made by hand or by
+// an earlier version) becomes the user's only, and so do the lock and the
+// open sale's file, which libraries create with the usual permissions.
+void TestVeoDatenBank::vorhandenerOrdnerNurFuerDenBesitzer()
+{
+    m_Ordner->ModulSchliessen();
+    const QString ordner = m_Ordner->Pfad() + QStringLiteral("/da/Vek");
+    QVERIFY(QDir().mkpath(ordner));
+    QVERIFY(QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadGroup | QFile::ExeGroup |
+                                              QFile::ReadOther | QFile::ExeOther));
+    QCOMPARE(modus(ordner), 0755);
+    const mode_t umaskVorher = ::umask(022);
+    {
+        TVeObDatenModul modul(ordner, true);
+        QVERIFY(TVeoOffenerVerkauf(ordner).Schreiben(QStringLiteral("v1"), {4, 5}));
+        QCOMPARE(modus(QDir(ordner).filePath("VEK.lock")), 0600);
+        QCOMPARE(modus(QDir(ordner).filePath("OffenerVerkauf.json")), 0600);
+    }
+    ::umask(umaskVorher);
+    QCOMPARE(modus(ordner), 0700);
+}
+
 void TestVeoDatenBank::doppelteInitialen()
 {
     zweiBoersenAnlegen();
@@ -880,7 +905,23 @@ void TestVeoDatenBank::doppelteInitialen()
     QVERIFY(m_Db.PersonenSpeichern(personen));
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT group_concat(Initialen) FROM Personen"),
              QStringList{"CD,ab "});
+
+    // The file keeps the rule too, compared as the list compares.
+    TVeoPersonenListe andere;
+    QVERIFY(m_Db.PersonenLaden(andere));
+    TVeoPersonen* zweite = andere.NeuePerson();
+    zweite->PersonenNummer = 10;
+    zweite->Initialen = QStringLiteral("AB");
+    andere.Suchen(9)->Status = Geloescht; // this list does not see it
+    andere.Suchen(9)->ZeileEntfernt = true;
+    QVERIFY(!m_Db.PersonenSpeichern(andere, &fehler));
+    QVERIFY2(fehler.Ursache.startsWith(QStringLiteral("Die eingegebenen Initialen existieren "
+                                                      "bereits")),
+             qPrintable(fehler.Text()));
+    QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT count(*) FROM Personen"),
+             QStringList{"2"});
     personen.Leeren();
+    andere.Leeren();
 }
 
 // One program at a time on a data folder; a lock left by a program that
