@@ -3,9 +3,9 @@
 #include "platform/Dateirechte.h"
 
 #include <QDir>
-#include <QSqlQuery>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSqlQuery>
 
 TVeObDatenModul* VeObDatenModul = nullptr;
 

@@ -128,8 +128,7 @@ private:
 // server (" FOR SHARE" for a sale, " FOR UPDATE" for the end) so that the
 // end and the closes of sales follow one another. *beendet is set when it
 // is not active (or gone); the statement failing returns false too.
-bool boerseNochAktiv(Datenspeicher& s, int32_t boersenNummer, const QString& sperre,
-                     bool* beendet)
+bool boerseNochAktiv(Datenspeicher& s, int32_t boersenNummer, const QString& sperre, bool* beendet)
 {
     Anweisung lesen(s, kBoersenInfo,
                     QStringLiteral("SELECT BoerseActive FROM BoersenInfo WHERE BoersenNummer = ?") +
@@ -691,8 +690,9 @@ bool boerseAendern(Datenspeicher& s, const TVeoBoersenInfo& info)
                                      "AbgabeProzent = ?, Titel = ?, BoersenDatum = ?, "
                                      "BoersenAbschlussDatum = ?, BoerseActive = ? "
                                      "WHERE BoersenNummer = ?"));
-    return aendern.eineZeile(boersenSpalten(info) + QVariantList{info.BoersenNummer},
-                             QStringLiteral("Börse %1 (%2)").arg(info.BoersenNummer).arg(info.Titel)) &&
+    return aendern.eineZeile(
+               boersenSpalten(info) + QVariantList{info.BoersenNummer},
+               QStringLiteral("Börse %1 (%2)").arg(info.BoersenNummer).arg(info.Titel)) &&
            benachrichtigen(s, kBoersenInfo, QStringLiteral("boerse"));
 }
 
@@ -1001,25 +1001,25 @@ bool TVeoDatenbank::KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFeh
     if (!Geteilt())
         return true;
     Datenspeicher* s = speicher(fehler);
-    return s && s->Schreiben(
-                    {kKassen},
-                    [&] {
-                        Anweisung melden(
-                            *s, kKassen,
-                            QStringLiteral("INSERT INTO Kassen (Name, Herzschlag, VerkaufOffen) "
-                                           "VALUES (?, now(), ?) ON CONFLICT (Name) DO UPDATE "
-                                           "SET Herzschlag = now(), "
-                                           "VerkaufOffen = EXCLUDED.VerkaufOffen"));
-                        if (!melden({kasse, verkaufOffen ? 1 : 0}))
-                            return false;
-                        if (verkaufOffen)
-                            return true;
-                        Anweisung freigeben(
-                            *s, kOffeneArtikel,
-                            QStringLiteral("DELETE FROM OffeneArtikel WHERE Kasse = ?"));
-                        return freigeben({kasse});
-                    },
-                    QStringLiteral("Der Stand der Kasse konnte nicht gemeldet werden."), fehler);
+    return s &&
+           s->Schreiben(
+               {kKassen},
+               [&] {
+                   Anweisung melden(
+                       *s, kKassen,
+                       QStringLiteral("INSERT INTO Kassen (Name, Herzschlag, VerkaufOffen) "
+                                      "VALUES (?, now(), ?) ON CONFLICT (Name) DO UPDATE "
+                                      "SET Herzschlag = now(), "
+                                      "VerkaufOffen = EXCLUDED.VerkaufOffen"));
+                   if (!melden({kasse, verkaufOffen ? 1 : 0}))
+                       return false;
+                   if (verkaufOffen)
+                       return true;
+                   Anweisung freigeben(*s, kOffeneArtikel,
+                                       QStringLiteral("DELETE FROM OffeneArtikel WHERE Kasse = ?"));
+                   return freigeben({kasse});
+               },
+               QStringLiteral("Der Stand der Kasse konnte nicht gemeldet werden."), fehler);
 }
 
 bool TVeoDatenbank::ArtikelVormerken(int32_t artikelNummer, int32_t boersenNummer,
@@ -1071,7 +1071,8 @@ QStringList TVeoDatenbank::OffeneVerkaeufe(const QString& ausser, TVeoFehler* fe
         return kassen;
     if (Datenspeicher* s = speicher(fehler))
         s->Lesen(
-            kKassen, offeneKassenSql(), {ausser}, [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
+            kKassen, offeneKassenSql(), {ausser},
+            [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
             QStringLiteral("Die offenen Verkäufe der anderen Kassen konnten nicht gelesen "
                            "werden."),
             fehler);
@@ -1132,7 +1133,6 @@ QString nichtVerkaeuflich(Datenspeicher& s, const TVeoArtikel& a)
 }
 
 } // namespace
-
 
 bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler,
                                      TVeoArtikel** verkauft)

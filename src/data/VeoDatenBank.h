@@ -70,8 +70,8 @@ public:
     // end is refused, and *fehler says why, when another till than kasse
     // has a sale open, or when the sold articles on record are no longer
     // the verkauft articles for umsatz that the settlement counted.
-    bool BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, double umsatz,
-                       const QString& kasse, TVeoFehler* fehler = nullptr);
+    bool BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, double umsatz, const QString& kasse,
+                       TVeoFehler* fehler = nullptr);
     // The message that another till's open sale keeps the bazaar from ending.
     static QString OffenerVerkaufText(const QStringList& kassen);
     // Every bazaar of the tables, ended or active, in ascending number.

@@ -38,7 +38,8 @@ bool verbindungWeg(const QSqlDatabase& db, const QSqlError& fehler)
 // role does not exist.
 bool anmeldungAbgelehnt(const QString& text)
 {
-    for (const char* wort : {"password", "passwort", "authentifi", "authenticat", "role ", "rolle "})
+    for (const char* wort :
+         {"password", "passwort", "authentifi", "authenticat", "role ", "rolle "})
         if (text.contains(QLatin1String(wort), Qt::CaseInsensitive))
             return true;
     return false;
@@ -256,8 +257,8 @@ bool Serverspeicher::lesenEinmal(const QString& sql, const QVariantList& werte,
         q = &eigene;
         q->setForwardOnly(true);
         if (m_Abgelaufen) {
-            *fehler = QSqlError(QString(), QStringLiteral("keine Antwort"),
-                                QSqlError::ConnectionError);
+            *fehler =
+                QSqlError(QString(), QStringLiteral("keine Antwort"), QSqlError::ConnectionError);
             return false;
         }
         begrenzt([&] { return q->prepare(sql); });
@@ -267,8 +268,8 @@ bool Serverspeicher::lesenEinmal(const QString& sql, const QVariantList& werte,
     if (!begrenzt([&] { return q->exec(); })) {
         *fehler = q->lastError();
         if (fehler->type() == QSqlError::NoError)
-            *fehler = QSqlError(QString(), QStringLiteral("keine Antwort"),
-                                QSqlError::ConnectionError);
+            *fehler =
+                QSqlError(QString(), QStringLiteral("keine Antwort"), QSqlError::ConnectionError);
         return false;
     }
     while (q->next())

@@ -72,8 +72,8 @@ int runden(const QString& kasse, QRandomGenerator& zufall)
             std::fprintf(stderr, "%s\n", qPrintable(fehler.Text()));
             return 3;
         }
-        const qint64 warten = teile[1].toLongLong() + zufall.bounded(60) - 30 -
-                              QDateTime::currentMSecsSinceEpoch();
+        const qint64 warten =
+            teile[1].toLongLong() + zufall.bounded(60) - 30 - QDateTime::currentMSecsSinceEpoch();
         if (warten > 0)
             QThread::msleep(static_cast<unsigned long>(warten));
         TVeoVerkaufsbeleg beleg{QUuid::createUuid().toString(QUuid::WithoutBraces), kasse,
@@ -81,12 +81,11 @@ int runden(const QString& kasse, QRandomGenerator& zufall)
         beleg.Artikel.resize(std::min<size_t>(beleg.Artikel.size(), 2));
         TVeoDatenbank db;
         TVeoFehler abgelehnt;
-        const bool verkauft = db.KasseMelden(kasse, true, &fehler) &&
-                              db.VerkaufSpeichern(beleg, &abgelehnt);
+        const bool verkauft =
+            db.KasseMelden(kasse, true, &fehler) && db.VerkaufSpeichern(beleg, &abgelehnt);
         if (!fehler.Leer() || !db.KasseMelden(kasse, false, &fehler) ||
             (!verkauft && !abgelehnt.Ursache.contains(QLatin1String("beendet")))) {
-            std::fprintf(stderr, "%s%s\n", qPrintable(fehler.Text()),
-                         qPrintable(abgelehnt.Text()));
+            std::fprintf(stderr, "%s%s\n", qPrintable(fehler.Text()), qPrintable(abgelehnt.Text()));
             return 3;
         }
         if (verkauft)

@@ -18,12 +18,12 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -132,11 +132,10 @@ void TestServerspeicher::tabellenUndNummern()
 {
     auto m = modul(QStringLiteral("Kasse 1"));
     QVERIFY(m->StartFehler().isEmpty());
-    QCOMPARE(
-        sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                           "table_schema = 'public' ORDER BY table_name")),
-        (QStringList{"anbieter", "artikel", "boerseninfo", "kassen", "offeneartikel", "personen",
-                          "verkaeufe"}));
+    QCOMPARE(sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                "table_schema = 'public' ORDER BY table_name")),
+             (QStringList{"anbieter", "artikel", "boerseninfo", "kassen", "offeneartikel",
+                          "personen", "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
              (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",
@@ -623,9 +622,9 @@ void TestServerspeicher::endeGegenVerkauf()
     auto m = modul(QStringLiteral("Kasse A"));
     sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen) VALUES (1, 'AB')"));
     QProcess b;
-    b.start(QStringLiteral(KASSE_KIND), {m_Db->Host(), QString::number(m_Db->Port()),
-                                         m_Db->Datenbank(), m_Db->Benutzer(),
-                                         QStringLiteral("Kasse B"), QStringLiteral("runden")});
+    b.start(QStringLiteral(KASSE_KIND),
+            {m_Db->Host(), QString::number(m_Db->Port()), m_Db->Datenbank(), m_Db->Benutzer(),
+             QStringLiteral("Kasse B"), QStringLiteral("runden")});
     QVERIFY(b.waitForStarted());
     int abgelehnt = 0, zuSpaet = 0;
     for (int r = 1; r <= 30; ++r) {
@@ -698,11 +697,15 @@ void TestServerspeicher::gleicheInitialen_data()
     QTest::addColumn<QString>("zweite");
     QTest::addColumn<bool>("beide"); // whether both are stored
 
-    QTest::newRow("gleich") << "AB" << "AB" << false;
-    QTest::newRow("klein und mit Leerzeichen") << "AB" << " ab " << false;
+    QTest::newRow("gleich") << "AB"
+                            << "AB" << false;
+    QTest::newRow("klein und mit Leerzeichen") << "AB"
+                                               << " ab " << false;
     // The program changes a-z only: other letters are told apart.
-    QTest::newRow("Umlaut") << "ÄB" << "äb" << true;
-    QTest::newRow("verschieden") << "AB" << "AC" << true;
+    QTest::newRow("Umlaut") << "ÄB"
+                            << "äb" << true;
+    QTest::newRow("verschieden") << "AB"
+                                 << "AC" << true;
 }
 
 // Two desks enter a vendor with the same initials at the same moment, each
@@ -722,8 +725,7 @@ void TestServerspeicher::gleicheInitialen()
     TVeoFehler f;
     QVERIFY2(desk1.Speichern(&f), qPrintable(f.Text()));
     QCOMPARE(desk2.Speichern(&f), beide);
-    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Personen")),
-             QStringList{beide ? "2" : "1"});
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Personen")), QStringList{beide ? "2" : "1"});
     if (!beide)
         QCOMPARE(f.Ursache, QStringLiteral("Die eingegebenen Initialen existieren bereits: „%1“ "
                                            "wurde eben an einem anderen Platz vergeben.")

@@ -6,7 +6,8 @@
 # scan, and B's open article overview shows A's new vendor and article (B's
 # choice in it stays); the same label scanned at both tills is sold once (the second close
 # names the first till); A cannot end the bazaar while B has a sale open, and
-# when A ends it, B has no bazaar any more. The tables are checked on the
+# when A ends it, B has no bazaar any more; a sale B closes while A's
+# settlement is shown makes A's end be refused. The tables are checked on the
 # server after each step.
 #
 # Usage: tst_MehrereKassen.sh <path to vek>. Needs DISPLAY (an X server, e.g.
@@ -16,23 +17,12 @@
 set -u
 VEK=${1:?Pfad zu vek}
 BILDER=${VEK_BILDER:-}
-fehler() { echo "FEHLER: $*" >&2; exit 1; }
-uebersprungen() {
-    if [ "${CI:-}" = "true" ]; then fehler "$* (in CI muss das gehen)"; fi
-    echo "ÜBERSPRUNGEN: $*"; exit 77
-}
+. "$(dirname "$0")/programmtest.sh"
 
 [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1 || uebersprungen "kein X-Server (DISPLAY)"
 command -v xdotool >/dev/null || uebersprungen "xdotool fehlt"
 command -v xclip >/dev/null || uebersprungen "xclip fehlt"
-command -v psql >/dev/null || uebersprungen "psql fehlt"
-[ -r "${VEK_TESTSERVER:-}" ] || uebersprungen "kein Testdatenbankserver (VEK_TESTSERVER)"
-wert() { sed -n "s/^$1=//p" "$VEK_TESTSERVER"; }
-HOST=$(wert host); PORT=$(wert port); BENUTZER=$(wert benutzer)
-DB=vek_kassen_$$
-psql_() { psql -h "$HOST" -p "$PORT" -U "$BENUTZER" -X -A -t -q -v ON_ERROR_STOP=1 "$@"; }
-psql_ -d postgres -c "CREATE DATABASE $DB TEMPLATE vek_vorlage" ||
-    uebersprungen "Testdatenbankserver $HOST:$PORT antwortet nicht"
+testdatenbank vek_kassen
 
 ARBEIT=$(mktemp -d)
 declare -A PID=()
@@ -51,18 +41,6 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 
-sql() { psql_ -d "$DB" -c "$1"; }
-# Waits up to 10 s for a query to give the expected answer.
-warten_auf() {
-    local sql=$1 erwartet=$2 ist=
-    for _ in $(seq 50); do
-        ist=$(sql "$sql" | tr '\n' ' ')
-        [ "$ist" = "$erwartet" ] && return 0
-        sleep 0.2
-    done
-    fehler "\"$sql\" ergibt \"$ist\" statt \"$erwartet\""
-}
-
 # starten <till>: the program of "Kasse <till>" with its own configuration.
 starten() {
     local k=$1
@@ -76,50 +54,18 @@ starten() {
 }
 
 # fenster <till> <title>: waits for that program's window with exactly this
-# title and gives it the keyboard focus. Both main windows cover the screen:
-# the one worked at is raised.
+# title, raises it and gives it the keyboard focus. Both main windows cover
+# the screen: the one worked at is raised.
 # (Called as X=$(fenster ...), it fails only its subshell: add "|| exit 1".)
-fenster() {
-    local id=
-    # Searched again and again rather than with --sync: a window closing
-    # while xdotool walks the tree makes that search give up (BadWindow).
-    for _ in $(seq 75); do
-        id=$(xdotool search --all --onlyvisible --pid "${PID[$1]}" --name "^$2\$" 2>/dev/null |
-            tail -n 1)
-        [ -n "$id" ] && break
-        sleep 0.2
-    done
-    [ -n "$id" ] || fehler "Fenster \"$2\" an Kasse $1 erscheint nicht"
-    xdotool windowraise "$id"
-    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-    sleep 0.3
-    echo "$id"
-}
+fenster() { fenster_von "${PID[$1]}" "$2"; }
 # The main window of a till, raised and focused.
 kasse() { fenster "$1" Vekaria >/dev/null || exit 1; }
-# One key at a time: access keys click a moment later, and the next key must
-# find the field they enabled.
-taste() { for t in "$@"; do xdotool key "$t"; sleep 0.3; done; }
-tippen() { xdotool type --delay 40 "$1"; sleep 0.2; }
-# A scanner: six digits within about 50 ms, then Enter.
-scannen() { xdotool type --delay 8 "$1"; xdotool key Return; sleep 0.8; }
-bild() { [ -n "$BILDER" ] && mkdir -p "$BILDER" && import -window root "$BILDER/$1.png"; }
-# meldung <till> <title> [picture]: the text of that till's message box
-# (selected and copied with a click into its text, Ctrl+A and Ctrl+C), which
-# is then closed.
+# meldung <till> <title> [picture]: the text of that till's message box,
+# which is then closed.
 meldung() {
-    local id x y leer
+    local id
     id=$(fenster "$1" "$2") || exit 1
-    [ -n "${3:-}" ] && bild "$3"
-    read -r x y < <(xdotool getwindowgeometry --shell "$id" | awk -F= '/^X=|^Y=/{printf "%s ", $2}')
-    # An empty clipboard first, held until the program takes it over.
-    xclip -quiet -selection clipboard </dev/null >/dev/null 2>&1 &
-    leer=$!
-    sleep 0.2
-    xdotool mousemove $((x + 90)) $((y + 20)) click 1 key ctrl+a ctrl+c; sleep 0.3
-    xclip -o -selection clipboard
-    kill "$leer" 2>/dev/null
-    xdotool windowfocus "$id"; taste Return
+    meldungstext "$id" "${3:-}"
 }
 
 # feldtext <till> <title>: the text of the focused field of that till's
@@ -237,7 +183,9 @@ warten_auf "SELECT Kasse FROM Verkaeufe WHERE ' ' || Artikel || ' ' LIKE '% 2 %'
 warten_auf "SELECT Name, VerkaufOffen FROM Kassen ORDER BY 1" "Kasse A|0 Kasse B|0 "
 
 # 5. While B has a sale open, A cannot end the bazaar; once B took the
-# article out again, A ends it and B has no bazaar any more.
+# article out again, A's settlement is shown, B sells it meanwhile and the
+# end is refused; ended again, it counts B's sale, and B has no bazaar any
+# more.
 kasse B
 scannen 000003
 warten_auf "SELECT VerkaufOffen FROM Kassen WHERE Name = 'Kasse B'" "1 "
@@ -252,17 +200,37 @@ warten_auf "SELECT BoerseActive FROM BoersenInfo" "1 "
 kasse B
 taste Delete
 warten_auf "SELECT VerkaufOffen FROM Kassen WHERE Name = 'Kasse B'" "0 "
-kasse A
-taste F5
-fenster A "Administrator Login" >/dev/null || exit 1
-tippen 135790; taste Return
-fenster A "Börsenabschluss" >/dev/null || exit 1
-taste Return                # Börse abschliessen
-fenster A "Bestätigung" >/dev/null || exit 1
-taste Return                # really end: Ja
-sleep 0.5
-fenster A "Bestätigung" >/dev/null || exit 1
-taste alt+n                 # print: Nein
+# beenden: A ends the bazaar from the settlement dialog on.
+beenden() {
+    kasse A
+    taste F5
+    fenster A "Administrator Login" >/dev/null || exit 1
+    tippen 135790; taste Return
+    fenster A "Börsenabschluss" >/dev/null || exit 1
+    [ -n "${1:-}" ] && "$1"
+    fenster A "Börsenabschluss" >/dev/null || exit 1
+    taste Return                # Börse abschliessen
+    fenster A "Bestätigung" >/dev/null || exit 1
+    taste Return                # really end: Ja
+    sleep 0.5
+    fenster A "Bestätigung" >/dev/null || exit 1
+    taste alt+n                 # print: Nein
+}
+# While A's settlement dialog shows the figures, B sells article 3: the end
+# written afterwards would settle without it, and is refused.
+b_verkauft() {
+    kasse B
+    scannen 000003
+    taste space
+    warten_auf "SELECT Artikel FROM Verkaeufe WHERE Kasse = 'Kasse B' ORDER BY Zeit DESC LIMIT 1" "3 "
+    warten_auf "SELECT VerkaufOffen FROM Kassen WHERE Name = 'Kasse B'" "0 "
+}
+beenden b_verkauft
+TEXT=$(meldung A Fehler kasse_a_abrechnung_veraltet) || exit 1
+[[ "$TEXT" == *"Seit der Abrechnung wurden weitere Verkäufe abgeschlossen"* ]] ||
+    fehler "Meldung an Kasse A: \"$TEXT\""
+warten_auf "SELECT BoerseActive FROM BoersenInfo" "1 "
+beenden
 warten_auf "SELECT BoerseActive FROM BoersenInfo" "0 "
 sleep 1.5                   # the news reaches B within about a second
 kasse B
@@ -270,7 +238,7 @@ bild kasse_b
 taste 0                     # a scanner's other keys would close the message at once
 TEXT=$(meldung B Fehler) || exit 1
 [ "$TEXT" = "Es wurde keine Börse gestartet!" ] || fehler "Meldung an Kasse B: \"$TEXT\""
-warten_auf "SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 ORDER BY 1" "1 2 "
+warten_auf "SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 ORDER BY 1" "1 2 3 "
 kasse A
 bild kasse_a
 

@@ -15,11 +15,7 @@
 set -u
 VEK=${1:?Pfad zu vek}
 BILDER=${VEK_BILDER:-}
-fehler() { echo "FEHLER: $*" >&2; exit 1; }
-uebersprungen() {
-    if [ "${CI:-}" = "true" ]; then fehler "$* (in CI muss das gehen)"; fi
-    echo "ÜBERSPRUNGEN: $*"; exit 77
-}
+. "$(dirname "$0")/programmtest.sh"
 
 [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1 || uebersprungen "kein X-Server (DISPLAY)"
 command -v xdotool >/dev/null || uebersprungen "xdotool fehlt"
@@ -40,27 +36,7 @@ printf '[General]\nDatenordner=%s\nInitialesPasswort=135790\n' "$ARBEIT/daten" \
 
 # Waits for a window with exactly this title and gives it the keyboard focus.
 # (Called as X=$(fenster ...), it fails only its subshell: add "|| exit 1".)
-fenster() {
-    local id=
-    # Searched again and again rather than with --sync: a window closing
-    # while xdotool walks the tree makes that search give up (BadWindow).
-    for _ in $(seq 75); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
-        [ -n "$id" ] && break
-        sleep 0.2
-    done
-    [ -n "$id" ] || fehler "Fenster \"$1\" erscheint nicht"
-    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-    sleep 0.3
-    echo "$id"
-}
-# One key at a time: access keys click a moment later, and the next key must
-# find the field they enabled.
-taste() { for t in "$@"; do xdotool key "$t"; sleep 0.3; done; }
-tippen() { xdotool type --delay 40 "$1"; sleep 0.2; }
-bild() { [ -n "$BILDER" ] && mkdir -p "$BILDER" && import -window root "$BILDER/$1.png"; }
-# A scanner: six digits within about 50 ms, then Enter.
-scannen() { xdotool type --delay 8 "$1"; xdotool key Return; sleep 0.8; }
+fenster() { fenster_von "" "$1"; }
 tabelle() { sqlite3 "$ARBEIT/daten/$1.db" "$2"; }
 # Opens the menu n places right of "Datei" (by keys from the open "Datei")
 # and presses the keys given in it.

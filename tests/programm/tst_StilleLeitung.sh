@@ -22,23 +22,13 @@ set -u
 VEK=${1:?Pfad zu vek}
 HIER=$(cd "$(dirname "$0")" && pwd)
 BILDER=${VEK_BILDER:-}
-fehler() { echo "FEHLER: $*" >&2; exit 1; }
-uebersprungen() {
-    if [ "${CI:-}" = "true" ]; then fehler "$* (in CI muss das gehen)"; fi
-    echo "ÜBERSPRUNGEN: $*"; exit 77
-}
+. "$HIER/programmtest.sh"
 
 [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1 || uebersprungen "kein X-Server (DISPLAY)"
-for p in xdotool xclip psql python3 import; do
+for p in xdotool xclip python3 import; do
     command -v "$p" >/dev/null || uebersprungen "$p fehlt"
 done
-[ -r "${VEK_TESTSERVER:-}" ] || uebersprungen "kein Testdatenbankserver (VEK_TESTSERVER)"
-wert() { sed -n "s/^$1=//p" "$VEK_TESTSERVER"; }
-HOST=$(wert host); PORT=$(wert port); BENUTZER=$(wert benutzer)
-DB=vek_still_$$
-psql_() { psql -h "$HOST" -p "$PORT" -U "$BENUTZER" -X -A -t -q -v ON_ERROR_STOP=1 "$@"; }
-psql_ -d postgres -c "CREATE DATABASE $DB TEMPLATE vek_vorlage" ||
-    uebersprungen "Testdatenbankserver $HOST:$PORT antwortet nicht"
+testdatenbank vek_still
 
 ARBEIT=$(mktemp -d)
 VEK_PID=
@@ -59,53 +49,16 @@ aufraeumen() {
 }
 trap aufraeumen EXIT
 
-sql() { psql_ -d "$DB" -c "$1"; }
-warten_auf() {
-    local sql=$1 erwartet=$2 ist=
-    for _ in $(seq 50); do
-        ist=$(sql "$sql" | tr '\n' ' ')
-        [ "$ist" = "$erwartet" ] && return 0
-        sleep 0.2
-    done
-    fehler "\"$sql\" ergibt \"$ist\" statt \"$erwartet\""
-}
 jetzt() { date +%s%3N; }
-bild() { [ -n "$BILDER" ] && mkdir -p "$BILDER" && import -window root "$BILDER/$1.png"; }
-
-# fenster <title>: waits for the program's window with this title and
-# gives it the keyboard focus; prints its id.
-fenster() {
-    local id=
-    for _ in $(seq 75); do
-        id=$(xdotool search --all --onlyvisible --pid "$VEK_PID" --name "^$1\$" 2>/dev/null |
-            tail -n 1)
-        [ -n "$id" ] && break
-        sleep 0.2
-    done
-    [ -n "$id" ] || fehler "Fenster \"$1\" erscheint nicht"
-    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-    sleep 0.3
-    echo "$id"
-}
-taste() { for t in "$@"; do xdotool key "$t"; sleep 0.3; done; }
-# A scanner: six digits within about 50 ms, then Enter.
-scannen() { xdotool type --delay 8 "$1"; xdotool key Return; }
-# The same without the Enter: while the window waits for the server the
-# Enter would stay queued and answer the message box the moment it opens.
+fenster() { fenster_von "$VEK_PID" "$1"; }
+# scannen without the Enter: while the window waits for the server the Enter
+# would stay queued and answer the message box the moment it opens.
 scannen_ohne_enter() { xdotool type --delay 8 "$1"; }
 # meldung [picture]: the text of the message box "Fehler", which is then closed.
 meldung() {
-    local id x y leer
+    local id
     id=$(fenster Fehler) || exit 1
-    [ -n "${1:-}" ] && bild "$1"
-    read -r x y < <(xdotool getwindowgeometry --shell "$id" | awk -F= '/^X=|^Y=/{printf "%s ", $2}')
-    xclip -quiet -selection clipboard </dev/null >/dev/null 2>&1 &
-    leer=$!
-    sleep 0.2
-    xdotool mousemove $((x + 90)) $((y + 20)) click 1 key ctrl+a ctrl+c; sleep 0.3
-    xclip -o -selection clipboard
-    kill "$leer" 2>/dev/null
-    xdotool windowfocus "$id"; taste Return
+    meldungstext "$id" "${1:-}"
 }
 # Waits up to $2 ms from $3 (ms since the epoch) for the message box
 # "Fehler"; fails naming $1 when it takes longer.
@@ -159,7 +112,7 @@ sql "INSERT INTO BoersenInfo (Titel, AbgabeBetrag, AbgabeProzent, BoersenDatum,
      SELECT pg_notify('vek', 'boerse:Test')"
 sleep 1
 fenster Vekaria >/dev/null || exit 1
-scannen 000001; sleep 0.8; taste space
+scannen 000001; taste space
 warten_auf "SELECT Artikel FROM Verkaeufe" "1 "
 
 # 1. The link goes silent. A label scanned at that moment waits for the
@@ -186,12 +139,12 @@ TEXT=$(meldung) || exit 1
 kill -CONT "$PROXY_PID"
 zustand_binnen Verbunden 8000 "$(jetzt)" 2
 fenster Vekaria >/dev/null || exit 1
-scannen 000002; sleep 0.8; taste space
+scannen 000002; taste space
 warten_auf "SELECT Artikel FROM Verkaeufe ORDER BY Zeit" "1 2 "
 
 # 3. The answer to a close's COMMIT is lost: reported in time, the sale
 # stays open; closed again once the link is back, it is booked once.
-scannen 000003; sleep 0.8
+scannen 000003
 kill -USR1 "$PROXY_PID"
 ZU=$(jetzt)
 taste space

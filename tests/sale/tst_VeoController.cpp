@@ -1110,9 +1110,9 @@ void TestVeoController::beendenNichtGespeichert()
     m_Meldungen->Antworten(Antwort::Ja);
     m_Meldungen->Antworten(Antwort::Nein);
     m_C->BoerseBeenden();
-    QCOMPARE(Protokoll().mid(3), (QStringList{QStringLiteral("Zustand: KeineBoerse"),
-                                              Q3(kDruckfrage), F(kBoerseNichtBeendet),
-                                              QStringLiteral("Zustand: Bereit")}));
+    QCOMPARE(Protokoll().mid(3),
+             (QStringList{QStringLiteral("Zustand: KeineBoerse"), Q3(kDruckfrage),
+                          F(kBoerseNichtBeendet), QStringLiteral("Zustand: Bereit")}));
     QVERIFY(m_C->BoersenInfo->BoerseActive);
     QCOMPARE(m_C->BoersenInfo->Status, int32_t{Unveraendert});
     QCOMPARE(BoersenZeilen().value(1), kZeileAktiv);
