@@ -5,14 +5,16 @@
 // link row per article), filled in through SQL:
 //   1. closing a sale of 5 articles through the program
 //      (TVeoDatenbank::VerkaufSpeichern) against the same transaction sent
-//      raw with libpq on its own connection: BEGIN, the journal row, 5
-//      conditional UPDATEs with their row counts checked, COMMIT, the
-//      statements prepared once per connection (target: at most 1.5x). For
+//      raw with libpq on its own connection: BEGIN, the bazaar's row read
+//      FOR SHARE, the journal row, one conditional UPDATE of the 5 articles
+//      with its rows checked, COMMIT, the statements prepared once per
+//      connection (target: at most 1.5x). For
 //      comparison the raw client also runs them unprepared (PQexecParams)
 //      and with the look-up of the sale id that the program makes first;
-//   2. the look-up of one scanned article on the server
-//      (TVeoDatenbank::ArtikelAuffrischen): p50, p90, p99 (goal: well under
-//      a millisecond), beside the same SELECT raw;
+//   2. a scan on the server: the article marked for the open sale
+//      (TVeoDatenbank::ArtikelVormerken, a transaction of its own) and
+//      looked up (ArtikelAuffrischen): p50, p90, p99, beside the same
+//      statements raw;
 //   3. 6 tills closing sales of 5 articles at once, each a process of its
 //      own (this program again, with --kasse) with its own connection over
 //      loopback, each selling other articles: sales per second overall and
@@ -462,10 +464,15 @@ void verkaufen(const TVeoVerkaufsbeleg& b)
         abbrechen("VerkaufSpeichern failed: " + f.Text().toStdString());
 }
 
+// The statements of the program's close, as it sends them.
+const char* const kSperren =
+    "SELECT BoerseActive FROM BoersenInfo WHERE BoersenNummer = $1 FOR SHARE";
 const char* const kEintragen = "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, "
-                               "Summe, Artikel) VALUES ($1, $2, $3, $4, $5, $6)";
+                               "Summe, Artikel) VALUES ($1, $2, $3, $4, $5, $6) "
+                               "ON CONFLICT (VerkaufsId) DO NOTHING RETURNING 1";
 const char* const kVerkaufen =
-    "UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = $1 AND Verkauft = 0";
+    "UPDATE Artikel SET Verkauft = 1, Stempel = Stempel + 1 WHERE ArtikelNummer IN "
+    "($1, $2, $3, $4, $5) AND Verkauft = 0 RETURNING ArtikelNummer";
 const char* const kNachsehen = "SELECT count(*) FROM Verkaeufe WHERE VerkaufsId = $1";
 
 enum Stil
@@ -477,7 +484,7 @@ enum Stil
 };
 
 const char* const kStilNamen[kStile] = {
-    "libpq prepared: BEGIN, INSERT, 5 UPDATE, COMMIT",
+    "libpq prepared: BEGIN, SELECT FOR SHARE, INSERT, UPDATE, COMMIT",
     "libpq unprepared (PQexecParams), same statements",
     "libpq prepared, + SELECT of the sale id first",
 };
@@ -505,10 +512,11 @@ void rohVerkaufen(Roh& roh, Stil stil, const std::vector<std::string>& journal,
     roh.exec("BEGIN");
     if (stil == MitNachsehen)
         schritt("nachsehen", kNachsehen, {journal[0]});
-    schritt("eintragen", kEintragen, journal);
-    for (const std::string& nummer : nummern)
-        if (schritt("verkaufen", kVerkaufen, {nummer}) != 1)
-            abbrechen("raw sale: an article was sold already");
+    if (schritt("sperren", kSperren, {journal[3]}) != 1 ||
+        schritt("eintragen", kEintragen, journal) != 1)
+        abbrechen("raw sale: bazaar not active or sale id known");
+    if (schritt("verkaufen", kVerkaufen, nummern) != int(nummern.size()))
+        abbrechen("raw sale: an article was sold already");
     roh.exec("COMMIT");
 }
 
@@ -522,8 +530,9 @@ struct VerkaufZeiten
 VerkaufZeiten verkaufMessen(const Zugang& z, const TVeoArtikelBestand& bestand)
 {
     Roh roh(z);
+    roh.vorbereiten("sperren", kSperren, 1);
     roh.vorbereiten("eintragen", kEintragen, 6);
-    roh.vorbereiten("verkaufen", kVerkaufen, 1);
+    roh.vorbereiten("verkaufen", kVerkaufen, kArtikelJeVerkauf);
     roh.vorbereiten("nachsehen", kNachsehen, 1);
     VerkaufZeiten zeiten;
     int32_t naechstes = 0;
@@ -549,6 +558,12 @@ VerkaufZeiten verkaufMessen(const Zugang& z, const TVeoArtikelBestand& bestand)
 
 // ---------------------------------------------------------------- scans
 
+// The mark a scan sets first (in a transaction of its own), then the look-up.
+const char* const kVormerken =
+    "WITH a AS (SELECT ArtikelNummer FROM Artikel WHERE ArtikelNummer = $1 AND "
+    "BoersenNummer = $2 AND Verkauft = 0 FOR SHARE) INSERT INTO OffeneArtikel "
+    "(ArtikelNummer, Kasse) SELECT ArtikelNummer, $3 FROM a ON CONFLICT (ArtikelNummer) DO "
+    "UPDATE SET Kasse = EXCLUDED.Kasse";
 const char* const kScan = "SELECT a.Preis, a.Verkauft, a.Beschreibung, v.PersonenNummer "
                           "FROM Artikel a LEFT JOIN Anbieter v ON v.ArtikelNummer = "
                           "a.ArtikelNummer WHERE a.ArtikelNummer = $1 AND a.BoersenNummer = $2 "
@@ -563,6 +578,7 @@ ScanZeiten scanMessen(const Zugang& z, TVeoArtikelBestand& bestand, TVeoPersonen
 {
     Roh roh(z);
     roh.vorbereiten("scan", kScan, 2);
+    roh.vorbereiten("vormerken", kVormerken, 3);
     QRandomGenerator zufall(4711);
     ScanZeiten zeiten;
     for (int i = 0; i < kAufwaermen + kScans; ++i) {
@@ -572,15 +588,20 @@ ScanZeiten scanMessen(const Zugang& z, TVeoArtikelBestand& bestand, TVeoPersonen
         zeiten.programm.messen(
             [&] {
                 TVeoFehler f;
-                if (!TVeoDatenbank().ArtikelAuffrischen(bestand, personen, nummer, kAktiveBoerse,
+                if (!TVeoDatenbank().ArtikelVormerken(nummer, kAktiveBoerse, kMesskasse, &f) ||
+                    !TVeoDatenbank().ArtikelAuffrischen(bestand, personen, nummer, kAktiveBoerse,
                                                         &f))
-                    abbrechen("ArtikelAuffrischen failed: " + f.Text().toStdString());
+                    abbrechen("scan failed: " + f.Text().toStdString());
             },
             zaehlt);
         zeiten.roh.messen(
             [&] {
-                if (roh.ausfuehren("scan",
-                                   {std::to_string(nummer), std::to_string(kAktiveBoerse)}) != 1)
+                const std::vector<std::string> w{std::to_string(nummer),
+                                                 std::to_string(kAktiveBoerse)};
+                roh.exec("BEGIN");
+                roh.ausfuehren("vormerken", {w[0], w[1], kMesskasse.toStdString()});
+                roh.exec("COMMIT");
+                if (roh.ausfuehren("scan", w) != 1)
                     abbrechen("raw scan: article not found");
             },
             zaehlt);
@@ -684,7 +705,6 @@ KassenZeiten kassenMessen(const Zugang& z)
 }
 
 // ---------------------------------------------------------------- loading
-
 
 // The controller's start-up load, in its order.
 void programmLaden(Geladen& g)
@@ -862,8 +882,8 @@ void scanBerichten(const ScanZeiten& z)
 {
     kopf("2. Scan: looking one article up on the server (random articles of the active "
          "bazaar)");
-    zeile("program ArtikelAuffrischen", z.programm.wand, &z.programm.cpu);
-    zeile("libpq prepared, the same SELECT", z.roh.wand, &z.roh.cpu);
+    zeile("program ArtikelVormerken + ArtikelAuffrischen", z.programm.wand, &z.programm.cpu);
+    zeile("libpq prepared: BEGIN, the mark, COMMIT, the same SELECT", z.roh.wand, &z.roh.cpu);
     std::printf("  goal: well under %.0f ms: p50 %.3f ms %s, p99 %.3f ms %s (%d look-ups)\n",
                 kZielScanMs, z.programm.wand.median(),
                 urteil(z.programm.wand.median(), kZielScanMs), z.programm.wand.p99(),

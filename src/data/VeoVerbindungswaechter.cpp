@@ -65,9 +65,7 @@ private:
     void abonnieren()
     {
         QSqlDriver* treiber = m_Speicher->Verbindung().driver();
-        if (treiber->subscribedToNotifications().contains(QStringLiteral("vek")))
-            treiber->unsubscribeFromNotification(QStringLiteral("vek"));
-        if (!treiber->subscribeToNotification(QStringLiteral("vek")))
+        if (!m_Speicher->Abonnieren(QStringLiteral("vek")))
             return;
         m_Abonniert = m_Speicher->Verbindungen();
         disconnect(m_Nachrichten);

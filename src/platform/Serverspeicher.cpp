@@ -177,6 +177,20 @@ bool Serverspeicher::Oeffnen(const QStringList& schema, TVeoFehler* fehler)
         QStringLiteral("Die Tabellen auf dem Server konnten nicht angelegt werden."), fehler);
 }
 
+bool Serverspeicher::Abonnieren(const QString& kanal)
+{
+    QSqlDriver* treiber = Verbindung().driver();
+    if (!treiber)
+        return false;
+    return begrenzt([&] {
+        // A lost connection took its subscription along, although the
+        // driver still lists it.
+        if (treiber->subscribedToNotifications().contains(kanal))
+            treiber->unsubscribeFromNotification(kanal);
+        return treiber->subscribeToNotification(kanal);
+    });
+}
+
 void Serverspeicher::Schliessen()
 {
     m_Vorbereitet.clear();

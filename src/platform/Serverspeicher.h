@@ -74,6 +74,10 @@ public:
     // How long one call may wait for the server's answer.
     static constexpr int kFristMs = 3500;
 
+    // Listens on the channel (LISTEN), anew on this connection, under the
+    // deadline; the driver's notification signal then reports.
+    bool Abonnieren(const QString& kanal);
+
     // The libpq connect options VEK uses (timeouts, keepalives, server
     // settings, application_name from kasse).
     static QString Verbindungsoptionen(const QString& kasse);
