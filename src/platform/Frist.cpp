@@ -37,7 +37,10 @@ public:
         if (!m_Thread.joinable())
             m_Thread = std::thread([this] { laufen(); });
         m_Eintraege.push_back(e);
-        m_Signal.notify_one();
+        // Woken only when it would sleep past this deadline: a call of a
+        // few milliseconds costs no switch to the watcher and back.
+        if (e->Ende < m_Geweckt)
+            m_Signal.notify_one();
     }
 
     // Under the lock: once this returns, the socket is never shut down.
@@ -78,10 +81,12 @@ private:
                     ++i;
                 }
             }
+            m_Geweckt = naechstes;
             if (naechstes == Uhrzeit::max())
                 m_Signal.wait(sperre);
             else
                 m_Signal.wait_until(sperre, naechstes);
+            m_Geweckt = Uhrzeit::min(); // awake: sees every entry on its next turn
         }
     }
 
@@ -89,6 +94,9 @@ private:
     std::condition_variable m_Signal;
     std::list<std::shared_ptr<Frist::Eintrag>> m_Eintraege;
     std::thread m_Thread;
+    // When the watcher wakes up next by itself (Uhrzeit::max(): not before it
+    // is told; Uhrzeit::min() while it is awake).
+    Uhrzeit m_Geweckt = Uhrzeit::max();
     bool m_Ende = false;
 };
 

@@ -102,7 +102,7 @@ printf '[Server]\nHost=127.0.0.1\nPort=%s\nDatenbank=%s\nBenutzer=%s\n[Kasse]\nN
 XDG_CONFIG_HOME="$ARBEIT/config" "$VEK" >"$ARBEIT/vek.log" 2>&1 &
 VEK_PID=$!
 HAUPT=$(fenster Vekaria) || exit 1
-zustand_binnen Verbunden 10000 "$(jetzt)" 1
+warten_auf "SELECT Name FROM Kassen" "Kasse A "
 sql "INSERT INTO BoersenInfo (Titel, AbgabeBetrag, AbgabeProzent, BoersenDatum,
          BoersenAbschlussDatum, BoerseActive) VALUES ('Herbst', 0, 10, '2026-10-10', '1899-12-30', 1);
      INSERT INTO Personen (PersonenNummer, Initialen) VALUES (1, 'AB');
