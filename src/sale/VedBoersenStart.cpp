@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -50,8 +51,16 @@ TVeDlgBoersenStart::TVeDlgBoersenStart(QWidget* parent) : TVeDlgBaseDialog(paren
     m_ChkBetrag->setObjectName(QStringLiteral("m_ChkBetrag"));
     m_EdtBetrag = new QLineEdit(m_GrpAbgaben);
     m_EdtBetrag->setObjectName(QStringLiteral("m_EdtBetrag"));
+    m_LblAbgaben = new QLabel(m_GrpAbgaben);
+    m_LblAbgaben->setObjectName(QStringLiteral("m_LblAbgaben"));
+    // Room for the longest text from the start: the dialog keeps its size
+    // while the levies are typed.
+    m_LblAbgaben->setMinimumSize(m_LblAbgaben->fontMetrics().horizontalAdvance(
+                                     QStringLiteral("und sFr. 99999.90 je Anbieter")),
+                                 3 * m_LblAbgaben->fontMetrics().lineSpacing());
+    m_LblAbgaben->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (QWidget* w : std::initializer_list<QWidget*>{m_ChkPozent, m_SpeAbgabenProzent, m_ChkBetrag,
-                                                      m_EdtBetrag})
+                                                      m_EdtBetrag, m_LblAbgaben})
         abgaben->addWidget(w);
     Inhalt()->addWidget(m_GrpDatumTitel);
     Inhalt()->addWidget(m_GrpAbgaben);
@@ -64,8 +73,12 @@ TVeDlgBoersenStart::TVeDlgBoersenStart(QWidget* parent) : TVeDlgBaseDialog(paren
 
     connect(m_ChkPozent, &QCheckBox::clicked, this, [this] { EingabenAktivieren(); });
     connect(m_ChkBetrag, &QCheckBox::clicked, this, [this] { EingabenAktivieren(); });
-    connect(m_EdtBetrag, &QLineEdit::textChanged, this,
-            [this] { TVeoCheck::EingabeFiltern(m_EdtBetrag, true); });
+    connect(m_EdtBetrag, &QLineEdit::textChanged, this, [this] {
+        TVeoCheck::EingabeFiltern(m_EdtBetrag, true);
+        AbgabenZeigen();
+    });
+    connect(m_SpeAbgabenProzent, &QSpinBox::valueChanged, this, [this] { AbgabenZeigen(); });
+    m_DtpDatum->installEventFilter(this);
 
     setTabOrder(m_EdtTitel, m_DtpDatum);
     setTabOrder(m_DtpDatum, m_ChkPozent);
@@ -103,6 +116,37 @@ void TVeDlgBoersenStart::EingabenAktivieren()
 {
     m_SpeAbgabenProzent->setEnabled(m_ChkPozent->isChecked());
     m_EdtBetrag->setEnabled(m_ChkBetrag->isChecked());
+    AbgabenZeigen();
+}
+
+void TVeDlgBoersenStart::AbgabenZeigen()
+{
+    // One levy a line, so that the text never wraps inside an amount.
+    QStringList abgaben;
+    if (m_ChkPozent->isChecked() && m_SpeAbgabenProzent->value() > 0)
+        abgaben.append(QStringLiteral("%1 % der Einnahmen").arg(m_SpeAbgabenProzent->value()));
+    double betrag = 0.0;
+    QString text = m_EdtBetrag->text().trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (m_ChkBetrag->isChecked() && TVeoFormat::DezimalzahlLesen(text, betrag) && betrag > 0.0)
+        abgaben.append(QStringLiteral("sFr. %1 je Anbieter").arg(TVeoFormat().PreisText(betrag)));
+    m_LblAbgaben->setText(abgaben.isEmpty() ? QStringLiteral("Keine Abgaben")
+                                            : QStringLiteral("Abgaben in Kraft:\n") +
+                                                  abgaben.join(QStringLiteral("\nund ")));
+}
+
+bool TVeDlgBoersenStart::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    // A date field walks through its day, month and year with Tab; here Tab
+    // goes on to the levies, as everywhere else in the dialog.
+    if (ziel == m_DtpDatum && ereignis->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(ereignis)->key();
+        if (taste == Qt::Key_Tab || taste == Qt::Key_Backtab) {
+            focusNextPrevChild(taste == Qt::Key_Tab);
+            return true;
+        }
+    }
+    return TVeDlgBaseDialog::eventFilter(ziel, ereignis);
 }
 
 bool TVeDlgBoersenStart::FormCloseQuery(int ergebnis)

@@ -4,7 +4,10 @@
 // Starts empty at every show. On OK it writes Titel, BoersenDatum,
 // AbgabeProzent and AbgabeBetrag into the record it was given; it writes
 // nothing to the tables. On Cancel the record stays as it was. The fixed
-// levy is an amount from 0 to 99999.90, rounded to whole hundredths.
+// levy is an amount from 0 to 99999.90, rounded to whole hundredths. A line
+// below the levies says in words which will be in force. Tab leaves the
+// date field at once (its parts are reached with the arrow keys), so that
+// it goes from control to control in the order they stand.
 
 #include "masterdata/VedBaseDialog.h"
 
@@ -36,6 +39,8 @@ private:
     void FelderZuruecksetzen();
     void EingabenAktivieren();
     void DatenUebernehmen(double betrag);
+    void AbgabenZeigen();
+    bool eventFilter(QObject* ziel, QEvent* ereignis) override;
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.
@@ -49,5 +54,6 @@ private:
     QSpinBox* m_SpeAbgabenProzent;
     QCheckBox* m_ChkBetrag;
     QLineEdit* m_EdtBetrag;
+    QLabel* m_LblAbgaben;
     QLabel* m_ImgBoerseStart;
 };

@@ -413,7 +413,9 @@ void TVeoController::BoerseBeenden()
         return;
     if (m_Partner.Schlussabrechnung(*BoersenInfo, *BoersenArtikel) != mrOk)
         return;
-    if (MeldungFrage(QStringLiteral("Wollen sie die Börse wirklich beenden?")) != Antwort::Ja)
+    // The end cannot be undone: Enter, pressed in a hurry, keeps the bazaar.
+    if (MeldungFrage(QStringLiteral("Wollen sie die Börse wirklich beenden?"),
+                     Knoepfe::JaNeinVorgabeNein) != Antwort::Ja)
         return;
     // What was shown and is printed; the end is written only if the tables
     // still hold exactly these sales.

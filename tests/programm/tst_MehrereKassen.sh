@@ -211,7 +211,7 @@ beenden() {
     fenster A "Börsenabschluss" >/dev/null || exit 1
     taste Return                # Börse abschliessen
     fenster A "Bestätigung" >/dev/null || exit 1
-    taste Return                # really end: Ja
+    taste alt+j                 # really end: Ja (Enter would say Nein)
     sleep 0.5
     fenster A "Bestätigung" >/dev/null || exit 1
     taste alt+n                 # print: Nein

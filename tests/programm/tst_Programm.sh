@@ -249,7 +249,7 @@ fenster "Börsenabschluss" >/dev/null
 MARKE4="$ARBEIT/marke4"; touch "$MARKE4"; sleep 1
 taste Return                # Börse abschliessen
 fenster "Bestätigung" >/dev/null
-taste Return                # really end: Ja
+taste alt+j                 # really end: Ja (Enter would say Nein)
 sleep 0.5
 fenster "Bestätigung" >/dev/null
 taste Return                # print: Ja

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QtTest>
@@ -93,6 +94,7 @@ private slots:
     void startBetragAbgelehnt();
     void startAbbrechen_data();
     void startAbbrechen();
+    void startTabReihenfolge_data();
     void startTabReihenfolge();
 
 private:
@@ -413,26 +415,35 @@ void TestAdministratordialoge::startUebernahme_data()
     QTest::addColumn<QString>("imFeld");
     QTest::addColumn<double>("erwartetProzent");
     QTest::addColumn<double>("erwartetBetrag");
+    QTest::addColumn<QString>("abgaben"); // the line that says which levies are in force
 
     const QString keiner;
+    const QString keine = QStringLiteral("Keine Abgaben");
     auto zeile = [](const char* name, const QString& titel, const QString& prozent, bool prozentAb,
-                    const QString& betrag, bool betragAb, const QString& imFeld, double p,
-                    double b) {
+                    const QString& betrag, bool betragAb, const QString& imFeld, double p, double b,
+                    const QString& abgaben) {
         QTest::newRow(name) << titel << prozent << prozentAb << betrag << betragAb << imFeld << p
-                            << b;
+                            << b << abgaben;
     };
-    zeile("keine Abgaben", "Fruehling", keiner, false, keiner, false, "0.00", 0, 0);
-    zeile("Betrag 12.5", "Fruehling", keiner, false, "12.5", false, "12.5", 0, 12.5);
-    zeile("Komma wird Punkt", "Fruehling", keiner, false, "12,50", false, "12.50", 0, 12.5);
-    zeile("auf Hundertstel gerundet", "Fruehling", keiner, false, "0.125", false, "0.125", 0, 0.13);
-    zeile("null", "Fruehling", keiner, false, "0", false, "0", 0, 0);
-    zeile("grösster Betrag", "Fruehling", keiner, false, "99999.90", false, "99999.90", 0, 99999.9);
-    zeile("Prozent 15", "Fruehling", "15", false, keiner, false, "0.00", 15, 0);
-    zeile("beide zusammen", "Fruehling", "8", false, "2.25", false, "2.25", 8, 2.25);
-    zeile("Prozent wieder abgehakt", "Fruehling", "15", true, keiner, false, "0.00", 0, 0);
+    zeile("keine Abgaben", "Fruehling", keiner, false, keiner, false, "0.00", 0, 0, keine);
+    zeile("Betrag 12.5", "Fruehling", keiner, false, "12.5", false, "12.5", 0, 12.5,
+          "Abgaben in Kraft:\nsFr. 12.50 je Anbieter");
+    zeile("Komma wird Punkt", "Fruehling", keiner, false, "12,50", false, "12.50", 0, 12.5,
+          "Abgaben in Kraft:\nsFr. 12.50 je Anbieter");
+    zeile("auf Hundertstel gerundet", "Fruehling", keiner, false, "0.125", false, "0.125", 0, 0.13,
+          "Abgaben in Kraft:\nsFr. 0.13 je Anbieter");
+    zeile("null", "Fruehling", keiner, false, "0", false, "0", 0, 0, keine);
+    zeile("grösster Betrag", "Fruehling", keiner, false, "99999.90", false, "99999.90", 0, 99999.9,
+          "Abgaben in Kraft:\nsFr. 99999.90 je Anbieter");
+    zeile("Prozent 15", "Fruehling", "15", false, keiner, false, "0.00", 15, 0,
+          "Abgaben in Kraft:\n15 % der Einnahmen");
+    zeile("beide zusammen", "Fruehling", "8", false, "2.25", false, "2.25", 8, 2.25,
+          "Abgaben in Kraft:\n8 % der Einnahmen\nund sFr. 2.25 je Anbieter");
+    zeile("Prozent wieder abgehakt", "Fruehling", "15", true, keiner, false, "0.00", 0, 0, keine);
     // A text that is no number does not matter while its box is cleared.
-    zeile("ungültiger Betrag abgehakt", "Fruehling", keiner, false, "1.2.3", true, "1.2.3", 0, 0);
-    zeile("leerer Name", "", keiner, false, keiner, false, "0.00", 0, 0);
+    zeile("ungültiger Betrag abgehakt", "Fruehling", keiner, false, "1.2.3", true, "1.2.3", 0, 0,
+          keine);
+    zeile("leerer Name", "", keiner, false, keiner, false, "0.00", 0, 0, keine);
 }
 
 void TestAdministratordialoge::startUebernahme()
@@ -445,10 +456,12 @@ void TestAdministratordialoge::startUebernahme()
     QFETCH(QString, imFeld);
     QFETCH(double, erwartetProzent);
     QFETCH(double, erwartetBetrag);
+    QFETCH(QString, abgaben);
 
     TVeDlgBoersenStart dlg;
     TVeoBoersenInfo info;
     QString betragImFeld;
+    QString abgabenZeile;
     const int ergebnis = starten(dlg, info, [&] {
         eintippen(Komponente<QLineEdit>(dlg, "m_EdtTitel"), titel);
         if (!prozent.isNull()) {
@@ -464,6 +477,9 @@ void TestAdministratordialoge::startUebernahme()
                 Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
         }
         betragImFeld = Komponente<QLineEdit>(dlg, "m_EdtBetrag")->text();
+        abgabenZeile = Komponente<QLabel>(dlg, "m_LblAbgaben")->text();
+        if (abgaben.contains(QStringLiteral("\nund ")))
+            BildAblegen(&dlg, QStringLiteral("boersenstart_abgaben"));
         Klicken(Komponente<QPushButton>(dlg, "m_BtnOk"));
         if (dlg.isVisible())
             Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
@@ -471,6 +487,7 @@ void TestAdministratordialoge::startUebernahme()
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
     QCOMPARE(ergebnis, int(mrOk));
     QCOMPARE(betragImFeld, imFeld);
+    QCOMPARE(abgabenZeile, abgaben);
     QCOMPARE(info.Titel, titel);
     QCOMPARE(info.BoersenDatum, TVeoFormat::AlsDatum(QDate(2024, 3, 9)));
     QCOMPARE(info.AbgabeProzent, erwartetProzent);
@@ -619,32 +636,57 @@ void TestAdministratordialoge::startAbbrechen()
 // Tab walks name, date, percent box, percent, amount box, amount, OK,
 // Abbrechen and back to the name. The date field takes one stop per part
 // of the date, as the toolkit's date fields do.
+void TestAdministratordialoge::startTabReihenfolge_data()
+{
+    QTest::addColumn<bool>("abgaben"); // both boxes ticked: their fields take part
+    QTest::newRow("mit Abgaben") << true;
+    QTest::newRow("ohne Abgaben") << false;
+}
+
+// Each Tab goes to the next control in the order they stand, also out of
+// the date field (which would otherwise walk through its day, month and
+// year first), and Shift+Tab goes back the same way.
 void TestAdministratordialoge::startTabReihenfolge()
 {
+    QFETCH(bool, abgaben);
     TVeDlgBoersenStart dlg;
     TVeoBoersenInfo info;
-    const QList<QWidget*> erwartet = {
+    QList<QWidget*> erwartet = {
         Komponente<QLineEdit>(dlg, "m_EdtTitel"),  Komponente<QDateEdit>(dlg, "m_DtpDatum"),
         Komponente<QCheckBox>(dlg, "m_ChkPozent"), Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent"),
         Komponente<QCheckBox>(dlg, "m_ChkBetrag"), Komponente<QLineEdit>(dlg, "m_EdtBetrag"),
         Komponente<QPushButton>(dlg, "m_BtnOk"),   Komponente<QPushButton>(dlg, "m_BtnAbbrechen"),
         Komponente<QLineEdit>(dlg, "m_EdtTitel")};
-    QList<QWidget*> reihe;
+    if (!abgaben) {
+        erwartet.removeAll(Komponente<QSpinBox>(dlg, "m_SpeAbgabenProzent"));
+        erwartet.removeAll(Komponente<QLineEdit>(dlg, "m_EdtBetrag"));
+    }
+    // The focus widget, or the spin box or date field whose editor has it.
+    const auto imFokus = [&] {
+        QWidget* w = QApplication::focusWidget();
+        while (w && !erwartet.contains(w))
+            w = w->parentWidget();
+        return w;
+    };
+    QList<QWidget*> vor, zurueck;
     starten(dlg, info, [&] {
-        Klicken(Komponente<QCheckBox>(dlg, "m_ChkPozent"));
-        Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
+        if (abgaben) {
+            Klicken(Komponente<QCheckBox>(dlg, "m_ChkPozent"));
+            Klicken(Komponente<QCheckBox>(dlg, "m_ChkBetrag"));
+        }
         Komponente<QLineEdit>(dlg, "m_EdtTitel")->setFocus();
-        for (int i = 0; i < 20 && reihe.size() < erwartet.size(); ++i) {
-            QWidget* w = QApplication::focusWidget();
-            while (w && !erwartet.contains(w))
-                w = w->parentWidget(); // the editor inside a spin box or date field
-            if (reihe.isEmpty() || reihe.last() != w)
-                reihe << w;
+        for (int i = 0; i < erwartet.size(); ++i) {
+            vor << imFokus();
             ImFokusTaste(Qt::Key_Tab);
+        }
+        for (int i = 0; i < erwartet.size(); ++i) {
+            ImFokusTaste(Qt::Key_Backtab, Qt::ShiftModifier);
+            zurueck.prepend(imFokus());
         }
         Klicken(Komponente<QPushButton>(dlg, "m_BtnAbbrechen"));
     });
-    QCOMPARE(reihe, erwartet);
+    QCOMPARE(vor, erwartet);
+    QCOMPARE(zurueck, erwartet);
 }
 
 QTEST_MAIN(TestAdministratordialoge)

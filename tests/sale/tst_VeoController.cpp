@@ -848,6 +848,10 @@ void TestVeoController::boerseBeenden()
 
     m_C->BoerseBeenden();
     QCOMPARE(Protokoll(), erwartet);
+    // The end cannot be undone: Enter at its question answers No.
+    for (const TestMeldungen::Eintrag& e : m_Meldungen->Eintraege)
+        if (e.Text == kWirklichBeenden)
+            QVERIFY(e.Knoepfe_ == Knoepfe::JaNeinVorgabeNein);
     QCOMPARE(m_C->BoersenInfo->BoerseActive, aktivDanach);
     QCOMPARE(BoersenZeilen().value(1), zeile);
     // The record holds the moment of the end; the table keeps its day.
