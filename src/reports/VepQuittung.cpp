@@ -37,11 +37,15 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
     for (int32_t i = 0; i < anzahl; ++i)
         aufbau.band(BndArtikelBeforePrint(i));
 
+    // The count under the total, within the band's height: the customer
+    // compares it with the articles in the bag.
     TBerichtBand total(10.58, kBandBreite);
     total.linieOben(TBerichtLinie::GrauStrichPunkt)
         .text(137.58, 2.12, QStringLiteral("Total:"))
         .textImFeld(kPreisLinks, 2.12, kPreisBreite,
-                    m_Format.PreisText(ArtikelListe ? ArtikelListe->Total() : 0.0), Qt::AlignRight);
+                    m_Format.PreisText(ArtikelListe ? ArtikelListe->Total() : 0.0), Qt::AlignRight)
+        .text(137.58, 6.35, QStringLiteral("Artikel:"))
+        .textImFeld(kPreisLinks, 6.35, kPreisBreite, QString::number(anzahl), Qt::AlignRight);
     aufbau.band(total);
 }
 

@@ -207,7 +207,24 @@ void TVeWinMain::komponentenAnlegen()
     m_LivTotal->setObjectName(QStringLiteral("m_LivTotal"));
     m_LivTotal->setFixedHeight(qMax(52, QFontMetrics(arialPixel(40)).height() + 8));
     m_LivTotal->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    spalte->addWidget(m_LivTotal);
+    // The count stands beside the total, on the same grey: the cashier
+    // compares it with the pile on the table.
+    m_LblAnzahl = new QLabel(mitte);
+    m_LblAnzahl->setObjectName(QStringLiteral("m_LblAnzahl"));
+    m_LblAnzahl->setFont(arialPixel(28));
+    m_LblAnzahl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_LblAnzahl->setMinimumWidth(
+        QFontMetrics(arialPixel(28)).horizontalAdvance(QStringLiteral("999 Artikel")) + 24);
+    m_LblAnzahl->setContentsMargins(0, 0, 16, 0);
+    m_LblAnzahl->setAutoFillBackground(true);
+    QPalette anzahlFarbe = m_LblAnzahl->palette();
+    anzahlFarbe.setColor(QPalette::Window, QColor(0xa0, 0xa0, 0xa0));
+    m_LblAnzahl->setPalette(anzahlFarbe);
+    auto* totalZeile = new QHBoxLayout;
+    totalZeile->setSpacing(0);
+    totalZeile->addWidget(m_LivTotal, 1);
+    totalZeile->addWidget(m_LblAnzahl);
+    spalte->addLayout(totalZeile);
 
     m_StbStatusZustand = new QLabel(this);
     m_StbStatusZustand->setObjectName(QStringLiteral("m_StbStatusZustand"));
@@ -345,12 +362,14 @@ void TVeWinMain::VerkaufAnzeigen(bool abgeschlossen)
     zeileAnfuegen(m_LivTotal,
                   abgeschlossen ? QStringLiteral("Total") : QStringLiteral("Zwischentotal"),
                   m_Format.PreisText(verkauf->Total()));
+    m_LblAnzahl->setText(QStringLiteral("%1 Artikel").arg(verkauf->Anzahl()));
 }
 
 void TVeWinMain::AnzeigeLeeren()
 {
     m_LivArtikelliste->clear();
     m_LivTotal->clear();
+    m_LblAnzahl->clear();
 }
 
 bool TVeWinMain::eventFilter(QObject* ziel, QEvent* ereignis)

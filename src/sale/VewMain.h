@@ -108,6 +108,7 @@ private:
     QLabel* m_LblBoersenTitel;
     QTreeWidget* m_LivArtikelliste;
     QTreeWidget* m_LivTotal;
+    QLabel* m_LblAnzahl;        // how many articles the sale holds, beside its total
     QLabel* m_StbStatusZustand; // first status panel
     QLabel* m_StbStatusZeit;    // second status panel
     QLabel* m_StbKasse;         // the till and the server's state; hidden for a single till

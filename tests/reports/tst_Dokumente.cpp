@@ -313,6 +313,8 @@ void TestDokumente::quittungErsteSeite()
                                "0.30: R 176.93 108.17",
                                "Total:: L 152.58 116.64",
                                "0.60: R 176.93 116.64",
+                               "Artikel:: L 152.58 120.87",
+                               "3: R 176.93 120.87",
                            }));
     QCOMPARE(linien(d, 0), (QStringList{"Schwarz 15.00-200.20 27.73", "Schwarz 15.00-200.20 272.18",
                                         "Grau 15.00-200.20 89.11", "Grau 15.00-200.20 114.52"}));

@@ -185,6 +185,7 @@ public:
         return zeilenVon(Komponente<QTreeWidget>(fenster, "m_LivTotal")).join(QLatin1Char('/'));
     }
     QString status() const { return Komponente<QLabel>(fenster, "m_StbStatusZustand")->text(); }
+    QString anzahl() const { return Komponente<QLabel>(fenster, "m_LblAnzahl")->text(); }
     int gespeichert(int nummer) const
     {
         return verkauftGespeichert(ordner.Datei(QStringLiteral("Artikel.db")), nummer);
@@ -399,6 +400,7 @@ void TestVewMain::scanVerkauftUndAbschliessenSchreibt()
     QCOMPARE(k.aufrufe(), QStringList{"Code 0: 123"});
     QCOMPARE(k.zeilen(), QStringList{"Kinderwagen|22.50"});
     QCOMPARE(k.total(), QStringLiteral("Zwischentotal|22.50"));
+    QCOMPARE(k.anzahl(), QStringLiteral("1 Artikel"));
     QCOMPARE(k.status(), kStatusVerkauf);
     QCOMPARE(k.gespeichert(123), 0); // selling writes nothing yet
 
@@ -407,9 +409,12 @@ void TestVewMain::scanVerkauftUndAbschliessenSchreibt()
     QCOMPARE(k.zeilen(),
              (QStringList{"Regenjacke Gr. 110|8.50", "Holzpuzzle|12.00", "Kinderwagen|22.50"}));
     QCOMPARE(k.total(), QStringLiteral("Zwischentotal|43.00"));
+    QCOMPARE(k.anzahl(), QStringLiteral("3 Artikel"));
 
     QTest::keyClick(k.w(), Qt::Key_Space);
     QCOMPARE(k.total(), QStringLiteral("Total|43.00"));
+    QCOMPARE(k.anzahl(), QStringLiteral("3 Artikel")); // until the next customer's first scan
+    BildAblegen(k.fenster.get(), QStringLiteral("kasse_total_anzahl"));
     QCOMPARE(k.zeilen().size(), 3);
     QCOMPARE(k.status(), kStatusBereit);
     for (int nummer : {123, 5, 45})
