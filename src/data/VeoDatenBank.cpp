@@ -1193,6 +1193,13 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
                 ++a->Stempel;
         return true;
     }
+    // A sale stored before the end whose answer was lost is closed, not
+    // refused: its retry finds it in the journal.
+    if (beendet && VerkaufVorhanden(beleg.VerkaufsId)) {
+        if (fehler)
+            *fehler = TVeoFehler();
+        return true;
+    }
     if (beendet)
         return Fehlschlag(
             fehler, {QString(), vorgang,

@@ -542,6 +542,11 @@ void TestVeoDatenBank::verkaufSpeichern_data()
     QTest::newRow("schon abgeschlossen")
         << "V:INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5')"
         << QString() << 0 << QStringList{"3"} << 1;
+    // Stored before the end, its answer lost: closed, not refused.
+    QTest::newRow("schon abgeschlossen, dann beendet")
+        << "V:INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5');"
+           "B:UPDATE BoersenInfo SET BoerseActive = 0"
+        << QString() << 0 << QStringList{"3"} << 1;
     QTest::newRow("Börse beendet")
         << "B:UPDATE BoersenInfo SET BoerseActive = 0"
         << "Die Börse wurde inzwischen beendet; ihre Abrechnung steht fest und nimmt keinen "
