@@ -113,9 +113,19 @@ QString TVeObDatenModul::InitialenSchluesselSql(bool server)
 void TVeObDatenModul::initialenEindeutig()
 {
     // A file that holds two vendors with the same initials already keeps
-    // working; the index is then made once they differ.
+    // working; the index is then made once they differ. Read first: a
+    // start that finds it writes nothing.
     const QString personen = QStringLiteral("Personen");
     if (!m_Speicher.Verfuegbar(personen))
+        return;
+    bool vorhanden = true;
+    m_Speicher.Lesen(
+        personen,
+        QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE type = 'index' AND "
+                       "name = 'PersonenInitialen'")
+            .arg(m_Speicher.Schema(personen)),
+        {}, [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; }, QString());
+    if (vorhanden)
         return;
     m_Speicher.Schreiben(
         {personen},

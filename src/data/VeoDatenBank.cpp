@@ -68,12 +68,21 @@ Datenspeicher* speicher(TVeoFehler* fehler)
     return nullptr;
 }
 
+// The condition on a row of Kassen (or its alias k) that the till lives;
+// server only.
+QString kasseLebt(const QString& tabelle)
+{
+    return QStringLiteral("%1.Herzschlag > now() - interval '%2 seconds'")
+        .arg(tabelle)
+        .arg(TVeoDatenbank::kKasseLebtSekunden);
+}
+
 // The other live tills (not the one bound) with a sale open; server only.
 QString offeneKassenSql()
 {
-    return QStringLiteral("SELECT Name FROM Kassen WHERE VerkaufOffen = 1 AND Name <> ? "
-                          "AND Herzschlag > now() - interval '%1 seconds' ORDER BY Name")
-        .arg(TVeoDatenbank::kKasseLebtSekunden);
+    return QStringLiteral("SELECT Name FROM Kassen WHERE VerkaufOffen = 1 AND Name <> ? AND %1 "
+                          "ORDER BY Name")
+        .arg(kasseLebt(QStringLiteral("Kassen")));
 }
 
 // A prepared statement of a write transaction.
@@ -528,12 +537,15 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                 imVerkauf.emplace(*s, kOffeneArtikel,
                                   QStringLiteral("SELECT o.Kasse FROM OffeneArtikel o JOIN Kassen "
                                                  "k ON k.Name = o.Kasse WHERE o.ArtikelNummer = ? "
-                                                 "AND k.Herzschlag > now() - interval '%1 "
-                                                 "seconds'")
-                                      .arg(kKasseLebtSekunden));
+                                                 "AND %1")
+                                      .arg(kasseLebt(QStringLiteral("k"))));
+            // False when the article lies in an open sale (offenAn names the
+            // till) or the question failed.
             const auto frei = [&](const TVeoArtikel& a) {
-                if (!imVerkauf || !(*imVerkauf)({int32_t{a.ArtikelNummer}}))
-                    return !imVerkauf.has_value();
+                if (!imVerkauf)
+                    return true; // a single till's own sale is in this program
+                if (!(*imVerkauf)({int32_t{a.ArtikelNummer}}))
+                    return false;
                 if (imVerkauf->abfrage().next())
                     offenAn = imVerkauf->abfrage().value(0).toString();
                 imVerkauf->abfrage().finish();
