@@ -110,6 +110,8 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
                      &TVeWinMain::VerkaufAnzeigen);
     QObject::connect(&controller, &TVeoController::VerkaufGeleert, &fenster,
                      &TVeWinMain::AnzeigeLeeren);
+    QObject::connect(&controller, &TVeoController::CodeAbgewiesen, &fenster,
+                     &TVeWinMain::AbgewiesenAnzeigen);
     QObject::connect(&controller, &TVeoController::QuittungAngefordert, &fenster,
                      [&d](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) {
                          d.quittung->QuittungDrucken(info, verkauf);

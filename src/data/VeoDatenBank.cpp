@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1116,6 +1117,16 @@ QString artikelNummern(const std::vector<TVeoArtikel*>& artikel)
     return nummern.join(QLatin1Char(' '));
 }
 
+// The pattern that finds an article in the journal's list of numbers.
+QString journalMuster(int32_t artikelNummer)
+{
+    return QStringLiteral("% %1 %").arg(artikelNummer);
+}
+
+const QString kJournalSuche =
+    QStringLiteral("SELECT Kasse, Zeit FROM Verkaeufe WHERE ' ' || Artikel || ' ' LIKE ? "
+                   "ORDER BY Zeit DESC");
+
 // Why an article could not be sold: the till whose journal holds it, or
 // that it is gone.
 QString nichtVerkaeuflich(Datenspeicher& s, const TVeoArtikel& a)
@@ -1128,10 +1139,7 @@ QString nichtVerkaeuflich(Datenspeicher& s, const TVeoArtikel& a)
         {int32_t{a.ArtikelNummer}}, [&](const QSqlQuery& q) { gibtEs = q.value(0).toInt() > 0; },
         QString());
     s.Lesen(
-        kVerkaeufe,
-        QStringLiteral("SELECT Kasse FROM Verkaeufe WHERE ' ' || Artikel || ' ' LIKE ? "
-                       "ORDER BY Zeit DESC"),
-        {QStringLiteral("% %1 %").arg(int32_t{a.ArtikelNummer})},
+        kVerkaeufe, kJournalSuche, {journalMuster(a.ArtikelNummer)},
         [&](const QSqlQuery& q) {
             if (kasse.isEmpty())
                 kasse = q.value(0).toString();
@@ -1265,6 +1273,23 @@ bool TVeoDatenbank::VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFe
                QStringLiteral("Es konnte nicht nachgesehen werden, welche Artikel an den "
                               "anderen Kassen verkauft wurden."),
                fehler);
+}
+
+bool TVeoDatenbank::VerkaufDesArtikels(int32_t artikelNummer, QString* kasse, QDateTime* zeit)
+{
+    Datenspeicher* s = speicher(nullptr);
+    bool gefunden = false;
+    if (s)
+        s->Lesen(
+            kVerkaeufe, kJournalSuche, {journalMuster(artikelNummer)},
+            [&](const QSqlQuery& q) {
+                if (std::exchange(gefunden, true))
+                    return;
+                *kasse = q.value(0).toString();
+                *zeit = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
+            },
+            QString());
+    return gefunden;
 }
 
 bool TVeoDatenbank::VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler)

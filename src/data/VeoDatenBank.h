@@ -119,6 +119,9 @@ public:
     // its answer was lost) counts as closed and is not written again.
     bool VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler = nullptr,
                           TVeoArtikel** verkauft = nullptr);
+    // The till and time of the latest sale in the journal that holds the
+    // article; false when none does or the journal cannot be read.
+    bool VerkaufDesArtikels(int32_t artikelNummer, QString* kasse, QDateTime* zeit);
     // True when the journal holds a sale with this id (false also when it
     // cannot be read: then *fehler says why).
     bool VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler = nullptr);

@@ -1,6 +1,7 @@
 #include "VedArtikelCodeAnzeige.h"
 
 #include "data/VeoFormat.h"
+#include "platform/Tastenbuendel.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -59,6 +60,7 @@ int TVeDlgArtikelCodeAnzeige::Ausfuehren(int32_t ersteZiffer)
     m_EdtNummer->setText(QString::number(ersteZiffer));
     m_EdtNummer->deselect();
     m_EdtNummer->setCursorPosition(m_EdtNummer->text().size());
+    m_BuendelOffen = false; // the first digit's time is the window's
     // Centred on the screen the display is on now.
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         move(bildschirm->geometry().center() - rect().center());
@@ -137,9 +139,15 @@ void TVeDlgArtikelCodeAnzeige::vorlaufSchritt()
     if (!t.Ziel)
         return;
     QKeyEvent taste(t.Art, t.Taste, t.Modifikatoren, t.Text);
+    taste.setTimestamp(t.Zeit);
     const QEvent* vorher = std::exchange(m_Wiedergabe, &taste);
     QCoreApplication::sendEvent(t.Ziel, &taste);
     m_Wiedergabe = vorher;
+}
+
+QString TVeDlgArtikelCodeAnzeige::Code() const
+{
+    return m_EdtNummer->text();
 }
 
 int32_t TVeDlgArtikelCodeAnzeige::Nummer() const
@@ -171,10 +179,26 @@ void TVeDlgArtikelCodeAnzeige::FormKeyDown(QKeyEvent* taste)
         schliessen();
         return;
     }
-    if (taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)
-        return; // no meaning here: a scanner's Enter after the code is swallowed
-    if (!m_EdtNummer->isEnabled())
+    if (Tastenbuendel::istEnter(taste)) {
+        m_BuendelOffen = false;
+        // A scanner's Enter after a complete code is swallowed; before the
+        // sixth digit it ends a code read short.
+        if (m_EdtNummer->isEnabled())
+            schliessen();
         return;
+    }
+    if (!m_EdtNummer->isEnabled()) {
+        if (setztBuendelFort(taste)) { // a code too long for a label: read on
+            m_LetzteZiffer = taste->timestamp();
+            m_EdtNummer->setText(m_EdtNummer->text() + taste->text());
+            m_TimCodeAnzeige->start();
+        }
+        return;
+    }
+    if (Tastenbuendel::istZiffer(taste)) {
+        m_LetzteZiffer = taste->timestamp();
+        m_BuendelOffen = true;
+    }
     QKeyEvent kopie(QEvent::KeyPress, taste->key(), taste->modifiers(), taste->text(),
                     taste->isAutoRepeat(), taste->count());
     m_Weiterleiten = true;
@@ -196,6 +220,12 @@ void TVeDlgArtikelCodeAnzeige::schliessen()
     FormClose();
     m_Geschlossen = true;
     m_Loop->quit();
+}
+
+bool TVeDlgArtikelCodeAnzeige::setztBuendelFort(const QKeyEvent* taste) const
+{
+    return m_BuendelOffen && taste->type() == QEvent::KeyPress && Tastenbuendel::istZiffer(taste) &&
+           Tastenbuendel::folgt(m_LetzteZiffer, taste->timestamp());
 }
 
 bool TVeDlgArtikelCodeAnzeige::eventFilter(QObject* ziel, QEvent* ereignis)
@@ -235,12 +265,14 @@ bool TVeDlgArtikelCodeAnzeige::tasteFiltern(QObject* ziel, QKeyEvent* taste)
         if (!m_Loop)
             return false; // a kept key on its way to the checkout window
     } else if (!m_Vorlauf.isEmpty() || (m_Loop && m_Geschlossen) ||
-               (gesperrt() && beginntNaechstenCode(taste->type(), taste->key()))) {
+               (gesperrt() && beginntNaechstenCode(taste->type(), taste->key()) &&
+                !setztBuendelFort(taste))) {
         // Passed on from its window to the focused control: the key that
         // opened the display, delivered before the kept ones.
         if (!m_Loop && !ziel->isWindowType())
             return false;
-        m_Vorlauf.append({ziel, taste->type(), taste->key(), taste->modifiers(), taste->text()});
+        m_Vorlauf.append({ziel, taste->type(), taste->key(), taste->modifiers(), taste->text(),
+                          taste->timestamp()});
         filterAnpassen();
         return true;
     } else if (!m_Loop) {

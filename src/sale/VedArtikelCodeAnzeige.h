@@ -2,7 +2,14 @@
 // The article code display: a small borderless window with one large number
 // field. It opens with the first digit of an article code, collects the
 // remaining digits, locks at six and closes half a second later (at once on
-// Escape); Nummer() then gives the number (0 for an empty field).
+// Escape, and on an Enter before the sixth digit: a creased label read
+// short ends there, so the next scan starts a code of its own); Code() then
+// gives the digits read ("0" for an empty field).
+//
+// Digits that follow the sixth within one scanner burst (less than
+// kBuendelMs apart, without an Enter between) belong to the same code: a
+// product's own barcode scanned by mistake is read whole, as one code that
+// is too long, and not as the start of further codes.
 //
 // A fast cashier scans the next label while the display still shows the
 // previous code: the keys of that scan are kept, in their order, and handed
@@ -40,6 +47,8 @@ public:
 
     // Shows the display with the first digit and returns when it has closed.
     int Ausfuehren(int32_t ersteZiffer);
+    // The digits read, longer than six when a burst went on.
+    QString Code() const;
     // The field's text as a number; leading zeros allowed.
     int32_t Nummer() const;
     bool Offen() const { return m_Loop != nullptr; }
@@ -58,6 +67,8 @@ private:
     void filterAnpassen();
     void vorlaufPlanen(int ms);
     void vorlaufSchritt();
+    // The key continues the scanner burst of a complete code.
+    bool setztBuendelFort(const QKeyEvent* taste) const;
 
     // A key kept for the next code: it arrived while the display showed a
     // complete code, or after it had closed while its loop was still ending.
@@ -68,6 +79,7 @@ private:
         int Taste;
         Qt::KeyboardModifiers Modifikatoren;
         QString Text;
+        ulong Zeit; // the window system's time stamp, kept for the burst rule
     };
 
     std::unique_ptr<TVeoCheck> m_Check;
@@ -78,6 +90,8 @@ private:
     bool m_VorlaufGeplant = false;
     const QEvent* m_Wiedergabe = nullptr; // the kept key being handed on now
     QList<GehalteneTaste> m_Vorlauf;
+    ulong m_LetzteZiffer = 0; // time stamp of the code's last digit
+    bool m_BuendelOffen = false; // a digit came last, no Enter after it
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.

@@ -142,7 +142,12 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
         MeldungFehler(kKeineBoerse);
         return;
     }
-    const int32_t nummer = m_Partner.ArtikelCodeLesen(zeichen.digitValue());
+    const QString code = m_Partner.ArtikelCodeLesen(zeichen.digitValue());
+    if (code.size() > 6) { // a product's own barcode, not one of our labels
+        CodeAbweisen(code);
+        return;
+    }
+    const int32_t nummer = code.toInt();
     // Shared tables: the server knows what other places registered or sold.
     // The article is marked for this sale first, so that what is read next
     // is what is sold (no desk changes it until the sale ends).
@@ -160,10 +165,12 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
     TVeoArtikel* artikel = nullptr;
     switch (BoersenArtikel->ZumVerkauf(nummer, &artikel)) {
     case TVeoArtikelBestand::Verkaufbar::Unbekannt:
-        MeldungFehler(QStringLiteral("Artikelnummer unbekannt!"));
+        abweisen(QStringLiteral("Artikelnummer unbekannt!\n") + TVeoFormat::NummerText(nummer),
+                 TVeoFormat::NummerText(nummer));
         return;
     case TVeoArtikelBestand::Verkaufbar::BereitsVerkauft:
-        MeldungFehler(QStringLiteral("Artikel wurde bereits verkauft"));
+        abweisen(QStringLiteral("Artikel wurde bereits verkauft\n") + verkauftText(nummer),
+                 TVeoFormat::NummerText(nummer));
         return;
     case TVeoArtikelBestand::Verkaufbar::Ja:
         break;
@@ -177,7 +184,40 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
     Verkauf->Hinzufuegen(artikel);
     artikel->Verkaufen();
     kasseMelden();
+    emit CodeAbgewiesen(QString());
     emit VerkaufGeaendert(false);
+}
+
+void TVeoController::CodeAbweisen(const QString& code)
+{
+    abweisen(QStringLiteral("Kein Etikett dieser Börse: %1").arg(code), code);
+}
+
+void TVeoController::abweisen(const QString& meldung, const QString& code)
+{
+    emit CodeAbgewiesen(code);
+    MeldungFehler(meldung);
+}
+
+QString TVeoController::verkauftText(int32_t nummer) const
+{
+    const TVeoArtikel* artikel = BoersenArtikel->Suchen(nummer);
+    QString text = TVeoFormat::NummerText(nummer);
+    if (artikel)
+        text += QLatin1Char(' ') + artikel->Beschreibung;
+    if (VerkaufOffen && artikel)
+        for (int32_t i = 0; i < Verkauf->Anzahl(); ++i)
+            if (Verkauf->Artikel(i) == artikel)
+                return text + QStringLiteral(" – bereits in diesem Verkauf");
+    QString kasse;
+    QDateTime zeit;
+    if (!TVeoDatenbank().VerkaufDesArtikels(nummer, &kasse, &zeit))
+        return text; // sold before the journal kept sales
+    const QDateTime ortszeit = zeit.toLocalTime();
+    const QString wann = ortszeit.date() == Uhr::jetzt().date()
+                             ? ortszeit.toString(QStringLiteral("'um' HH:mm"))
+                             : ortszeit.toString(QStringLiteral("'am' dd.MM.yyyy 'um' HH:mm"));
+    return text + QStringLiteral(" – verkauft an %1 %2").arg(kasse, wann);
 }
 
 void TVeoController::VerkaufAbschliessen()

@@ -46,9 +46,9 @@ public:
     virtual int AdministratorLogin() = 0;
     // Bazaar start dialog: 1 after Titel, BoersenDatum and the levies were set.
     virtual int BoersenStart(TVeoBoersenInfo& info) = 0;
-    // Article code display with the first digit; returns the whole number
-    // entered (0 for an empty field).
-    virtual int32_t ArtikelCodeLesen(int32_t ersteZiffer) = 0;
+    // Article code display with the first digit; returns the digits read
+    // ("0" for an empty field; more than six for a code too long for a label).
+    virtual QString ArtikelCodeLesen(int32_t ersteZiffer) = 0;
 
     // Label dialog: 10 new sheet, 11 partly used sheet, 12 user-defined,
     // anything else: print nothing.
@@ -89,6 +89,9 @@ public:
 
     // One typed character: a digit starts the entry of an article code.
     void ArtikelVerkaufen(QChar zeichen);
+    // A scanned code that is no label of this bazaar (too long, or a
+    // control code read short) is refused with what was read.
+    void CodeAbweisen(const QString& code);
     void VerkaufAbschliessen();
     void LetztenArtikelEntfernen();
     void QuittungAusgeben();
@@ -119,6 +122,10 @@ signals:
     // The current sale changed: its lines with the subtotal, or with the
     // "Total" once it is closed.
     void VerkaufGeaendert(bool abgeschlossen);
+    // A scanned code was refused (the number, or the code as read): the
+    // window keeps it in sight until the next good scan, which sends an
+    // empty code.
+    void CodeAbgewiesen(const QString& code);
     // The last article of the open sale was taken back: the sale display empties.
     void VerkaufGeleert();
     // The receipt of the current sale is to be printed on the default printer.
@@ -131,6 +138,10 @@ signals:
 
 private:
     bool beimStartLaden();
+    void abweisen(const QString& meldung, const QString& code);
+    // A sold article for the refusal: number, description, and where it
+    // went ("000123 Jacke – verkauft an Kasse 2 um 14:32").
+    QString verkauftText(int32_t nummer) const;
     bool ladefehlerMelden();
     void abschlussZuruecknehmen(const QString& meldung);
     // The open sale as the journal is to keep it.

@@ -19,12 +19,12 @@ int TVeoProgrammPartner::BoersenStart(TVeoBoersenInfo& info)
     return Start ? Start->Ausfuehren(info) : mrAbbrechen;
 }
 
-int32_t TVeoProgrammPartner::ArtikelCodeLesen(int32_t ersteZiffer)
+QString TVeoProgrammPartner::ArtikelCodeLesen(int32_t ersteZiffer)
 {
     if (!CodeAnzeige)
-        return ersteZiffer;
+        return QString::number(ersteZiffer);
     CodeAnzeige->Ausfuehren(ersteZiffer);
-    return CodeAnzeige->Nummer();
+    return CodeAnzeige->Code();
 }
 
 int TVeoProgrammPartner::EtikettenDialog()

@@ -28,7 +28,7 @@ public:
 
     int AdministratorLogin() override;
     int BoersenStart(TVeoBoersenInfo& info) override;
-    int32_t ArtikelCodeLesen(int32_t ersteZiffer) override;
+    QString ArtikelCodeLesen(int32_t ersteZiffer) override;
     int EtikettenDialog() override;
     int AnzahlEtikettenDialog(int32_t& anzahl) override;
     bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;

@@ -1,6 +1,7 @@
 #include "VewMain.h"
 
 #include "platform/Meldung.h"
+#include "platform/Tastenbuendel.h"
 #include "platform/Uhr.h"
 
 #include <QAction>
@@ -122,6 +123,11 @@ TVeWinMain::TVeWinMain(QWidget* parent) : QMainWindow(parent)
     m_TimEingabe->setObjectName(QStringLiteral("m_TimEingabe"));
     m_TimEingabe->setInterval(100);
     connect(m_TimEingabe, &QTimer::timeout, this, [this] { TimEingabeTimer(); });
+    m_TimBuendel = new QTimer(this);
+    m_TimBuendel->setObjectName(QStringLiteral("m_TimBuendel"));
+    m_TimBuendel->setSingleShot(true);
+    m_TimBuendel->setInterval(int(Tastenbuendel::kAbstandMs));
+    connect(m_TimBuendel, &QTimer::timeout, this, [this] { steuercodeAuswerten(); });
     ZeitAnzeigen();
 
     // Key preview: the window sees every key before the focused control.
@@ -235,8 +241,13 @@ void TVeWinMain::komponentenAnlegen()
     m_StbKasse = new QLabel(this);
     m_StbKasse->setObjectName(QStringLiteral("m_StbKasse"));
     m_StbKasse->hide();
+    m_StbAbgewiesen = new QLabel(this);
+    m_StbAbgewiesen->setObjectName(QStringLiteral("m_StbAbgewiesen"));
+    m_StbAbgewiesen->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_StbAbgewiesen->hide();
     statusBar()->setFont(QApplication::font());
     statusBar()->addWidget(m_StbStatusZustand);
+    statusBar()->addWidget(m_StbAbgewiesen);
     statusBar()->addPermanentWidget(m_StbKasse);
     statusBar()->addPermanentWidget(m_StbStatusZeit);
 }
@@ -255,6 +266,12 @@ void TVeWinMain::VerbindungAnzeigen(bool verbunden)
         verbunden ? QStringLiteral("Verbunden") : QStringLiteral("Keine Verbindung zum Server")));
     m_StbKasse->setStyleSheet(verbunden ? QString() : QStringLiteral("color: #b00000;"));
     m_StbKasse->show();
+}
+
+void TVeWinMain::AbgewiesenAnzeigen(const QString& code)
+{
+    m_StbAbgewiesen->setText(QStringLiteral("Abgewiesen: %1").arg(code));
+    m_StbAbgewiesen->setVisible(!code.isEmpty());
 }
 
 void TVeWinMain::aktionenAnlegen()
@@ -378,16 +395,21 @@ bool TVeWinMain::eventFilter(QObject* ziel, QEvent* ereignis)
     // before it goes on to the focused control (which gets it too).
     if (ziel == static_cast<QObject*>(windowHandle()) && ereignis->type() == QEvent::KeyPress) {
         auto* taste = static_cast<QKeyEvent*>(ereignis);
-        // The Enter a scanner sends right after a complete control code
-        // belongs to the code: it must not press the focused close-sale
-        // button. Any other Enter presses it, also after a stray 9.
-        const bool enter = taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter;
-        const bool nachSteuercode = m_TimEingabe->isActive();
+        // The Enter a scanner sends right after a control code belongs to
+        // the code: it must not press the focused close-sale button. Any
+        // other Enter presses it, also after a stray 9, whose digits it
+        // ends: the next scan starts a code of its own.
+        if (Tastenbuendel::istEnter(taste)) {
+            if (steuercodeBeenden(taste->timestamp()))
+                return true;
+            m_Steuercode.clear();
+            if (m_TimEingabe->isActive())
+                return true;
+            return QMainWindow::eventFilter(ziel, ereignis);
+        }
         FormKeyDown(taste->key());
         for (QChar zeichen : taste->text())
-            FormKeyPress(zeichen);
-        if (enter && nachSteuercode)
-            return true;
+            FormKeyPress(zeichen, taste->timestamp());
     }
     return QMainWindow::eventFilter(ziel, ereignis);
 }
@@ -412,20 +434,60 @@ void TVeWinMain::FormKeyDown(int taste)
     }
 }
 
-void TVeWinMain::FormKeyPress(QChar zeichen)
+void TVeWinMain::FormKeyPress(QChar zeichen, ulong zeit)
 {
     if (zeichen != QLatin1Char('9') && m_Steuercode.isEmpty()) {
         ArtikelVerkaufen(zeichen);
         return;
     }
-    if (zeichen >= QLatin1Char('0') && zeichen <= QLatin1Char('9'))
-        m_Steuercode += zeichen;
+    if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
+        return;
+    const bool folgt =
+        !m_Steuercode.isEmpty() && Tastenbuendel::folgt(m_SteuercodeZeit, zeit);
+    if (m_TimBuendel->isActive() && !folgt) {
+        // The burst had ended before this key (the window was busy).
+        steuercodeAuswerten();
+        FormKeyPress(zeichen, zeit);
+        return;
+    }
+    // A lone first digit counts as scanned until the second shows otherwise.
+    m_SteuercodeGescannt = m_Steuercode.isEmpty() || (m_SteuercodeGescannt && folgt);
+    m_Steuercode += zeichen;
+    m_SteuercodeZeit = zeit;
     const int64_t nummer = m_Steuercode.toLongLong();
     if (nummer <= 900000)
         return; // wait for the next digit
+    if (m_SteuercodeGescannt) {
+        m_TimBuendel->start(); // a longer code may still be coming
+        return;
+    }
     m_TimEingabe->start();
     m_Steuercode.clear();
     SteuercodeAusfuehren(nummer);
+}
+
+bool TVeWinMain::steuercodeBeenden(ulong zeit)
+{
+    if (m_Steuercode.isEmpty() || !m_SteuercodeGescannt ||
+        !Tastenbuendel::folgt(m_SteuercodeZeit, zeit))
+        return false;
+    steuercodeAuswerten();
+    return true;
+}
+
+void TVeWinMain::steuercodeAuswerten()
+{
+    m_TimBuendel->stop();
+    const QString code = std::exchange(m_Steuercode, QString());
+    if (code.size() != 6) {
+        // A product's own barcode beginning with 9 (a book's ISBN), or a
+        // control code read short.
+        if (m_Controller)
+            m_Controller->CodeAbweisen(code);
+        return;
+    }
+    m_TimEingabe->start();
+    SteuercodeAusfuehren(code.toLongLong()); // 900000 and below are no command
 }
 
 void TVeWinMain::ArtikelVerkaufen(QChar zeichen)

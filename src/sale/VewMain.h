@@ -47,6 +47,9 @@ public slots:
     // in the status bar (a single till shows neither).
     void KasseAnzeigen(const QString& name);
     void VerbindungAnzeigen(bool verbunden);
+    // The last refused code stays in the status bar until a good scan
+    // (an empty code) clears it.
+    void AbgewiesenAnzeigen(const QString& code);
 
 signals:
     // The windows it opens besides the controller's commands, each once its
@@ -73,10 +76,15 @@ private:
                               const QString& bild);
 
     void FormKeyDown(int taste);
-    void FormKeyPress(QChar zeichen);
+    void FormKeyPress(QChar zeichen, ulong zeit);
     void TimZeitTimer();
     void TimEingabeTimer();
     void SteuercodeAusfuehren(int64_t code);
+    // A scanned control code is judged when its burst ends (its Enter, or
+    // no further digit within the burst's gap): six digits run, a code of
+    // another length is refused. True when there was one to judge.
+    bool steuercodeBeenden(ulong zeit);
+    void steuercodeAuswerten();
     void ArtikelVerkaufen(QChar zeichen);
 
     void ActStartBoerseExecute();
@@ -112,9 +120,13 @@ private:
     QLabel* m_StbStatusZustand; // first status panel
     QLabel* m_StbStatusZeit;    // second status panel
     QLabel* m_StbKasse;         // the till and the server's state; hidden for a single till
+    QLabel* m_StbAbgewiesen;    // the last refused code; hidden after a good scan
     QString m_Kasse;
     QTimer* m_TimZeit;
     QTimer* m_TimEingabe;
+    QTimer* m_TimBuendel; // the burst of a scanned control code has ended
+    ulong m_SteuercodeZeit = 0;       // time stamp of its last digit
+    bool m_SteuercodeGescannt = false; // its digits came as one scanner burst
 
     QAction* m_ActStartBoerse;
     QAction* m_ActAnbieterUebersicht;

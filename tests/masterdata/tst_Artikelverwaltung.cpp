@@ -641,7 +641,7 @@ void TestArtikelverwaltung::loeschen()
 
     m_Partner->Codes = {1};
     m_C->ArtikelVerkaufen(QLatin1Char('0'));
-    QCOMPARE(m_Meldungen->Abholen(), QStringList{kUnbekannt});
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kUnbekannt + "\n000001"});
     QVERIFY(!m_C->VerkaufOffen);
 }
 

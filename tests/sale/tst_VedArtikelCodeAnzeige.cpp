@@ -124,11 +124,14 @@ void TestVedArtikelCodeAnzeige::tasten_data()
                                        << "0" << 0 << false << 0;
     QTest::newRow("Buchstaben und Punkt") << 1 << "a.Z-2\x1b"
                                           << "12" << 12 << false << 0;
-    // The seventh digit is not taken; it begins the next code.
-    QTest::newRow("siebte Ziffer") << 1 << "234567"
-                                   << "123456" << 123456 << true << 1;
-    QTest::newRow("Enter dazwischen") << 1 << "23\n456"
-                                      << "123456" << 123456 << true << 0;
+    // A seventh digit in the same burst belongs to the code, which is then
+    // no label's number.
+    QTest::newRow("siebte Ziffer im selben Scan") << 1 << "234567"
+                                                  << "1234567" << 0 << true << 0;
+    // Enter before the sixth digit ends a code read short; the following
+    // keys go to the checkout window.
+    QTest::newRow("Enter vor der sechsten Ziffer") << 1 << "23\n456"
+                                                   << "123" << 123 << false << 3;
     QTest::newRow("Enter des Scanners") << 3 << "00004\n"
                                         << "300004" << 300004 << true << 0;
     // The next scan while the code is shown: kept, in order, Enter too.
@@ -149,13 +152,14 @@ void TestVedArtikelCodeAnzeige::tasten()
 
     QVERIFY(!m_Anzeige->isVisible());
     QCOMPARE(Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer")->text(), feld);
+    QCOMPARE(m_Anzeige->Code(), feld);
     QCOMPARE(m_Anzeige->Nummer(), nummer);
     // The other keys belonged to the display, the Enter after the code too.
     QTest::qWait(50);
     QCOMPARE(m_Haupt->Tasten, weiter);
     QCOMPARE(m_Sperre.erreicht, gesperrt);
     if (gesperrt) {
-        QCOMPARE(m_Sperre.text, feld);
+        QCOMPARE(m_Sperre.text, feld.left(6));
         QVERIFY(!m_Sperre.feldAktiv);
         QVERIFY(m_Sperre.sichtbar);
         QVERIFY(!m_GesperrtBeimSchliessen);
@@ -180,9 +184,9 @@ void TestVedArtikelCodeAnzeige::tastenAnDasFeld()
 {
     QLineEdit* feld = Komponente<QLineEdit>(m_Anzeige, "m_EdtNummer");
     QTimer::singleShot(0, this, [feld] {
-        QTest::keyClicks(feld, "1x2.3");
+        QTest::keyClicks(feld, "1x2.345");
         QTest::keyClick(feld, Qt::Key_Return);
-        QTest::keyClicks(feld, "459");
+        QTest::keyClicks(feld, "9");
     });
     m_Anzeige->Ausfuehren(6);
     QCOMPARE(feld->text(), QString("612345"));

@@ -10,6 +10,7 @@
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
+#include "platform/Installation.h"
 #include "platform/Uhr.h"
 #include "sale/VeoController.h"
 
@@ -423,19 +424,26 @@ void TestVeoController::verkaufAbgelehnt_data()
     QTest::addColumn<QString>("meldung");
 
     using L = QList<int32_t>;
-    QTest::newRow("leeres Feld") << L{} << false << 0 << 0 << 0 << kUnbekannt;
-    QTest::newRow("negativ") << L{} << false << 0 << 0 << -1 << kUnbekannt;
-    QTest::newRow("keine Nummer") << L{} << false << 0 << 1 << 123456 << kUnbekannt;
-    QTest::newRow("Artikel einer anderen Börse") << L{} << false << 0 << 0 << 10 << kUnbekannt;
-    QTest::newRow("gelöscht") << L{} << false << 3 << 0 << 3 << kUnbekannt;
+    const auto unbekannt = [](const char* nummer) { return kUnbekannt + "\n" + nummer; };
+    const auto verkauft = [](const QString& artikel) { return kBereitsVerkauft + "\n" + artikel; };
+    QTest::newRow("leeres Feld") << L{} << false << 0 << 0 << 0 << unbekannt("000000");
+    QTest::newRow("negativ") << L{} << false << 0 << 0 << -1 << unbekannt("-000001");
+    QTest::newRow("keine Nummer") << L{} << false << 0 << 1 << 123456 << unbekannt("123456");
+    QTest::newRow("Artikel einer anderen Börse")
+        << L{} << false << 0 << 0 << 10 << unbekannt("000010");
+    QTest::newRow("gelöscht") << L{} << false << 3 << 0 << 3 << unbekannt("000003");
     QTest::newRow("unbekannt im offenen Verkauf")
-        << L{1} << false << 0 << 7 << 777777 << kUnbekannt;
-    QTest::newRow("in früherem Lauf verkauft") << L{} << false << 0 << 0 << 4 << kBereitsVerkauft;
-    QTest::newRow("in früherem Verkauf") << L{1} << true << 0 << 0 << 1 << kBereitsVerkauft;
+        << L{1} << false << 0 << 7 << 777777 << unbekannt("777777");
+    // Sold before the journal kept sales: the journal does not know where.
+    QTest::newRow("in früherem Lauf verkauft")
+        << L{} << false << 0 << 0 << 4 << verkauft("000004 Puppe");
+    QTest::newRow("in früherem Verkauf")
+        << L{1} << true << 0 << 0 << 1
+        << verkauft("000001 Hose – verkauft an " + Installation::aktuell().Kasse() + " um 17:45");
     QTest::newRow("zweimal im selben Verkauf")
-        << L{1, 2} << false << 0 << 0 << 2 << kBereitsVerkauft;
+        << L{1, 2} << false << 0 << 0 << 2 << verkauft("000002 Jacke – bereits in diesem Verkauf");
     QTest::newRow("zuerst gescannter im selben Verkauf")
-        << L{1, 2} << false << 0 << 0 << 1 << kBereitsVerkauft;
+        << L{1, 2} << false << 0 << 0 << 1 << verkauft("000001 Hose – bereits in diesem Verkauf");
 }
 
 void TestVeoController::verkaufAbgelehnt()
@@ -651,7 +659,7 @@ void TestVeoController::zuruecknehmenNachLoeschen()
     Verkaufen(2);
     m_C->VerkaufAbschliessen();
     QCOMPARE(Protokoll(),
-             (QStringList{QStringLiteral("Code 0: 2"), F(kUnbekannt),
+             (QStringList{QStringLiteral("Code 0: 2"), F(kUnbekannt + "\n000002"),
                           QStringLiteral("Zustand: Bereit"), QStringLiteral("Total: 1")}));
     QCOMPARE(VerkauftGespeichert(), QStringLiteral("1,4"));
     QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Artikel")),
@@ -718,7 +726,8 @@ void TestVeoController::boerseStarten()
     m_C->QuittungAusgeben();
     Verkaufen(1);
     QCOMPARE(Protokoll(),
-             (QStringList{F(kKeineArtikel), QStringLiteral("Code 0: 1"), F(kUnbekannt)}));
+             (QStringList{F(kKeineArtikel), QStringLiteral("Code 0: 1"),
+                          F(kUnbekannt + "\n000001")}));
 
     // The next start of the program finds it.
     m_C.reset();

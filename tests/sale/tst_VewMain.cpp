@@ -41,8 +41,19 @@ const QString kKeineBoerse = QStringLiteral("Es wurde keine Börse gestartet!");
 const QString kVerkaufNochOffen = QStringLiteral(
     "Solange ein Verkauf nicht abgeschlossen ist, kann die Börse nicht beendet werden. Bitte "
     "schliessen Sie zuerst den Verkauf ab.");
-const QString kUnbekannt = QStringLiteral("Artikelnummer unbekannt!");
-const QString kVerkauft = QStringLiteral("Artikel wurde bereits verkauft");
+// The refusals of a scan, with the line that names the code.
+QString unbekannt(const QString& nummer)
+{
+    return QStringLiteral("Artikelnummer unbekannt!\n") + nummer;
+}
+QString verkauft(const QString& artikel)
+{
+    return QStringLiteral("Artikel wurde bereits verkauft\n") + artikel;
+}
+QString keinEtikett(const QString& code)
+{
+    return QStringLiteral("Kein Etikett dieser Börse: ") + code;
+}
 const QString kQuittungOffen = QStringLiteral(
     "Der Verkauf ist noch nicht abgeschlossen, die Quittung kann noch nicht gedruckt werden");
 const QString kKeineArtikel = QStringLiteral("Es wurden keine Artikel erfasst");
@@ -360,6 +371,8 @@ private slots:
     void scanVerkauftUndAbschliessenSchreibt();
     void abgewiesenerCodeLaesstVerkaufUnveraendert_data();
     void abgewiesenerCodeLaesstVerkaufUnveraendert();
+    void schlechterScanHaeltNichtAuf_data();
+    void schlechterScanHaeltNichtAuf();
     void eingaben_data();
     void eingaben();
     void tasten_data();
@@ -437,38 +450,107 @@ void TestVewMain::abgewiesenerCodeLaesstVerkaufUnveraendert_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("geloescht"); // article 47 deleted in the article management
+    QTest::addColumn<bool>("journal");   // the journal knows the sale of article 46
     QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("status"); // the refused code in the status bar
 
-    QTest::newRow("unbekannt") << "000003\n" << false << kUnbekannt;
-    QTest::newRow("früher verkauft") << "000046\n" << false << kVerkauft;
-    QTest::newRow("zweimal im selben Verkauf") << "000123\n" << false << kVerkauft;
-    QTest::newRow("andere Börse") << "000077\n" << false << kUnbekannt;
-    QTest::newRow("gelöscht") << "000047\n" << true << kUnbekannt;
-    QTest::newRow("null") << "000000\n" << false << kUnbekannt;
-    QTest::newRow("ohne Enter") << "000003" << false << kUnbekannt;
+    QTest::newRow("unbekannt") << "000003\n"
+                               << false << false << unbekannt("000003") << "000003";
+    QTest::newRow("früher verkauft")
+        << "000046\n" << false << false << verkauft("000046 Bilderbuch") << "000046";
+    QTest::newRow("verkauft laut Journal")
+        << "000046\n"
+        << false << true << verkauft("000046 Bilderbuch – verkauft an Kasse 2 um 14:32")
+        << "000046";
+    QTest::newRow("zweimal im selben Verkauf")
+        << "000123\n"
+        << false << false << verkauft("000123 Kinderwagen – bereits in diesem Verkauf") << "000123";
+    QTest::newRow("andere Börse") << "000077\n"
+                                  << false << false << unbekannt("000077") << "000077";
+    QTest::newRow("gelöscht") << "000047\n" << true << false << unbekannt("000047") << "000047";
+    QTest::newRow("null") << "000000\n" << false << false << unbekannt("000000") << "000000";
+    QTest::newRow("ohne Enter") << "000003" << false << false << unbekannt("000003") << "000003";
+    QTest::newRow("kurz") << "12345\n" << false << false << unbekannt("012345") << "012345";
+    QTest::newRow("EAN-13") << "4006381333931\n"
+                            << false << false << keinEtikett("4006381333931") << "4006381333931";
+    QTest::newRow("ISBN") << "9783161484100\n"
+                          << false << false << keinEtikett("9783161484100") << "9783161484100";
 }
 
 void TestVewMain::abgewiesenerCodeLaesstVerkaufUnveraendert()
 {
     QFETCH(QString, code);
     QFETCH(bool, geloescht);
+    QFETCH(bool, journal);
     QFETCH(QString, meldung);
+    QFETCH(QString, status);
 
     auto k = kasseIm(ImVerkauf);
     if (geloescht)
         k->controller->BoersenArtikel->Suchen(47)->Status = Geloescht;
-    k->scannen(code);
+    if (journal) {
+        const QString heute = QDate::currentDate().toString(Qt::ISODate);
+        QCOMPARE(SqlAusfuehren(k->ordner.Datei(QStringLiteral("Verkaeufe.db")),
+                               QStringLiteral("INSERT INTO Verkaeufe VALUES ('a', 'Kasse 2', "
+                                              "'%1T14:32:10.000', 2, 4.0, '46')")
+                                   .arg(heute)),
+                 QStringList());
+    }
+    k->scannen(code, 2);
     QCOMPARE(k->meldungen.Abholen(), QStringList{meldung});
     QCOMPARE(k->zeilen(), QStringList{"Kinderwagen|22.50"});
     QCOMPARE(k->total(), QStringLiteral("Zwischentotal|22.50"));
     QCOMPARE(k->status(), kStatusVerkauf);
+    const QLabel* abgewiesen = Komponente<QLabel>(k->fenster, "m_StbAbgewiesen");
+    QCOMPARE(abgewiesen->text(), QStringLiteral("Abgewiesen: ") + status);
+    QVERIFY(abgewiesen->isVisible());
 
-    // The next scan comes right after the message box has closed.
-    k->scannen(QStringLiteral("000045\n"));
+    // The next scan comes right after the message box has closed, and
+    // starts a code of its own.
+    k->scannen(QStringLiteral("000045\n"), 2);
     QCOMPARE(k->zeilen(), (QStringList{"Regenjacke Gr. 110|8.50", "Kinderwagen|22.50"}));
     QCOMPARE(k->total(), QStringLiteral("Zwischentotal|31.00"));
     QCOMPARE(k->meldungen.Texte(), QStringList());
     QCOMPARE(k->gespeichert(123), 0);
+    QVERIFY(!abgewiesen->isVisible());
+}
+
+// A bad scan at the till: the real message box, answered with Enter, then
+// three good labels scanned one after the other at a scanner's speed (1 ms
+// between keys, Enter after each): each is sold at the first try.
+void TestVewMain::schlechterScanHaeltNichtAuf_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("meldung");
+
+    QTest::newRow("zerknittertes Etikett") << "12345\n" << unbekannt("012345");
+    QTest::newRow("EAN-13 eines Spielzeugs") << "4006381333931\n" << keinEtikett("4006381333931");
+    QTest::newRow("ISBN eines Buchs") << "9783161484100\n" << keinEtikett("9783161484100");
+    QTest::newRow("zu kurzer Steuercode") << "90001\n" << keinEtikett("90001");
+}
+
+void TestVewMain::schlechterScanHaeltNichtAuf()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, meldung);
+
+    Kasse k(true);
+    EchteMeldungen echte(k.anzeige, Antwort::Ok, true);
+    k.scannen(code, 1);
+    QTRY_COMPARE(echte.Texte, QStringList{meldung});
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    const QStringList etiketten{"000123\n", "000045\n", "000005\n"};
+    const QStringList zeilen{"Holzpuzzle|12.00", "Regenjacke Gr. 110|8.50", "Kinderwagen|22.50"};
+    for (int i = 0; i < etiketten.size(); ++i) {
+        QTest::qWait(150); // the next label under the scanner
+        k.scannen(etiketten[i], 1);
+        QTRY_COMPARE(k.zeilen(), zeilen.mid(2 - i));
+    }
+    QTest::qWait(700); // a fragment would open the display once more
+    QCOMPARE(echte.Texte, QStringList{meldung});
+    QVERIFY(!echte.Haengt);
+    QCOMPARE(k.fenster->m_Steuercode, QString());
+    QCOMPARE(k.status(), kStatusVerkauf);
 }
 
 void TestVewMain::eingaben_data()
@@ -527,16 +609,27 @@ void TestVewMain::eingaben_data()
     QTest::newRow("900002 im Verkauf mit Enter")
         << ImVerkauf << "900002\n"
         << QStringList{kQuittungOffen} << QStringList() << kStatusVerkauf << zwischen << "";
-    // Only the Enter right after a complete control code belongs to it;
-    // any other presses the focused close-sale button.
-    QTest::newRow("900000 wartet, Enter schliesst den Verkauf")
+    // The Enter of a scanned code belongs to it; an Enter typed by hand
+    // presses the focused close-sale button and ends a stray code ("|" is
+    // a person's pause between keys).
+    QTest::newRow("900000 gescannt wird verschluckt")
         << ImVerkauf << "900000\n"
+        << QStringList() << QStringList() << kStatusVerkauf << zwischen << "";
+    QTest::newRow("900000 von Hand, Enter schliesst den Verkauf")
+        << ImVerkauf << "9|0|0|0|0|0|\n"
         << QStringList() << QStringList() << kStatusBereit << "Total|22.50"
-        << "900000";
+        << "";
     QTest::newRow("verirrte 9, Enter schliesst den Verkauf")
-        << ImVerkauf << "9\n"
+        << ImVerkauf << "9|\n"
         << QStringList() << QStringList() << kStatusBereit << "Total|22.50"
-        << "9";
+        << "";
+    QTest::newRow("kurz gelesener Steuercode")
+        << ImVerkauf << "90000\n"
+        << QStringList{keinEtikett("90000")} << QStringList() << kStatusVerkauf << zwischen << "";
+    QTest::newRow("ISBN im Verkauf")
+        << ImVerkauf << "9783161484100\n"
+        << QStringList{keinEtikett("9783161484100")} << QStringList() << kStatusVerkauf
+        << zwischen << "";
     QTest::newRow("999999 wird verschluckt")
         << MitBoerse << "999999\n"
         << QStringList() << QStringList() << kStatusBereit << ""
@@ -545,13 +638,16 @@ void TestVewMain::eingaben_data()
         << ImVerkauf << "900000" << QStringList() << QStringList() << kStatusVerkauf << zwischen
         << "900000";
     // 9000001 is no 900001: the sale stays open.
-    QTest::newRow("900000 und eine Ziffer werden verworfen")
-        << ImVerkauf << "9000001" << QStringList() << QStringList() << kStatusVerkauf << zwischen
-        << "";
+    QTest::newRow("900000 und eine Ziffer von Hand werden verworfen")
+        << ImVerkauf << "9|0|0|0|0|0|1" << QStringList() << QStringList() << kStatusVerkauf
+        << zwischen << "";
+    QTest::newRow("9000001 gescannt ist kein Etikett")
+        << ImVerkauf << "9000001" << QStringList{keinEtikett("9000001")} << QStringList()
+        << kStatusVerkauf << zwischen << "";
     // 9 00012 passes 900000 and is dropped; the 3 opens the code display.
     QTest::newRow("verirrte 9 vor dem Code")
-        << MitBoerse << "9000123\x1b" << QStringList{kUnbekannt} << QStringList{"Code 3: 3"}
-        << kStatusBereit << ""
+        << MitBoerse << "9|000123\x1b" << QStringList{unbekannt("000003")}
+        << QStringList{"Code 3: 3"} << kStatusBereit << ""
         << "";
     QTest::newRow("Buchstaben im Fenster") << MitBoerse << "ab.-\n"
                                            << QStringList() << QStringList() << kStatusBereit << ""
@@ -569,7 +665,12 @@ void TestVewMain::eingaben()
     QFETCH(QString, steuercode);
 
     auto k = kasseIm(ausgang);
-    k->scannen(eingabe);
+    const QStringList teile = eingabe.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < teile.size(); ++i) {
+        if (i > 0)
+            QTest::qWait(200);
+        k->scannen(teile[i]);
+    }
     QTest::qWait(150); // an Enter presses a focused button a little later
     QCOMPARE(k->meldungen.Texte(), meldungen);
     QCOMPARE(k->aufrufe(), aufrufe);
@@ -869,14 +970,20 @@ void TestVewMain::codeAnzeige_data()
     QTest::newRow("Escape nach der 5")
         << "5\x1b" << QStringList{"Code 5: 5"} << QStringList() << QStringList{"Holzpuzzle|12.00"};
     QTest::newRow("5, Rücktaste, Escape gibt 0")
-        << "5\b\x1b" << QStringList{"Code 5: 0"} << QStringList{kUnbekannt} << QStringList();
+        << "5\b\x1b" << QStringList{"Code 5: 0"} << QStringList{unbekannt("000000")}
+        << QStringList();
     QTest::newRow("Escape nach drei Ziffern")
-        << "012\x1b" << QStringList{"Code 0: 12"} << QStringList{kUnbekannt} << QStringList();
+        << "012\x1b" << QStringList{"Code 0: 12"} << QStringList{unbekannt("000012")}
+        << QStringList();
     QTest::newRow("Buchstaben und Punkte zählen nicht")
         << "0a0.0B1,2x3\n"
         << QStringList{"Code 0: 123"} << QStringList() << QStringList{"Kinderwagen|22.50"};
-    QTest::newRow("Enter beendet die Eingabe nicht")
-        << "00\n\n0123" << QStringList{"Code 0: 123"} << QStringList()
+    // A creased label read short: its Enter ends it, the next scan is whole.
+    QTest::newRow("Enter vor der sechsten Ziffer beendet den Code")
+        << "00\n000123\n" << QStringList{"Code 0: 0", "Code 0: 123"}
+        << QStringList{unbekannt("000000")} << QStringList{"Kinderwagen|22.50"};
+    QTest::newRow("Enter nach dem Code wird verschluckt")
+        << "000123\n\n" << QStringList{"Code 0: 123"} << QStringList()
         << QStringList{"Kinderwagen|22.50"};
     // Escape right after the sixth digit, and the next scan at once.
     QTest::newRow("Escape nach dem Code, gleich der nächste")
@@ -884,11 +991,15 @@ void TestVewMain::codeAnzeige_data()
            "000045\n"
         << QStringList{"Code 0: 123", "Code 0: 45"} << QStringList()
         << QStringList{"Regenjacke Gr. 110|8.50", "Kinderwagen|22.50"};
-    // The seventh digit comes while the display shows the code: it is not
-    // taken into it but begins the next code, which Escape ends.
-    QTest::newRow("siebte Ziffer beginnt den nächsten Code")
-        << "0001234\n\x1b" << QStringList{"Code 0: 123", "Code 4: 4"} << QStringList{kUnbekannt}
-        << QStringList{"Kinderwagen|22.50"};
+    // Digits after the sixth in the same burst belong to the code: one
+    // refusal that names what was read; the next scan after its Enter is
+    // a code of its own.
+    QTest::newRow("EAN-13, dann ein Etikett")
+        << "4006381333931\n000123\n" << QStringList{"Code 4: 4006381333931", "Code 0: 123"}
+        << QStringList{keinEtikett("4006381333931")} << QStringList{"Kinderwagen|22.50"};
+    QTest::newRow("sieben Ziffern ohne Enter")
+        << "0001234" << QStringList{"Code 0: 0001234"} << QStringList{keinEtikett("0001234")}
+        << QStringList();
 }
 
 void TestVewMain::codeAnzeige()
@@ -943,7 +1054,7 @@ void TestVewMain::codeAnzeigeSchliesstNachHalberSekunde()
     QVERIFY2(dunkelste < 60, qPrintable(QString::number(dunkelste)));
     QVERIFY2(offenNachSechs >= 450, qPrintable(QString::number(offenNachSechs)));
     QCOMPARE(k.aufrufe(), QStringList{"Code 0: 42"});
-    QCOMPARE(k.meldungen.Texte(), QStringList{kUnbekannt});
+    QCOMPARE(k.meldungen.Texte(), QStringList{unbekannt("000042")});
     QVERIFY(Komponente<QLineEdit>(k.anzeige, "m_EdtNummer")->isEnabled());
 }
 
@@ -1132,7 +1243,8 @@ void TestVewMain::beendenWaehrendCodeAnzeige_data()
     QTest::newRow("unbekannter Code, Ja beendet")
         << "000003"
         << "\n"
-        << Antwort::Ja << true << QStringList{kUnbekannt, kVerlassen} << QStringList() << false;
+        << Antwort::Ja << true << QStringList{unbekannt("000003"), kVerlassen} << QStringList()
+        << false;
 }
 
 void TestVewMain::beendenWaehrendCodeAnzeige()

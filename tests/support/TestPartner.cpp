@@ -58,6 +58,8 @@ void TestPartner::Verbinden(TVeoController& controller)
         QObject::connect(c, &TVeoController::VerkaufGeaendert, Fenster,
                          &TVeWinMain::VerkaufAnzeigen);
         QObject::connect(c, &TVeoController::VerkaufGeleert, Fenster, &TVeWinMain::AnzeigeLeeren);
+        QObject::connect(c, &TVeoController::CodeAbgewiesen, Fenster,
+                         &TVeWinMain::AbgewiesenAnzeigen);
         fensterVerbinden();
     } else {
         QObject::connect(c, &TVeoController::ZustandGeaendert, k, [this](TVeZustand zustand) {
@@ -133,15 +135,18 @@ int TestPartner::BoersenStart(TVeoBoersenInfo& info)
     return *StartErgebnis;
 }
 
-int32_t TestPartner::ArtikelCodeLesen(int32_t ersteZiffer)
+QString TestPartner::ArtikelCodeLesen(int32_t ersteZiffer)
 {
-    int32_t nummer = 0;
+    QString code = QStringLiteral("0");
     if (!Codes.isEmpty())
-        nummer = Codes.takeFirst();
+        code = QString::number(Codes.takeFirst());
     else if (CodeAnzeige)
-        nummer = TVeoProgrammPartner::ArtikelCodeLesen(ersteZiffer);
-    notieren(QStringLiteral("Code %1: %2").arg(ersteZiffer).arg(nummer));
-    return nummer;
+        code = TVeoProgrammPartner::ArtikelCodeLesen(ersteZiffer);
+    // A label's code as its number, a longer one as read.
+    notieren(QStringLiteral("Code %1: %2")
+                 .arg(ersteZiffer)
+                 .arg(code.size() > 6 ? code : QString::number(code.toInt())));
+    return code;
 }
 
 int TestPartner::EtikettenDialog()

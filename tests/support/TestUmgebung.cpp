@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +55,9 @@ struct ScannerAuftrag
 };
 
 ScannerAuftrag* g_Scanner = nullptr;
+QElapsedTimer g_LetzteTaste; // of the scan before
+// A person moves the scanner from one label to the next: 100 ms at least.
+constexpr qint64 kEtikettAbstandMs = 120;
 
 void scannerSchritt()
 {
@@ -67,7 +71,8 @@ void scannerSchritt()
     }
     const QChar z = a->text.at(a->naechstes++);
     // The next key is scheduled first: this one may open a nested event loop.
-    QTimer::singleShot(a->abstand, qApp, scannerSchritt);
+    QTimer::singleShot(a->abstand, Qt::PreciseTimer, qApp, scannerSchritt);
+    g_LetzteTaste.start();
     if (z == QLatin1Char('\n'))
         QTest::keyClick(a->fenster.data(), Qt::Key_Return);
     else
@@ -80,7 +85,9 @@ void ScannerStarten(QWindow* fenster, const QString& text, int msProZeichen)
 {
     delete g_Scanner;
     g_Scanner = new ScannerAuftrag{fenster, text, 0, msProZeichen};
-    QTimer::singleShot(0, qApp, scannerSchritt);
+    const qint64 seither = g_LetzteTaste.isValid() ? g_LetzteTaste.elapsed() : kEtikettAbstandMs;
+    QTimer::singleShot(int(qMax<qint64>(0, kEtikettAbstandMs - seither)), Qt::PreciseTimer, qApp,
+                       scannerSchritt);
 }
 
 bool ScannerFertig()

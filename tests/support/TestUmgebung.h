@@ -52,7 +52,9 @@ class QWidget;
 // release through the window system layer of the given window (the way
 // keys reach the program), one every msProZeichen milliseconds, driven by a
 // timer so that modal dialogs and nested event loops opened by a key see the
-// following keys. "\n" types Enter. Returns when everything was typed.
+// following keys. "\n" types Enter. Returns when everything was typed. Like
+// a person moving the scanner to the next label, the first key comes at
+// least 120 ms after the last key of the scan before.
 void ScannerTippen(QWindow* fenster, const QString& text, int msProZeichen = 8);
 
 // Starts typing like ScannerTippen but returns at once; true from
