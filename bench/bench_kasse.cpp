@@ -259,7 +259,7 @@ Eingabe artikelTippen(Kasse& k, TVeoArtikel* artikel)
     const QTreeWidgetItem* oben = k.artikelliste->topLevelItem(0);
     if (stand->naechste != code.size() || k.anzeige->Offen() || !k.gesperrt || !c.VerkaufOffen ||
         !artikel->Verkauft || c.Verkauf->Artikel(c.Verkauf->Anzahl() - 1) != artikel || !oben ||
-        oben->text(0) != artikel->Beschreibung || k.zeiten.Angezeigt < stand->vorSechster)
+        oben->text(1) != artikel->Beschreibung || k.zeiten.Angezeigt < stand->vorSechster)
         abbrechen("article " + code.toStdString() + " was not sold and listed as typed");
 
     Eingabe e;
@@ -279,7 +279,7 @@ void verkaufAbschliessen(Kasse& k)
     for (int32_t i = 0; gespeichert && i < verkauf->Anzahl(); ++i)
         gespeichert = verkauf->Artikel(i)->Status == Unveraendert;
     const QTreeWidgetItem* total = k.total->topLevelItem(0);
-    if (!gespeichert || !total || total->text(0) != QStringLiteral("Total"))
+    if (!gespeichert || !total || total->text(1) != QStringLiteral("Total"))
         abbrechen("the sale was not closed and saved");
 }
 

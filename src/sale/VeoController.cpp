@@ -360,9 +360,15 @@ void TVeoController::AnderswoGeaendert(const QString& was)
 
 void TVeoController::LetztenArtikelEntfernen()
 {
-    if (!VerkaufOffen)
+    if (VerkaufOffen)
+        ArtikelEntfernen(Verkauf->Anzahl() - 1);
+}
+
+void TVeoController::ArtikelEntfernen(int32_t index)
+{
+    if (!VerkaufOffen || index < 0 || index >= Verkauf->Anzahl())
         return;
-    TVeoArtikel* artikel = Verkauf->Artikel(Verkauf->Anzahl() - 1);
+    TVeoArtikel* artikel = Verkauf->Artikel(index);
     artikel->Zuruecknehmen(); // nothing was written for the open sale
     herausnehmen(artikel);
 }

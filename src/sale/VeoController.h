@@ -94,6 +94,8 @@ public:
     void CodeAbweisen(const QString& code);
     void VerkaufAbschliessen();
     void LetztenArtikelEntfernen();
+    // Takes back the article at index (in the order scanned) of the open sale.
+    void ArtikelEntfernen(int32_t index);
     void QuittungAusgeben();
     void BoerseStarten();
     void BoerseBeenden();

@@ -66,35 +66,61 @@ QFont arialPixel(int pixel)
     return schrift;
 }
 
+// The columns of the sale lines and of the totals row below them.
+enum Spalte
+{
+    SpalteNummer,
+    SpalteBeschreibung,
+    SpaltePreis,
+    SpalteRand
+};
+
+const QFont& nummernSchrift()
+{
+    static const QFont schrift = arialPixel(26);
+    return schrift;
+}
+
+// The description takes what the number and the price leave: a long one is
+// cut at its end, never the price.
 QTreeWidget* verkaufsListe(QWidget* eltern, const QColor& farbe)
 {
     auto* liste = new QTreeWidget(eltern);
-    liste->setColumnCount(3);
-    liste->setHeaderLabels(
-        {QStringLiteral("Beschreibung"), QStringLiteral("Preis"), QStringLiteral("Platzhalter")});
+    liste->setColumnCount(4);
+    liste->setHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Beschreibung"),
+                            QStringLiteral("Preis"), QStringLiteral("Platzhalter")});
     liste->setHeaderHidden(true);
     liste->setRootIsDecorated(false);
     liste->setSortingEnabled(false);
-    liste->setSelectionMode(QAbstractItemView::NoSelection);
+    liste->setSelectionMode(QAbstractItemView::SingleSelection);
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     liste->setFocusPolicy(Qt::NoFocus);
     liste->setFont(arialPixel(40));
-    liste->header()->setStretchLastSection(false);
-    liste->header()->setSectionResizeMode(0, QHeaderView::Fixed);
-    liste->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    liste->header()->setSectionResizeMode(2, QHeaderView::Fixed);
-    liste->header()->resizeSection(0, 600);
-    liste->header()->resizeSection(2, 10);
+    liste->setTextElideMode(Qt::ElideRight);
+    QHeaderView* kopf = liste->header();
+    kopf->setStretchLastSection(false);
+    kopf->setSectionResizeMode(QHeaderView::Fixed);
+    kopf->setSectionResizeMode(SpalteBeschreibung, QHeaderView::Stretch);
+    kopf->resizeSection(SpalteNummer,
+                        QFontMetrics(nummernSchrift()).horizontalAdvance(QStringLiteral("000000")) +
+                            24);
+    kopf->resizeSection(SpaltePreis, QFontMetrics(liste->font()).horizontalAdvance(
+                                         QStringLiteral("99999.90")) +
+                                         16);
+    kopf->resizeSection(SpalteRand, 10);
     QPalette palette = liste->palette();
     palette.setColor(QPalette::Base, farbe);
     liste->setPalette(palette);
     return liste;
 }
 
-void zeileAnfuegen(QTreeWidget* liste, const QString& text, const QString& preis)
+void zeileAnfuegen(QTreeWidget* liste, const QString& nummer, const QString& text,
+                   const QString& preis)
 {
-    auto* zeile = new QTreeWidgetItem(liste, {text, preis, QString()});
-    zeile->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    auto* zeile = new QTreeWidgetItem(liste, {nummer, text, preis, QString()});
+    zeile->setFont(SpalteNummer, nummernSchrift());
+    zeile->setTextAlignment(SpalteNummer, Qt::AlignLeft | Qt::AlignVCenter);
+    zeile->setTextAlignment(SpaltePreis, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace
@@ -373,10 +399,12 @@ void TVeWinMain::VerkaufAnzeigen(bool abgeschlossen)
     const TVeoArtikelListe* verkauf = m_Controller ? m_Controller->Verkauf : nullptr;
     if (!verkauf)
         return;
-    for (int32_t i = verkauf->Anzahl() - 1; i >= 0; --i) // the newest article on top
-        zeileAnfuegen(m_LivArtikelliste, verkauf->Artikel(i)->Beschreibung,
-                      m_Format.PreisText(verkauf->Artikel(i)->Preis));
-    zeileAnfuegen(m_LivTotal,
+    for (int32_t i = verkauf->Anzahl() - 1; i >= 0; --i) { // the newest article on top
+        const TVeoArtikel* artikel = verkauf->Artikel(i);
+        zeileAnfuegen(m_LivArtikelliste, TVeoFormat::NummerText(artikel->ArtikelNummer),
+                      artikel->Beschreibung, m_Format.PreisText(artikel->Preis));
+    }
+    zeileAnfuegen(m_LivTotal, QString(),
                   abgeschlossen ? QStringLiteral("Total") : QStringLiteral("Zwischentotal"),
                   m_Format.PreisText(verkauf->Total()));
     m_LblAnzahl->setText(QStringLiteral("%1 Artikel").arg(verkauf->Anzahl()));
@@ -423,7 +451,14 @@ void TVeWinMain::FormKeyDown(int taste)
         m_Controller->VerkaufAbschliessen();
         break;
     case Qt::Key_Delete:
-        m_Controller->LetztenArtikelEntfernen();
+        GewaehltenArtikelEntfernen();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        AuswahlBewegen(taste == Qt::Key_Up ? -1 : 1);
+        break;
+    case Qt::Key_Escape:
+        m_LivArtikelliste->clearSelection();
         break;
     case Qt::Key_F1:
         // Reaches the window only while the receipt action is disabled.
@@ -517,9 +552,40 @@ void TVeWinMain::SteuercodeAusfuehren(int64_t code)
     case 900004:
         ActArtikelUebersichtExecute();
         break;
+    case 900005:
+        m_Controller->LetztenArtikelEntfernen();
+        break;
     default:
         break; // any other number above 900000 is dropped
     }
+}
+
+void TVeWinMain::AuswahlBewegen(int schritt)
+{
+    const int anzahl = m_LivArtikelliste->topLevelItemCount();
+    if (anzahl == 0)
+        return;
+    QTreeWidgetItem* gewaehlt = m_LivArtikelliste->currentItem();
+    int zeile = 0; // without a selection either key starts at the newest
+    if (gewaehlt && gewaehlt->isSelected())
+        zeile = qBound(0, m_LivArtikelliste->indexOfTopLevelItem(gewaehlt) + schritt, anzahl - 1);
+    QTreeWidgetItem* neu = m_LivArtikelliste->topLevelItem(zeile);
+    m_LivArtikelliste->setCurrentItem(neu);
+    neu->setSelected(true);
+    m_LivArtikelliste->scrollToItem(neu);
+}
+
+void TVeWinMain::GewaehltenArtikelEntfernen()
+{
+    // The lines show the newest article on top.
+    const QList<QTreeWidgetItem*> gewaehlt = m_LivArtikelliste->selectedItems();
+    const int anzahl = m_LivArtikelliste->topLevelItemCount();
+    if (gewaehlt.isEmpty() || !m_Controller->VerkaufOffen) {
+        m_Controller->LetztenArtikelEntfernen();
+        return;
+    }
+    const int zeile = m_LivArtikelliste->indexOfTopLevelItem(gewaehlt.first());
+    m_Controller->ArtikelEntfernen(anzahl - 1 - zeile);
 }
 
 void TVeWinMain::TimEingabeTimer()

@@ -4,7 +4,7 @@
 // It shows the current sale in large type with its subtotal, the bazaar's
 // title and the checkout's state, and turns keys into commands: the digits of
 // a scanned or typed article code go to the controller, six-digit numbers
-// beginning with 9 are control codes (900001-900004), function keys, the
+// beginning with 9 are control codes (900001-900005), function keys, the
 // toolbar and the menu run the other commands. It sees every key before the
 // focused control does. It holds no sale data of its own.
 
@@ -80,6 +80,10 @@ private:
     void TimZeitTimer();
     void TimEingabeTimer();
     void SteuercodeAusfuehren(int64_t code);
+    // Up and Down move the selection through the sale's lines; Delete takes
+    // back the selected article, without a selection the newest.
+    void AuswahlBewegen(int schritt);
+    void GewaehltenArtikelEntfernen();
     // A scanned control code is judged when its burst ends (its Enter, or
     // no further digit within the burst's gap): six digits run, a code of
     // another length is refused. True when there was one to judge.

@@ -197,6 +197,15 @@ public:
     }
     QString status() const { return Komponente<QLabel>(fenster, "m_StbStatusZustand")->text(); }
     QString anzahl() const { return Komponente<QLabel>(fenster, "m_LblAnzahl")->text(); }
+    // The article numbers beside the descriptions, top to bottom.
+    QStringList nummern() const
+    {
+        const auto* liste = Komponente<QTreeWidget>(fenster, "m_LivArtikelliste");
+        QStringList n;
+        for (int i = 0; i < liste->topLevelItemCount(); ++i)
+            n.append(liste->topLevelItem(i)->text(0));
+        return n;
+    }
     int gespeichert(int nummer) const
     {
         return verkauftGespeichert(ordner.Datei(QStringLiteral("Artikel.db")), nummer);
@@ -220,8 +229,8 @@ private:
     {
         QStringList z;
         for (int i = 0; i < liste->topLevelItemCount(); ++i)
-            z.append(liste->topLevelItem(i)->text(0) + QLatin1Char('|') +
-                     liste->topLevelItem(i)->text(1));
+            z.append(liste->topLevelItem(i)->text(1) + QLatin1Char('|') +
+                     liste->topLevelItem(i)->text(2));
         return z;
     }
     QTimer wache;
@@ -391,6 +400,8 @@ private slots:
     void scanWaehrendDieUhrTickt();
     void tastenWaehrendCodeAnzeigeErreichenFensterNicht();
     void ansichtWaehrendVerkauf();
+    void zuruecknehmen_data();
+    void zuruecknehmen();
     void ladefehlerImFenster();
     void scansWaehrendDerAnzeige_data();
     void scansWaehrendDerAnzeige();
@@ -423,6 +434,7 @@ void TestVewMain::scanVerkauftUndAbschliessenSchreibt()
              (QStringList{"Regenjacke Gr. 110|8.50", "Holzpuzzle|12.00", "Kinderwagen|22.50"}));
     QCOMPARE(k.total(), QStringLiteral("Zwischentotal|43.00"));
     QCOMPARE(k.anzahl(), QStringLiteral("3 Artikel"));
+    QCOMPARE(k.nummern(), (QStringList{"000045", "000005", "000123"}));
 
     QTest::keyClick(k.w(), Qt::Key_Space);
     QCOMPARE(k.total(), QStringLiteral("Total|43.00"));
@@ -1171,8 +1183,8 @@ void TestVewMain::ansichtWaehrendVerkauf()
             QVERIFY(zeile.height() >= 40);
             QVERIFY(liste->viewport()->rect().contains(zeile));
             const QFontMetrics schrift(liste->font());
-            QVERIFY(schrift.horizontalAdvance(liste->topLevelItem(i)->text(1)) <
-                    liste->columnWidth(1));
+            QVERIFY(schrift.horizontalAdvance(liste->topLevelItem(i)->text(2)) <
+                    liste->columnWidth(2));
         }
     }
     for (QLabel* l :
@@ -1180,6 +1192,68 @@ void TestVewMain::ansichtWaehrendVerkauf()
           Komponente<QLabel>(f, "m_LblBoersenTitel")})
         QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->width(),
                  qPrintable(l->text()));
+}
+
+// Any article of the open sale is taken back: Up and Down move a selection
+// through the lines (the newest on top), Delete takes the selected one, or
+// the newest without a selection; the control code takes the newest.
+void TestVewMain::zuruecknehmen_data()
+{
+    QTest::addColumn<QList<int>>("tasten"); // before Delete; 0: the control code instead
+    QTest::addColumn<QStringList>("bleiben");
+    QTest::addColumn<int>("zurueck"); // the article taken back
+
+    using T = QList<int>;
+    const QString puzzle = QStringLiteral("Holzpuzzle|12.00");
+    const QString wagen = QStringLiteral("Kinderwagen|22.50");
+    const QString jacke = QStringLiteral("Regenjacke Gr. 110|8.50");
+    QTest::newRow("ohne Auswahl der neueste") << T{} << QStringList{wagen, puzzle} << 45;
+    QTest::newRow("Ab wählt den neuesten") << T{Qt::Key_Down} << QStringList{wagen, puzzle} << 45;
+    QTest::newRow("Ab, Ab") << T{Qt::Key_Down, Qt::Key_Down} << QStringList{jacke, puzzle} << 123;
+    QTest::newRow("bis zum ältesten und darüber hinaus")
+        << T{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
+        << QStringList{jacke, wagen} << 5;
+    QTest::newRow("Ab, Ab, Auf") << T{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}
+                                 << QStringList{wagen, puzzle} << 45;
+    QTest::newRow("Auf wählt den neuesten") << T{Qt::Key_Up} << QStringList{wagen, puzzle} << 45;
+    QTest::newRow("Escape hebt die Auswahl auf")
+        << T{Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape} << QStringList{wagen, puzzle} << 45;
+    QTest::newRow("Steuercode nimmt den neuesten trotz Auswahl")
+        << T{Qt::Key_Down, Qt::Key_Down, 0} << QStringList{wagen, puzzle} << 45;
+}
+
+void TestVewMain::zuruecknehmen()
+{
+    QFETCH(QList<int>, tasten);
+    QFETCH(QStringList, bleiben);
+    QFETCH(int, zurueck);
+
+    Kasse k(true);
+    for (const char* code : {"000005\n", "000123\n", "000045\n"})
+        k.scannen(QString::fromLatin1(code), 2);
+    bool steuercode = false;
+    for (int taste : tasten) {
+        if (taste == 0)
+            steuercode = true;
+        else
+            QTest::keyClick(k.w(), Qt::Key(taste));
+    }
+    if (steuercode)
+        k.scannen(QStringLiteral("900005\n"), 2);
+    else
+        QTest::keyClick(k.w(), Qt::Key_Delete);
+    QCOMPARE(k.zeilen(), bleiben);
+    QCOMPARE(k.anzahl(), QStringLiteral("2 Artikel"));
+    QCOMPARE(k.status(), kStatusVerkauf);
+    QVERIFY(!k.controller->BoersenArtikel->Suchen(zurueck)->Verkauft);
+    QCOMPARE(k.meldungen.Texte(), QStringList());
+
+    // Taken back, it can be sold again; the sale closes with what it holds.
+    k.scannen(TVeoFormat::NummerText(zurueck) + QLatin1Char('\n'), 2);
+    QCOMPARE(k.zeilen().size(), 3);
+    QTest::keyClick(k.w(), Qt::Key_Space);
+    for (int nummer : {5, 123, 45})
+        QCOMPARE(k.gespeichert(nummer), 1);
 }
 
 // A fast cashier scans the next labels while the display still shows the
