@@ -24,6 +24,7 @@
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
 #include "sale/VedBoersenStart.h"
+#include "sale/VedGegeben.h"
 #include "sale/VedPasswortAendern.h"
 #include "sale/VeoController.h"
 #include "sale/VeoProgrammPartner.h"
@@ -54,6 +55,7 @@ struct Dialoge
     TVeDlgSchlussabrechnung* schlussabrechnung = nullptr;
     TVeDlgFruehereBoersen* fruehereBoersen = nullptr;
     TVeDlgBoersenStart* boersenStart = nullptr;
+    TVeDlgGegeben* gegeben = nullptr;
     TVeDlgAnbieterUebersicht* anbieterUebersicht = nullptr;
     std::unique_ptr<TVepQrEtikettenReport> etikettenReport;
     std::unique_ptr<TVepQrSteuerCodes> steuerCodes;
@@ -76,6 +78,7 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.anzahlEtiketten = new TVeDlgAnzahlEtiketten(&fenster);
     d.schlussabrechnung = new TVeDlgSchlussabrechnung(&fenster);
     d.boersenStart = new TVeDlgBoersenStart(&fenster);
+    d.gegeben = new TVeDlgGegeben(&fenster);
     d.anbieterUebersicht = new TVeDlgAnbieterUebersicht(*d.anbieter, &fenster);
     d.etikettenReport = std::make_unique<TVepQrEtikettenReport>();
     d.etikettenReport->Eltern = &fenster;
@@ -95,6 +98,7 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     partner.AnzahlEtiketten = d.anzahlEtiketten;
     partner.SchlussabrechnungDialog = d.schlussabrechnung;
     partner.Start = d.boersenStart;
+    partner.GegebenDialog = d.gegeben;
     partner.EtikettenReport = d.etikettenReport.get();
     partner.Abschlussdaten = d.abschlussdaten.get();
 }
@@ -113,9 +117,11 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
     QObject::connect(&controller, &TVeoController::CodeAbgewiesen, &fenster,
                      &TVeWinMain::AbgewiesenAnzeigen);
     QObject::connect(&controller, &TVeoController::QuittungAngefordert, &fenster,
-                     [&d](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) {
-                         d.quittung->QuittungDrucken(info, verkauf);
+                     [&d](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben) {
+                         d.quittung->QuittungDrucken(info, verkauf, gegeben);
                      });
+    QObject::connect(&controller, &TVeoController::ZahlungGeaendert, &fenster,
+                     &TVeWinMain::ZahlungAnzeigen);
     QObject::connect(&controller, &TVeoController::AbschlussVorschauAngefordert, &fenster,
                      [&d](TVeoBoersenInfo& info, TVeoArtikelListe& artikel) {
                          d.abschlussdaten->AbschlussVorschau(info, artikel);

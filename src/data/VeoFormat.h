@@ -28,6 +28,8 @@ public:
     // The amount rounded to two decimals (halves away from zero, decided on
     // the exact binary value), always with a point: 0.125 gives 0.13.
     QString PreisText(double betrag) const;
+    // The currency written before an amount in texts ("sFr. 12.50").
+    QString Waehrung() const { return QStringLiteral("sFr."); }
 
     // The amount rounded to whole hundredths by the rule of PreisText, so
     // that a stored amount is the one its text shows.

@@ -13,9 +13,11 @@ TVeQrpQuittung::TVeQrpQuittung()
     m_DatumOben = 2.12;
 }
 
-bool TVeQrpQuittung::QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf)
+bool TVeQrpQuittung::QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf,
+                                     double gegeben)
 {
     ArtikelListe = &verkauf;
+    Gegeben = gegeben;
     return Drucken(info);
 }
 
@@ -47,6 +49,18 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
         .text(137.58, 6.35, QStringLiteral("Artikel:"))
         .textImFeld(kPreisLinks, 6.35, kPreisBreite, QString::number(anzahl), Qt::AlignRight);
     aufbau.band(total);
+    if (Gegeben <= 0.0)
+        return;
+    const double summe = ArtikelListe ? ArtikelListe->Total() : 0.0;
+    const bool reicht = Gegeben >= summe;
+    TBerichtBand zahlung(10.58, kBandBreite);
+    zahlung.text(137.58, 2.12, QStringLiteral("Gegeben:"))
+        .textImFeld(kPreisLinks, 2.12, kPreisBreite, m_Format.PreisText(Gegeben), Qt::AlignRight)
+        .text(137.58, 6.35, reicht ? QStringLiteral("Rückgeld:") : QStringLiteral("Fehlt:"))
+        .textImFeld(kPreisLinks, 6.35, kPreisBreite,
+                    m_Format.PreisText(reicht ? Gegeben - summe : summe - Gegeben),
+                    Qt::AlignRight);
+    aufbau.band(zahlung);
 }
 
 TBerichtBand TVeQrpQuittung::BndArtikelBeforePrint(int32_t i) const

@@ -14,8 +14,11 @@ public:
     // The sale to print; not owned.
     TVeoArtikelListe* ArtikelListe = nullptr;
 
+    // What the customer handed over; 0: not entered, nothing printed for it.
+    double Gegeben = 0.0;
+
     // Stores the sale and prints at once (never previewed).
-    bool QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf);
+    bool QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben = 0.0);
 
 protected:
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;

@@ -49,7 +49,37 @@ TBerichtDokument TVepQrSteuerCodes::Erzeugen()
                         6.35)
             .strichcode(71.97, b.codeOben, ohneStartStopp(b.code), kBalkenHoehe, kModulMm);
     aufbau.band(codes);
+    aufbau.band(kassenSeite()); // fills its own page
     return aufbau.fertig();
+}
+
+TBerichtBand TVepQrSteuerCodes::kassenSeite() const
+{
+    struct Befehl
+    {
+        QString text;
+        int32_t code;
+    };
+    const QString w = m_Format.Waehrung();
+    const Befehl befehle[] = {
+        {QStringLiteral("Letzten Artikel zurücknehmen"), 900005},
+        {QStringLiteral("Gegeben %1 5").arg(w), 900011},
+        {QStringLiteral("Gegeben %1 10").arg(w), 900012},
+        {QStringLiteral("Gegeben %1 20").arg(w), 900013},
+        {QStringLiteral("Gegeben %1 50").arg(w), 900014},
+        {QStringLiteral("Gegeben %1 100").arg(w), 900015},
+    };
+    const TBerichtSchrift schrift{QStringLiteral("Arial"), 14};
+    constexpr double kAbstand = 41.98; // six commands in the height of the first page's four
+    TBerichtBand codes(251.88, 189.97);
+    double oben = 6.35;
+    for (const Befehl& b : befehle) {
+        codes.textImFeld(40.0, oben, 110.0, b.text, Qt::AlignHCenter, schrift, 6.35)
+            .strichcode(71.97, oben + 6.35, ohneStartStopp(m_Format.BarcodeText(b.code)),
+                        kBalkenHoehe, kModulMm);
+        oben += kAbstand;
+    }
+    return codes;
 }
 
 bool TVepQrSteuerCodes::Drucken()

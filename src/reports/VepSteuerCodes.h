@@ -1,7 +1,9 @@
 #pragma once
-// The control-code sheet: one A4 page titled "VEK-Steuercodes" with the four
+// The control-code sheet: an A4 page titled "VEK-Steuercodes" with the four
 // checkout commands and their Code 39 barcodes 900001 to 900004, top to
-// bottom. Prints directly on the default printer.
+// bottom, and a second page with the codes a cashier uses at a busy till:
+// taking back the newest article (900005) and the notes a customer hands
+// over (900011 to 900015). Prints directly on the default printer.
 
 #include "data/VeoFormat.h"
 #include "platform/Bericht.h"
@@ -22,6 +24,7 @@ public:
 
 private:
     void QuickRepBeforePrint();
+    TBerichtBand kassenSeite() const;
 
     QString m_LblQrVerkaufAbschlussCode;
     QString m_LblQrQuittungCode;

@@ -179,6 +179,10 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
         Verkauf = BoersenInfo->Verkaeufe.NeueListe();
         m_VerkaufsId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         VerkaufOffen = true;
+        if (Gegeben > 0.0) {
+            Gegeben = 0.0;
+            emit ZahlungGeaendert(0.0, 0.0);
+        }
         emit ZustandGeaendert(VerkaufLaeuft);
     }
     Verkauf->Hinzufuegen(artikel);
@@ -383,8 +387,42 @@ void TVeoController::QuittungAusgeben()
     } else if (!Verkauf || Verkauf->Anzahl() == 0) {
         MeldungFehler(QStringLiteral("Es wurden keine Artikel erfasst"));
     } else {
-        emit QuittungAngefordert(*BoersenInfo, *Verkauf);
+        emit QuittungAngefordert(*BoersenInfo, *Verkauf, Gegeben);
     }
+}
+
+bool TVeoController::zahlbarerVerkauf()
+{
+    if (!BoersenInfo->BoerseActive && !VerkaufOffen) {
+        MeldungFehler(kKeineBoerse);
+        return false;
+    }
+    if (VerkaufOffen)
+        VerkaufAbschliessen(); // reports its own failure
+    if (VerkaufOffen)
+        return false;
+    if (!Verkauf || Verkauf->Anzahl() == 0) {
+        MeldungFehler(QStringLiteral("Es wurden keine Artikel erfasst"));
+        return false;
+    }
+    return true;
+}
+
+void TVeoController::GegebenErfassen()
+{
+    double betrag = 0.0;
+    if (zahlbarerVerkauf() && m_Partner.GegebenLesen(Verkauf->Total(), betrag) == mrOk) {
+        Gegeben = betrag;
+        emit ZahlungGeaendert(Verkauf->Total(), Gegeben);
+    }
+}
+
+void TVeoController::Bezahlen(double betrag)
+{
+    if (!zahlbarerVerkauf())
+        return;
+    Gegeben = TVeoFormat::HundertstelRunden(Gegeben + betrag);
+    emit ZahlungGeaendert(Verkauf->Total(), Gegeben);
 }
 
 void TVeoController::BoerseStarten()
@@ -431,10 +469,12 @@ void TVeoController::BoerseStarten()
         BoersenInfo->Status = Unveraendert;
         emit ZustandGeaendert(KeineBoerse);
     }
+    Gegeben = 0.0;
     if (!BoersenArtikel->Laden(BoersenInfo->BoersenNummer, &f) ||
         !TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f))
         MeldungFehler(f);
     Verkauf = nullptr;
+    Gegeben = 0.0;
 }
 
 void TVeoController::BoerseBeenden()

@@ -58,6 +58,8 @@ public:
     // True when the job was handed to the print spooler; false when it was
     // refused (after a message) or cancelled before that.
     virtual bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) = 0;
+    // The amount handed over for a sale of this total: 1 (OK) and the amount.
+    virtual int GegebenLesen(double total, double& betrag) = 0;
     // Final settlement dialog: 1 to go on ending the bazaar.
     virtual int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
     // True when the closing report was handed to the print spooler.
@@ -81,6 +83,9 @@ public:
     std::unique_ptr<TVeoArtikelBestand> BoersenArtikel; // owns the bazaar's articles
     std::unique_ptr<TVeoBoersenInfo> BoersenInfo;
     bool VerkaufOffen = false;
+    // What the customer handed over for the last closed sale; 0 until the
+    // cashier enters it, and again from the next sale's first article.
+    double Gegeben = 0.0;
     std::unique_ptr<TVeoRegistry> Registry;
     // Why the data could not be read at start (names the file or folder);
     // empty when they were. While set, selling, entering and starting or
@@ -97,6 +102,11 @@ public:
     // Takes back the article at index (in the order scanned) of the open sale.
     void ArtikelEntfernen(int32_t index);
     void QuittungAusgeben();
+    // The customer hands over money: F6 asks the amount, a note's control
+    // code adds it to what was handed over already. An open sale is closed
+    // first, as the customer pays for it.
+    void GegebenErfassen();
+    void Bezahlen(double betrag);
     void BoerseStarten();
     void BoerseBeenden();
     // Prints the labels of the stored articles of the list; articles not
@@ -130,8 +140,11 @@ signals:
     void CodeAbgewiesen(const QString& code);
     // The last article of the open sale was taken back: the sale display empties.
     void VerkaufGeleert();
-    // The receipt of the current sale is to be printed on the default printer.
-    void QuittungAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf);
+    // The receipt of the current sale is to be printed on the default
+    // printer, with the amount handed over (0: none entered).
+    void QuittungAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben);
+    // The amount handed over for the closed sale changed (0: none).
+    void ZahlungGeaendert(double total, double gegeben);
     // Vendors or articles changed elsewhere were taken over: lists that show
     // them show them anew.
     void AnderswoAufgefrischt();
@@ -140,6 +153,9 @@ signals:
 
 private:
     bool beimStartLaden();
+    // False (after the message) when there is no sale to be paid; closes
+    // an open one.
+    bool zahlbarerVerkauf();
     void abweisen(const QString& meldung, const QString& code);
     // A sold article for the refusal: number, description, and where it
     // went ("000123 Jacke – verkauft an Kasse 2 um 14:32").

@@ -8,6 +8,7 @@
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
 #include "sale/VedBoersenStart.h"
+#include "sale/VedGegeben.h"
 
 int TVeoProgrammPartner::AdministratorLogin()
 {
@@ -25,6 +26,11 @@ QString TVeoProgrammPartner::ArtikelCodeLesen(int32_t ersteZiffer)
         return QString::number(ersteZiffer);
     CodeAnzeige->Ausfuehren(ersteZiffer);
     return CodeAnzeige->Code();
+}
+
+int TVeoProgrammPartner::GegebenLesen(double total, double& betrag)
+{
+    return GegebenDialog ? GegebenDialog->Ausfuehren(total, betrag) : mrAbbrechen;
 }
 
 int TVeoProgrammPartner::EtikettenDialog()

@@ -8,6 +8,7 @@
 class TVeDlgAdministratorLogin;
 class TVeDlgArtikelCodeAnzeige;
 class TVeDlgBoersenStart;
+class TVeDlgGegeben;
 class TVeDlgEtikettenDrucken;
 class TVeDlgAnzahlEtiketten;
 class TVeDlgSchlussabrechnung;
@@ -20,6 +21,7 @@ public:
     TVeDlgArtikelCodeAnzeige* CodeAnzeige = nullptr;
     TVeDlgAdministratorLogin* Login = nullptr;
     TVeDlgBoersenStart* Start = nullptr;
+    TVeDlgGegeben* GegebenDialog = nullptr;
     TVeDlgEtikettenDrucken* EtikettenDialogFenster = nullptr;
     TVeDlgAnzahlEtiketten* AnzahlEtiketten = nullptr;
     TVeDlgSchlussabrechnung* SchlussabrechnungDialog = nullptr;
@@ -29,6 +31,7 @@ public:
     int AdministratorLogin() override;
     int BoersenStart(TVeoBoersenInfo& info) override;
     QString ArtikelCodeLesen(int32_t ersteZiffer) override;
+    int GegebenLesen(double total, double& betrag) override;
     int EtikettenDialog() override;
     int AnzahlEtikettenDialog(int32_t& anzahl) override;
     bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;

@@ -59,6 +59,8 @@ protected:
     }
 };
 
+const double kNoten[] = {5.0, 10.0, 20.0, 50.0, 100.0};
+
 QFont arialPixel(int pixel)
 {
     QFont schrift(QStringLiteral("Arial"));
@@ -196,6 +198,8 @@ void TVeWinMain::komponentenAnlegen()
     m_BtnVerkaufAbschliessen = knopfAnlegen(QStringLiteral("m_BtnVerkaufAbschliessen"), QString(),
                                             QStringLiteral("banknoten"));
     m_BtnVerkaufAbschliessen->setDefaultAction(m_ActVerkaufAbschliessen);
+    m_BtnGegeben = knopfAnlegen(QStringLiteral("m_BtnGegeben"), QStringLiteral("Gegeben... F6"),
+                                QStringLiteral("banknoten"));
     m_BtnQuittung = knopfAnlegen(QStringLiteral("m_BtnQuittung"),
                                  QStringLiteral("Quittung drucken F1"), QStringLiteral("quittung"));
     m_BtnAnbieterErfassen =
@@ -211,6 +215,7 @@ void TVeWinMain::komponentenAnlegen()
                      QStringLiteral("birne_aus"));
     knoepfe->addStretch(1);
     connect(m_BtnQuittung, &QToolButton::clicked, this, [this] { ActQuittungDruckenExecute(); });
+    connect(m_BtnGegeben, &QToolButton::clicked, m_ActGegeben, &QAction::trigger);
     connect(m_BtnAnbieterErfassen, &QToolButton::clicked, m_ActAnbieterNeu, &QAction::trigger);
     connect(m_BtnArtikel, &QToolButton::clicked, m_ActArtikelUebersicht, &QAction::trigger);
     connect(m_BtnBoerseStart, &QToolButton::clicked, m_ActStartBoerse, &QAction::trigger);
@@ -258,6 +263,29 @@ void TVeWinMain::komponentenAnlegen()
     totalZeile->addWidget(m_LblAnzahl);
     spalte->addLayout(totalZeile);
 
+    // Shown once money was handed over, until the next customer's first
+    // scan: the cashier reads the change from across the table.
+    m_PanZahlung = new QWidget(mitte);
+    m_PanZahlung->setObjectName(QStringLiteral("m_PanZahlung"));
+    m_PanZahlung->setAutoFillBackground(true);
+    QPalette zahlungFarbe = m_PanZahlung->palette();
+    zahlungFarbe.setColor(QPalette::Window, QColor(0xff, 0xf0, 0xa0));
+    m_PanZahlung->setPalette(zahlungFarbe);
+    auto* zahlungZeile = new QHBoxLayout(m_PanZahlung);
+    zahlungZeile->setContentsMargins(16, 4, 16, 4);
+    m_LblGegeben = new QLabel(m_PanZahlung);
+    m_LblGegeben->setObjectName(QStringLiteral("m_LblGegeben"));
+    m_LblRueckgeld = new QLabel(m_PanZahlung);
+    m_LblRueckgeld->setObjectName(QStringLiteral("m_LblRueckgeld"));
+    for (QLabel* l : {m_LblGegeben, m_LblRueckgeld})
+        l->setFont(arialPixel(40));
+    m_LblRueckgeld->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    zahlungZeile->addWidget(m_LblGegeben);
+    zahlungZeile->addStretch(1);
+    zahlungZeile->addWidget(m_LblRueckgeld);
+    m_PanZahlung->hide();
+    spalte->addWidget(m_PanZahlung);
+
     m_StbStatusZustand = new QLabel(this);
     m_StbStatusZustand->setObjectName(QStringLiteral("m_StbStatusZustand"));
     m_StbStatusZustand->setMinimumWidth(200);
@@ -298,6 +326,19 @@ void TVeWinMain::AbgewiesenAnzeigen(const QString& code)
 {
     m_StbAbgewiesen->setText(QStringLiteral("Abgewiesen: %1").arg(code));
     m_StbAbgewiesen->setVisible(!code.isEmpty());
+}
+
+void TVeWinMain::ZahlungAnzeigen(double total, double gegeben)
+{
+    m_PanZahlung->setVisible(gegeben > 0.0);
+    if (gegeben <= 0.0)
+        return;
+    const bool reicht = gegeben >= total;
+    m_LblGegeben->setText(QStringLiteral("Gegeben %1").arg(m_Format.PreisText(gegeben)));
+    m_LblRueckgeld->setText(
+        reicht ? QStringLiteral("Rückgeld %1").arg(m_Format.PreisText(gegeben - total))
+               : QStringLiteral("Fehlt %1").arg(m_Format.PreisText(total - gegeben)));
+    m_LblRueckgeld->setStyleSheet(reicht ? QString() : QStringLiteral("color: #b00000;"));
 }
 
 void TVeWinMain::aktionenAnlegen()
@@ -341,6 +382,8 @@ void TVeWinMain::aktionenAnlegen()
         aktion(QStringLiteral("m_ActVerkaufAbschliessen"), QStringLiteral("Verkauf abschliessen"),
                QKeySequence(), &TVeWinMain::ActVerkaufAbschliessenExecute);
     m_ActVerkaufAbschliessen->setIcon(QIcon(QStringLiteral(":/bilder/banknoten.svg")));
+    m_ActGegeben = aktion(QStringLiteral("m_ActGegeben"), QStringLiteral("&Gegeben..."),
+                          Qt::Key_F6, &TVeWinMain::ActGegebenExecute);
 }
 
 void TVeWinMain::menueAnlegen()
@@ -351,6 +394,7 @@ void TVeWinMain::menueAnlegen()
     m_MnuBeenden = datei->addAction(QStringLiteral("Beenden"));
     m_MnuBeenden->setObjectName(QStringLiteral("m_MnuBeenden"));
     connect(m_MnuBeenden, &QAction::triggered, this, &QWidget::close);
+    leiste->addMenu(QStringLiteral("Kasse"))->addAction(m_ActGegeben);
     leiste->addMenu(QStringLiteral("Artikel"))->addAction(m_ActArtikelUebersicht);
     QMenu* anbieter = leiste->addMenu(QStringLiteral("Anbieter"));
     anbieter->addAction(m_ActAnbieterUebersicht);
@@ -381,9 +425,12 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
         m_ActVerkaufAbschliessen->setEnabled(true);
     else if (zustand == KeineBoerse)
         m_ActVerkaufAbschliessen->setEnabled(false);
+    m_ActGegeben->setEnabled(zustand != KeineBoerse);
+    m_BtnGegeben->setEnabled(zustand != KeineBoerse);
     if (zustand == KeineBoerse) {
         m_LblBoersenTitel->setText(QStringLiteral("Es wurde keine Börse gestartet!"));
         AnzeigeLeeren();
+        m_PanZahlung->hide();
     } else if (m_Controller) {
         m_LblBoersenTitel->setText(m_Controller->BoersenInfo->Titel);
     }
@@ -553,7 +600,17 @@ void TVeWinMain::SteuercodeAusfuehren(int64_t code)
         ActArtikelUebersichtExecute();
         break;
     case 900005:
-        m_Controller->LetztenArtikelEntfernen();
+        if (m_Controller)
+            m_Controller->LetztenArtikelEntfernen();
+        break;
+    case 900011:
+    case 900012:
+    case 900013:
+    case 900014:
+    case 900015: // the notes handed over: 5, 10, 20, 50, 100
+        if (m_Controller)
+            m_Controller->Bezahlen(kNoten[code - 900011]);
+        AbschliessenFokussieren();
         break;
     default:
         break; // any other number above 900000 is dropped
@@ -698,6 +755,13 @@ void TVeWinMain::ActFruehereBoersenExecute()
 {
     if (m_Partner && m_Partner->AdministratorLogin() == mrOk)
         emit FruehereBoersenAngefordert();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActGegebenExecute()
+{
+    if (m_Controller)
+        m_Controller->GegebenErfassen();
     AbschliessenFokussieren();
 }
 

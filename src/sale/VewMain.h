@@ -4,7 +4,8 @@
 // It shows the current sale in large type with its subtotal, the bazaar's
 // title and the checkout's state, and turns keys into commands: the digits of
 // a scanned or typed article code go to the controller, six-digit numbers
-// beginning with 9 are control codes (900001-900005), function keys, the
+// beginning with 9 are control codes (900001-900005, and 900011-900015 for
+// the notes a customer hands over), function keys, the
 // toolbar and the menu run the other commands. It sees every key before the
 // focused control does. It holds no sale data of its own.
 
@@ -50,6 +51,9 @@ public slots:
     // The last refused code stays in the status bar until a good scan
     // (an empty code) clears it.
     void AbgewiesenAnzeigen(const QString& code);
+    // "Gegeben" and "Rückgeld" in large type under the total (hidden while
+    // nothing was handed over).
+    void ZahlungAnzeigen(double total, double gegeben);
 
 signals:
     // The windows it opens besides the controller's commands, each once its
@@ -101,6 +105,7 @@ private:
     void ActEinstellungenExecute();
     void ActFruehereBoersenExecute();
     void ActVerkaufAbschliessenExecute();
+    void ActGegebenExecute();
     void MnuInfoClick();
 
     void StatuszeileSetzen(TVeZustand zustand);
@@ -116,11 +121,15 @@ private:
     QToolButton* m_BtnArtikel;
     QToolButton* m_BtnBoerseStart;
     QToolButton* m_BtnBoerseStop;
+    QToolButton* m_BtnGegeben;
     QWidget* m_PanBoersenTitel;
     QLabel* m_LblBoersenTitel;
     QTreeWidget* m_LivArtikelliste;
     QTreeWidget* m_LivTotal;
     QLabel* m_LblAnzahl;        // how many articles the sale holds, beside its total
+    QWidget* m_PanZahlung;      // what was handed over, under the total
+    QLabel* m_LblGegeben;
+    QLabel* m_LblRueckgeld;
     QLabel* m_StbStatusZustand; // first status panel
     QLabel* m_StbStatusZeit;    // second status panel
     QLabel* m_StbKasse;         // the till and the server's state; hidden for a single till
@@ -142,6 +151,7 @@ private:
     QAction* m_ActEinstellungen;
     QAction* m_ActFruehereBoersen;
     QAction* m_ActVerkaufAbschliessen;
+    QAction* m_ActGegeben;
     QAction* m_MnuBeenden;
     QAction* m_MnuInfo;
 

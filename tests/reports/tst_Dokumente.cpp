@@ -326,6 +326,14 @@ void TestDokumente::quittungErsteSeite()
     // The footer has the moment of the run, not that of the sale or bazaar.
     Uhr::festsetzen(kJetzt.addSecs(3600));
     QVERIFY(quittung.Erzeugen().texte(0).contains(TVeoFormat::DatumUndZeit(kJetzt.addSecs(3600))));
+
+    // With the money handed over: two more lines under the count.
+    quittung.Gegeben = 20.0;
+    QCOMPARE(felder(quittung.Erzeugen(), 0).mid(felder(d, 0).size()),
+             (QStringList{"Gegeben:: L 152.58 127.22", "20.00: R 176.93 127.22",
+                          "Rückgeld:: L 152.58 131.45", "19.40: R 176.93 131.45"}));
+    quittung.Gegeben = 0.5;
+    QVERIFY(quittung.Erzeugen().texte(0).contains(QStringLiteral("Fehlt:")));
 }
 
 void TestDokumente::quittungSeitenfluss_data()
@@ -864,7 +872,7 @@ void TestDokumente::steuercodes()
     TVepQrSteuerCodes bogen;
     const TBerichtDokument d = bogen.Erzeugen();
     QCOMPARE(d.titel, QStringLiteral("VEK-Steuercodes"));
-    QCOMPARE(int(d.seiten.size()), 1);
+    QCOMPARE(int(d.seiten.size()), 2);
     // Margins of 10; the content band from 44.66; captions centred in their
     // boxes, 14 pt.
     QCOMPARE(felder(d, 0), (QStringList{
@@ -883,10 +891,20 @@ void TestDokumente::steuercodes()
         if (e.art == TBerichtElement::Art::Rechteck)
             rechtecke.append(e.mm);
     QCOMPARE(rechtecke, (QList<QRectF>{QRectF(10, 29.05, 189.97, 0.53)}));
+    // The till's codes on the second page, under the same title.
+    QCOMPARE(felder(d, 1).first(), QStringLiteral("VEK-Steuercodes: L 18.47 16.35 20pt"));
+    QCOMPARE(strichcodeTexte(d, 1),
+             (QStringList{"900005 81.97 57.36 h15.00 m0.33", "900011 81.97 99.34 h15.00 m0.33",
+                          "900012 81.97 141.32 h15.00 m0.33", "900013 81.97 183.30 h15.00 m0.33",
+                          "900014 81.97 225.28 h15.00 m0.33", "900015 81.97 267.26 h15.00 m0.33"}));
+    QCOMPARE(felder(d, 1).mid(1, 2),
+             (QStringList{"Letzten Artikel zurücknehmen: M 50.00 51.01 110.00x6.35 14pt",
+                          "Gegeben sFr. 5: M 50.00 92.99 110.00x6.35 14pt"}));
     // Every caption fits its box, so it is centred and not cut.
-    for (const TBerichtElement& e : d.seiten[0].elemente)
-        if (e.ausrichtung & Qt::AlignHCenter)
-            QVERIFY(TBerichtBand::textBreite(e.text, e.schrift) < e.mm.width());
+    for (const TBerichtSeite& seite : d.seiten)
+        for (const TBerichtElement& e : seite.elemente)
+            if (e.ausrichtung & Qt::AlignHCenter)
+                QVERIFY(TBerichtBand::textBreite(e.text, e.schrift) < e.mm.width());
 
     // Nothing depends on the moment: a second print is the same page.
     Uhr::festsetzen(kJetzt.addDays(30));

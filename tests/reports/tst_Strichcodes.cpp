@@ -174,39 +174,42 @@ void TestStrichcodes::steuercodes()
     QFETCH(int, dpi);
     TVepQrSteuerCodes bericht;
     const TBerichtDokument dok = bericht.Erzeugen();
-    QCOMPARE(int(dok.seiten.size()), 1);
+    QCOMPARE(int(dok.seiten.size()), 2);
     const QString pdf = m_Ablage.filePath(QStringLiteral("steuercodes-%1.pdf").arg(dpi));
     QVERIFY(BerichtAusgabe::PdfSchreiben(dok, pdf));
 
     QString fehler;
     const QList<QImage> seiten = Strichcodeleser::Seiten(pdf, dpi, &fehler);
     QVERIFY2(!seiten.isEmpty(), qPrintable(fehler));
-    QCOMPARE(seiten.size(), 1);
+    QCOMPARE(seiten.size(), 2);
 
-    // Strips of the full page width, cut halfway between the recorded
-    // barcodes, give the top-to-bottom order.
-    std::vector<const TBerichtElement*> codes = strichcodes(dok.seiten.front());
-    QCOMPARE(int(codes.size()), 4);
-    std::sort(codes.begin(), codes.end(), [](auto* a, auto* b) { return a->mm.y() < b->mm.y(); });
-    QList<QRectF> streifen;
-    double oben = 0;
-    for (size_t i = 0; i < codes.size(); ++i) {
-        const double unten = i + 1 < codes.size()
-                                 ? (codes[i]->mm.bottom() + codes[i + 1]->mm.top()) / 2
-                                 : dok.seitenHoeheMm;
-        streifen.append(QRectF(0, oben, dok.seitenBreiteMm, unten - oben));
-        oben = unten;
+    QStringList gelesen, ganz;
+    for (int s = 0; s < seiten.size(); ++s) {
+        // Strips of the full page width, cut halfway between the recorded
+        // barcodes, give the top-to-bottom order.
+        std::vector<const TBerichtElement*> codes = strichcodes(dok.seiten[size_t(s)]);
+        std::sort(codes.begin(), codes.end(),
+                  [](auto* a, auto* b) { return a->mm.y() < b->mm.y(); });
+        QList<QRectF> streifen;
+        double oben = 0;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const double unten = i + 1 < codes.size()
+                                     ? (codes[i]->mm.bottom() + codes[i + 1]->mm.top()) / 2
+                                     : dok.seitenHoeheMm;
+            streifen.append(QRectF(0, oben, dok.seitenBreiteMm, unten - oben));
+            oben = unten;
+        }
+        for (const QStringList& z : Strichcodeleser::Lesen(seiten[s], dpi, streifen, &fehler))
+            gelesen.append(z.join(QLatin1Char(' ')));
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        ganz += Strichcodeleser::LesenGanz(seiten[s], dpi, &fehler);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
-    QStringList gelesen;
-    for (const QStringList& s : Strichcodeleser::Lesen(seiten.front(), dpi, streifen, &fehler))
-        gelesen.append(s.join(QLatin1Char(' ')));
-    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
-    const QStringList erwartet{QStringLiteral("CODE-39:900001"), QStringLiteral("CODE-39:900002"),
-                               QStringLiteral("CODE-39:900003"), QStringLiteral("CODE-39:900004")};
+    QStringList erwartet;
+    for (int code : {900001, 900002, 900003, 900004, 900005, 900011, 900012, 900013, 900014,
+                     900015})
+        erwartet.append(QStringLiteral("CODE-39:%1").arg(code));
     QCOMPARE(gelesen, erwartet);
-
-    QStringList ganz = Strichcodeleser::LesenGanz(seiten.front(), dpi, &fehler);
-    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     ganz.sort();
     QCOMPARE(ganz, erwartet);
 }
@@ -283,7 +286,7 @@ void TestStrichcodes::masse()
             }
         }
     }
-    QCOMPARE(anzahl, etiketten ? 24 : 4);
+    QCOMPARE(anzahl, etiketten ? 24 : 10);
 }
 
 QTEST_MAIN(TestStrichcodes)

@@ -7,6 +7,7 @@
 #include "platform/Uhr.h"
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedBoersenStart.h"
+#include "sale/VedGegeben.h"
 #include "sale/VedPasswortAendern.h"
 #include "support/Komponente.h"
 #include "support/TestUmgebung.h"
@@ -96,6 +97,9 @@ private slots:
     void startAbbrechen();
     void startTabReihenfolge_data();
     void startTabReihenfolge();
+
+    void gegeben_data();
+    void gegeben();
 
 private:
     std::unique_ptr<TestDatenordner> m_Ordner;
@@ -687,6 +691,50 @@ void TestAdministratordialoge::startTabReihenfolge()
     });
     QCOMPARE(vor, erwartet);
     QCOMPARE(zurueck, erwartet);
+}
+
+// The amount handed over, typed as a cashier does; Enter is OK.
+void TestAdministratordialoge::gegeben_data()
+{
+    QTest::addColumn<QString>("eingabe");
+    QTest::addColumn<int>("ergebnis");
+    QTest::addColumn<double>("betrag");
+    QTest::addColumn<QStringList>("meldungen");
+
+    const QStringList keine;
+    QTest::newRow("ganzer Schein") << "50" << int(mrOk) << 50.0 << keine;
+    QTest::newRow("Dezimalkomma") << "12,50" << int(mrOk) << 12.5 << keine;
+    QTest::newRow("Dezimalpunkt") << "12.5" << int(mrOk) << 12.5 << keine;
+    QTest::newRow("Buchstaben zählen nicht") << "2x0" << int(mrOk) << 20.0 << keine;
+    QTest::newRow("leer") << "" << int(mrAbbrechen) << 0.0
+                          << QStringList{"Bitte geben Sie einen Betrag ein, zum Beispiel 12.50."};
+    QTest::newRow("null") << "0" << int(mrAbbrechen) << 0.0
+                          << QStringList{"Der Betrag „0“ ist zu klein. Bitte geben Sie mindestens "
+                                         "0.05 ein."};
+}
+
+void TestAdministratordialoge::gegeben()
+{
+    QFETCH(QString, eingabe);
+    QFETCH(int, ergebnis);
+    QFETCH(double, betrag);
+    QFETCH(QStringList, meldungen);
+
+    TVeDlgGegeben dlg;
+    double gelesen = 0.0;
+    QString total;
+    BeiAktivemDialog("TVeDlgGegeben", [&](QWidget*) {
+        total = Komponente<QLabel>(dlg, "m_LblTotal")->text();
+        QCOMPARE(QApplication::focusWidget(), Komponente<QLineEdit>(dlg, "m_EdtBetrag"));
+        QTest::keyClicks(QApplication::focusWidget(), eingabe);
+        ImFokusTaste(Qt::Key_Return);
+        if (dlg.isVisible()) // refused: the focus is back in the field
+            ImFokusTaste(Qt::Key_Escape);
+    });
+    QCOMPARE(dlg.Ausfuehren(31.0, gelesen), ergebnis);
+    QCOMPARE(total, QStringLiteral("Total: sFr. 31.00"));
+    QCOMPARE(gelesen, betrag);
+    QCOMPARE(m_Meldungen->Abholen(), meldungen);
 }
 
 QTEST_MAIN(TestAdministratordialoge)

@@ -402,6 +402,8 @@ private slots:
     void ansichtWaehrendVerkauf();
     void zuruecknehmen_data();
     void zuruecknehmen();
+    void rueckgeld_data();
+    void rueckgeld();
     void ladefehlerImFenster();
     void scansWaehrendDerAnzeige_data();
     void scansWaehrendDerAnzeige();
@@ -1254,6 +1256,81 @@ void TestVewMain::zuruecknehmen()
     QTest::keyClick(k.w(), Qt::Key_Space);
     for (int nummer : {5, 123, 45})
         QCOMPARE(k.gespeichert(nummer), 1);
+}
+
+// The money handed over: F6 asks the amount, a note's control code adds
+// it; either closes an open sale first. "Gegeben" and "Rückgeld" stay in
+// large type until the next customer's first scan, and the receipt shows them.
+void TestVewMain::rueckgeld_data()
+{
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<QStringList>("eingaben"); // "F6" or a scanned code
+    QTest::addColumn<double>("dialog");        // the amount typed after F6; 0: cancelled
+    QTest::addColumn<QString>("gegeben");      // shown afterwards; empty: hidden
+    QTest::addColumn<QString>("rueckgeld");
+    QTest::addColumn<QStringList>("meldungen");
+
+    const QStringList keine;
+    QTest::newRow("F6 im Verkauf") << ImVerkauf << QStringList{"F6"} << 50.0 << "Gegeben 50.00"
+                                   << "Rückgeld 27.50" << keine;
+    QTest::newRow("Schein 50 schliesst den Verkauf")
+        << ImVerkauf << QStringList{"900014\n"} << 0.0 << "Gegeben 50.00"
+        << "Rückgeld 27.50" << keine;
+    QTest::newRow("zwei Scheine zu 10, dann 5")
+        << ImVerkauf << QStringList{"900012\n", "900012\n", "900011\n"} << 0.0 << "Gegeben 25.00"
+        << "Rückgeld 2.50" << keine;
+    QTest::newRow("zu wenig") << ImVerkauf << QStringList{"900013\n"} << 0.0 << "Gegeben 20.00"
+                              << "Fehlt 2.50" << keine;
+    QTest::newRow("Schein 100 nach dem Abschluss")
+        << ImVerkauf << QStringList{" ", "900015\n"} << 0.0 << "Gegeben 100.00"
+        << "Rückgeld 77.50" << keine;
+    QTest::newRow("F6 abgebrochen") << ImVerkauf << QStringList{"F6"} << 0.0 << "" << "" << keine;
+    QTest::newRow("ohne Verkauf") << MitBoerse << QStringList{"F6", "900014\n"} << 50.0 << ""
+                                  << "" << QStringList{kKeineArtikel, kKeineArtikel};
+}
+
+void TestVewMain::rueckgeld()
+{
+    QFETCH(Ausgang, ausgang);
+    QFETCH(QStringList, eingaben);
+    QFETCH(double, dialog);
+    QFETCH(QString, gegeben);
+    QFETCH(QString, rueckgeld);
+    QFETCH(QStringList, meldungen);
+
+    auto k = kasseIm(ausgang);
+    if (dialog > 0.0)
+        k->partner.GegebenBetrag = dialog;
+    for (const QString& e : eingaben) {
+        if (e == QLatin1String("F6"))
+            QTest::keyClick(k->w(), Qt::Key_F6);
+        else if (e == QLatin1String(" "))
+            QTest::keyClick(k->w(), Qt::Key_Space);
+        else
+            k->scannen(e, 2);
+    }
+    QCOMPARE(k->meldungen.Abholen(), meldungen);
+    const QWidget* zahlung = Komponente<QWidget>(k->fenster, "m_PanZahlung");
+    QCOMPARE(zahlung->isVisible(), !gegeben.isEmpty());
+    if (gegeben.isEmpty())
+        return;
+    QCOMPARE(Komponente<QLabel>(k->fenster, "m_LblGegeben")->text(), gegeben);
+    QCOMPARE(Komponente<QLabel>(k->fenster, "m_LblRueckgeld")->text(), rueckgeld);
+    QCOMPARE(k->total(), QStringLiteral("Total|22.50"));
+    QCOMPARE(k->gespeichert(123), 1);
+    BildAblegen(k->fenster.get(), QStringLiteral("kasse_rueckgeld"));
+
+    // The receipt printed now shows what was handed over.
+    k->aufrufe();
+    QTest::keyClick(k->w(), Qt::Key_F1);
+    QCOMPARE(k->aufrufe(), QStringList{"Quittung Frühlingsbörse Kinderkram: 123 gegeben " +
+                                       gegeben.mid(8)});
+    // Digits still go to the code display; the next customer's first
+    // article hides the change.
+    k->scannen(QStringLiteral("000045\n"), 2);
+    QCOMPARE(k->zeilen(), QStringList{"Regenjacke Gr. 110|8.50"});
+    QVERIFY(!zahlung->isVisible());
+    QCOMPARE(k->controller->Gegeben, 0.0);
 }
 
 // A fast cashier scans the next labels while the display still shows the

@@ -60,6 +60,8 @@ void TestPartner::Verbinden(TVeoController& controller)
         QObject::connect(c, &TVeoController::VerkaufGeleert, Fenster, &TVeWinMain::AnzeigeLeeren);
         QObject::connect(c, &TVeoController::CodeAbgewiesen, Fenster,
                          &TVeWinMain::AbgewiesenAnzeigen);
+        QObject::connect(c, &TVeoController::ZahlungGeaendert, Fenster,
+                         &TVeWinMain::ZahlungAnzeigen);
         fensterVerbinden();
     } else {
         QObject::connect(c, &TVeoController::ZustandGeaendert, k, [this](TVeZustand zustand) {
@@ -74,9 +76,12 @@ void TestPartner::Verbinden(TVeoController& controller)
                          [this] { notieren(QStringLiteral("Leeren")); });
     }
     QObject::connect(c, &TVeoController::QuittungAngefordert, k,
-                     [this](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf) {
+                     [this](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben) {
                          notieren(
                              QStringLiteral("Quittung %1: %2").arg(info.Titel, nummern(&verkauf)) +
+                             (gegeben > 0.0 ? QStringLiteral(" gegeben ") +
+                                                  TVeoFormat().PreisText(gegeben)
+                                            : QString()) +
                              fremd(info));
                      });
     QObject::connect(c, &TVeoController::AbschlussVorschauAngefordert, k,
@@ -147,6 +152,15 @@ QString TestPartner::ArtikelCodeLesen(int32_t ersteZiffer)
                  .arg(ersteZiffer)
                  .arg(code.size() > 6 ? code : QString::number(code.toInt())));
     return code;
+}
+
+int TestPartner::GegebenLesen(double total, double& betrag)
+{
+    notieren(QStringLiteral("Gegeben? %1").arg(TVeoFormat().PreisText(total)));
+    if (!GegebenBetrag)
+        return TVeoProgrammPartner::GegebenLesen(total, betrag);
+    betrag = *GegebenBetrag;
+    return mrOk;
 }
 
 int TestPartner::EtikettenDialog()

@@ -60,6 +60,8 @@ public:
     std::optional<int> EtikettenErgebnis;
     std::optional<int> AnzahlErgebnis;
     std::optional<int> AbrechnungErgebnis;
+    // The amount typed into the "Gegeben" dialog (none: cancelled).
+    std::optional<double> GegebenBetrag;
     // What the start dialog takes in when StartErgebnis is mrOk.
     QString StartTitel;
     QDate StartDatum;
@@ -83,6 +85,7 @@ public:
     int AdministratorLogin() override;
     int BoersenStart(TVeoBoersenInfo& info) override;
     QString ArtikelCodeLesen(int32_t ersteZiffer) override;
+    int GegebenLesen(double total, double& betrag) override;
     int EtikettenDialog() override;
     int AnzahlEtikettenDialog(int32_t& anzahl) override;
     bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;
