@@ -20,6 +20,7 @@
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
 #include "reports/VepQuittung.h"
+#include "reports/VepSchichtzettel.h"
 #include "reports/VepSteuerCodes.h"
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
@@ -62,6 +63,7 @@ struct Dialoge
     TVeDlgEinstellungen* einstellungen = nullptr;
     std::unique_ptr<TVeQrpQuittung> quittung;
     std::unique_ptr<TVeQrpAbschlussdaten> abschlussdaten;
+    std::unique_ptr<TVeQrpSchichtzettel> schichtzettel;
 };
 
 // Step 7 of the start-up, in its order; hands to the partner the dialogs and
@@ -91,6 +93,8 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.abschlussdaten->Eltern = &fenster;
     d.fruehereBoersen = new TVeDlgFruehereBoersen(&fenster);
     d.fruehereBoersen->Abschlussdaten = d.abschlussdaten.get();
+    d.schichtzettel = std::make_unique<TVeQrpSchichtzettel>();
+    d.schichtzettel->Eltern = &fenster;
 
     partner.CodeAnzeige = d.codeAnzeige;
     partner.Login = d.login;
@@ -101,6 +105,8 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     partner.GegebenDialog = d.gegeben;
     partner.EtikettenReport = d.etikettenReport.get();
     partner.Abschlussdaten = d.abschlussdaten.get();
+    partner.Schichtzettel = d.schichtzettel.get();
+    partner.Fenster = &fenster;
 }
 
 // Who tells whom: the controller tells the checkout window and the reports,
@@ -122,6 +128,8 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
                      });
     QObject::connect(&controller, &TVeoController::ZahlungGeaendert, &fenster,
                      &TVeWinMain::ZahlungAnzeigen);
+    QObject::connect(&controller, &TVeoController::KassenstandGeaendert, &fenster,
+                     &TVeWinMain::KassenstandAnzeigen);
     QObject::connect(&controller, &TVeoController::AbschlussVorschauAngefordert, &fenster,
                      [&d](TVeoBoersenInfo& info, TVeoArtikelListe& artikel) {
                          d.abschlussdaten->AbschlussVorschau(info, artikel);

@@ -93,7 +93,17 @@ const std::vector<Tabelle>& tabellen()
           {QStringLiteral("Zeit"), T::QString},
           {QStringLiteral("BoersenNummer"), T::LongLong},
           {QStringLiteral("Summe"), T::Double},
-          {QStringLiteral("Artikel"), T::QString}},
+          {QStringLiteral("Artikel"), T::QString},
+          {QStringLiteral("Schicht"), T::LongLong}},
+         QStringLiteral("rowid")},
+        {QStringLiteral("Schichten"),
+         {{QStringLiteral("Kasse"), T::QString},
+          {QStringLiteral("BoersenNummer"), T::LongLong},
+          {QStringLiteral("Nummer"), T::LongLong},
+          {QStringLiteral("Beginn"), T::QString},
+          {QStringLiteral("Ende"), T::QString},
+          {QStringLiteral("Verkaeufe"), T::LongLong},
+          {QStringLiteral("Summe"), T::Double}},
          QStringLiteral("rowid")},
     };
     return alle;
@@ -368,7 +378,7 @@ struct Befund
 bool sperren(Serverspeicher& server, QSqlError* fehler)
 {
     QSqlQuery q(server.Verbindung());
-    if (q.exec(QStringLiteral("LOCK TABLE BoersenInfo, Personen, Artikel, Anbieter, Verkaeufe "
+    if (q.exec(QStringLiteral("LOCK TABLE BoersenInfo, Personen, Artikel, Anbieter, Verkaeufe, Schichten "
                               "IN EXCLUSIVE MODE")))
         return true;
     *fehler = q.lastError();

@@ -11,6 +11,12 @@ TVeObDatenModul* VeObDatenModul = nullptr;
 
 namespace {
 
+// Columns and types alike on both engines.
+const QString kSchichtenSpalten = QStringLiteral(
+    "Kasse TEXT NOT NULL, BoersenNummer INTEGER NOT NULL, Nummer INTEGER NOT NULL, "
+    "Beginn TEXT NOT NULL, Ende TEXT NOT NULL, Verkaeufe INTEGER NOT NULL, "
+    "Summe REAL NOT NULL, PRIMARY KEY (Kasse, BoersenNummer, Nummer)");
+
 TabellenDatei tabelle(const QString& ordner, const QString& name, const QString& spalten)
 {
     return {name, QDir(ordner).filePath(name + QStringLiteral(".db")),
@@ -79,25 +85,61 @@ void TVeObDatenModul::DataModuleCreate()
                        "BoerseActive INTEGER CHECK (BoerseActive IN (0, 1))"));
     // The sales journal: one row per closed sale, written in the same
     // transaction as the sold flags of its articles (numbers separated by
-    // blanks, in the order they were scanned).
+    // blanks, in the order they were scanned). Schicht: 0 while the sale
+    // belongs to the till's running shift, then the number of the shift
+    // whose slip counted it.
     m_TblVerkaeufe = tabelle(m_Ordner, QStringLiteral("Verkaeufe"),
                              QStringLiteral("VerkaufsId TEXT NOT NULL PRIMARY KEY, "
                                             "Kasse TEXT NOT NULL, Zeit TEXT NOT NULL, "
                                             "BoersenNummer INTEGER NOT NULL, "
-                                            "Summe REAL NOT NULL, Artikel TEXT NOT NULL"));
+                                            "Summe REAL NOT NULL, Artikel TEXT NOT NULL, "
+                                            "Schicht INTEGER NOT NULL DEFAULT 0"));
+    // The ended shifts of the tills, one row per cash box handed over.
+    m_TblSchichten = tabelle(m_Ordner, QStringLiteral("Schichten"), kSchichtenSpalten);
 
     PersonenTabelleAnlegen();
     AnbieterTabelleAnlegen();
     ArtikelTabelleAnlegen();
     BoersenInfoTabelleAnlegen();
     anlegenWennNoetig(m_TblVerkaeufe);
+    anlegenWennNoetig(m_TblSchichten);
 
-    m_Speicher.Oeffnen(
-        {m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo, m_TblVerkaeufe}, &fehler);
-    if (!fehler.Leer())
+    m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo,
+                        m_TblVerkaeufe, m_TblSchichten},
+                       &fehler);
+    if (!fehler.Leer()) {
         m_StartFehler.append(fehler);
-    else
-        initialenEindeutig();
+        return;
+    }
+    initialenEindeutig();
+    schichtSpalte();
+}
+
+void TVeObDatenModul::schichtSpalte()
+{
+    // A journal written before shifts were counted gets the column; its
+    // sales belong to the running shift.
+    const QString verkaeufe = QStringLiteral("Verkaeufe");
+    if (!m_Speicher.Verfuegbar(verkaeufe))
+        return;
+    bool vorhanden = true;
+    m_Speicher.Lesen(
+        verkaeufe,
+        QStringLiteral("SELECT count(*) FROM pragma_table_info('Verkaeufe', '%1') WHERE name = "
+                       "'Schicht'")
+            .arg(m_Speicher.Schema(verkaeufe)),
+        {}, [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; }, QString());
+    if (vorhanden)
+        return;
+    m_Speicher.Schreiben(
+        {verkaeufe},
+        [&] {
+            QSqlQuery q(m_Speicher.Verbindung());
+            return q.exec(QStringLiteral("ALTER TABLE \"%1\".Verkaeufe ADD COLUMN Schicht "
+                                         "INTEGER NOT NULL DEFAULT 0")
+                              .arg(m_Speicher.Schema(verkaeufe)));
+        },
+        QString());
 }
 
 QString TVeObDatenModul::InitialenSchluesselSql(bool server)
@@ -179,7 +221,16 @@ QStringList TVeObDatenModul::ServerSchema()
         QStringLiteral("CREATE TABLE IF NOT EXISTS Verkaeufe (VerkaufsId text NOT NULL PRIMARY "
                        "KEY, Kasse text NOT NULL, Zeit text NOT NULL, "
                        "BoersenNummer integer NOT NULL, Summe double precision NOT NULL, "
-                       "Artikel text NOT NULL)"),
+                       "Artikel text NOT NULL, Schicht integer NOT NULL DEFAULT 0)"),
+        // Added to a journal made before shifts were counted; looked up
+        // first, so that a start takes no lock on the journal.
+        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM information_schema.columns "
+                       "WHERE table_schema = current_schema() AND table_name = 'verkaeufe' AND "
+                       "column_name = 'schicht') THEN ALTER TABLE Verkaeufe ADD COLUMN Schicht "
+                       "integer NOT NULL DEFAULT 0; END IF; END $$"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Schichten (%1)")
+            .arg(QString(kSchichtenSpalten).replace(QStringLiteral("REAL"),
+                                                    QStringLiteral("double precision"))),
         QStringLiteral("CREATE TABLE IF NOT EXISTS Kassen (Name text NOT NULL PRIMARY KEY, "
                        "Herzschlag timestamptz NOT NULL DEFAULT now(), "
                        "VerkaufOffen integer NOT NULL DEFAULT 0)"),

@@ -76,10 +76,12 @@ public:
     TabellenDatei m_TblArtikel;
     TabellenDatei m_TblBoersenInfo;
     TabellenDatei m_TblVerkaeufe;
+    TabellenDatei m_TblSchichten;
 
 private:
     // The rule that no two vendors share their initials, in the files.
     void initialenEindeutig();
+    void schichtSpalte();
     bool anlegenWennNoetig(const TabellenDatei& tabelle);
 
     QString m_Ordner;

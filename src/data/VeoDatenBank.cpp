@@ -27,6 +27,7 @@ const QString kBoersenInfo = QStringLiteral("BoersenInfo");
 const QString kVerkaeufe = QStringLiteral("Verkaeufe");
 const QString kKassen = QStringLiteral("Kassen");
 const QString kOffeneArtikel = QStringLiteral("OffeneArtikel");
+const QString kSchichten = QStringLiteral("Schichten");
 
 // The tables keep at most 25 characters of a text.
 QString text25(const QString& text)
@@ -1301,6 +1302,123 @@ bool TVeoDatenbank::VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehl
             {verkaufsId}, [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; },
             QStringLiteral("Der offene Verkauf konnte nicht nachgesehen werden."), fehler);
     return vorhanden;
+}
+
+namespace {
+
+const QString kLaufendeSchicht = QStringLiteral(
+    "SELECT count(*), coalesce(sum(Summe), 0), min(Zeit) FROM Verkaeufe WHERE Kasse = ? AND "
+    "BoersenNummer = ? AND Schicht = 0");
+const QString kLetzteSchicht =
+    QStringLiteral("SELECT coalesce(max(Nummer), 0), max(Ende) FROM Schichten WHERE Kasse = ? "
+                   "AND BoersenNummer = ?");
+
+QDateTime zeitLesen(const QVariant& wert)
+{
+    return wert.isNull() ? QDateTime() : QDateTime::fromString(wert.toString(), Qt::ISODateWithMs);
+}
+
+// The running shift from its two rows: the sales (count, sum, first) and
+// the shift ended last (number, end).
+void verkaeufeLesen(TVeoSchicht& s, const QSqlQuery& q)
+{
+    s.Verkaeufe = q.value(0).toInt();
+    s.Summe = TVeoFormat::HundertstelRunden(q.value(1).toDouble());
+    s.Ende = zeitLesen(q.value(2)); // the first sale, until the shift ends
+}
+
+void letzteLesen(TVeoSchicht& s, const QSqlQuery& q)
+{
+    s.Nummer = q.value(0).toInt() + 1;
+    s.Beginn = zeitLesen(q.value(1));
+}
+
+} // namespace
+
+bool TVeoDatenbank::SchichtLesen(const QString& kasse, int32_t boersenNummer, TVeoSchicht& schicht,
+                                 TVeoFehler* fehler)
+{
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    const QString vorgang = QStringLiteral("Die Einnahmen der Kasse konnten nicht gelesen werden.");
+    TVeoSchicht neu;
+    neu.Kasse = kasse;
+    if (!s->Lesen(kVerkaeufe, kLaufendeSchicht, {kasse, boersenNummer},
+                  [&](const QSqlQuery& q) { verkaeufeLesen(neu, q); }, vorgang, fehler) ||
+        !s->Lesen(kSchichten, kLetzteSchicht, {kasse, boersenNummer},
+                  [&](const QSqlQuery& q) { letzteLesen(neu, q); }, vorgang, fehler))
+        return false;
+    neu.Ende = QDateTime();
+    schicht = neu;
+    return true;
+}
+
+bool TVeoDatenbank::SchichtBeenden(const QString& kasse, int32_t boersenNummer,
+                                   const QDateTime& ende, TVeoSchicht& schicht, TVeoFehler* fehler)
+{
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    const QString vorgang = QStringLiteral("Der Kassenwechsel konnte nicht gespeichert werden.");
+    TVeoSchicht neu;
+    bool beendet = false;
+    const bool ok = s->Schreiben(
+        {kBoersenInfo, kVerkaeufe, kSchichten},
+        [&] {
+            // Closes take the bazaar's row to share: they wait for this.
+            if (!boerseNochAktiv(*s, boersenNummer, QStringLiteral(" FOR UPDATE"), &beendet))
+                return false;
+            Anweisung verkaeufe(*s, kVerkaeufe, kLaufendeSchicht);
+            Anweisung letzte(*s, kSchichten, kLetzteSchicht);
+            if (!verkaeufe({kasse, boersenNummer}) || !verkaeufe.abfrage().next() ||
+                !letzte({kasse, boersenNummer}) || !letzte.abfrage().next())
+                return false;
+            neu.Kasse = kasse;
+            verkaeufeLesen(neu, verkaeufe.abfrage());
+            letzteLesen(neu, letzte.abfrage());
+            if (!neu.Beginn.isValid())
+                neu.Beginn = neu.Ende; // the first shift began with its first sale
+            verkaeufe.abfrage().finish();
+            letzte.abfrage().finish();
+            neu.Ende = ende;
+            Anweisung zaehlen(*s, kVerkaeufe,
+                              QStringLiteral("UPDATE Verkaeufe SET Schicht = ? WHERE Kasse = ? "
+                                             "AND BoersenNummer = ? AND Schicht = 0"));
+            Anweisung eintragen(*s, kSchichten,
+                                QStringLiteral("INSERT INTO Schichten (Kasse, BoersenNummer, "
+                                               "Nummer, Beginn, Ende, Verkaeufe, Summe) VALUES "
+                                               "(?, ?, ?, ?, ?, ?, ?)"));
+            const QString beginn = (neu.Beginn.isValid() ? neu.Beginn : ende)
+                                       .toString(Qt::ISODateWithMs);
+            return zaehlen({neu.Nummer, kasse, boersenNummer}) &&
+                   eintragen({kasse, boersenNummer, neu.Nummer, beginn,
+                              ende.toString(Qt::ISODateWithMs), neu.Verkaeufe, neu.Summe}) &&
+                   benachrichtigen(*s, kSchichten, QStringLiteral("schicht"));
+        },
+        vorgang, fehler);
+    if (ok) {
+        schicht = neu;
+        return true;
+    }
+    if (beendet)
+        return Fehlschlag(fehler, {QString(), vorgang,
+                                   QStringLiteral("Die Börse wurde inzwischen beendet."),
+                                   QString()});
+    return false;
+}
+
+QStringList TVeoDatenbank::KassenDerBoerse(int32_t boersenNummer, TVeoFehler* fehler)
+{
+    QStringList kassen;
+    if (Datenspeicher* s = speicher(fehler))
+        s->Lesen(
+            kVerkaeufe,
+            QStringLiteral("SELECT DISTINCT Kasse FROM Verkaeufe WHERE BoersenNummer = ? "
+                           "ORDER BY Kasse"),
+            {boersenNummer}, [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
+            QStringLiteral("Die Kassen der Börse konnten nicht gelesen werden."), fehler);
+    return kassen;
 }
 
 QString TVeoDatenbank::FehlenderDatenordner()

@@ -36,6 +36,17 @@ struct TVeoVerkaufsbeleg
     double Summe() const;
 };
 
+// A till's shift: the sales it closed between two handovers of its cash box.
+struct TVeoSchicht
+{
+    QString Kasse;
+    int32_t Nummer = 0;   // counted per till and bazaar from 1
+    QDateTime Beginn;     // invalid: since the bazaar began
+    QDateTime Ende;       // invalid while it runs
+    int32_t Verkaeufe = 0;
+    double Summe = 0.0;
+};
+
 // One row of BoersenInfo.db with the turnover of the bazaar's sold articles.
 struct TVeoBoersenZeile
 {
@@ -122,6 +133,18 @@ public:
     // The till and time of the latest sale in the journal that holds the
     // article; false when none does or the journal cannot be read.
     bool VerkaufDesArtikels(int32_t artikelNummer, QString* kasse, QDateTime* zeit);
+    // The running shift of kasse in the bazaar: the sales it has closed
+    // since its cash box was last handed over.
+    bool SchichtLesen(const QString& kasse, int32_t boersenNummer, TVeoSchicht& schicht,
+                      TVeoFehler* fehler = nullptr);
+    // Ends the running shift of kasse at ende and fills schicht with what
+    // it counted, in one transaction that first takes the bazaar's row: a
+    // close in progress at that till ends before and is counted, one that
+    // comes later belongs to the next shift.
+    bool SchichtBeenden(const QString& kasse, int32_t boersenNummer, const QDateTime& ende,
+                        TVeoSchicht& schicht, TVeoFehler* fehler = nullptr);
+    // The tills that closed sales in the bazaar, by name.
+    QStringList KassenDerBoerse(int32_t boersenNummer, TVeoFehler* fehler = nullptr);
     // True when the journal holds a sale with this id (false also when it
     // cannot be read: then *fehler says why).
     bool VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler = nullptr);

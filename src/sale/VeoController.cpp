@@ -40,6 +40,7 @@ TVeoController::TVeoController(TVeoControllerPartner& partner) : m_Partner(partn
     if (beimStartLaden()) {
         offenenVerkaufWiederherstellen();
         kasseMelden();
+        KassenstandLesen();
     }
 }
 
@@ -246,6 +247,10 @@ void TVeoController::VerkaufAbschliessen()
         }
         VerkaufOffen = false;
         kasseMelden();
+        // Counted on here: the journal holds the same.
+        ++m_Schicht.Verkaeufe;
+        m_Schicht.Summe = TVeoFormat::HundertstelRunden(m_Schicht.Summe + Verkauf->Total());
+        kassenstandZeigen();
         emit ZustandGeaendert(Bereit);
         emit VerkaufGeaendert(true);
     } else if (!BoersenInfo->BoerseActive) {
@@ -329,6 +334,10 @@ void TVeoController::AnderswoGeaendert(const QString& was)
 {
     if (!Ladefehler.isEmpty())
         return;
+    if (was == QLatin1String("schicht")) { // perhaps this till's cash box was handed over
+        KassenstandLesen();
+        return;
+    }
     if (was == QLatin1String("anbieter") || was == QLatin1String("artikel")) {
         // Records are only added or marked: whatever refers to them stays valid.
         // A failed read changes nothing; the next scan asks the server anyway.
@@ -359,6 +368,8 @@ void TVeoController::AnderswoGeaendert(const QString& was)
         AnbieterListe->Laden(&f);
         TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f);
     }
+    if (BoersenInfo->BoerseActive != warAktiv || BoersenInfo->BoersenNummer != vorher)
+        KassenstandLesen();
     ZustandAnzeigen();
 }
 
@@ -406,6 +417,80 @@ bool TVeoController::zahlbarerVerkauf()
         return false;
     }
     return true;
+}
+
+void TVeoController::KassenstandLesen()
+{
+    TVeoFehler f; // a failed read shows no takings until the next one
+    m_Schicht = TVeoSchicht();
+    if (Ladefehler.isEmpty() && BoersenInfo->BoerseActive &&
+        !TVeoDatenbank().SchichtLesen(Installation::aktuell().Kasse(), BoersenInfo->BoersenNummer,
+                                      m_Schicht, &f))
+        m_Schicht.Kasse.clear();
+    kassenstandZeigen();
+}
+
+void TVeoController::kassenstandZeigen()
+{
+    if (!BoersenInfo->BoerseActive || m_Schicht.Kasse.isEmpty()) {
+        emit KassenstandGeaendert(QString());
+        return;
+    }
+    const TVeoFormat format;
+    const QDateTime beginn = m_Schicht.Beginn.toLocalTime();
+    const QString seit =
+        !beginn.isValid() ? QStringLiteral("seit Börsenbeginn")
+        : beginn.date() == Uhr::jetzt().date()
+            ? QStringLiteral("seit %1").arg(beginn.toString(QStringLiteral("HH:mm")))
+            : QStringLiteral("seit %1").arg(TVeoFormat::DatumUndZeit(beginn));
+    emit KassenstandGeaendert(QStringLiteral("%1: %2 %3 %4")
+                                  .arg(m_Schicht.Kasse, format.Waehrung(),
+                                       format.PreisText(m_Schicht.Summe), seit));
+}
+
+void TVeoController::KasseWechseln()
+{
+    if (m_Partner.AdministratorLogin() != mrOk || ladefehlerMelden())
+        return;
+    if (!BoersenInfo->BoerseActive) {
+        MeldungFehler(kKeineBoerse);
+        return;
+    }
+    const QString eigene = Installation::aktuell().Kasse();
+    TVeoFehler f;
+    QStringList kassen = TVeoDatenbank().KassenDerBoerse(BoersenInfo->BoersenNummer, &f);
+    if (!ohneFehler(f))
+        return;
+    if (!kassen.contains(eigene))
+        kassen.prepend(eigene);
+    const QString kasse = kassen.size() > 1 ? m_Partner.KasseWaehlen(kassen, eigene) : eigene;
+    if (kasse.isEmpty())
+        return;
+    if (kasse == eigene && VerkaufOffen) {
+        MeldungFehler(QStringLiteral("Solange ein Verkauf nicht abgeschlossen ist, kann die Kasse "
+                                     "nicht gewechselt werden. Bitte schliessen Sie zuerst den "
+                                     "Verkauf ab."));
+        return;
+    }
+    TVeoSchicht schicht;
+    if (!TVeoDatenbank().SchichtBeenden(kasse, BoersenInfo->BoersenNummer, Uhr::jetzt(), schicht,
+                                        &f)) {
+        MeldungFehler(f);
+        return;
+    }
+    if (kasse == eigene)
+        KassenstandLesen();
+    // The shift has ended: its figures are stored, and the slip is offered
+    // again until it is printed.
+    while (!m_Partner.SchichtzettelDrucken(*BoersenInfo, schicht) &&
+           MeldungFrage(QStringLiteral("Der Schichtzettel von %1 wurde nicht gedruckt. Die Schicht "
+                                       "ist abgeschlossen: %2 Verkäufe, %3 %4.\n\nSoll er noch "
+                                       "einmal gedruckt werden?")
+                            .arg(kasse)
+                            .arg(schicht.Verkaeufe)
+                            .arg(TVeoFormat().Waehrung(),
+                                 TVeoFormat().PreisText(schicht.Summe))) == Antwort::Ja) {
+    }
 }
 
 void TVeoController::GegebenErfassen()
@@ -475,6 +560,7 @@ void TVeoController::BoerseStarten()
         MeldungFehler(f);
     Verkauf = nullptr;
     Gegeben = 0.0;
+    KassenstandLesen();
 }
 
 void TVeoController::BoerseBeenden()
@@ -616,6 +702,7 @@ void TVeoController::AbschlussdatenVorschau()
 
 void TVeoController::ZustandAnzeigen()
 {
+    kassenstandZeigen();
     if (VerkaufOffen) {
         emit ZustandGeaendert(VerkaufLaeuft);
         emit VerkaufGeaendert(false);

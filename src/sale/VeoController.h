@@ -60,6 +60,11 @@ public:
     virtual bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) = 0;
     // The amount handed over for a sale of this total: 1 (OK) and the amount.
     virtual int GegebenLesen(double total, double& betrag) = 0;
+    // The till whose cash box is handed over, from those that sold in the
+    // bazaar (vorgabe: this one); empty when cancelled.
+    virtual QString KasseWaehlen(const QStringList& kassen, const QString& vorgabe) = 0;
+    // True when the slip of the ended shift reached the print spooler.
+    virtual bool SchichtzettelDrucken(TVeoBoersenInfo& info, const TVeoSchicht& schicht) = 0;
     // Final settlement dialog: 1 to go on ending the bazaar.
     virtual int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
     // True when the closing report was handed to the print spooler.
@@ -107,6 +112,11 @@ public:
     // first, as the customer pays for it.
     void GegebenErfassen();
     void Bezahlen(double betrag);
+    // The cash box is handed over (after the administrator login): the
+    // chosen till's shift ends, its slip is printed, the next one begins.
+    void KasseWechseln();
+    // Reads the takings of this till's running shift and shows them.
+    void KassenstandLesen();
     void BoerseStarten();
     void BoerseBeenden();
     // Prints the labels of the stored articles of the list; articles not
@@ -143,6 +153,9 @@ signals:
     // The receipt of the current sale is to be printed on the default
     // printer, with the amount handed over (0: none entered).
     void QuittungAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben);
+    // What this till took in its running shift ("Kasse 2: sFr. 1234.50
+    // seit 12:00"); empty without an active bazaar.
+    void KassenstandGeaendert(const QString& text);
     // The amount handed over for the closed sale changed (0: none).
     void ZahlungGeaendert(double total, double gegeben);
     // Vendors or articles changed elsewhere were taken over: lists that show
@@ -180,4 +193,6 @@ private:
     QString m_VerkaufsId; // of the open sale: every attempt to close it uses the same
     std::unique_ptr<TVeoOffenerVerkauf> m_OffenerVerkauf; // none without a data module
     int m_GemeldetOffen = -1; // the open state the till's row has; -1: not reported yet
+    TVeoSchicht m_Schicht;    // this till's running shift, as last read and counted on
+    void kassenstandZeigen();
 };

@@ -5,10 +5,13 @@
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
+#include "reports/VepSchichtzettel.h"
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
 #include "sale/VedBoersenStart.h"
 #include "sale/VedGegeben.h"
+
+#include <QInputDialog>
 
 int TVeoProgrammPartner::AdministratorLogin()
 {
@@ -31,6 +34,21 @@ QString TVeoProgrammPartner::ArtikelCodeLesen(int32_t ersteZiffer)
 int TVeoProgrammPartner::GegebenLesen(double total, double& betrag)
 {
     return GegebenDialog ? GegebenDialog->Ausfuehren(total, betrag) : mrAbbrechen;
+}
+
+QString TVeoProgrammPartner::KasseWaehlen(const QStringList& kassen, const QString& vorgabe)
+{
+    bool ok = false;
+    const QString kasse =
+        QInputDialog::getItem(Fenster, QStringLiteral("Kassenwechsel"),
+                              QStringLiteral("Welche Kasse wird übergeben?"), kassen,
+                              int(qMax<qsizetype>(0, kassen.indexOf(vorgabe))), false, &ok);
+    return ok ? kasse : QString();
+}
+
+bool TVeoProgrammPartner::SchichtzettelDrucken(TVeoBoersenInfo& info, const TVeoSchicht& schicht)
+{
+    return Schichtzettel && Schichtzettel->SchichtzettelDrucken(info, schicht);
 }
 
 int TVeoProgrammPartner::EtikettenDialog()

@@ -14,6 +14,7 @@ class TVeDlgAnzahlEtiketten;
 class TVeDlgSchlussabrechnung;
 class TVepQrEtikettenReport;
 class TVeQrpAbschlussdaten;
+class TVeQrpSchichtzettel;
 
 class TVeoProgrammPartner : public TVeoControllerPartner
 {
@@ -27,11 +28,15 @@ public:
     TVeDlgSchlussabrechnung* SchlussabrechnungDialog = nullptr;
     TVepQrEtikettenReport* EtikettenReport = nullptr;
     TVeQrpAbschlussdaten* Abschlussdaten = nullptr;
+    TVeQrpSchichtzettel* Schichtzettel = nullptr;
+    QWidget* Fenster = nullptr; // the parent of the till choice
 
     int AdministratorLogin() override;
     int BoersenStart(TVeoBoersenInfo& info) override;
     QString ArtikelCodeLesen(int32_t ersteZiffer) override;
     int GegebenLesen(double total, double& betrag) override;
+    QString KasseWaehlen(const QStringList& kassen, const QString& vorgabe) override;
+    bool SchichtzettelDrucken(TVeoBoersenInfo& info, const TVeoSchicht& schicht) override;
     int EtikettenDialog() override;
     int AnzahlEtikettenDialog(int32_t& anzahl) override;
     bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;

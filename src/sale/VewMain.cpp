@@ -234,7 +234,12 @@ void TVeWinMain::komponentenAnlegen()
     m_LblBoersenTitel = new QLabel(m_PanBoersenTitel);
     m_LblBoersenTitel->setObjectName(QStringLiteral("m_LblBoersenTitel"));
     m_LblBoersenTitel->setFont(arialPixel(21));
-    titelZeile->addWidget(m_LblBoersenTitel);
+    titelZeile->addWidget(m_LblBoersenTitel, 1);
+    m_LblKassenstand = new QLabel(m_PanBoersenTitel);
+    m_LblKassenstand->setObjectName(QStringLiteral("m_LblKassenstand"));
+    m_LblKassenstand->setFont(arialPixel(21));
+    m_LblKassenstand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titelZeile->addWidget(m_LblKassenstand);
     spalte->addWidget(m_PanBoersenTitel);
 
     m_LivArtikelliste = verkaufsListe(mitte, QColor(0xd4, 0xd0, 0xc8));
@@ -341,6 +346,11 @@ void TVeWinMain::ZahlungAnzeigen(double total, double gegeben)
     m_LblRueckgeld->setStyleSheet(reicht ? QString() : QStringLiteral("color: #b00000;"));
 }
 
+void TVeWinMain::KassenstandAnzeigen(const QString& text)
+{
+    m_LblKassenstand->setText(text);
+}
+
 void TVeWinMain::aktionenAnlegen()
 {
     const auto aktion = [this](const QString& name, const QString& text, const QKeySequence& taste,
@@ -384,6 +394,9 @@ void TVeWinMain::aktionenAnlegen()
     m_ActVerkaufAbschliessen->setIcon(QIcon(QStringLiteral(":/bilder/banknoten.svg")));
     m_ActGegeben = aktion(QStringLiteral("m_ActGegeben"), QStringLiteral("&Gegeben..."),
                           Qt::Key_F6, &TVeWinMain::ActGegebenExecute);
+    m_ActKassenwechsel =
+        aktion(QStringLiteral("m_ActKassenwechsel"), QStringLiteral("&Kassenwechsel..."),
+               QKeySequence(), &TVeWinMain::ActKassenwechselExecute);
 }
 
 void TVeWinMain::menueAnlegen()
@@ -402,6 +415,7 @@ void TVeWinMain::menueAnlegen()
     QMenu* admin = leiste->addMenu(QStringLiteral("Administrator"));
     admin->addAction(m_ActStartBoerse);
     admin->addAction(m_ActEndBoerse);
+    admin->addAction(m_ActKassenwechsel);
     admin->addAction(m_ActPasswortAendern);
     admin->addAction(m_ActEinstellungen);
     admin->addAction(m_ActFruehereBoersen);
@@ -431,6 +445,7 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
         m_LblBoersenTitel->setText(QStringLiteral("Es wurde keine Börse gestartet!"));
         AnzeigeLeeren();
         m_PanZahlung->hide();
+        m_LblKassenstand->clear();
     } else if (m_Controller) {
         m_LblBoersenTitel->setText(m_Controller->BoersenInfo->Titel);
     }
@@ -762,6 +777,13 @@ void TVeWinMain::ActGegebenExecute()
 {
     if (m_Controller)
         m_Controller->GegebenErfassen();
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActKassenwechselExecute()
+{
+    if (m_Controller)
+        m_Controller->KasseWechseln();
     AbschliessenFokussieren();
 }
 

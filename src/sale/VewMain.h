@@ -54,6 +54,8 @@ public slots:
     // "Gegeben" and "Rückgeld" in large type under the total (hidden while
     // nothing was handed over).
     void ZahlungAnzeigen(double total, double gegeben);
+    // The takings of this till's shift, at the right of the title line.
+    void KassenstandAnzeigen(const QString& text);
 
 signals:
     // The windows it opens besides the controller's commands, each once its
@@ -106,6 +108,7 @@ private:
     void ActFruehereBoersenExecute();
     void ActVerkaufAbschliessenExecute();
     void ActGegebenExecute();
+    void ActKassenwechselExecute();
     void MnuInfoClick();
 
     void StatuszeileSetzen(TVeZustand zustand);
@@ -124,6 +127,7 @@ private:
     QToolButton* m_BtnGegeben;
     QWidget* m_PanBoersenTitel;
     QLabel* m_LblBoersenTitel;
+    QLabel* m_LblKassenstand;
     QTreeWidget* m_LivArtikelliste;
     QTreeWidget* m_LivTotal;
     QLabel* m_LblAnzahl;        // how many articles the sale holds, beside its total
@@ -152,6 +156,7 @@ private:
     QAction* m_ActFruehereBoersen;
     QAction* m_ActVerkaufAbschliessen;
     QAction* m_ActGegeben;
+    QAction* m_ActKassenwechsel;
     QAction* m_MnuBeenden;
     QAction* m_MnuInfo;
 

@@ -111,6 +111,8 @@ private slots:
     void verkaufSpeichern_data();
     void verkaufSpeichern();
     void sperre();
+    void schichten();
+    void journalOhneSchichtspalte();
 
 private:
     QString datei(const QString& name) const { return m_Ordner->Datei(name); }
@@ -530,7 +532,7 @@ void TestVeoDatenBank::verkaufSpeichern_data()
     QTest::newRow("verkauft") << QString() << QString() << 0 << QStringList{"3", "4", "5"} << 1;
     QTest::newRow("an anderer Kasse verkauft")
         << "A:UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = 5;"
-           "V:INSERT INTO Verkaeufe VALUES ('x', 'Kasse 3', '2026-01-01T10:00:00', 2, 40, '7 5')"
+           "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('x', 'Kasse 3', '2026-01-01T10:00:00', 2, 40, '7 5')"
         << "Artikel 000005 wurde inzwischen an Kasse 3 verkauft." << 5 << QStringList{"3", "5"}
         << 0;
     QTest::newRow("ohne Journal verkauft")
@@ -540,11 +542,11 @@ void TestVeoDatenBank::verkaufSpeichern_data()
                               << "Artikel 000004 gibt es nicht mehr (er wurde gelöscht)." << 4
                               << QStringList{"3"} << 0;
     QTest::newRow("schon abgeschlossen")
-        << "V:INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5')"
+        << "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5')"
         << QString() << 0 << QStringList{"3"} << 1;
     // Stored before the end, its answer lost: closed, not refused.
     QTest::newRow("schon abgeschlossen, dann beendet")
-        << "V:INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5');"
+        << "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5');"
            "B:UPDATE BoersenInfo SET BoerseActive = 0"
         << QString() << 0 << QStringList{"3"} << 1;
     QTest::newRow("Börse beendet")
@@ -594,7 +596,7 @@ void TestVeoDatenBank::verkaufSpeichern()
                                                   "VerkaufsId = 'v1'"),
              QStringList{QString::number(journal)});
     if (QByteArray(QTest::currentDataTag()) == "verkauft")
-        QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"), "SELECT * FROM Verkaeufe"),
+        QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"), "SELECT VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel FROM Verkaeufe"),
                  QStringList{"v1|Kasse 1|2026-03-07T10:15:00.000|2|43.0|4 5"});
 }
 
@@ -931,6 +933,95 @@ void TestVeoDatenBank::doppelteInitialen()
 
 // One program at a time on a data folder; a lock left by a program that
 // was killed is taken over.
+// The shifts of a till: the running one counts the sales not yet handed
+// over; ending it marks exactly those and records the slip's figures.
+void TestVeoDatenBank::schichten()
+{
+    zweiBoersenAnlegen();
+    SqlAusfuehren(datei("BoersenInfo.db"), "INSERT INTO BoersenInfo VALUES (2, 'Herbst', 0, 10, "
+                                           "'2026-03-07', '1899-12-30', 1)");
+    SqlAusfuehren(datei("Verkaeufe.db"),
+                  "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) "
+                  "VALUES ('v1', 'Kasse 1', '2026-03-07T10:00:00.000', 2, 43, '4 5'),"
+                  "('v2', 'Kasse 1', '2026-03-07T10:30:00.000', 2, 12.5, '3'),"
+                  "('w1', 'Kasse 2', '2026-03-07T10:10:00.000', 2, 4, '6'),"
+                  "('a1', 'Kasse 1', '2025-10-01T10:10:00.000', 1, 2, '2')");
+    const auto lesen = [this](const char* kasse) {
+        TVeoSchicht s;
+        TVeoFehler f;
+        [&] { QVERIFY2(m_Db.SchichtLesen(kasse, 2, s, &f), qPrintable(f.Text())); }();
+        return QStringLiteral("#%1 %2 %3 seit %4")
+            .arg(s.Nummer)
+            .arg(s.Verkaeufe)
+            .arg(TVeoFormat().PreisText(s.Summe), s.Beginn.toString(QStringLiteral("HH:mm")));
+    };
+    QCOMPARE(lesen("Kasse 1"), QStringLiteral("#1 2 55.50 seit "));
+    QCOMPARE(m_Db.KassenDerBoerse(2), (QStringList{"Kasse 1", "Kasse 2"}));
+
+    TVeoSchicht ende;
+    const QDateTime elf(QDate(2026, 3, 7), QTime(11, 0));
+    QVERIFY(m_Db.SchichtBeenden("Kasse 1", 2, elf, ende));
+    QCOMPARE(QStringLiteral("%1 #%2 %3 %4 %5-%6")
+                 .arg(ende.Kasse)
+                 .arg(ende.Nummer)
+                 .arg(ende.Verkaeufe)
+                 .arg(TVeoFormat().PreisText(ende.Summe),
+                      ende.Beginn.toString(QStringLiteral("HH:mm")),
+                      ende.Ende.toString(QStringLiteral("HH:mm"))),
+             QStringLiteral("Kasse 1 #1 2 55.50 10:00-11:00"));
+    QCOMPARE(lesen("Kasse 1"), QStringLiteral("#2 0 0.00 seit 11:00"));
+    QCOMPARE(lesen("Kasse 2"), QStringLiteral("#1 1 4.00 seit "));
+
+    // A sale closed afterwards belongs to the next shift.
+    TVeoArtikelBestand artikel;
+    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(m_Db.VerkaufSpeichern({"v3", "Kasse 1", elf.addSecs(60), 2, {artikel.Suchen(7)}}));
+    QCOMPARE(lesen("Kasse 1"), QStringLiteral("#2 1 2.50 seit 11:00"));
+    QVERIFY(m_Db.SchichtBeenden("Kasse 1", 2, elf.addSecs(3600), ende));
+    QCOMPARE(ende.Nummer, 2);
+    QCOMPARE(ende.Beginn, elf);
+    QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"),
+                           "SELECT VerkaufsId, Schicht FROM Verkaeufe ORDER BY VerkaufsId"),
+             (QStringList{"a1|0", "v1|1", "v2|1", "v3|2", "w1|0"}));
+    QCOMPARE(SqlAusfuehren(datei("Schichten.db"), "SELECT * FROM Schichten ORDER BY Nummer"),
+             (QStringList{"Kasse 1|2|1|2026-03-07T10:00:00.000|2026-03-07T11:00:00.000|2|55.5",
+                          "Kasse 1|2|2|2026-03-07T11:00:00.000|2026-03-07T12:00:00.000|1|2.5"}));
+
+    // The end of the bazaar ends the shifts' counting too.
+    SqlAusfuehren(datei("BoersenInfo.db"), "UPDATE BoersenInfo SET BoerseActive = 0");
+    TVeoFehler fehler;
+    QVERIFY(!m_Db.SchichtBeenden("Kasse 2", 2, elf, ende, &fehler));
+    QCOMPARE(fehler.Ursache, QStringLiteral("Die Börse wurde inzwischen beendet."));
+    QCOMPARE(SqlAusfuehren(datei("Schichten.db"), "SELECT count(*) FROM Schichten"),
+             QStringList{"2"});
+}
+
+// A journal written before shifts were counted gets the column at the
+// next start; its sales belong to the running shift, the others' files
+// stay as they were.
+void TestVeoDatenBank::journalOhneSchichtspalte()
+{
+    m_Ordner->ModulSchliessen();
+    SqlAusfuehren(datei("Verkaeufe.db"),
+                  "DROP TABLE Verkaeufe; CREATE TABLE Verkaeufe (VerkaufsId TEXT NOT NULL PRIMARY KEY, "
+                  "Kasse TEXT NOT NULL, Zeit TEXT NOT NULL, BoersenNummer INTEGER NOT NULL, "
+                  "Summe REAL NOT NULL, Artikel TEXT NOT NULL);"
+                  "INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-03-07T10:00:00.000', 2, "
+                  "43, '4 5')");
+    QMap<QString, QByteArray> vorher;
+    for (const QString& d : kDateien)
+        vorher[d] = inhalt(datei(d));
+    m_Ordner->Modul();
+    for (const QString& d : kDateien)
+        QVERIFY2(inhalt(datei(d)) == vorher[d], qPrintable(d));
+    QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"), "SELECT VerkaufsId, Schicht FROM Verkaeufe"),
+             QStringList{"v1|0"});
+    TVeoSchicht s;
+    QVERIFY(m_Db.SchichtLesen("Kasse 1", 2, s));
+    QCOMPARE(s.Verkaeufe, 1);
+    QCOMPARE(s.Summe, 43.0);
+}
+
 void TestVeoDatenBank::sperre()
 {
     QVERIFY(m_Ordner->Modul().Sperren());

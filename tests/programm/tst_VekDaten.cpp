@@ -64,7 +64,7 @@ const char* const kAnbieter =
     "WHEN 3 THEN 4 ELSE 5 END FROM n ORDER BY i % 4, i DESC; "
     "INSERT INTO Anbieter VALUES (1201, 7)";
 const char* const kVerkaeufe =
-    "INSERT INTO Verkaeufe VALUES ('5f1c', 'Kasse 1', '2025-10-11T10:15:02.125', 1, 4.7, '3 6'),"
+    "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('5f1c', 'Kasse 1', '2025-10-11T10:15:02.125', 1, 4.7, '3 6'),"
     "('a9e0', 'Kasse 2', '2026-03-14T11:30:45.000', 2, 12.9, '402 405 408')";
 
 // What the settlement of every bazaar shows: the figures, then each vendor
@@ -379,7 +379,7 @@ void TestVekDaten::ablehnen()
         QVERIFY(ueberschreiben(m_Ordner->Datei("Artikel.db"), QByteArray(4096, 'x')));
     else if (fall == "zuGross")
         QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Verkaeufe.db"),
-                               "INSERT INTO Verkaeufe VALUES ('ff00', 'Kasse 3', "
+                               "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('ff00', 'Kasse 3', "
                                "'2026-03-14T12:00:00.000', 5000000000, 1, '9')"),
                  QStringList());
     else if (fall == "ohneBefehl")

@@ -505,7 +505,7 @@ void TestVewMain::abgewiesenerCodeLaesstVerkaufUnveraendert()
     if (journal) {
         const QString heute = QDate::currentDate().toString(Qt::ISODate);
         QCOMPARE(SqlAusfuehren(k->ordner.Datei(QStringLiteral("Verkaeufe.db")),
-                               QStringLiteral("INSERT INTO Verkaeufe VALUES ('a', 'Kasse 2', "
+                               QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('a', 'Kasse 2', "
                                               "'%1T14:32:10.000', 2, 4.0, '46')")
                                    .arg(heute)),
                  QStringList());

@@ -62,6 +62,8 @@ void TestPartner::Verbinden(TVeoController& controller)
                          &TVeWinMain::AbgewiesenAnzeigen);
         QObject::connect(c, &TVeoController::ZahlungGeaendert, Fenster,
                          &TVeWinMain::ZahlungAnzeigen);
+        QObject::connect(c, &TVeoController::KassenstandGeaendert, Fenster,
+                         &TVeWinMain::KassenstandAnzeigen);
         fensterVerbinden();
     } else {
         QObject::connect(c, &TVeoController::ZustandGeaendert, k, [this](TVeZustand zustand) {
@@ -161,6 +163,29 @@ int TestPartner::GegebenLesen(double total, double& betrag)
         return TVeoProgrammPartner::GegebenLesen(total, betrag);
     betrag = *GegebenBetrag;
     return mrOk;
+}
+
+QString TestPartner::KasseWaehlen(const QStringList& kassen, const QString& vorgabe)
+{
+    notieren(QStringLiteral("Kasse wählen: %1 (%2)").arg(kassen.join(QLatin1Char(',')), vorgabe));
+    return GewaehlteKasse.value_or(vorgabe);
+}
+
+bool TestPartner::SchichtzettelDrucken(TVeoBoersenInfo& info, const TVeoSchicht& schicht)
+{
+    if (SchichtzettelFehler > 0) {
+        --SchichtzettelFehler;
+        notieren(QStringLiteral("Schichtzettel nicht gedruckt"));
+        return false;
+    }
+    const QString zettel = QStringLiteral("%1 #%2: %3 Verkäufe %4")
+                               .arg(schicht.Kasse)
+                               .arg(schicht.Nummer)
+                               .arg(schicht.Verkaeufe)
+                               .arg(TVeoFormat().PreisText(schicht.Summe));
+    Schichtzettel.append(zettel);
+    notieren(QStringLiteral("Schichtzettel ") + zettel + fremd(info));
+    return true;
 }
 
 int TestPartner::EtikettenDialog()

@@ -60,6 +60,12 @@ public:
     std::optional<int> EtikettenErgebnis;
     std::optional<int> AnzahlErgebnis;
     std::optional<int> AbrechnungErgebnis;
+    // The till chosen for a shift change (none: the offered one).
+    std::optional<QString> GewaehlteKasse;
+    // The slips of the shift changes ("Kasse 2 #1: 3 Verkäufe 45.50"), and
+    // how many of the next ones fail to print.
+    QStringList Schichtzettel;
+    int SchichtzettelFehler = 0;
     // The amount typed into the "Gegeben" dialog (none: cancelled).
     std::optional<double> GegebenBetrag;
     // What the start dialog takes in when StartErgebnis is mrOk.
@@ -86,6 +92,8 @@ public:
     int BoersenStart(TVeoBoersenInfo& info) override;
     QString ArtikelCodeLesen(int32_t ersteZiffer) override;
     int GegebenLesen(double total, double& betrag) override;
+    QString KasseWaehlen(const QStringList& kassen, const QString& vorgabe) override;
+    bool SchichtzettelDrucken(TVeoBoersenInfo& info, const TVeoSchicht& schicht) override;
     int EtikettenDialog() override;
     int AnzahlEtikettenDialog(int32_t& anzahl) override;
     bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;
