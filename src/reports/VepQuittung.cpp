@@ -53,10 +53,13 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
         return;
     const double summe = ArtikelListe ? ArtikelListe->Total() : 0.0;
     const bool reicht = Gegeben >= summe;
+    // The labels end before the price box, whatever the amount's width.
     TBerichtBand zahlung(10.58, kBandBreite);
-    zahlung.text(137.58, 2.12, QStringLiteral("Gegeben:"))
+    zahlung.textImFeld(115.0, 2.12, 29.0, QStringLiteral("Gegeben:"), Qt::AlignRight)
         .textImFeld(kPreisLinks, 2.12, kPreisBreite, m_Format.PreisText(Gegeben), Qt::AlignRight)
-        .text(137.58, 6.35, reicht ? QStringLiteral("Rückgeld:") : QStringLiteral("Fehlt:"))
+        .textImFeld(115.0, 6.35, 29.0,
+                    reicht ? QStringLiteral("Rückgeld:") : QStringLiteral("Fehlt:"),
+                    Qt::AlignRight)
         .textImFeld(kPreisLinks, 6.35, kPreisBreite,
                     m_Format.PreisText(reicht ? Gegeben - summe : summe - Gegeben),
                     Qt::AlignRight);

@@ -49,6 +49,7 @@ private slots:
     void waechter();
     void wettlauf();
     void endeGegenVerkauf();
+    void kassenwechselWaehrendVerkaeufen();
     void gleicheInitialen_data();
     void gleicheInitialen();
     void imOffenenVerkauf_data();
@@ -610,6 +611,66 @@ void TestServerspeicher::wettlauf()
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Artikel WHERE Verkauft = 1")),
              QStringList{"300"});
     QCOMPARE(sql(QStringLiteral("SELECT count(DISTINCT Kasse) FROM Verkaeufe")), QStringList{"6"});
+}
+
+// Two tills sell as fast as they can while the administrator hands over
+// the cash box of one of them again and again: every slip counts exactly
+// the sales its shift marked, no sale is counted twice or lost, and the
+// other till's shift is untouched.
+void TestServerspeicher::kassenwechselWaehrendVerkaeufen()
+{
+    auto m = modul(QStringLiteral("Verwaltung"));
+    bazaar(400);
+    std::vector<std::unique_ptr<QProcess>> kassen;
+    const QString start = QString::number(QDateTime::currentMSecsSinceEpoch() + 2000);
+    for (const char* kasse : {"Kasse 1", "Kasse 2"}) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(KASSE_KIND),
+                 {m_Db->Host(), QString::number(m_Db->Port()), m_Db->Datenbank(), m_Db->Benutzer(),
+                  QString::fromLatin1(kasse), QStringLiteral("4"), start});
+        kassen.push_back(std::move(p));
+    }
+    QThread::msleep(2000);
+    std::vector<TVeoSchicht> zettel;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 4500) {
+        TVeoSchicht s;
+        TVeoFehler f;
+        QVERIFY2(TVeoDatenbank().SchichtBeenden(QStringLiteral("Kasse 2"), 1,
+                                                QDateTime::currentDateTime(), s, &f),
+                 qPrintable(f.Text()));
+        zettel.push_back(s);
+        QThread::msleep(QRandomGenerator::global()->bounded(150));
+    }
+    for (auto& p : kassen) {
+        QVERIFY(p->waitForFinished(60000));
+        QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+    }
+    QVERIFY(zettel.size() > 10);
+    int32_t gezaehlt = 0;
+    for (size_t i = 0; i < zettel.size(); ++i) {
+        const TVeoSchicht& s = zettel[i];
+        QCOMPARE(s.Nummer, int32_t(i + 1));
+        const QStringList journal = sql(
+            QStringLiteral("SELECT count(*) || ' ' || coalesce(round(sum(Summe)::numeric, 2), 0.00) "
+                           "FROM Verkaeufe WHERE Kasse = 'Kasse 2' AND Schicht = %1")
+                .arg(s.Nummer));
+        QCOMPARE(journal, QStringList{QStringLiteral("%1 %2").arg(s.Verkaeufe).arg(
+                              TVeoFormat().PreisText(s.Summe))});
+        gezaehlt += s.Verkaeufe;
+    }
+    TVeoSchicht laufend1, laufend2;
+    QVERIFY(TVeoDatenbank().SchichtLesen(QStringLiteral("Kasse 1"), 1, laufend1));
+    QVERIFY(TVeoDatenbank().SchichtLesen(QStringLiteral("Kasse 2"), 1, laufend2));
+    QCOMPARE(laufend1.Nummer, 1);
+    QCOMPARE(QString::number(laufend1.Verkaeufe),
+             sql(QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE Kasse = 'Kasse 1'")).value(0));
+    QCOMPARE(QString::number(gezaehlt + laufend2.Verkaeufe),
+             sql(QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE Kasse = 'Kasse 2'")).value(0));
+    QVERIFY(gezaehlt > 0);
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Schichten")),
+             QStringList{QString::number(zettel.size())});
 }
 
 // The end of a bazaar at till A races the close of a sale at till B (its

@@ -12,6 +12,7 @@
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
 #include "reports/VepQuittung.h"
+#include "reports/VepSchichtzettel.h"
 #include "reports/VepSteuerCodes.h"
 #include "support/TestUmgebung.h"
 
@@ -247,6 +248,7 @@ private slots:
     void langeBeschreibungen();
     void steuercodes();
 
+    void schichtzettel();
     void alleDokumenteAlsPdf();
 
 private:
@@ -330,8 +332,8 @@ void TestDokumente::quittungErsteSeite()
     // With the money handed over: two more lines under the count.
     quittung.Gegeben = 20.0;
     QCOMPARE(felder(quittung.Erzeugen(), 0).mid(felder(d, 0).size()),
-             (QStringList{"Gegeben:: L 152.58 127.22", "20.00: R 176.93 127.22",
-                          "Rückgeld:: L 152.58 131.45", "19.40: R 176.93 131.45"}));
+             (QStringList{"Gegeben:: R 159.00 127.22", "20.00: R 176.93 127.22",
+                          "Rückgeld:: R 159.00 131.45", "19.40: R 176.93 131.45"}));
     quittung.Gegeben = 0.5;
     QVERIFY(quittung.Erzeugen().texte(0).contains(QStringLiteral("Fehlt:")));
 }
@@ -946,12 +948,40 @@ void TestDokumente::alleDokumenteAlsPdf()
     TVeQrpQuittung quittung;
     quittung.BoersenInfo = &info;
     quittung.ArtikelListe = &b.artikel;
+    quittung.Gegeben = 100.0;
     schreiben(quittung.Erzeugen(), QStringLiteral("quittung.pdf"));
     TVepQrEtikettenReport etiketten;
     schreiben(etiketten.Erzeugen(b.artikel, 22), QStringLiteral("etiketten.pdf"));
     schreiben(abschluss(info, b.artikel), QStringLiteral("abschluss.pdf"));
     TVepQrSteuerCodes codes;
     schreiben(codes.Erzeugen(), QStringLiteral("steuercodes.pdf"));
+    TVeQrpSchichtzettel zettel;
+    zettel.BoersenInfo = &info;
+    zettel.Schicht = {QStringLiteral("Kasse 2"), 3, kJetzt.addSecs(-7200), kJetzt, 42, 1234.5};
+    schreiben(zettel.Erzeugen(), QStringLiteral("schichtzettel.pdf"));
+}
+
+// The slip of a shift change: what the two people counting the cash box
+// compare it with.
+void TestDokumente::schichtzettel()
+{
+    TVeoBoersenInfo info = boerse();
+    TVeQrpSchichtzettel zettel;
+    zettel.BoersenInfo = &info;
+    zettel.Schicht = {QStringLiteral("Kasse 2"), 3, kJetzt.addSecs(-7200), kJetzt, 42, 1234.5};
+    const TBerichtDokument d = zettel.Erzeugen();
+    QCOMPARE(d.titel, QStringLiteral("VEK-Kassenwechsel"));
+    QCOMPARE(int(d.seiten.size()), 1);
+    const QStringList texte = d.texte(0);
+    for (const QString& t :
+         {QStringLiteral("Kassenwechsel"), QStringLiteral("Kasse 2"), QStringLiteral("3"),
+          TVeoFormat::DatumUndZeit(kJetzt.addSecs(-7200)), TVeoFormat::DatumUndZeit(kJetzt),
+          QStringLiteral("42"), QStringLiteral("sFr. 1234.50"),
+          QStringLiteral("Gezählt und übergeben von:"), QStringLiteral("Übernommen von:")})
+        QVERIFY2(texte.contains(t), qPrintable(t + " fehlt in " + texte.join('|')));
+    // The first shift began with the bazaar.
+    zettel.Schicht.Beginn = QDateTime();
+    QVERIFY(zettel.Erzeugen().texte(0).contains(QStringLiteral("Beginn der Börse")));
 }
 
 QTEST_MAIN(TestDokumente)

@@ -9,6 +9,7 @@
 #include "sale/VeoController.h"
 #include "sale/VewMain.h"
 
+#include "platform/Installation.h"
 #include "platform/MessageBoxMeldungen.h"
 #include "support/Komponente.h"
 #include "support/TestPartner.h"
@@ -404,6 +405,7 @@ private slots:
     void zuruecknehmen();
     void rueckgeld_data();
     void rueckgeld();
+    void kassenwechsel();
     void ladefehlerImFenster();
     void scansWaehrendDerAnzeige_data();
     void scansWaehrendDerAnzeige();
@@ -1331,6 +1333,50 @@ void TestVewMain::rueckgeld()
     QCOMPARE(k->zeilen(), QStringList{"Regenjacke Gr. 110|8.50"});
     QVERIFY(!zahlung->isVisible());
     QCOMPARE(k->controller->Gegeben, 0.0);
+}
+
+// The till shows what its shift took; the administrator hands over the
+// cash box: the slip counts the shift's sales, the next shift starts at 0.
+void TestVewMain::kassenwechsel()
+{
+    Kasse k(true);
+    const QString kasse = Installation::aktuell().Kasse();
+    const QLabel* stand = Komponente<QLabel>(k.fenster, "m_LblKassenstand");
+    QCOMPARE(stand->text(), kasse + QStringLiteral(": sFr. 0.00 seit Börsenbeginn"));
+    k.scannen(QStringLiteral("000123\n"), 2);
+    k.scannen(QStringLiteral("000005\n"), 2);
+    QCOMPARE(stand->text(), kasse + QStringLiteral(": sFr. 0.00 seit Börsenbeginn"));
+    QTest::keyClick(k.w(), Qt::Key_Space);
+    QCOMPARE(stand->text(), kasse + QStringLiteral(": sFr. 34.50 seit Börsenbeginn"));
+    k.scannen(QStringLiteral("000045\n"), 2);
+
+    // Not while this till's sale is open.
+    k.partner.LoginErgebnis = mrOk;
+    QAction* wechsel = Komponente<QAction>(k.fenster, "m_ActKassenwechsel");
+    wechsel->trigger();
+    QCOMPARE(k.meldungen.Abholen(),
+             QStringList{"Solange ein Verkauf nicht abgeschlossen ist, kann die Kasse nicht "
+                         "gewechselt werden. Bitte schliessen Sie zuerst den Verkauf ab."});
+    QTest::keyClick(k.w(), Qt::Key_Space);
+    k.aufrufe();
+
+    // A slip that does not print is offered again.
+    k.partner.SchichtzettelFehler = 1;
+    wechsel->trigger();
+    QCOMPARE(k.aufrufe(), (QStringList{"Login", "Schichtzettel nicht gedruckt",
+                                       "Schichtzettel " + kasse + " #1: 2 Verkäufe 43.00"}));
+    QCOMPARE(k.meldungen.Abholen(),
+             QStringList{"Der Schichtzettel von " + kasse + " wurde nicht gedruckt. Die Schicht "
+                         "ist abgeschlossen: 2 Verkäufe, sFr. 43.00.\n\nSoll er noch einmal "
+                         "gedruckt werden?"});
+    QVERIFY2(stand->text().startsWith(kasse + QStringLiteral(": sFr. 0.00 seit ")),
+             qPrintable(stand->text()));
+    QVERIFY(!stand->text().endsWith(QStringLiteral("Börsenbeginn")));
+    k.scannen(QStringLiteral("000047\n"), 2);
+    QTest::keyClick(k.w(), Qt::Key_Space);
+    QVERIFY2(stand->text().startsWith(kasse + QStringLiteral(": sFr. 30.00 seit ")),
+             qPrintable(stand->text()));
+    BildAblegen(k.fenster.get(), QStringLiteral("kasse_kassenstand"));
 }
 
 // A fast cashier scans the next labels while the display still shows the
