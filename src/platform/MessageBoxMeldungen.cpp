@@ -1,7 +1,37 @@
 #include "MessageBoxMeldungen.h"
 
+#include "Tastenbuendel.h"
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+
+MessageBoxMeldungen::MessageBoxMeldungen()
+{
+    if (qApp)
+        qApp->installEventFilter(&m_Filter);
+}
+
+MessageBoxMeldungen::~MessageBoxMeldungen()
+{
+    if (qApp)
+        qApp->removeEventFilter(&m_Filter);
+}
+
+bool MessageBoxMeldungen::ScannerEnter::eventFilter(QObject* ziel, QEvent* ereignis)
+{
+    if (ereignis->type() != QEvent::KeyPress)
+        return false;
+    const auto* taste = static_cast<const QKeyEvent*>(ereignis);
+    if (Tastenbuendel::istZiffer(taste)) {
+        LetzteZiffer = taste->timestamp();
+        return false;
+    }
+    // Only a box's Enter is kept back; every other control gets its keys.
+    return Tastenbuendel::istEnter(taste) && ziel->isWidgetType() &&
+           qobject_cast<QMessageBox*>(static_cast<QWidget*>(ziel)->window()) &&
+           Tastenbuendel::folgt(LetzteZiffer, taste->timestamp());
+}
 
 Antwort MessageBoxMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe)
 {

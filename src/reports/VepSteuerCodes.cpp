@@ -62,12 +62,12 @@ TBerichtBand TVepQrSteuerCodes::kassenSeite() const
     };
     const QString w = m_Format.Waehrung();
     const Befehl befehle[] = {
-        {QStringLiteral("Letzten Artikel zurücknehmen"), 900005},
-        {QStringLiteral("Gegeben %1 5").arg(w), 900011},
-        {QStringLiteral("Gegeben %1 10").arg(w), 900012},
-        {QStringLiteral("Gegeben %1 20").arg(w), 900013},
-        {QStringLiteral("Gegeben %1 50").arg(w), 900014},
-        {QStringLiteral("Gegeben %1 100").arg(w), 900015},
+        {QStringLiteral("Letzten Artikel zurücknehmen"), 910001},
+        {QStringLiteral("Gegeben %1 5").arg(w), 920005},
+        {QStringLiteral("Gegeben %1 10").arg(w), 920010},
+        {QStringLiteral("Gegeben %1 20").arg(w), 920020},
+        {QStringLiteral("Gegeben %1 50").arg(w), 920050},
+        {QStringLiteral("Gegeben %1 100").arg(w), 920100},
     };
     const TBerichtSchrift schrift{QStringLiteral("Arial"), 14};
     constexpr double kAbstand = 41.98; // six commands in the height of the first page's four

@@ -59,8 +59,6 @@ protected:
     }
 };
 
-const double kNoten[] = {5.0, 10.0, 20.0, 50.0, 100.0};
-
 QFont arialPixel(int pixel)
 {
     QFont schrift(QStringLiteral("Arial"));
@@ -614,17 +612,17 @@ void TVeWinMain::SteuercodeAusfuehren(int64_t code)
     case 900004:
         ActArtikelUebersichtExecute();
         break;
-    case 900005:
+    case 910001:
         if (m_Controller)
             m_Controller->LetztenArtikelEntfernen();
         break;
-    case 900011:
-    case 900012:
-    case 900013:
-    case 900014:
-    case 900015: // the notes handed over: 5, 10, 20, 50, 100
+    case 920005:
+    case 920010:
+    case 920020:
+    case 920050:
+    case 920100: // a note handed over, its value in the last digits
         if (m_Controller)
-            m_Controller->Bezahlen(kNoten[code - 900011]);
+            m_Controller->Bezahlen(double(code - 920000));
         AbschliessenFokussieren();
         break;
     default:

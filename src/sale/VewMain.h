@@ -4,8 +4,9 @@
 // It shows the current sale in large type with its subtotal, the bazaar's
 // title and the checkout's state, and turns keys into commands: the digits of
 // a scanned or typed article code go to the controller, six-digit numbers
-// beginning with 9 are control codes (900001-900005, and 900011-900015 for
-// the notes a customer hands over), function keys, the
+// beginning with 9 are control codes (900001-900004; 910001 takes back the
+// newest article, 920005-920100 the notes a customer hands over), function
+// keys, the
 // toolbar and the menu run the other commands. It sees every key before the
 // focused control does. It holds no sale data of its own.
 

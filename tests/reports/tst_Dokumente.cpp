@@ -896,9 +896,9 @@ void TestDokumente::steuercodes()
     // The till's codes on the second page, under the same title.
     QCOMPARE(felder(d, 1).first(), QStringLiteral("VEK-Steuercodes: L 18.47 16.35 20pt"));
     QCOMPARE(strichcodeTexte(d, 1),
-             (QStringList{"900005 81.97 57.36 h15.00 m0.33", "900011 81.97 99.34 h15.00 m0.33",
-                          "900012 81.97 141.32 h15.00 m0.33", "900013 81.97 183.30 h15.00 m0.33",
-                          "900014 81.97 225.28 h15.00 m0.33", "900015 81.97 267.26 h15.00 m0.33"}));
+             (QStringList{"910001 81.97 57.36 h15.00 m0.33", "920005 81.97 99.34 h15.00 m0.33",
+                          "920010 81.97 141.32 h15.00 m0.33", "920020 81.97 183.30 h15.00 m0.33",
+                          "920050 81.97 225.28 h15.00 m0.33", "920100 81.97 267.26 h15.00 m0.33"}));
     QCOMPARE(felder(d, 1).mid(1, 2),
              (QStringList{"Letzten Artikel zurücknehmen: M 50.00 51.01 110.00x6.35 14pt",
                           "Gegeben sFr. 5: M 50.00 92.99 110.00x6.35 14pt"}));

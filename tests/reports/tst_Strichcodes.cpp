@@ -206,8 +206,8 @@ void TestStrichcodes::steuercodes()
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
     QStringList erwartet;
-    for (int code : {900001, 900002, 900003, 900004, 900005, 900011, 900012, 900013, 900014,
-                     900015})
+    for (int code : {900001, 900002, 900003, 900004, 910001, 920005, 920010, 920020, 920050,
+                     920100})
         erwartet.append(QStringLiteral("CODE-39:%1").arg(code));
     QCOMPARE(gelesen, erwartet);
     ganz.sort();

@@ -326,6 +326,12 @@ private:
         connect(box, &QDialog::finished, this, [this] { m_Box = nullptr; });
         Texte.append(box->text());
         BeiOffenerAnzeige.append(m_Anzeige->isVisible());
+        // A person reads the box before answering it.
+        QTimer::singleShot(150, box, [this, box] { antworten(box); });
+    }
+
+    void antworten(QMessageBox* box)
+    {
         const bool frage = box->button(QMessageBox::No) != nullptr;
         const bool nein = frage && m_Frage == Antwort::Nein;
         if (m_PerTaste) {
@@ -413,6 +419,8 @@ private slots:
     void beendenWaehrendCodeAnzeige();
     void meldungWaehrendCodeAnzeige_data();
     void meldungWaehrendCodeAnzeige();
+    void scanWaehrendMeldung_data();
+    void scanWaehrendMeldung();
 };
 
 void TestVewMain::cleanup()
@@ -1243,7 +1251,7 @@ void TestVewMain::zuruecknehmen()
             QTest::keyClick(k.w(), Qt::Key(taste));
     }
     if (steuercode)
-        k.scannen(QStringLiteral("900005\n"), 2);
+        k.scannen(QStringLiteral("910001\n"), 2);
     else
         QTest::keyClick(k.w(), Qt::Key_Delete);
     QCOMPARE(k.zeilen(), bleiben);
@@ -1276,18 +1284,18 @@ void TestVewMain::rueckgeld_data()
     QTest::newRow("F6 im Verkauf") << ImVerkauf << QStringList{"F6"} << 50.0 << "Gegeben 50.00"
                                    << "Rückgeld 27.50" << keine;
     QTest::newRow("Schein 50 schliesst den Verkauf")
-        << ImVerkauf << QStringList{"900014\n"} << 0.0 << "Gegeben 50.00"
+        << ImVerkauf << QStringList{"920050\n"} << 0.0 << "Gegeben 50.00"
         << "Rückgeld 27.50" << keine;
     QTest::newRow("zwei Scheine zu 10, dann 5")
-        << ImVerkauf << QStringList{"900012\n", "900012\n", "900011\n"} << 0.0 << "Gegeben 25.00"
+        << ImVerkauf << QStringList{"920010\n", "920010\n", "920005\n"} << 0.0 << "Gegeben 25.00"
         << "Rückgeld 2.50" << keine;
-    QTest::newRow("zu wenig") << ImVerkauf << QStringList{"900013\n"} << 0.0 << "Gegeben 20.00"
+    QTest::newRow("zu wenig") << ImVerkauf << QStringList{"920020\n"} << 0.0 << "Gegeben 20.00"
                               << "Fehlt 2.50" << keine;
     QTest::newRow("Schein 100 nach dem Abschluss")
-        << ImVerkauf << QStringList{" ", "900015\n"} << 0.0 << "Gegeben 100.00"
+        << ImVerkauf << QStringList{" ", "920100\n"} << 0.0 << "Gegeben 100.00"
         << "Rückgeld 77.50" << keine;
     QTest::newRow("F6 abgebrochen") << ImVerkauf << QStringList{"F6"} << 0.0 << "" << "" << keine;
-    QTest::newRow("ohne Verkauf") << MitBoerse << QStringList{"F6", "900014\n"} << 50.0 << ""
+    QTest::newRow("ohne Verkauf") << MitBoerse << QStringList{"F6", "920050\n"} << 50.0 << ""
                                   << "" << QStringList{kKeineArtikel, kKeineArtikel};
 }
 
@@ -1499,6 +1507,74 @@ void TestVewMain::meldungWaehrendCodeAnzeige()
     QVERIFY(!echte.Haengt);
     QCOMPARE(echte.BeiOffenerAnzeige, QList<bool>{true});
     QCOMPARE(k.aufrufe(), QStringList{"Code 0: 123"});
+}
+
+// A refusal's message box is not answered by a scanner's Enter: neither by
+// a label scanned while it is open nor by an Enter typed while the program
+// was busy and delivered after the box appeared. A key of the cashier's own
+// answers it.
+void TestVewMain::scanWaehrendMeldung_data()
+{
+    QTest::addColumn<bool>("gescannt"); // else: digits and Enter delivered late
+    QTest::newRow("Etikett gescannt, während die Meldung offen ist") << true;
+    QTest::newRow("Enter, das beim Warten getippt wurde") << false;
+}
+
+void TestVewMain::scanWaehrendMeldung()
+{
+    QFETCH(bool, gescannt);
+
+    Kasse k(true);
+    MessageBoxMeldungen boxen;
+    Meldungen* vorher = Meldungen::installiert();
+    Meldungen::setzen(&boxen);
+    // The box runs its own loop inside the scan: everything is done by timers.
+    QPointer<QMessageBox> box;
+    QString text;
+    bool offenNachScan = false, erzwungen = false;
+    QTimer uhr;
+    QObject::connect(&uhr, &QTimer::timeout, &uhr, [&] {
+        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box || !b || !b->windowHandle() || !b->windowHandle()->isExposed())
+            return;
+        box = b;
+        text = b->text();
+        if (gescannt) {
+            ScannerStarten(b->windowHandle(), QStringLiteral("000045\n"), 1);
+        } else {
+            QWidget* fokus = b->focusWidget() ? b->focusWidget() : b;
+            const ulong t = 1000000;
+            QKeyEvent ziffer(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+            ziffer.setTimestamp(t);
+            QApplication::sendEvent(fokus, &ziffer);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
+                            QStringLiteral("\r"));
+            enter.setTimestamp(t + 3);
+            QApplication::sendEvent(fokus, &enter);
+        }
+        QTimer::singleShot(400, &uhr, [&] {
+            offenNachScan = box && box->isVisible();
+            if (box) // the cashier's own Enter
+                QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        QTimer::singleShot(3000, &uhr, [&] {
+            if (box) {
+                erzwungen = true;
+                box->done(QMessageBox::Ok);
+            }
+        });
+    });
+    uhr.start(20);
+    k.scannen(QStringLiteral("000003\n"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty() && !box, 8000);
+    uhr.stop();
+    Meldungen::setzen(vorher);
+    QCOMPARE(text, unbekannt("000003"));
+    QVERIFY(offenNachScan);
+    QVERIFY(!erzwungen);
+    QCOMPARE(k.zeilen(), QStringList());
+    k.scannen(QStringLiteral("000045\n"), 1);
+    QCOMPARE(k.zeilen(), QStringList{"Regenjacke Gr. 110|8.50"});
 }
 
 // A table that could not be read at start: the title names the file, and
