@@ -131,16 +131,24 @@ void TestServerspeicher::bazaar(int anzahl)
 // server numbers what two desks enter at the same time.
 void TestServerspeicher::tabellenUndNummern()
 {
+    // A journal made before shifts were counted gets their column.
+    sql(QStringLiteral("CREATE TABLE Verkaeufe (VerkaufsId text NOT NULL PRIMARY KEY, Kasse text "
+                       "NOT NULL, Zeit text NOT NULL, BoersenNummer integer NOT NULL, Summe "
+                       "double precision NOT NULL, Artikel text NOT NULL)"));
+    sql(QStringLiteral("INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-10-10T10:00:00', 1, "
+                       "4.5, '3')"));
     auto m = modul(QStringLiteral("Kasse 1"));
     QVERIFY(m->StartFehler().isEmpty());
     QCOMPARE(sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                                 "table_schema = 'public' ORDER BY table_name")),
              (QStringList{"anbieter", "artikel", "boerseninfo", "kassen", "offeneartikel",
-                          "personen", "verkaeufe"}));
+                          "personen", "schichten", "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
              (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",
                           "stempel"}));
+    QCOMPARE(sql(QStringLiteral("SELECT VerkaufsId || ' ' || Schicht FROM Verkaeufe")),
+             QStringList{"v1 0"});
 
     // Two desks both show number 1 for their new vendor.
     TVeoPersonenListe desk1, desk2;

@@ -262,7 +262,7 @@ void TestEinstellungen::steuercodesSofortDrucken()
 
     const TBerichtDokument& bogen = m_Gedruckt.front();
     QCOMPARE(bogen.titel, QStringLiteral("VEK-Steuercodes"));
-    QCOMPARE(int(bogen.seiten.size()), 1);
+    QCOMPARE(int(bogen.seiten.size()), 2); // the till's codes on the second page
     QStringList codes;
     for (const TBerichtElement& e : bogen.seiten[0].elemente)
         if (e.art == TBerichtElement::Art::Strichcode)
