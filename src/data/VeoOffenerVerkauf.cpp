@@ -1,6 +1,8 @@
 #include "VeoOffenerVerkauf.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,12 +55,24 @@ bool TVeoOffenerVerkauf::Lesen(QString* verkaufsId, QVector<int32_t>* artikel,
         artikel->append(n.toInt());
     if (!verkaufsId->isEmpty())
         return true;
+    artikel->clear();
+    // Set aside, never deleted: somebody may want to look at it, and the
+    // next start must not report it again.
+    datei.close();
     const QString name = QDir::toNativeSeparators(m_Datei);
-    return Fehlschlag(fehler,
-                      {name, QStringLiteral("Der offene Verkauf konnte nicht gelesen werden."),
-                       QStringLiteral("Die Datei „%1“ ist unlesbar oder beschädigt.").arg(name),
-                       QStringLiteral("Ein Verkauf, der beim letzten Ende von VEK offen war, "
-                                      "muss neu erfasst werden.")});
+    const QString beiseite = QDir(QFileInfo(m_Datei).path())
+                                 .filePath(QStringLiteral("OffenerVerkauf.beschaedigt-%1.json")
+                                               .arg(QDateTime::currentDateTime().toString(
+                                                   QStringLiteral("yyyyMMdd-HHmmss"))));
+    const bool verschoben = QFile::rename(m_Datei, beiseite);
+    return Fehlschlag(
+        fehler, {name, QStringLiteral("Der offene Verkauf konnte nicht gelesen werden."),
+                 QStringLiteral("Die Datei „%1“ ist unlesbar oder beschädigt.").arg(name),
+                 (verschoben ? QStringLiteral("Sie wurde als „%1“ beiseitegelegt. ")
+                                   .arg(QDir::toNativeSeparators(beiseite))
+                             : QString()) +
+                     QStringLiteral("Ein Verkauf, der beim letzten Ende von VEK offen war, "
+                                    "muss neu erfasst werden.")});
 }
 
 void TVeoOffenerVerkauf::Loeschen()

@@ -726,6 +726,15 @@ void TestVeoDatenBank::texteWerdenGekuerzt()
     QCOMPARE(p->Name, lang);
     QCOMPARE(a->Beschreibung, lang);
     QCOMPARE(info.Titel, lang);
+
+    // A character of two UTF-16 units at the 25th place is not split: the
+    // 24 letters before it are kept.
+    const QString buchstaben(24, QLatin1Char('x'));
+    neuerArtikel(artikel, buchstaben + QStringLiteral("\U0001F600 Ball"), 1.0, p, 1);
+    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QCOMPARE(SqlAusfuehren(datei("Artikel.db"),
+                           "SELECT Beschreibung FROM Artikel ORDER BY ArtikelNummer DESC LIMIT 1"),
+             QStringList{buchstaben});
     artikel.Leeren();
     personen.Leeren();
 }

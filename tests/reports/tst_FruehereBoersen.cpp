@@ -488,6 +488,14 @@ void TestFruehereBoersen::exportFormelnAlsText_data()
                                 << "Hose - rot";
     QTest::newRow("leer") << ""
                           << "";
+    // The separator, quotes and line breaks inside a field are quoted, so
+    // that every row reads back with its number of fields.
+    QTest::newRow("Semikolon") << "Hose; blau"
+                               << "\"Hose; blau\"";
+    QTest::newRow("Anführungszeichen") << "Puppe \"Anna\""
+                                       << "\"Puppe \"\"Anna\"\"\"";
+    QTest::newRow("Zeilenumbruch") << "Jacke\nrot"
+                                   << "\"Jacke\nrot\"";
 }
 
 // Names and descriptions are typed by people: one that a spreadsheet would

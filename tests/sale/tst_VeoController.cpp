@@ -173,6 +173,8 @@ private slots:
     void verkaufNichtGespeichert();
     void offenerVerkaufNachAbsturz_data();
     void offenerVerkaufNachAbsturz();
+    void offenerVerkaufBeschaedigt_data();
+    void offenerVerkaufBeschaedigt();
     void beendenNichtGespeichert();
     void startOhneZeile();
     void startSchreibtAusstehendes();
@@ -1109,6 +1111,47 @@ void TestVeoController::offenerVerkaufNachAbsturz()
     QCOMPARE(SqlAusfuehren(Datei(QStringLiteral("Verkaeufe")),
                            QStringLiteral("SELECT count(*) FROM Verkaeufe")),
              QStringList{QStringLiteral("1")});
+}
+
+// A damaged file of the open sale: one clear message at the start, no sale
+// opened from it, and the file set aside (kept) so that the next start
+// does not report it again.
+void TestVeoController::offenerVerkaufBeschaedigt_data()
+{
+    QTest::addColumn<QByteArray>("inhalt");
+    QTest::newRow("leer") << QByteArray();
+    QTest::newRow("abgeschnitten") << QByteArray("{\"VerkaufsId\":\"a1b2\",\"Artikel\":[1,");
+    QTest::newRow("ohne Verkaufs-Id") << QByteArray("{\"Artikel\":[1,3]}");
+}
+
+void TestVeoController::offenerVerkaufBeschaedigt()
+{
+    QFETCH(QByteArray, inhalt);
+    const QString datei = m_Ordner->Datei(QStringLiteral("OffenerVerkauf.json"));
+    QFile f(datei);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+    f.close();
+
+    Starten(true);
+    QCOMPARE(Protokoll().mid(1).size(), 1);
+    const QString meldung = m_Meldungen->Eintraege.last().Text;
+    QVERIFY2(meldung.contains(QStringLiteral("ist unlesbar oder beschädigt")) &&
+                 meldung.contains(QStringLiteral("beiseitegelegt")),
+             qPrintable(meldung));
+    QVERIFY(!m_C->VerkaufOffen);
+    QVERIFY(!QFileInfo::exists(datei));
+    const QStringList beiseite =
+        QDir(m_Ordner->Pfad()).entryList({QStringLiteral("OffenerVerkauf.beschaedigt-*.json")});
+    QCOMPARE(beiseite.size(), 1);
+    QFile kopie(QDir(m_Ordner->Pfad()).filePath(beiseite[0]));
+    QVERIFY(kopie.open(QIODevice::ReadOnly));
+    QCOMPARE(kopie.readAll(), inhalt);
+
+    m_C.reset();
+    Protokoll();
+    Starten(true);
+    QCOMPARE(Protokoll().mid(1), QStringList());
 }
 
 void TestVeoController::beendenNichtGespeichert()
