@@ -29,6 +29,7 @@ private slots:
     void loeschen_data();
     void loeschen();
     void etikettierbar();
+    void umhaengen();
 
 private:
     QStringList Tabelle() const;
@@ -194,6 +195,32 @@ void TestVeoArtikelVerwaltung::etikettierbar()
     QCOMPARE(mitNummer.Anzahl(), 1);
     QCOMPARE(mitNummer.Artikel(0), m_Artikel->Suchen(2));
     QCOMPARE(ohneNummer, QStringList{"Schal"});
+}
+
+// Moving an article to another vendor: a sold one stays with the vendor it
+// was sold for, also when no dialog asked first; an unsold one moves with
+// its link row.
+void TestVeoArtikelVerwaltung::umhaengen()
+{
+    SqlAusfuehren(m_Ordner->Datei("Personen.db"),
+                  "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (2, 'CD')");
+    QVERIFY(m_Personen->Laden());
+    QVERIFY(TVeoDatenbank().AnbieterZuordnen(*m_Artikel, *m_Personen));
+    TVeoArtikelVerwaltung verwaltung(*m_Artikel, m_Info);
+    TVeoPersonen* ab = m_Personen->Suchen(1);
+    TVeoPersonen* cd = m_Personen->Suchen(2);
+    TVeoArtikel* hose = m_Artikel->Suchen(1);
+    TVeoArtikel* puppe = m_Artikel->Suchen(2);
+    QVERIFY(!verwaltung.Umhaengen(hose, cd));
+    QCOMPARE(hose->Anbieter, ab);
+    QCOMPARE(hose->Status, int32_t(Unveraendert));
+    QVERIFY(verwaltung.Umhaengen(puppe, cd));
+    QCOMPARE(puppe->Anbieter, cd);
+    QCOMPARE(ab->ArtikelListe.Anzahl(), 1);
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Anbieter.db"),
+                           "SELECT ArtikelNummer || '>' || PersonenNummer FROM Anbieter "
+                           "ORDER BY ArtikelNummer"),
+             (QStringList{"1>1", "2>2"}));
 }
 
 QTEST_GUILESS_MAIN(TestVeoArtikelVerwaltung)

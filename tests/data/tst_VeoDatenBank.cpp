@@ -111,6 +111,7 @@ private slots:
     void verkaufSpeichern_data();
     void verkaufSpeichern();
     void sperre();
+    void sperreEinesAnderenRechners();
     void schichten();
     void journalOhneSchichtspalte();
 
@@ -942,6 +943,34 @@ void TestVeoDatenBank::doppelteInitialen()
 
 // One program at a time on a data folder; a lock left by a program that
 // was killed is taken over.
+// A data folder shared over the network: the lock another computer holds
+// is never taken over because it is old (this computer cannot see whether
+// that program still runs).
+void TestVeoDatenBank::sperreEinesAnderenRechners()
+{
+    m_Ordner->ModulSchliessen();
+    const QString sperre = datei("VEK.lock");
+    {
+        QFile f(sperre);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("4242\nvek\nkasse-im-keller\n\n");
+        f.close();
+        const QDateTime alt = QDateTime::currentDateTime().addDays(-3);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(alt, QFileDevice::FileModificationTime));
+        f.close();
+    }
+    TVeObDatenModul modul(m_Ordner->Pfad(), true);
+    QVERIFY(modul.Abgewiesen());
+    QCOMPARE(modul.StartFehler().size(), 1);
+    QVERIFY2(modul.StartFehler().first().Text().contains(
+                 QStringLiteral("(Prozess 4242 auf dem Computer „kasse-im-keller“)")),
+             qPrintable(modul.StartFehler().first().Text()));
+    QFile f(sperre);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().contains("kasse-im-keller"));
+}
+
 // The shifts of a till: the running one counts the sales not yet handed
 // over; ending it marks exactly those and records the slip's figures.
 void TestVeoDatenBank::schichten()
