@@ -144,12 +144,17 @@ void TestVeoAnbieterVerwaltung::loeschen()
     jacke->Verkauft = verkauft;
     person->ArtikelListe.Hinzufuegen(jacke);
 
+    const QString grund =
+        verkauft ? QStringLiteral("Der Anbieter „CD“ kann nicht gelöscht werden: ein Artikel "
+                                  "von ihm wurde in der laufenden Börse verkauft, der Erlös "
+                                  "wird ihm bei der Abrechnung noch ausbezahlt.")
+                 : QString();
+    QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*person), grund);
     QCOMPARE(verwaltung.Loeschen(person), !verkauft);
-    QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*person),
-             verkauft ? QStringLiteral("Der Anbieter „CD“ kann nicht gelöscht werden: ein Artikel "
-                                       "von ihm wurde in der laufenden Börse verkauft, der Erlös "
-                                       "wird ihm bei der Abrechnung noch ausbezahlt.")
-                      : QString());
+    if (!gespeichert)
+        person = nullptr; // never stored: freed by the deletion
+    else
+        QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*person), grund);
     QCOMPARE(m_Liste->Enthaelt(person), gespeichert);
     if (gespeichert)
         QCOMPARE(person->Status, int32_t(verkauft ? Unveraendert : Geloescht));
