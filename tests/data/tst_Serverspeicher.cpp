@@ -40,6 +40,8 @@ private slots:
     void nachrichtenAndererKassen();
     void stoerungen_data();
     void stoerungen();
+    void lesenNachSitzungsende_data();
+    void lesenNachSitzungsende();
     void veralteteAenderung_data();
     void veralteteAenderung();
     void anbieterAuffrischen();
@@ -332,6 +334,52 @@ void TestServerspeicher::stoerungen()
                                 "ORDER BY 1")),
              (QStringList{"1", "2"}));
     artikel.Leeren();
+}
+
+// The server ended the till's idle session (terminated it, or restarted):
+// the next read connects anew and returns the server's rows, no error.
+void TestServerspeicher::lesenNachSitzungsende_data()
+{
+    QTest::addColumn<QString>("stoerung");
+    QTest::addColumn<QString>("lesen");
+    for (const char* stoerung : {"backend", "neustart"})
+        for (const char* lesen : {"anbieter", "artikel", "verkauf"})
+            QTest::addRow("%s, %s", stoerung, lesen) << stoerung << lesen;
+}
+
+void TestServerspeicher::lesenNachSitzungsende()
+{
+    QFETCH(QString, stoerung);
+    QFETCH(QString, lesen);
+
+    auto m = modul(QStringLiteral("Kasse 1"));
+    QVERIFY(m->StartFehler().isEmpty());
+    bazaar(3);
+    sql(QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, "
+                       "Artikel) VALUES ('v9', 'Kasse 2', '2026-10-10T10:00:00', 1, 1.5, '1')"));
+    TVeoPersonenListe personen;
+    QVERIFY(personen.Laden()); // the session is in use, then idle
+    personen.Leeren();
+    if (stoerung == QLatin1String("backend"))
+        QVERIFY2(m_Server.backendBeenden(QStringLiteral("VEK Kasse 1")),
+                 qPrintable(m_Server.Fehler()));
+    else
+        QVERIFY2(m_Server.neuStarten(), qPrintable(m_Server.Fehler()));
+
+    TVeoFehler f;
+    if (lesen == QLatin1String("anbieter")) {
+        QVERIFY2(personen.Laden(&f), qPrintable(f.Text()));
+        QCOMPARE(personen.Anzahl(), 1);
+        personen.Leeren();
+    } else if (lesen == QLatin1String("artikel")) {
+        TVeoArtikelBestand artikel;
+        QVERIFY2(artikel.Laden(1, &f), qPrintable(f.Text()));
+        QCOMPARE(artikel.Anzahl(), 3);
+        artikel.Leeren();
+    } else {
+        QVERIFY(TVeoDatenbank().VerkaufVorhanden(QStringLiteral("v9"), &f));
+    }
+    QVERIFY2(f.Leer(), qPrintable(f.Text()));
 }
 
 // An edit based on a record another place changed (or sold, or deleted)

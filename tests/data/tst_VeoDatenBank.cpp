@@ -536,6 +536,14 @@ void TestVeoDatenBank::verkaufSpeichern_data()
            "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('x', 'Kasse 3', '2026-01-01T10:00:00', 2, 40, '7 5')"
         << "Artikel 000005 wurde inzwischen an Kasse 3 verkauft." << 5 << QStringList{"3", "5"}
         << 0;
+    // A newer sale of 15 and 55 at another till does not count for 5.
+    QTest::newRow("Nummer nur als Teil einer anderen")
+        << "A:UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = 5;"
+           "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES "
+           "('x', 'Kasse 3', '2026-01-01T10:00:00', 2, 40, '7 5'),"
+           "('y', 'Kasse 9', '2026-02-01T10:00:00', 2, 40, '15 55 51')"
+        << "Artikel 000005 wurde inzwischen an Kasse 3 verkauft." << 5 << QStringList{"3", "5"}
+        << 0;
     QTest::newRow("ohne Journal verkauft")
         << "A:UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = 4"
         << "Artikel 000004 wurde inzwischen verkauft." << 4 << QStringList{"3", "4"} << 0;
