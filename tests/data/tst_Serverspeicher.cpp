@@ -42,6 +42,7 @@ private slots:
     void stoerungen();
     void lesenNachSitzungsende_data();
     void lesenNachSitzungsende();
+    void zweimalHierGespeichert();
     void veralteteAenderung_data();
     void veralteteAenderung();
     void anbieterAuffrischen();
@@ -380,6 +381,35 @@ void TestServerspeicher::lesenNachSitzungsende()
         QVERIFY(TVeoDatenbank().VerkaufVorhanden(QStringLiteral("v9"), &f));
     }
     QVERIFY2(f.Leer(), qPrintable(f.Text()));
+}
+
+// Only another place's change refuses a save: a vendor and an article saved
+// twice in a row here (no reload between) are saved both times.
+void TestServerspeicher::zweimalHierGespeichert()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    bazaar(1);
+    TVeoPersonenListe personen;
+    TVeoArtikelBestand artikel;
+    QVERIFY(personen.Laden() && artikel.Laden(1));
+    TVeoPersonen* p = personen.Suchen(1);
+    TVeoArtikel* a = artikel.Suchen(1);
+    QVERIFY(p && a);
+    for (const char* name : {"Meier", "Müller"}) {
+        p->Name = QString::fromUtf8(name);
+        p->Status = Geaendert;
+        a->Preis += 1.0;
+        a->Status = Geaendert;
+        TVeoFehler f;
+        QVERIFY2(personen.Speichern(&f), qPrintable(f.Text()));
+        QVERIFY2(artikel.Speichern(&f), qPrintable(f.Text()));
+    }
+    QCOMPARE(sql(QStringLiteral("SELECT Name FROM Personen WHERE PersonenNummer = 1")),
+             QStringList{"Müller"});
+    QCOMPARE(sql(QStringLiteral("SELECT Preis FROM Artikel WHERE ArtikelNummer = 1")),
+             QStringList{"3.5"});
+    artikel.Leeren();
+    personen.Leeren();
 }
 
 // An edit based on a record another place changed (or sold, or deleted)
