@@ -29,11 +29,13 @@ const QString kKassen = QStringLiteral("Kassen");
 const QString kOffeneArtikel = QStringLiteral("OffeneArtikel");
 const QString kSchichten = QStringLiteral("Schichten");
 
-// The tables keep at most 25 characters of a text.
+// The tables keep at most kTextLaenge characters of a text; a character
+// of two UTF-16 units is not split.
 QString text25(const QString& text)
 {
-    qsizetype n = qMin<qsizetype>(text.size(), 25);
-    if (n == 25 && text.at(24).isHighSurrogate())
+    constexpr qsizetype laenge = TVeoFormat::kTextLaenge;
+    qsizetype n = qMin<qsizetype>(text.size(), laenge);
+    if (n == laenge && text.at(laenge - 1).isHighSurrogate())
         --n;
     return text.left(n);
 }

@@ -15,6 +15,9 @@ using TDateTime = double;
 class TVeoFormat
 {
 public:
+    // The characters a text column of the tables holds.
+    static constexpr int kTextLaenge = 25;
+
     // The number with at least six digits between the Code 39 start and stop
     // characters: 42 gives *000042*.
     QString BarcodeText(int32_t nummer) const;

@@ -9,6 +9,7 @@
 // Labels are visited in the order the dialog creates them (creation order of
 // the widgets), the labels inside the dialog's frames one level deep.
 
+#include "data/VeoFormat.h"
 #include "data/VeoRegistry.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ class TVeoCheck
 public:
     // The characters a text column of the tables holds; entry fields for
     // stored texts take no more.
-    static constexpr int TextLaenge = 25;
+    static constexpr int TextLaenge = TVeoFormat::kTextLaenge;
     // The greatest amount an amount field takes.
     static constexpr double HoechstBetrag = 99999.90;
 

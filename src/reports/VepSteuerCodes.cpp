@@ -1,6 +1,9 @@
 #include "VepSteuerCodes.h"
 
+#include "data/VeoSteuercodes.h"
 #include "platform/BerichtAusgabe.h"
+
+#include <vector>
 
 namespace {
 
@@ -13,10 +16,10 @@ QString ohneStartStopp(const QString& text)
 
 void TVepQrSteuerCodes::QuickRepBeforePrint()
 {
-    m_LblQrVerkaufAbschlussCode = m_Format.BarcodeText(900001);
-    m_LblQrQuittungCode = m_Format.BarcodeText(900002);
-    m_LblQrAnbieterCode = m_Format.BarcodeText(900003);
-    m_LblQrArtikelCode = m_Format.BarcodeText(900004);
+    m_LblQrVerkaufAbschlussCode = m_Format.BarcodeText(Steuercode::VerkaufAbschliessen);
+    m_LblQrQuittungCode = m_Format.BarcodeText(Steuercode::QuittungDrucken);
+    m_LblQrAnbieterCode = m_Format.BarcodeText(Steuercode::AnbieterErfassen);
+    m_LblQrArtikelCode = m_Format.BarcodeText(Steuercode::ArtikelErfassen);
 }
 
 TBerichtDokument TVepQrSteuerCodes::Erzeugen()
@@ -60,15 +63,11 @@ TBerichtBand TVepQrSteuerCodes::kassenSeite() const
         QString text;
         int32_t code;
     };
-    const QString w = m_Format.Waehrung();
-    const Befehl befehle[] = {
-        {QStringLiteral("Letzten Artikel zurücknehmen"), 910001},
-        {QStringLiteral("Gegeben %1 5").arg(w), 920005},
-        {QStringLiteral("Gegeben %1 10").arg(w), 920010},
-        {QStringLiteral("Gegeben %1 20").arg(w), 920020},
-        {QStringLiteral("Gegeben %1 50").arg(w), 920050},
-        {QStringLiteral("Gegeben %1 100").arg(w), 920100},
-    };
+    std::vector<Befehl> befehle{
+        {QStringLiteral("Letzten Artikel zurücknehmen"), Steuercode::LetztenArtikelZuruecknehmen}};
+    for (int32_t note : Steuercode::Noten)
+        befehle.push_back({QStringLiteral("Gegeben %1 %2").arg(m_Format.Waehrung()).arg(note),
+                           Steuercode::Gegeben + note});
     const TBerichtSchrift schrift{QStringLiteral("Arial"), 14};
     constexpr double kAbstand = 41.98; // six commands in the height of the first page's four
     TBerichtBand codes(251.88, 189.97);

@@ -1,5 +1,6 @@
 #include "VewMain.h"
 
+#include "data/VeoSteuercodes.h"
 #include "platform/Meldung.h"
 #include "platform/Tastenbuendel.h"
 #include "platform/Uhr.h"
@@ -600,34 +601,30 @@ void TVeWinMain::ArtikelVerkaufen(QChar zeichen)
 void TVeWinMain::SteuercodeAusfuehren(int64_t code)
 {
     switch (code) {
-    case 900001:
+    case Steuercode::VerkaufAbschliessen:
         m_ActVerkaufAbschliessen->trigger(); // nothing while the action is disabled
-        break;
-    case 900002:
+        return;
+    case Steuercode::QuittungDrucken:
         ActQuittungDruckenExecute();
-        break;
-    case 900003:
+        return;
+    case Steuercode::AnbieterErfassen:
         ActAnbieterNeuExecute();
-        break;
-    case 900004:
+        return;
+    case Steuercode::ArtikelErfassen:
         ActArtikelUebersichtExecute();
-        break;
-    case 910001:
+        return;
+    case Steuercode::LetztenArtikelZuruecknehmen:
         if (m_Controller)
             m_Controller->LetztenArtikelEntfernen();
-        break;
-    case 920005:
-    case 920010:
-    case 920020:
-    case 920050:
-    case 920100: // a note handed over, its value in the last digits
-        if (m_Controller)
-            m_Controller->Bezahlen(double(code - 920000));
-        AbschliessenFokussieren();
-        break;
+        return;
     default:
-        break; // any other number above 900000 is dropped
+        break;
     }
+    if (const int32_t note = Steuercode::Notenwert(code); note > 0 && m_Controller) {
+        m_Controller->Bezahlen(double(note));
+        AbschliessenFokussieren();
+    }
+    // any other number above 900000 is dropped
 }
 
 void TVeWinMain::AuswahlBewegen(int schritt)
