@@ -105,6 +105,16 @@ const std::vector<Tabelle>& tabellen()
           {QStringLiteral("Verkaeufe"), T::LongLong},
           {QStringLiteral("Summe"), T::Double}},
          QStringLiteral("rowid")},
+        {QStringLiteral("BoersenAnbieter"),
+         {{QStringLiteral("BoersenNummer"), T::LongLong},
+          {QStringLiteral("PersonenNummer"), T::LongLong},
+          {QStringLiteral("Initialen"), T::QString},
+          {QStringLiteral("Name"), T::QString},
+          {QStringLiteral("Vorname"), T::QString},
+          {QStringLiteral("Strasse"), T::QString},
+          {QStringLiteral("Plz"), T::QString},
+          {QStringLiteral("Ort"), T::QString}},
+         QStringLiteral("rowid")},
     };
     return alle;
 }
@@ -378,7 +388,7 @@ struct Befund
 bool sperren(Serverspeicher& server, QSqlError* fehler)
 {
     QSqlQuery q(server.Verbindung());
-    if (q.exec(QStringLiteral("LOCK TABLE BoersenInfo, Personen, Artikel, Anbieter, Verkaeufe, Schichten "
+    if (q.exec(QStringLiteral("LOCK TABLE BoersenInfo, Personen, Artikel, Anbieter, Verkaeufe, Schichten, BoersenAnbieter "
                               "IN EXCLUSIVE MODE")))
         return true;
     *fehler = q.lastError();

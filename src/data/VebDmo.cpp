@@ -11,6 +11,12 @@ TVeObDatenModul* VeObDatenModul = nullptr;
 
 namespace {
 
+// The vendors of an ended bazaar as they were at its end.
+const QString kBoersenAnbieterSpalten = QStringLiteral(
+    "BoersenNummer INTEGER NOT NULL, PersonenNummer INTEGER NOT NULL, Initialen TEXT NOT NULL, "
+    "Name TEXT, Vorname TEXT, Strasse TEXT, Plz TEXT, Ort TEXT, "
+    "PRIMARY KEY (BoersenNummer, PersonenNummer)");
+
 // Columns and types alike on both engines.
 const QString kSchichtenSpalten = QStringLiteral(
     "Kasse TEXT NOT NULL, BoersenNummer INTEGER NOT NULL, Nummer INTEGER NOT NULL, "
@@ -96,6 +102,9 @@ void TVeObDatenModul::DataModuleCreate()
                                             "Schicht INTEGER NOT NULL DEFAULT 0"));
     // The ended shifts of the tills, one row per cash box handed over.
     m_TblSchichten = tabelle(m_Ordner, QStringLiteral("Schichten"), kSchichtenSpalten);
+    // An ended bazaar's settlement keeps its vendors as they were at the end.
+    m_TblBoersenAnbieter =
+        tabelle(m_Ordner, QStringLiteral("BoersenAnbieter"), kBoersenAnbieterSpalten);
 
     PersonenTabelleAnlegen();
     AnbieterTabelleAnlegen();
@@ -103,9 +112,10 @@ void TVeObDatenModul::DataModuleCreate()
     BoersenInfoTabelleAnlegen();
     anlegenWennNoetig(m_TblVerkaeufe);
     anlegenWennNoetig(m_TblSchichten);
+    anlegenWennNoetig(m_TblBoersenAnbieter);
 
     m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo,
-                        m_TblVerkaeufe, m_TblSchichten},
+                        m_TblVerkaeufe, m_TblSchichten, m_TblBoersenAnbieter},
                        &fehler);
     if (!fehler.Leer()) {
         m_StartFehler.append(fehler);
@@ -231,6 +241,7 @@ QStringList TVeObDatenModul::ServerSchema()
         QStringLiteral("CREATE TABLE IF NOT EXISTS Schichten (%1)")
             .arg(QString(kSchichtenSpalten).replace(QStringLiteral("REAL"),
                                                     QStringLiteral("double precision"))),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS BoersenAnbieter (%1)").arg(kBoersenAnbieterSpalten),
         QStringLiteral("CREATE TABLE IF NOT EXISTS Kassen (Name text NOT NULL PRIMARY KEY, "
                        "Herzschlag timestamptz NOT NULL DEFAULT now(), "
                        "VerkaufOffen integer NOT NULL DEFAULT 0)"),

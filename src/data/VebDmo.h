@@ -77,6 +77,7 @@ public:
     TabellenDatei m_TblBoersenInfo;
     TabellenDatei m_TblVerkaeufe;
     TabellenDatei m_TblSchichten;
+    TabellenDatei m_TblBoersenAnbieter;
 
 private:
     // The rule that no two vendors share their initials, in the files.

@@ -28,6 +28,7 @@ const QString kVerkaeufe = QStringLiteral("Verkaeufe");
 const QString kKassen = QStringLiteral("Kassen");
 const QString kOffeneArtikel = QStringLiteral("OffeneArtikel");
 const QString kSchichten = QStringLiteral("Schichten");
+const QString kBoersenAnbieter = QStringLiteral("BoersenAnbieter");
 
 // The tables keep at most kTextLaenge characters of a text; a character
 // of two UTF-16 units is not split.
@@ -810,6 +811,47 @@ bool endeMoeglich(Datenspeicher& s, int32_t boersenNummer, int32_t verkauft, dou
 
 } // namespace
 
+namespace {
+
+// The vendors of the bazaar's articles as they are at its end: a vendor
+// renamed or deleted later does not change its settlement.
+bool anbieterFesthalten(Datenspeicher& s, int32_t boersenNummer)
+{
+    Anweisung festhalten(
+        s, kBoersenAnbieter,
+        QStringLiteral("INSERT INTO BoersenAnbieter (BoersenNummer, PersonenNummer, Initialen, "
+                       "Name, Vorname, Strasse, Plz, Ort) SELECT ?, p.PersonenNummer, "
+                       "p.Initialen, p.Name, p.Vorname, p.Strasse, p.Plz, p.Ort FROM Personen p "
+                       "WHERE p.PersonenNummer IN (SELECT a.PersonenNummer FROM Anbieter a JOIN "
+                       "Artikel ar ON ar.ArtikelNummer = a.ArtikelNummer WHERE "
+                       "ar.BoersenNummer = ?) ON CONFLICT DO NOTHING"));
+    return festhalten({boersenNummer, boersenNummer});
+}
+
+} // namespace
+
+bool TVeoDatenbank::AbschlussAnbieterLaden(TVeoPersonenListe& liste, int32_t boersenNummer,
+                                           bool* festgehalten, TVeoFehler* fehler)
+{
+    liste.Leeren();
+    *festgehalten = false;
+    Datenspeicher* s = speicher(fehler);
+    return s && s->Lesen(
+                    kBoersenAnbieter,
+                    QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
+                                   "Vorname FROM BoersenAnbieter WHERE BoersenNummer = ? "
+                                   "ORDER BY PersonenNummer"),
+                    {boersenNummer},
+                    [&](const QSqlQuery& q) {
+                        TVeoPersonen* p = liste.NeuePerson();
+                        p->PersonenNummer = q.value(0).toInt();
+                        personTexte(*p, q);
+                        p->Status = Unveraendert;
+                        *festgehalten = true;
+                    },
+                    QStringLiteral("Die Anbieter der Börse konnten nicht geladen werden."), fehler);
+}
+
 bool TVeoDatenbank::BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, double umsatz,
                                   const QString& kasse, TVeoFehler* fehler)
 {
@@ -821,11 +863,11 @@ bool TVeoDatenbank::BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, doubl
     const bool server = s->Typ() == Datenspeicher::Art::Server;
     // The files of a single till change in this program only.
     const bool ok = s->Schreiben(
-        {kBoersenInfo},
+        {kBoersenInfo, kBoersenAnbieter, kPersonen, kAnbieter, kArtikel},
         [&] {
             return (!server ||
                     endeMoeglich(*s, info.BoersenNummer, verkauft, umsatz, kasse, &abgelehnt)) &&
-                   boerseAendern(*s, info);
+                   boerseAendern(*s, info) && anbieterFesthalten(*s, info.BoersenNummer);
         },
         vorgang, fehler);
     if (ok) {

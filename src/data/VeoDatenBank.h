@@ -76,13 +76,19 @@ public:
     bool BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
     bool BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
     // Ends the active bazaar: writes info (no longer active, with its end
-    // date) in one transaction that first takes the bazaar's row, so that
+    // date) and keeps the vendors of its articles as they are now (for its
+    // settlement later) in one transaction that first takes the bazaar's row, so that
     // no sale closes in between (a close waits, then finds it ended). The
     // end is refused, and *fehler says why, when another till than kasse
     // has a sale open, or when the sold articles on record are no longer
     // the verkauft articles for umsatz that the settlement counted.
     bool BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, double umsatz, const QString& kasse,
                        TVeoFehler* fehler = nullptr);
+    // The vendors of an ended bazaar as they were at its end (kept by
+    // BoerseBeenden); *festgehalten false for a bazaar ended before they
+    // were kept, whose settlement then takes today's vendors.
+    bool AbschlussAnbieterLaden(TVeoPersonenListe& liste, int32_t boersenNummer, bool* festgehalten,
+                                TVeoFehler* fehler = nullptr);
     // The message that another till's open sale keeps the bazaar from ending.
     static QString OffenerVerkaufText(const QStringList& kassen);
     // Every bazaar of the tables, ended or active, in ascending number.

@@ -10,9 +10,15 @@ bool TVeoFruehereBoerse::Laden(const TVeoBoersenZeile& zeile, TVeoFehler* fehler
     Info.AbgabeBetrag = zeile.AbgabeBetrag;
     Info.BoerseActive = zeile.BoerseActive;
     Info.Status = Unveraendert; // read only: never written from here
-    // The links to vendors gone since are passed over: those articles
-    // stay without vendor.
+    // An ended bazaar has kept its vendors as they were at its end; one
+    // ended before they were kept takes today's, and the links to vendors
+    // gone since are passed over: those articles stay without vendor.
     TVeoDatenbank db;
-    return db.ArtikelLaden(Artikel, zeile.BoersenNummer, fehler) &&
-           db.PersonenLaden(Personen, fehler) && db.AnbieterZuordnen(Artikel, Personen, fehler);
+    bool festgehalten = false;
+    if (!db.ArtikelLaden(Artikel, zeile.BoersenNummer, fehler) ||
+        (!zeile.BoerseActive &&
+         !db.AbschlussAnbieterLaden(Personen, zeile.BoersenNummer, &festgehalten, fehler)))
+        return false;
+    return (festgehalten || db.PersonenLaden(Personen, fehler)) &&
+           db.AnbieterZuordnen(Artikel, Personen, fehler);
 }

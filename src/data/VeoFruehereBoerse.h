@@ -3,8 +3,9 @@
 // controller's lists: its record, its articles and the vendors they are
 // linked to. The settlement and the closing report made from it are those
 // of the bazaar's end, since a bazaar's articles and sold flags no longer
-// change once it has ended. Articles whose vendor was deleted since then
-// have none ("Ohne Anbieter" in the settlement).
+// change once it has ended and its vendors are kept as they were at the
+// end. (A bazaar ended before vendors were kept takes today's: articles
+// whose vendor was deleted since then have none, "Ohne Anbieter".)
 
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"

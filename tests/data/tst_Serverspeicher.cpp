@@ -48,6 +48,7 @@ private slots:
     void anbieterAuffrischen();
     void anbieterMitVerkaufAnderswo();
     void fruehereBoerse();
+    void fruehereBoerseFestgehalten();
     void kassenStand();
     void waechter();
     void wettlauf();
@@ -144,7 +145,8 @@ void TestServerspeicher::tabellenUndNummern()
     QVERIFY(m->StartFehler().isEmpty());
     QCOMPARE(sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                                 "table_schema = 'public' ORDER BY table_name")),
-             (QStringList{"anbieter", "artikel", "boerseninfo", "kassen", "offeneartikel",
+             (QStringList{"anbieter", "artikel", "boersenanbieter", "boerseninfo", "kassen",
+                          "offeneartikel",
                           "personen", "schichten", "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
@@ -548,6 +550,37 @@ void TestServerspeicher::anbieterMitVerkaufAnderswo()
 // An ended bazaar read back on the server as on the files: every bazaar
 // with its turnover, and the ended one's articles with their vendors, the
 // deleted vendor's article without one.
+// The end keeps the bazaar's vendors as they are: renamed or deleted later,
+// its settlement shows them as they were.
+void TestServerspeicher::fruehereBoerseFestgehalten()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    bazaar(4);
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name) VALUES (2, 'CD', "
+                       "'Christ')"));
+    sql(QStringLiteral("UPDATE Anbieter SET PersonenNummer = 2 WHERE ArtikelNummer = 4"));
+    TVeoBoersenInfo info;
+    TVeoFehler f;
+    QVERIFY(info.Laden(&f));
+    info.BoerseActive = false;
+    info.BoersenAbschlussDatum = TVeoFormat::AlsDatum(QDate(2026, 10, 11));
+    info.Status = Geaendert;
+    QVERIFY2(TVeoDatenbank().BoerseBeenden(info, 0, 0.0, QStringLiteral("Kasse 1"), &f),
+             qPrintable(f.Text()));
+    sql(QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = 2"));
+    sql(QStringLiteral("UPDATE Personen SET Initialen = 'XY' WHERE PersonenNummer = 1"));
+
+    std::vector<TVeoBoersenZeile> boersen;
+    QVERIFY2(TVeoDatenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
+    TVeoFruehereBoerse alt;
+    QVERIFY2(alt.Laden(boersen.at(0), &f), qPrintable(f.Text()));
+    QCOMPARE(alt.Personen.Anzahl(), 2);
+    QCOMPARE(alt.Artikel.Suchen(1)->Anbieter->Initialen, QStringLiteral("AB"));
+    QCOMPARE(alt.Artikel.Suchen(4)->Anbieter->Name, QStringLiteral("Christ"));
+    alt.Artikel.Leeren();
+    alt.Personen.Leeren();
+}
+
 void TestServerspeicher::fruehereBoerse()
 {
     auto m = modul(QStringLiteral("Kasse 1"));

@@ -124,6 +124,7 @@ private slots:
     void cleanup();
 
     void nachdruckGleichAbschluss();
+    void geloeschterAnbieter_data();
     void geloeschterAnbieter();
     void auszahlungsliste();
     void seitenJe30Anbieter_data();
@@ -302,13 +303,31 @@ void TestFruehereBoersen::nachdruckGleichAbschluss()
              m_C->BoersenArtikel->Artikel(0));
 }
 
-// A vendor deleted after the end: its articles stay in the settlement, in
-// a section "Ohne Anbieter" after the others, and pay no fixed levy.
+void TestFruehereBoersen::geloeschterAnbieter_data()
+{
+    QTest::addColumn<bool>("festgehalten"); // the end kept the vendors as they were
+    QTest::newRow("beim Ende festgehalten") << true;
+    QTest::newRow("vor dem Festhalten beendet") << false;
+}
+
+// A vendor renamed and one deleted after the end: the end kept them as they
+// were, so the closing report printed again is the one printed at the end,
+// page by page. A bazaar ended before vendors were kept takes today's: the
+// renamed vendor under the new name, the deleted vendor's articles in a
+// section "Ohne Anbieter" after the others, without a fixed levy.
 void TestFruehereBoersen::geloeschterAnbieter()
 {
+    QFETCH(bool, festgehalten);
     beendenUndWeiter();
+    if (!festgehalten)
+        QCOMPARE(SqlAusfuehren(m_Ordner->Datei(QStringLiteral("BoersenAnbieter.db")),
+                               QStringLiteral("DELETE FROM BoersenAnbieter")),
+                 QStringList());
     TVeoPersonen* cd = m_C->AnbieterListe->Suchen(2);
     cd->Status = Geloescht;
+    TVeoPersonen* ab = m_C->AnbieterListe->Suchen(1);
+    ab->Name = QStringLiteral("Abt-Huber");
+    ab->Status = Geaendert;
     QVERIFY(m_C->AnbieterListe->Speichern());
     const QList<QStringList> dialog = nachdrucken(0);
 
@@ -316,9 +335,17 @@ void TestFruehereBoersen::geloeschterAnbieter()
     QCOMPARE(m_Gedruckt.size(), 2);
     const QList<QStringList> damals = seitenOhneDruckzeit(m_Gedruckt[0]);
     const QList<QStringList> heute = seitenOhneDruckzeit(m_Gedruckt[1]);
+    if (festgehalten) {
+        QCOMPARE(heute, damals);
+        return;
+    }
     QCOMPARE(heute.size(), 4);
-    QCOMPARE(heute.mid(0, 2), damals.mid(0, 2)); // data, AB
-    QCOMPARE(heute[2], damals[3]);               // EF
+    QCOMPARE(heute[0], damals[0]); // data
+    QStringList umbenannt = damals[1];                 // AB, under today's name
+    umbenannt.replace(umbenannt.indexOf(QStringLiteral("AB (Anna Abt)")),
+                      QStringLiteral("AB (Anna Abt-Huber)"));
+    QCOMPARE(heute[1], umbenannt);
+    QCOMPARE(heute[2], damals[3]); // EF
     // CD's articles under "Ohne Anbieter"; without a vendor no fixed levy
     // is taken from its amount due.
     QStringList ohne = damals[2];
