@@ -595,41 +595,41 @@ void TVeoController::BoerseBeenden()
         TVeoAbschlussZahlen::Berechnen(*BoersenInfo, *BoersenArtikel);
     const TDateTime abschlussVorher = BoersenInfo->BoersenAbschlussDatum;
     BoersenInfo->BoersenAbschlussDatum = TVeoFormat::AlsDatum(Uhr::jetzt());
-    BoersenInfo->BoerseActive = false;
-    ZustandAnzeigen();
+    // The end keeps the settlement whole (its vendors as they are now), so
+    // the report can be printed later from "Frühere Börsen...": the question
+    // only asks whether to print it now.
     const Antwort drucken = MeldungFrage(
-        QStringLiteral("Sollen die Abschlussdaten ausgedruckt werden? -> Das nachträgliche "
-                       "Ausdrucken ist nicht möglich. Wollen sie später Ausdrucken, wählen Sie "
-                       "\"Abbrechen\" und schliessen die Börse erneut ab."),
+        QStringLiteral("Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der "
+                       "Abschlussbericht kann auch später unter „Administrator > Frühere "
+                       "Börsen...“ gedruckt werden. Wählen Sie \"Abbrechen\", bleibt die Börse "
+                       "offen."),
         Knoepfe::JaNeinAbbrechen);
-    if (drucken == Antwort::Abbrechen) {
-        abschlussZuruecknehmen(QStringLiteral("Die Börse wurde nicht abgeschlossen!"));
-    } else if (drucken == Antwort::Ja && !AbschlussdatenDrucken()) {
-        // The closing report can be printed only while the bazaar is active:
-        // one that did not reach the spooler must not be lost.
-        abschlussZuruecknehmen(
-            QStringLiteral("Die Abschlussdaten wurden nicht gedruckt. Die Börse wurde nicht "
-                           "abgeschlossen!\n\nSobald der Drucker bereit ist, können Sie die "
-                           "Börse erneut beenden und die Abschlussdaten dann drucken."));
-    }
     BoersenInfo->Status = Geaendert;
     TVeoFehler f;
-    if (BoersenInfo->BoerseActive) {
+    if (drucken == Antwort::Abbrechen) {
         BoersenInfo->Speichern(&f);
         ohneFehler(f);
+        abschlussZuruecknehmen(QStringLiteral("Die Börse wurde nicht abgeschlossen!"));
         return;
     }
+    BoersenInfo->BoerseActive = false;
     if (TVeoDatenbank().BoerseBeenden(*BoersenInfo, abgerechnet.Verkauft, abgerechnet.Umsatz,
-                                      Installation::aktuell().Kasse(), &f))
+                                      Installation::aktuell().Kasse(), &f)) {
+        ZustandAnzeigen();
+        if (drucken == Antwort::Ja && !AbschlussdatenDrucken())
+            MeldungInformation(QStringLiteral(
+                "Die Abschlussdaten wurden nicht gedruckt. Die Börse ist beendet.\n\nSobald der "
+                "Drucker bereit ist, drucken Sie den Abschlussbericht unter „Administrator > "
+                "Frühere Börsen...“."));
         return;
+    }
     // Nothing was written: the bazaar runs on, and its figures are brought
     // up to date for the next attempt.
     BoersenInfo->BoerseActive = true;
     BoersenInfo->BoersenAbschlussDatum = abschlussVorher;
     BoersenInfo->Status = Unveraendert;
-    f.Folge = QStringLiteral("Die Börse wurde nicht beendet; sie läuft weiter. Ein eben "
-                             "gedruckter Abschlussbericht gilt nicht. Bitte beenden Sie die Börse "
-                             "erneut; die Abrechnung zeigt dann den aktuellen Stand.");
+    f.Folge = QStringLiteral("Die Börse wurde nicht beendet; sie läuft weiter. Bitte beenden Sie "
+                             "die Börse erneut; die Abrechnung zeigt dann den aktuellen Stand.");
     MeldungFehler(f);
     TVeoFehler auffrischen;
     TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0,

@@ -20,6 +20,8 @@
 // child process.
 
 #include "data/VeoBoersenInfo.h"
+#include "data/VeoDatenBank.h"
+#include "data/VeoFruehereBoerse.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
 #include "platform/BerichtAusgabe.h"
@@ -243,13 +245,12 @@ QString nichtUebergeben(const QString& titel, const QString& drucker)
 
 const QString kWirklichBeenden = QStringLiteral("Wollen sie die Börse wirklich beenden?");
 const QString kDruckfrage = QStringLiteral(
-    "Sollen die Abschlussdaten ausgedruckt werden? -> Das nachträgliche Ausdrucken ist nicht "
-    "möglich. Wollen sie später Ausdrucken, wählen Sie \"Abbrechen\" und schliessen die Börse "
-    "erneut ab.");
+    "Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der Abschlussbericht kann auch "
+    "später unter „Administrator > Frühere Börsen...“ gedruckt werden. Wählen Sie "
+    "\"Abbrechen\", bleibt die Börse offen.");
 const QString kAbschlussNichtGedruckt = QStringLiteral(
-    "Die Abschlussdaten wurden nicht gedruckt. Die Börse wurde nicht abgeschlossen!\n\nSobald "
-    "der Drucker bereit ist, können Sie die Börse erneut beenden und die Abschlussdaten dann "
-    "drucken.");
+    "Die Abschlussdaten wurden nicht gedruckt. Die Börse ist beendet.\n\nSobald der Drucker "
+    "bereit ist, drucken Sie den Abschlussbericht unter „Administrator > Frühere Börsen...“.");
 
 // A vendor, a bazaar and articles numbered from 1 (prices 0.10, 0.20, ...).
 struct Bestand
@@ -626,8 +627,8 @@ void TestDrucken::abschlussNichtGedruckt_data()
 }
 
 // The closing report that did not reach the spooler is not lost: the bazaar
-// stays active as after "Abbrechen" at the print question, and ending it
-// again once the printer is ready prints the report.
+// has ended with its settlement kept whole, and once the printer is ready
+// the report of the ended bazaar ("Frühere Börsen...") prints in full.
 void TestDrucken::abschlussNichtGedruckt()
 {
     QFETCH(QByteArray, drucker);
@@ -688,8 +689,8 @@ void TestDrucken::abschlussNichtGedruckt()
             erwartet.append(meldung);
         erwartet.append(kAbschlussNichtGedruckt);
         QCOMPARE(meldungen.Abholen(), erwartet);
-        QVERIFY(controller.BoersenInfo->BoerseActive);
-        QCOMPARE(aktiv(), QStringLiteral("1"));
+        QVERIFY(!controller.BoersenInfo->BoerseActive);
+        QCOMPARE(aktiv(), QStringLiteral("0"));
         if (!warteschlange.isEmpty())
             QCOMPARE(auftraege(warteschlange), wartend);
     }
@@ -703,11 +704,13 @@ void TestDrucken::abschlussNichtGedruckt()
             return true;
         });
     const auto vorher = cupsPdfDateien();
-    controller.BoerseBeenden();
+    std::vector<TVeoBoersenZeile> boersen;
+    QVERIFY(TVeoDatenbank().BoersenLaden(boersen));
+    TVeoFruehereBoerse frueher;
+    QVERIFY(frueher.Laden(boersen.at(0)));
+    QVERIFY(report.AbschlussDrucken(frueher.Info, frueher.Artikel));
     BerichtAusgabe::Umleiten({});
-    QCOMPARE(meldungen.Abholen(), (QStringList{kWirklichBeenden, kDruckfrage}));
-    QVERIFY(!controller.BoersenInfo->BoerseActive);
-    QCOMPARE(aktiv(), QStringLiteral("0"));
+    QCOMPARE(meldungen.Abholen(), QStringList());
     if (!abbrechen) {
         const QString pdf = warteAufPdf(QStringLiteral("VEK-Schlussabrechnung"), vorher);
         QVERIFY2(!pdf.isEmpty(), qPrintable(keinPdfGrund(QStringLiteral("VEK-Schlussabrechnung"))));

@@ -35,9 +35,9 @@ const QString kBereitsGestartet = QStringLiteral("Es wurde bereits eine Börse g
                                                  "beendet wurde!");
 const QString kWirklichBeenden = QStringLiteral("Wollen sie die Börse wirklich beenden?");
 const QString kDruckfrage = QStringLiteral(
-    "Sollen die Abschlussdaten ausgedruckt werden? -> Das nachträgliche Ausdrucken ist nicht "
-    "möglich. Wollen sie später Ausdrucken, wählen Sie \"Abbrechen\" und schliessen die Börse "
-    "erneut ab.");
+    "Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der Abschlussbericht kann auch "
+    "später unter „Administrator > Frühere Börsen...“ gedruckt werden. Wählen Sie "
+    "\"Abbrechen\", bleibt die Börse offen.");
 const QString kNichtAbgeschlossen = QStringLiteral("Die Börse wurde nicht abgeschlossen!");
 const QString kBeendenVerboten = QStringLiteral(
     "Solange ein Verkauf nicht abgeschlossen ist, kann das Programm nicht beendet werden");
@@ -45,9 +45,8 @@ const QString kVerkaufNochOffen = QStringLiteral(
     "Solange ein Verkauf nicht abgeschlossen ist, kann die Börse nicht beendet werden. Bitte "
     "schliessen Sie zuerst den Verkauf ab.");
 const QString kNichtGedruckt = QStringLiteral(
-    "Die Abschlussdaten wurden nicht gedruckt. Die Börse wurde nicht abgeschlossen!\n\nSobald "
-    "der Drucker bereit ist, können Sie die Börse erneut beenden und die Abschlussdaten dann "
-    "drucken.");
+    "Die Abschlussdaten wurden nicht gedruckt. Die Börse ist beendet.\n\nSobald der Drucker "
+    "bereit ist, drucken Sie den Abschlussbericht unter „Administrator > Frühere Börsen...“.");
 const QString kGesperrt = QStringLiteral(
     "\n\nSolange die Daten nicht vollständig gelesen sind, sind Verkaufen, Erfassen sowie "
     "Starten und Beenden einer Börse gesperrt. Bitte beheben Sie den Fehler und starten Sie VEK "
@@ -803,37 +802,33 @@ void TestVeoController::boerseBeenden_data()
     QTest::newRow("nicht bestätigt")
         << true << 1 << 1 << A{Antwort::Nein} << L{login, abrechnung, Q(kWirklichBeenden)} << true
         << kZeileAktiv << false;
+    // The end is written first, then the report printed.
     QTest::newRow("drucken") << true << 1 << 1 << A{Antwort::Ja, Antwort::Ja}
-                             << L{login,       abrechnung,      Q(kWirklichBeenden),
-                                  keineBoerse, Q3(kDruckfrage), QStringLiteral("AbschlussDrucken")}
+                             << L{login,           abrechnung,  Q(kWirklichBeenden),
+                                  Q3(kDruckfrage), keineBoerse, QStringLiteral("AbschlussDrucken")}
                              << false << beendet << false;
     QTest::newRow("nicht drucken")
         << true << 1 << 1 << A{Antwort::Ja, Antwort::Nein}
-        << L{login, abrechnung, Q(kWirklichBeenden), keineBoerse, Q3(kDruckfrage)} << false
+        << L{login, abrechnung, Q(kWirklichBeenden), Q3(kDruckfrage), keineBoerse} << false
         << beendet << false;
     QTest::newRow("Druckfrage abgebrochen")
         << true << 1 << 1 << A{Antwort::Ja, Antwort::Abbrechen}
-        << L{login,
-             abrechnung,
-             Q(kWirklichBeenden),
-             keineBoerse,
-             Q3(kDruckfrage),
-             I(kNichtAbgeschlossen),
+        << L{login, abrechnung, Q(kWirklichBeenden), Q3(kDruckfrage), I(kNichtAbgeschlossen),
              QStringLiteral("Zustand: Bereit")}
         << true << QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|1") << false;
-    // The closing report did not reach the spooler: the bazaar stays active
-    // as after "Abbrechen", so that it can be printed later.
+    // The closing report did not reach the spooler: the bazaar has ended all
+    // the same (its settlement is kept whole); the message says where the
+    // report is printed later.
     QTest::newRow("Abschlussdaten nicht gedruckt")
         << true << 1 << 1 << A{Antwort::Ja, Antwort::Ja}
         << L{login,
              abrechnung,
              Q(kWirklichBeenden),
-             keineBoerse,
              Q3(kDruckfrage),
+             keineBoerse,
              QStringLiteral("AbschlussDrucken"),
-             I(kNichtGedruckt),
-             QStringLiteral("Zustand: Bereit")}
-        << true << QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|1") << true;
+             I(kNichtGedruckt)}
+        << false << beendet << true;
 }
 
 void TestVeoController::boerseBeenden()
@@ -889,8 +884,9 @@ void TestVeoController::beendenNachAbbruchErneut()
     m_Meldungen->Antworten(Antwort::Ja);
     m_C->BoerseBeenden();
     QCOMPARE(Protokoll(), (QStringList{QStringLiteral("Login"), QStringLiteral("Abrechnung"),
-                                       Q(kWirklichBeenden), QStringLiteral("Zustand: KeineBoerse"),
-                                       Q3(kDruckfrage), QStringLiteral("AbschlussDrucken")}));
+                                       Q(kWirklichBeenden), Q3(kDruckfrage),
+                                       QStringLiteral("Zustand: KeineBoerse"),
+                                       QStringLiteral("AbschlussDrucken")}));
     QCOMPARE(BoersenZeilen().value(1),
              QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-11|0"));
 }
@@ -1167,7 +1163,7 @@ void TestVeoController::beendenNichtGespeichert()
     m_Meldungen->Antworten(Antwort::Nein);
     m_C->BoerseBeenden();
     QCOMPARE(Protokoll().mid(3),
-             (QStringList{QStringLiteral("Zustand: KeineBoerse"), Q3(kDruckfrage),
+             (QStringList{Q3(kDruckfrage),
                           F(kBoerseNichtBeendet), QStringLiteral("Zustand: Bereit")}));
     QVERIFY(m_C->BoersenInfo->BoerseActive);
     QCOMPARE(m_C->BoersenInfo->Status, int32_t{Unveraendert});
