@@ -418,7 +418,9 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                                            .arg(veraltet->Initialen),
                                        QStringLiteral("Es wurde nichts gespeichert. Bitte geben "
                                                       "Sie dem Anbieter andere Initialen.")});
-        if (server && veraltet && HatZeile(veraltet->Status))
+        // Changed or deleted elsewhere: the record shows the server's state.
+        // A broken connection keeps the change here for the next save.
+        if (server && veraltet && HatZeile(veraltet->Status) && s->DatensatzFehlte())
             personNeuLesen(*s, *veraltet, &f);
         return Fehlschlag(fehler, f);
     }
@@ -607,7 +609,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                                 "werden, wenn dieser Verkauf abgeschlossen ist.")
                      .arg(artikelText(*veraltet), offenAn),
                  QString()};
-        if (server && veraltet)
+        if (server && veraltet && (s->DatensatzFehlte() || !offenAn.isEmpty()))
             artikelNeuLesen(*s, *veraltet, &f);
         return Fehlschlag(fehler, f);
     }

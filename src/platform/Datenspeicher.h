@@ -66,4 +66,8 @@ public:
     // ("Artikel 000012 (Jacke)").
     virtual bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
                                      const QString& datensatz) = 0;
+    // True when the last Schreiben failed because AusfuehrenEineZeile found
+    // no row (the record was changed or deleted elsewhere), not because a
+    // statement or the connection failed.
+    virtual bool DatensatzFehlte() const = 0;
 };

@@ -67,6 +67,7 @@ public:
     bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) override;
     bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
                              const QString& datensatz) override;
+    bool DatensatzFehlte() const override { return !m_FehltDatensatz.isEmpty(); }
     // Kept per connection: QPSQL prepares with a round trip of its own and
     // frees with another, which would double the trips of a sale.
     QSqlQuery* Vorbereitet(const QString& sql) override;

@@ -86,6 +86,7 @@ public:
     bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) override;
     bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
                              const QString& datensatz) override;
+    bool DatensatzFehlte() const override { return m_FehlerCode == kZeileFehlt; }
 
     // Failure code of a change that found no row (outside SQLite's codes).
     static constexpr int kZeileFehlt = 0x10000;

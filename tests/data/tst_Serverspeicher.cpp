@@ -25,7 +25,13 @@
 #include <QTest>
 #include <QThread>
 
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 
 class TestServerspeicher : public QObject
 {
@@ -43,6 +49,8 @@ private slots:
     void lesenNachSitzungsende_data();
     void lesenNachSitzungsende();
     void zweimalHierGespeichert();
+    void abgebrochenWaehrendDerAnweisung_data();
+    void abgebrochenWaehrendDerAnweisung();
     void veralteteAenderung_data();
     void veralteteAenderung();
     void anbieterAuffrischen();
@@ -383,6 +391,74 @@ void TestServerspeicher::lesenNachSitzungsende()
         QVERIFY(TVeoDatenbank().VerkaufVorhanden(QStringLiteral("v9"), &f));
     }
     QVERIFY2(f.Leer(), qPrintable(f.Text()));
+}
+
+// The server ends the till's session while a statement of it runs (it
+// waits for a lock another session holds): a read is repeated once on a
+// new connection and returns the rows; a save is reported as a broken
+// connection, not as a refused change, and the next save writes it.
+void TestServerspeicher::abgebrochenWaehrendDerAnweisung_data()
+{
+    QTest::addColumn<bool>("schreiben");
+    QTest::newRow("Lesen") << false;
+    QTest::newRow("Speichern") << true;
+}
+
+void TestServerspeicher::abgebrochenWaehrendDerAnweisung()
+{
+    QFETCH(bool, schreiben);
+    auto m = modul(QStringLiteral("Kasse 1"));
+    bazaar(1);
+    TVeoPersonenListe personen;
+    QVERIFY(personen.Laden());
+    std::atomic<bool> gesperrt{false};
+    std::string fehler;
+    const QByteArray verbindung =
+        QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+            .arg(m_Db->Host())
+            .arg(m_Db->Port())
+            .arg(m_Db->Datenbank(), m_Db->Benutzer())
+            .toUtf8();
+    std::thread aussen([&] {
+        PGconn* c = PQconnectdb(verbindung.constData());
+        const auto ausfuehren = [&](const char* sql) {
+            PGresult* r = PQexec(c, sql);
+            const ExecStatusType s = PQresultStatus(r);
+            if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
+                fehler += std::string(sql) + ": " + PQerrorMessage(c);
+            PQclear(r);
+        };
+        ausfuehren("BEGIN");
+        ausfuehren("LOCK TABLE Personen IN ACCESS EXCLUSIVE MODE");
+        gesperrt = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the till's statement waits
+        ausfuehren("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE "
+                   "application_name = 'VEK Kasse 1'");
+        ausfuehren("COMMIT");
+        PQfinish(c);
+    });
+    while (!gesperrt && fehler.empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    TVeoFehler f;
+    if (schreiben) {
+        TVeoPersonen* p = personen.Suchen(1);
+        p->Name = QStringLiteral("Meier");
+        p->Status = Geaendert;
+        QVERIFY(!personen.Speichern(&f));
+        aussen.join();
+        QVERIFY2(f.Ursache.startsWith(QStringLiteral("Die Verbindung zum Server")) &&
+                     f.Ursache.contains(QStringLiteral("unterbrochen")),
+                 qPrintable(f.Text()));
+        QVERIFY2(personen.Speichern(&f), qPrintable(f.Text()));
+        QCOMPARE(sql(QStringLiteral("SELECT Name FROM Personen")), QStringList{"Meier"});
+    } else {
+        const bool gelesen = personen.Laden(&f);
+        aussen.join();
+        QVERIFY2(gelesen, qPrintable(f.Text()));
+        QCOMPARE(personen.Anzahl(), 1);
+    }
+    QVERIFY2(fehler.empty(), fehler.c_str());
+    personen.Leeren();
 }
 
 // Only another place's change refuses a save: a vendor and an article saved
