@@ -129,25 +129,31 @@ void TVeObDatenModul::schichtSpalte()
 {
     // A journal written before shifts were counted gets the column; its
     // sales belong to the running shift.
-    const QString verkaeufe = QStringLiteral("Verkaeufe");
-    if (!m_Speicher.Verfuegbar(verkaeufe))
+    einmalAnpassen(QStringLiteral("Verkaeufe"),
+                   QStringLiteral("SELECT count(*) FROM pragma_table_info('Verkaeufe', '%1') "
+                                  "WHERE name = 'Schicht'"),
+                   QStringLiteral("ALTER TABLE \"%1\".Verkaeufe ADD COLUMN Schicht INTEGER NOT "
+                                  "NULL DEFAULT 0"));
+}
+
+void TVeObDatenModul::einmalAnpassen(const QString& tabelle, const QString& vorhandenSql,
+                                     const QString& anpassenSql)
+{
+    // Read first: a start that finds the change made writes nothing.
+    if (!m_Speicher.Verfuegbar(tabelle))
         return;
+    const QString schema = m_Speicher.Schema(tabelle);
     bool vorhanden = true;
     m_Speicher.Lesen(
-        verkaeufe,
-        QStringLiteral("SELECT count(*) FROM pragma_table_info('Verkaeufe', '%1') WHERE name = "
-                       "'Schicht'")
-            .arg(m_Speicher.Schema(verkaeufe)),
-        {}, [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; }, QString());
+        tabelle, vorhandenSql.arg(schema), {},
+        [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; }, QString());
     if (vorhanden)
         return;
     m_Speicher.Schreiben(
-        {verkaeufe},
+        {tabelle},
         [&] {
             QSqlQuery q(m_Speicher.Verbindung());
-            return q.exec(QStringLiteral("ALTER TABLE \"%1\".Verkaeufe ADD COLUMN Schicht "
-                                         "INTEGER NOT NULL DEFAULT 0")
-                              .arg(m_Speicher.Schema(verkaeufe)));
+            return q.exec(anpassenSql.arg(schema));
         },
         QString());
 }
@@ -165,30 +171,13 @@ QString TVeObDatenModul::InitialenSchluesselSql(bool server)
 void TVeObDatenModul::initialenEindeutig()
 {
     // A file that holds two vendors with the same initials already keeps
-    // working; the index is then made once they differ. Read first: a
-    // start that finds it writes nothing.
-    const QString personen = QStringLiteral("Personen");
-    if (!m_Speicher.Verfuegbar(personen))
-        return;
-    bool vorhanden = true;
-    m_Speicher.Lesen(
-        personen,
-        QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE type = 'index' AND "
-                       "name = 'PersonenInitialen'")
-            .arg(m_Speicher.Schema(personen)),
-        {}, [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; }, QString());
-    if (vorhanden)
-        return;
-    m_Speicher.Schreiben(
-        {personen},
-        [&] {
-            QSqlQuery q(m_Speicher.Verbindung());
-            q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1\".PersonenInitialen "
-                                  "ON Personen (%2)")
-                       .arg(m_Speicher.Schema(personen), InitialenSchluesselSql(false)));
-            return true;
-        },
-        QString());
+    // working; the index is then made once they differ.
+    einmalAnpassen(QStringLiteral("Personen"),
+                   QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE type = "
+                                  "'index' AND name = 'PersonenInitialen'"),
+                   QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1\".PersonenInitialen ON "
+                                  "Personen (") +
+                       InitialenSchluesselSql(false) + QLatin1Char(')'));
 }
 
 Datenspeicher& TVeObDatenModul::Speicher()

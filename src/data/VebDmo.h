@@ -83,6 +83,10 @@ private:
     // The rule that no two vendors share their initials, in the files.
     void initialenEindeutig();
     void schichtSpalte();
+    // Runs anpassenSql once on the table's file: only when vorhandenSql
+    // (a count) finds nothing. Both take the table's schema as %1.
+    void einmalAnpassen(const QString& tabelle, const QString& vorhandenSql,
+                        const QString& anpassenSql);
     bool anlegenWennNoetig(const TabellenDatei& tabelle);
 
     QString m_Ordner;

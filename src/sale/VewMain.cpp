@@ -76,6 +76,15 @@ enum Spalte
     SpalteRand
 };
 
+// A plain background in the colour given.
+void hinterlegen(QWidget* w, const QColor& farbe)
+{
+    w->setAutoFillBackground(true);
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, farbe);
+    w->setPalette(palette);
+}
+
 const QFont& nummernSchrift()
 {
     static const QFont schrift = arialPixel(26);
@@ -224,10 +233,7 @@ void TVeWinMain::komponentenAnlegen()
     m_PanBoersenTitel = new QWidget(mitte);
     m_PanBoersenTitel->setObjectName(QStringLiteral("m_PanBoersenTitel"));
     m_PanBoersenTitel->setMinimumHeight(42);
-    m_PanBoersenTitel->setAutoFillBackground(true);
-    QPalette titelFarbe = m_PanBoersenTitel->palette();
-    titelFarbe.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
-    m_PanBoersenTitel->setPalette(titelFarbe);
+    hinterlegen(m_PanBoersenTitel, QColor(0xf0, 0xf0, 0xf0));
     auto* titelZeile = new QHBoxLayout(m_PanBoersenTitel);
     titelZeile->setContentsMargins(8, 8, 8, 8);
     m_LblBoersenTitel = new QLabel(m_PanBoersenTitel);
@@ -257,10 +263,7 @@ void TVeWinMain::komponentenAnlegen()
     m_LblAnzahl->setMinimumWidth(
         QFontMetrics(arialPixel(28)).horizontalAdvance(QStringLiteral("999 Artikel")) + 24);
     m_LblAnzahl->setContentsMargins(0, 0, 16, 0);
-    m_LblAnzahl->setAutoFillBackground(true);
-    QPalette anzahlFarbe = m_LblAnzahl->palette();
-    anzahlFarbe.setColor(QPalette::Window, QColor(0xa0, 0xa0, 0xa0));
-    m_LblAnzahl->setPalette(anzahlFarbe);
+    hinterlegen(m_LblAnzahl, QColor(0xa0, 0xa0, 0xa0));
     auto* totalZeile = new QHBoxLayout;
     totalZeile->setSpacing(0);
     totalZeile->addWidget(m_LivTotal, 1);
@@ -271,10 +274,7 @@ void TVeWinMain::komponentenAnlegen()
     // scan: the cashier reads the change from across the table.
     m_PanZahlung = new QWidget(mitte);
     m_PanZahlung->setObjectName(QStringLiteral("m_PanZahlung"));
-    m_PanZahlung->setAutoFillBackground(true);
-    QPalette zahlungFarbe = m_PanZahlung->palette();
-    zahlungFarbe.setColor(QPalette::Window, QColor(0xff, 0xf0, 0xa0));
-    m_PanZahlung->setPalette(zahlungFarbe);
+    hinterlegen(m_PanZahlung, QColor(0xff, 0xf0, 0xa0));
     auto* zahlungZeile = new QHBoxLayout(m_PanZahlung);
     zahlungZeile->setContentsMargins(16, 4, 16, 4);
     m_LblGegeben = new QLabel(m_PanZahlung);
