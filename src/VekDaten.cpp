@@ -14,6 +14,7 @@
 // 2 called wrongly (the usage on stderr).
 
 #include "data/VebDmo.h"
+#include "data/VeoSchema.h"
 #include "platform/Installation.h"
 #include "platform/Serverspeicher.h"
 #include "platform/Tabellenspeicher.h"
@@ -52,70 +53,23 @@ struct Tabelle
 
 using Zeilen = std::vector<QVariantList>;
 
-// The tables in the order they are copied. Anbieter is copied in the order
-// of its rows: the server numbers them again (rowid) in that order.
+// The tables of the data folder in the order they are copied, with the
+// columns of the files. Anbieter is copied in the order of its rows: the
+// server numbers them again (rowid) in that order.
 const std::vector<Tabelle>& tabellen()
 {
-    using T = QMetaType::Type;
-    static const std::vector<Tabelle> alle{
-        {QStringLiteral("BoersenInfo"),
-         {{QStringLiteral("BoersenNummer"), T::LongLong},
-          {QStringLiteral("Titel"), T::QString},
-          {QStringLiteral("AbgabeBetrag"), T::Double},
-          {QStringLiteral("AbgabeProzent"), T::Double},
-          {QStringLiteral("BoersenDatum"), T::QString},
-          {QStringLiteral("BoersenAbschlussDatum"), T::QString},
-          {QStringLiteral("BoerseActive"), T::LongLong}},
-         QStringLiteral("BoersenNummer")},
-        {QStringLiteral("Personen"),
-         {{QStringLiteral("PersonenNummer"), T::LongLong},
-          {QStringLiteral("Initialen"), T::QString},
-          {QStringLiteral("Name"), T::QString},
-          {QStringLiteral("Vorname"), T::QString},
-          {QStringLiteral("Strasse"), T::QString},
-          {QStringLiteral("Plz"), T::QString},
-          {QStringLiteral("Ort"), T::QString}},
-         QStringLiteral("PersonenNummer")},
-        {QStringLiteral("Artikel"),
-         {{QStringLiteral("ArtikelNummer"), T::LongLong},
-          {QStringLiteral("Beschreibung"), T::QString},
-          {QStringLiteral("BoersenNummer"), T::LongLong},
-          {QStringLiteral("Preis"), T::Double},
-          {QStringLiteral("Verkauft"), T::LongLong}},
-         QStringLiteral("ArtikelNummer")},
-        {QStringLiteral("Anbieter"),
-         {{QStringLiteral("ArtikelNummer"), T::LongLong},
-          {QStringLiteral("PersonenNummer"), T::LongLong}},
-         QStringLiteral("rowid")},
-        {QStringLiteral("Verkaeufe"),
-         {{QStringLiteral("VerkaufsId"), T::QString},
-          {QStringLiteral("Kasse"), T::QString},
-          {QStringLiteral("Zeit"), T::QString},
-          {QStringLiteral("BoersenNummer"), T::LongLong},
-          {QStringLiteral("Summe"), T::Double},
-          {QStringLiteral("Artikel"), T::QString},
-          {QStringLiteral("Schicht"), T::LongLong}},
-         QStringLiteral("rowid")},
-        {QStringLiteral("Schichten"),
-         {{QStringLiteral("Kasse"), T::QString},
-          {QStringLiteral("BoersenNummer"), T::LongLong},
-          {QStringLiteral("Nummer"), T::LongLong},
-          {QStringLiteral("Beginn"), T::QString},
-          {QStringLiteral("Ende"), T::QString},
-          {QStringLiteral("Verkaeufe"), T::LongLong},
-          {QStringLiteral("Summe"), T::Double}},
-         QStringLiteral("rowid")},
-        {QStringLiteral("BoersenAnbieter"),
-         {{QStringLiteral("BoersenNummer"), T::LongLong},
-          {QStringLiteral("PersonenNummer"), T::LongLong},
-          {QStringLiteral("Initialen"), T::QString},
-          {QStringLiteral("Name"), T::QString},
-          {QStringLiteral("Vorname"), T::QString},
-          {QStringLiteral("Strasse"), T::QString},
-          {QStringLiteral("Plz"), T::QString},
-          {QStringLiteral("Ort"), T::QString}},
-         QStringLiteral("rowid")},
-    };
+    static const std::vector<Tabelle> alle = [] {
+        std::vector<Tabelle> kopiert;
+        for (const VeoSchema::Tabelle& t : VeoSchema::Tabellen()) {
+            if (t.NurServer)
+                continue;
+            Tabelle tabelle{t.Name, {}, t.Reihenfolge};
+            for (const VeoSchema::Spalte& s : t.DateiSpalten())
+                tabelle.Spalten.push_back({s.Name, VeoSchema::MetaTyp(s.Art)});
+            kopiert.push_back(tabelle);
+        }
+        return kopiert;
+    }();
     return alle;
 }
 
@@ -387,9 +341,12 @@ struct Befund
 // runs past Ausfuehren and keeps its own error.
 bool sperren(Serverspeicher& server, QSqlError* fehler)
 {
+    QStringList namen;
+    for (const Tabelle& tabelle : tabellen())
+        namen.append(tabelle.Name);
     QSqlQuery q(server.Verbindung());
-    if (q.exec(QStringLiteral("LOCK TABLE BoersenInfo, Personen, Artikel, Anbieter, Verkaeufe, Schichten, BoersenAnbieter "
-                              "IN EXCLUSIVE MODE")))
+    if (q.exec(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE")
+                   .arg(namen.join(QStringLiteral(", ")))))
         return true;
     *fehler = q.lastError();
     return false;
@@ -466,7 +423,7 @@ int kopieren(const QString& konfiguration)
 
     Serverspeicher server(installation.Server(), QStringLiteral("vek-daten"));
     // The server creates the tables that are missing.
-    if (!server.Oeffnen(TVeObDatenModul::ServerSchema(), &fehler) ||
+    if (!server.Oeffnen(VeoSchema::ServerAnlegen(), &fehler) ||
         !aufServerKopieren(server, bestand, &fehler))
         return ablehnen(fehler);
 

@@ -1,5 +1,6 @@
 #include "VebDmo.h"
 
+#include "data/VeoSchema.h"
 #include "platform/Dateirechte.h"
 
 #include <QDir>
@@ -11,22 +12,10 @@ TVeObDatenModul* VeObDatenModul = nullptr;
 
 namespace {
 
-// The vendors of an ended bazaar as they were at its end.
-const QString kBoersenAnbieterSpalten = QStringLiteral(
-    "BoersenNummer INTEGER NOT NULL, PersonenNummer INTEGER NOT NULL, Initialen TEXT NOT NULL, "
-    "Name TEXT, Vorname TEXT, Strasse TEXT, Plz TEXT, Ort TEXT, "
-    "PRIMARY KEY (BoersenNummer, PersonenNummer)");
-
-// Columns and types alike on both engines.
-const QString kSchichtenSpalten = QStringLiteral(
-    "Kasse TEXT NOT NULL, BoersenNummer INTEGER NOT NULL, Nummer INTEGER NOT NULL, "
-    "Beginn TEXT NOT NULL, Ende TEXT NOT NULL, Verkaeufe INTEGER NOT NULL, "
-    "Summe REAL NOT NULL, PRIMARY KEY (Kasse, BoersenNummer, Nummer)");
-
-TabellenDatei tabelle(const QString& ordner, const QString& name, const QString& spalten)
+TabellenDatei tabelle(const QString& ordner, const QString& name)
 {
     return {name, QDir(ordner).filePath(name + QStringLiteral(".db")),
-            QStringLiteral("CREATE TABLE %1 (%2)").arg(name, spalten)};
+            VeoSchema::DateiAnlegen(VeoSchema::Von(name))};
 }
 
 } // namespace
@@ -61,50 +50,18 @@ void TVeObDatenModul::DataModuleCreate()
     }
     if (m_ServerDaten.Gesetzt()) {
         m_Server = std::make_unique<Serverspeicher>(m_ServerDaten, m_Kasse);
-        if (!m_Server->Oeffnen(ServerSchema(), &fehler))
+        if (!m_Server->Oeffnen(VeoSchema::ServerAnlegen(), &fehler))
             m_StartFehler.append(fehler);
         return;
     }
 
-    // Column order, types and required flags are the stored format.
-    m_TblPersonen = tabelle(m_Ordner, QStringLiteral("Personen"),
-                            QStringLiteral("PersonenNummer INTEGER NOT NULL PRIMARY KEY, "
-                                           "Initialen TEXT NOT NULL CHECK (Initialen <> ''), "
-                                           "Name TEXT, Vorname TEXT, Strasse TEXT, Plz TEXT, "
-                                           "Ort TEXT"));
-    m_TblAnbieter = tabelle(m_Ordner, QStringLiteral("Anbieter"),
-                            QStringLiteral("ArtikelNummer INTEGER NOT NULL, "
-                                           "PersonenNummer INTEGER NOT NULL"));
-    m_TblArtikel = tabelle(m_Ordner, QStringLiteral("Artikel"),
-                           QStringLiteral("ArtikelNummer INTEGER NOT NULL PRIMARY KEY "
-                                          "AUTOINCREMENT, "
-                                          "Beschreibung TEXT NOT NULL CHECK (Beschreibung <> ''), "
-                                          "BoersenNummer INTEGER NOT NULL, "
-                                          "Preis REAL NOT NULL, "
-                                          "Verkauft INTEGER NOT NULL CHECK (Verkauft IN (0, 1))"));
-    m_TblBoersenInfo = tabelle(
-        m_Ordner, QStringLiteral("BoersenInfo"),
-        QStringLiteral("BoersenNummer INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
-                       "Titel TEXT, AbgabeBetrag REAL, AbgabeProzent REAL, "
-                       "BoersenDatum TEXT NOT NULL CHECK (BoersenDatum <> ''), "
-                       "BoersenAbschlussDatum TEXT NOT NULL CHECK (BoersenAbschlussDatum <> ''), "
-                       "BoerseActive INTEGER CHECK (BoerseActive IN (0, 1))"));
-    // The sales journal: one row per closed sale, written in the same
-    // transaction as the sold flags of its articles (numbers separated by
-    // blanks, in the order they were scanned). Schicht: 0 while the sale
-    // belongs to the till's running shift, then the number of the shift
-    // whose slip counted it.
-    m_TblVerkaeufe = tabelle(m_Ordner, QStringLiteral("Verkaeufe"),
-                             QStringLiteral("VerkaufsId TEXT NOT NULL PRIMARY KEY, "
-                                            "Kasse TEXT NOT NULL, Zeit TEXT NOT NULL, "
-                                            "BoersenNummer INTEGER NOT NULL, "
-                                            "Summe REAL NOT NULL, Artikel TEXT NOT NULL, "
-                                            "Schicht INTEGER NOT NULL DEFAULT 0"));
-    // The ended shifts of the tills, one row per cash box handed over.
-    m_TblSchichten = tabelle(m_Ordner, QStringLiteral("Schichten"), kSchichtenSpalten);
-    // An ended bazaar's settlement keeps its vendors as they were at the end.
-    m_TblBoersenAnbieter =
-        tabelle(m_Ordner, QStringLiteral("BoersenAnbieter"), kBoersenAnbieterSpalten);
+    m_TblPersonen = tabelle(m_Ordner, QStringLiteral("Personen"));
+    m_TblAnbieter = tabelle(m_Ordner, QStringLiteral("Anbieter"));
+    m_TblArtikel = tabelle(m_Ordner, QStringLiteral("Artikel"));
+    m_TblBoersenInfo = tabelle(m_Ordner, QStringLiteral("BoersenInfo"));
+    m_TblVerkaeufe = tabelle(m_Ordner, QStringLiteral("Verkaeufe"));
+    m_TblSchichten = tabelle(m_Ordner, QStringLiteral("Schichten"));
+    m_TblBoersenAnbieter = tabelle(m_Ordner, QStringLiteral("BoersenAnbieter"));
 
     PersonenTabelleAnlegen();
     AnbieterTabelleAnlegen();
@@ -122,18 +79,20 @@ void TVeObDatenModul::DataModuleCreate()
         return;
     }
     initialenEindeutig();
-    schichtSpalte();
+    spaltenNachtragen();
 }
 
-void TVeObDatenModul::schichtSpalte()
+void TVeObDatenModul::spaltenNachtragen()
 {
-    // A journal written before shifts were counted gets the column; its
-    // sales belong to the running shift.
-    einmalAnpassen(QStringLiteral("Verkaeufe"),
-                   QStringLiteral("SELECT count(*) FROM pragma_table_info('Verkaeufe', '%1') "
-                                  "WHERE name = 'Schicht'"),
-                   QStringLiteral("ALTER TABLE \"%1\".Verkaeufe ADD COLUMN Schicht INTEGER NOT "
-                                  "NULL DEFAULT 0"));
+    // A table made before a column was added gets it; its rows take the
+    // column's default (a journal's sales belong to the running shift).
+    for (const VeoSchema::Tabelle& t : VeoSchema::Tabellen())
+        for (const auto& [spalte, sql] : VeoSchema::DateiNachtraege(t))
+            einmalAnpassen(t.Name,
+                           QStringLiteral("SELECT count(*) FROM pragma_table_info('%1', '%2') "
+                                          "WHERE name = '%3'")
+                               .arg(t.Name, QStringLiteral("%1"), spalte),
+                           sql);
 }
 
 void TVeObDatenModul::einmalAnpassen(const QString& tabelle, const QString& vorhandenSql,
@@ -158,16 +117,6 @@ void TVeObDatenModul::einmalAnpassen(const QString& tabelle, const QString& vorh
         QString());
 }
 
-QString TVeObDatenModul::InitialenSchluesselSql(bool server)
-{
-    // As TVeoPersonenListe::InitialenSchluessel: blanks at both ends cut,
-    // a-z as capitals, every other character as it is (SQLite's upper()
-    // changes only a-z).
-    return server ? QStringLiteral("translate(btrim(Initialen, E' \\t\\n\\r\\f\\v'), "
-                                   "'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')")
-                  : QStringLiteral("upper(trim(Initialen, ' ' || char(9, 10, 11, 12, 13)))");
-}
-
 void TVeObDatenModul::initialenEindeutig()
 {
     // A file that holds two vendors with the same initials already keeps
@@ -177,7 +126,7 @@ void TVeObDatenModul::initialenEindeutig()
                                   "'index' AND name = 'PersonenInitialen'"),
                    QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1\".PersonenInitialen ON "
                                   "Personen (") +
-                       InitialenSchluesselSql(false) + QLatin1Char(')'));
+                       VeoSchema::InitialenSchluesselSql(false) + QLatin1Char(')'));
 }
 
 Datenspeicher& TVeObDatenModul::Speicher()
@@ -185,65 +134,6 @@ Datenspeicher& TVeObDatenModul::Speicher()
     if (m_Server)
         return *m_Server;
     return m_Speicher;
-}
-
-QStringList TVeObDatenModul::ServerSchema()
-{
-    // The four tables with the columns, types and meaning of the files, so a
-    // report written against them works on either store. Added at the end:
-    // the change stamp of a row, the order of the link rows (rowid, as in
-    // SQLite), the sales journal, the tills and the articles in their open
-    // sales.
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Personen (PersonenNummer integer NOT NULL "
-                       "PRIMARY KEY, Initialen text NOT NULL CHECK (Initialen <> ''), Name text, "
-                       "Vorname text, Strasse text, Plz text, Ort text, "
-                       "Stempel integer NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Anbieter (ArtikelNummer integer NOT NULL, "
-                       "PersonenNummer integer NOT NULL, "
-                       "rowid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS AnbieterArtikel ON Anbieter (ArtikelNummer)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Artikel (ArtikelNummer integer GENERATED BY "
-                       "DEFAULT AS IDENTITY PRIMARY KEY, Beschreibung text NOT NULL CHECK "
-                       "(Beschreibung <> ''), BoersenNummer integer NOT NULL, "
-                       "Preis double precision NOT NULL, "
-                       "Verkauft integer NOT NULL CHECK (Verkauft IN (0, 1)), "
-                       "Stempel integer NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS ArtikelBoerse ON Artikel (BoersenNummer)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS BoersenInfo (BoersenNummer integer GENERATED "
-                       "BY DEFAULT AS IDENTITY PRIMARY KEY, Titel text, "
-                       "AbgabeBetrag double precision, AbgabeProzent double precision, "
-                       "BoersenDatum text NOT NULL CHECK (BoersenDatum <> ''), "
-                       "BoersenAbschlussDatum text NOT NULL CHECK (BoersenAbschlussDatum <> ''), "
-                       "BoerseActive integer CHECK (BoerseActive IN (0, 1)), "
-                       "Stempel integer NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Verkaeufe (VerkaufsId text NOT NULL PRIMARY "
-                       "KEY, Kasse text NOT NULL, Zeit text NOT NULL, "
-                       "BoersenNummer integer NOT NULL, Summe double precision NOT NULL, "
-                       "Artikel text NOT NULL, Schicht integer NOT NULL DEFAULT 0)"),
-        // Added to a journal made before shifts were counted; looked up
-        // first, so that a start takes no lock on the journal.
-        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM information_schema.columns "
-                       "WHERE table_schema = current_schema() AND table_name = 'verkaeufe' AND "
-                       "column_name = 'schicht') THEN ALTER TABLE Verkaeufe ADD COLUMN Schicht "
-                       "integer NOT NULL DEFAULT 0; END IF; END $$"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Schichten (%1)")
-            .arg(QString(kSchichtenSpalten).replace(QStringLiteral("REAL"),
-                                                    QStringLiteral("double precision"))),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS BoersenAnbieter (%1)").arg(kBoersenAnbieterSpalten),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Kassen (Name text NOT NULL PRIMARY KEY, "
-                       "Herzschlag timestamptz NOT NULL DEFAULT now(), "
-                       "VerkaufOffen integer NOT NULL DEFAULT 0)"),
-        // The articles in the open sales of the tills: a desk may not
-        // delete, move or reprice them meanwhile.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS OffeneArtikel (ArtikelNummer integer NOT "
-                       "NULL PRIMARY KEY, Kasse text NOT NULL)"),
-        // Two desks storing the same initials at one moment: the second
-        // is refused. Tables that hold such a pair already stay usable.
-        QStringLiteral("DO $$ BEGIN CREATE UNIQUE INDEX IF NOT EXISTS PersonenInitialen ON "
-                       "Personen (%1); EXCEPTION WHEN unique_violation THEN NULL; END $$")
-            .arg(InitialenSchluesselSql(true)),
-    };
 }
 
 bool TVeObDatenModul::DatenbankPfadAnlegen()

@@ -46,11 +46,6 @@ public:
     Tabellenspeicher& Dateien() { return m_Speicher; }
     // The server store, or nullptr for a single till.
     Serverspeicher* Server() { return m_Server.get(); }
-    // The statements that create the tables on a server where they are missing.
-    static QStringList ServerSchema();
-    // The SQL expression of a vendor's initials as the program compares
-    // them (TVeoPersonenListe::InitialenSchluessel), for either store.
-    static QString InitialenSchluesselSql(bool server);
     QString Ordner() const { return m_Ordner; }
     // The name of this till on a shared server.
     QString Kasse() const { return m_Kasse; }
@@ -82,7 +77,8 @@ public:
 private:
     // The rule that no two vendors share their initials, in the files.
     void initialenEindeutig();
-    void schichtSpalte();
+    // Adds to older files the columns added since they were made.
+    void spaltenNachtragen();
     // Runs anpassenSql once on the table's file: only when vorhandenSql
     // (a count) finds nothing. Both take the table's schema as %1.
     void einmalAnpassen(const QString& tabelle, const QString& vorhandenSql,

@@ -35,6 +35,9 @@ public:
     // The change stamp of its row on a shared server when it was read (a
     // save based on an older one is refused); 0 in the files.
     int32_t Stempel = 0;
+    // On a shared server: the id this place gave the new article at its
+    // first save, so that a repeated save finds its row. Never copied.
+    QString Kennung;
 
     // Price, description and vendor from the source; Status becomes Kopie.
     void KopierenVon(const TVeoArtikel& quelle);

@@ -11,7 +11,9 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
+#include <QUuid>
 #include <QVariant>
 
 #include <optional>
@@ -115,12 +117,16 @@ public:
         return m_Speicher.AusfuehrenEineZeile(*m_Abfrage, m_Tabelle, datensatz);
     }
     QSqlQuery& abfrage() { return *m_Abfrage; }
-    // The number an INSERT ... RETURNING gave back.
-    // The statement is finished at once: a write statement left open would
-    // keep SQLite from committing.
-    int32_t zurueck()
+    // The number an INSERT ... RETURNING gave back, and in *weitere the
+    // columns it returned after it. The statement is finished at once: a
+    // write statement left open would keep SQLite from committing.
+    int32_t zurueck(QVariantList* weitere = nullptr)
     {
-        const int32_t nummer = m_Abfrage->next() ? m_Abfrage->value(0).toInt() : 0;
+        const bool zeile = m_Abfrage->next();
+        const int32_t nummer = zeile ? m_Abfrage->value(0).toInt() : 0;
+        if (weitere && zeile)
+            for (int i = 1; i < m_Abfrage->record().count(); ++i)
+                weitere->append(m_Abfrage->value(i));
         m_Abfrage->finish();
         return nummer;
     }
@@ -343,8 +349,8 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
     if (!s)
         return false;
 
-    QHash<TVeoPersonen*, int32_t> vergeben; // numbers the server gave
-    TVeoPersonen* veraltet = nullptr;       // the record whose step failed
+    QHash<TVeoPersonen*, std::pair<int32_t, int32_t>> vergeben; // number and stamp from the server
+    TVeoPersonen* veraltet = nullptr;                           // the record whose step failed
     TVeoFehler f;
     const bool server = s->Typ() == Datenspeicher::Art::Server;
     const bool ok = s->Schreiben(
@@ -359,14 +365,20 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                 if (!sperren({}))
                     return false;
             }
+            // A vendor whose row an earlier save wrote although its answer
+            // was lost is found by its id and takes this save's texts.
             Anweisung einfuegen(
                 *s, kPersonen,
                 server ? QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name, "
-                                        "Ort, Plz, Strasse, Vorname) VALUES (GREATEST(?, "
+                                        "Ort, Plz, Strasse, Vorname, Kennung) VALUES (GREATEST(?, "
                                         "(SELECT COALESCE(max(PersonenNummer), 0) + 1 FROM "
                                         "Personen), (SELECT COALESCE(max(PersonenNummer), 0) + 1 "
-                                        "FROM Anbieter)), ?, ?, ?, ?, ?, ?) "
-                                        "RETURNING PersonenNummer")
+                                        "FROM Anbieter)), ?, ?, ?, ?, ?, ?, ?) "
+                                        "ON CONFLICT (Kennung) DO UPDATE SET Initialen = "
+                                        "EXCLUDED.Initialen, Name = EXCLUDED.Name, Ort = "
+                                        "EXCLUDED.Ort, Plz = EXCLUDED.Plz, Strasse = "
+                                        "EXCLUDED.Strasse, Vorname = EXCLUDED.Vorname, Stempel = "
+                                        "Personen.Stempel + 1 RETURNING PersonenNummer, Stempel")
                        : QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, "
                                         "Name, Ort, Plz, Strasse, Vorname) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -389,9 +401,13 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                                            text25(p->Vorname)};
                 bool schritt = true;
                 if (p->Status == Neu || p->Status == Kopie) {
-                    schritt = einfuegen(spalten);
-                    if (schritt && server)
-                        vergeben[p] = einfuegen.zurueck();
+                    if (server && p->Kennung.isEmpty())
+                        p->Kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                    schritt = einfuegen(server ? spalten + QVariantList{p->Kennung} : spalten);
+                    if (schritt && server) {
+                        QVariantList stempel;
+                        vergeben[p] = {einfuegen.zurueck(&stempel), stempel.value(0).toInt()};
+                    }
                 } else if (p->Status == Geaendert)
                     schritt = aendern.eineZeile(
                         spalten + mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
@@ -432,7 +448,7 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
             p->ArtikelAbgeben();
         } else {
             if (vergeben.contains(p))
-                p->PersonenNummer = vergeben.value(p);
+                std::tie(p->PersonenNummer, p->Stempel) = vergeben.value(p);
             if (server && p->Status == Geaendert)
                 ++p->Stempel;
             p->Status = Unveraendert;
@@ -506,6 +522,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
         return false;
 
     std::vector<int32_t> neueNummern(offen.size(), 0);
+    std::vector<int32_t> neueStempel(offen.size(), 0);
     const bool server = s->Typ() == Datenspeicher::Art::Server;
     TVeoArtikel* veraltet = nullptr; // the record whose change found no row
     QString offenAn;                 // the till whose open sale holds veraltet
@@ -515,10 +532,21 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
     const bool ok = s->Schreiben(
         tabellen,
         [&] {
-            Anweisung einfuegen(*s, kArtikel,
-                                QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, "
-                                               "Preis, Verkauft) VALUES (?, ?, ?, ?) "
-                                               "RETURNING ArtikelNummer"));
+            // On a server an article whose row an earlier save wrote
+            // although its answer was lost is found by its id: it takes
+            // this save's fields and its link row is written anew.
+            Anweisung einfuegen(
+                *s, kArtikel,
+                server ? QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, "
+                                        "Verkauft, Kennung) VALUES (?, ?, ?, ?, ?) ON CONFLICT "
+                                        "(Kennung) DO UPDATE SET Beschreibung = "
+                                        "EXCLUDED.Beschreibung, BoersenNummer = "
+                                        "EXCLUDED.BoersenNummer, Preis = EXCLUDED.Preis, Stempel "
+                                        "= Artikel.Stempel + 1 RETURNING ArtikelNummer, Stempel, "
+                                        "xmax <> 0")
+                       : QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, "
+                                        "Preis, Verkauft) VALUES (?, ?, ?, ?) "
+                                        "RETURNING ArtikelNummer"));
             // The sold flag is written by the close of a sale only.
             Anweisung aendern(*s, kArtikel,
                               QStringLiteral("UPDATE Artikel SET Beschreibung = ?, "
@@ -563,9 +591,15 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
                 const QVariantList spalten{text25(a->Beschreibung), a->BoersenNummer, a->Preis,
                                            a->Verkauft ? 1 : 0};
                 if (a->Status == Neu || a->Status == Kopie) {
-                    if (!einfuegen(spalten))
+                    if (server && a->Kennung.isEmpty())
+                        a->Kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                    if (!einfuegen(server ? spalten + QVariantList{a->Kennung} : spalten))
                         return false;
-                    neueNummern[i] = einfuegen.zurueck();
+                    QVariantList weitere; // on a server: the stamp, and whether the row was there
+                    neueNummern[i] = einfuegen.zurueck(&weitere);
+                    neueStempel[i] = weitere.value(0).toInt();
+                    if (weitere.value(1).toBool() && !alleEntknuepfen({neueNummern[i]}))
+                        return false;
                     // An article without vendor gets no link row.
                     if (a->Anbieter &&
                         !verknuepfen({neueNummern[i], int32_t{a->Anbieter->PersonenNummer}}))
@@ -616,8 +650,10 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
 
     for (size_t i = 0; i < offen.size(); ++i) {
         TVeoArtikel* a = offen[i];
-        if (a->Status == Neu || a->Status == Kopie)
+        if (a->Status == Neu || a->Status == Kopie) {
             a->ArtikelNummer = neueNummern[i];
+            a->Stempel = neueStempel[i];
+        }
         a->AnbieterGewechselt = false;
         if (a->Status == Geloescht) {
             a->ZeilenEntfernt = true; // keeps its mark
@@ -1390,10 +1426,12 @@ bool TVeoDatenbank::SchichtLesen(const QString& kasse, int32_t boersenNummer, TV
     const QString vorgang = QStringLiteral("Die Einnahmen der Kasse konnten nicht gelesen werden.");
     TVeoSchicht neu;
     neu.Kasse = kasse;
-    if (!s->Lesen(kVerkaeufe, kLaufendeSchicht, {kasse, boersenNummer},
-                  [&](const QSqlQuery& q) { verkaeufeLesen(neu, q); }, vorgang, fehler) ||
-        !s->Lesen(kSchichten, kLetzteSchicht, {kasse, boersenNummer},
-                  [&](const QSqlQuery& q) { letzteLesen(neu, q); }, vorgang, fehler))
+    if (!s->Lesen(
+            kVerkaeufe, kLaufendeSchicht, {kasse, boersenNummer},
+            [&](const QSqlQuery& q) { verkaeufeLesen(neu, q); }, vorgang, fehler) ||
+        !s->Lesen(
+            kSchichten, kLetzteSchicht, {kasse, boersenNummer},
+            [&](const QSqlQuery& q) { letzteLesen(neu, q); }, vorgang, fehler))
         return false;
     neu.Ende = QDateTime();
     schicht = neu;
@@ -1435,8 +1473,8 @@ bool TVeoDatenbank::SchichtBeenden(const QString& kasse, int32_t boersenNummer,
                                 QStringLiteral("INSERT INTO Schichten (Kasse, BoersenNummer, "
                                                "Nummer, Beginn, Ende, Verkaeufe, Summe) VALUES "
                                                "(?, ?, ?, ?, ?, ?, ?)"));
-            const QString beginn = (neu.Beginn.isValid() ? neu.Beginn : ende)
-                                       .toString(Qt::ISODateWithMs);
+            const QString beginn =
+                (neu.Beginn.isValid() ? neu.Beginn : ende).toString(Qt::ISODateWithMs);
             return zaehlen({neu.Nummer, kasse, boersenNummer}) &&
                    eintragen({kasse, boersenNummer, neu.Nummer, beginn,
                               ende.toString(Qt::ISODateWithMs), neu.Verkaeufe, neu.Summe}) &&
@@ -1448,9 +1486,9 @@ bool TVeoDatenbank::SchichtBeenden(const QString& kasse, int32_t boersenNummer,
         return true;
     }
     if (beendet)
-        return Fehlschlag(fehler, {QString(), vorgang,
-                                   QStringLiteral("Die Börse wurde inzwischen beendet."),
-                                   QString()});
+        return Fehlschlag(
+            fehler,
+            {QString(), vorgang, QStringLiteral("Die Börse wurde inzwischen beendet."), QString()});
     return false;
 }
 

@@ -30,6 +30,8 @@ public:
     int32_t Status = Unveraendert;
     // The change stamp of its row on a shared server (see TVeoArtikel).
     int32_t Stempel = 0;
+    // On a shared server: the id of a new vendor (see TVeoArtikel::Kennung).
+    QString Kennung;
     // The vendor's articles of the active bazaar: the list is owned, the
     // articles in it are not.
     TVeoArtikelListe ArtikelListe;

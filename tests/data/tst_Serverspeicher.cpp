@@ -13,6 +13,7 @@
 #include "data/VeoDatenBank.h"
 #include "data/VeoFruehereBoerse.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoSchema.h"
 #include "data/VeoVerbindungswaechter.h"
 #include "platform/Serverspeicher.h"
 
@@ -46,6 +47,8 @@ private slots:
     void nachrichtenAndererKassen();
     void stoerungen_data();
     void stoerungen();
+    void neuNachVerlorenerAntwort_data();
+    void neuNachVerlorenerAntwort();
     void lesenNachSitzungsende_data();
     void lesenNachSitzungsende();
     void zweimalHierGespeichert();
@@ -154,12 +157,11 @@ void TestServerspeicher::tabellenUndNummern()
     QCOMPARE(sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                                 "table_schema = 'public' ORDER BY table_name")),
              (QStringList{"anbieter", "artikel", "boersenanbieter", "boerseninfo", "kassen",
-                          "offeneartikel",
-                          "personen", "schichten", "verkaeufe"}));
+                          "offeneartikel", "personen", "schichten", "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
              (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",
-                          "stempel"}));
+                          "stempel", "kennung"}));
     QCOMPARE(sql(QStringLiteral("SELECT VerkaufsId || ' ' || Schicht FROM Verkaeufe")),
              QStringList{"v1 0"});
 
@@ -347,6 +349,80 @@ void TestServerspeicher::stoerungen()
     artikel.Leeren();
 }
 
+void TestServerspeicher::neuNachVerlorenerAntwort_data()
+{
+    QTest::addColumn<QString>("was");
+    QTest::newRow("Anbieter") << "anbieter";
+    QTest::newRow("Artikel") << "artikel";
+}
+
+// The COMMIT of a new vendor or article reached the server, its answer did
+// not: the save repeated after the network is back finds the row by the id
+// this place gave it, and nothing is there twice.
+void TestServerspeicher::neuNachVerlorenerAntwort()
+{
+    QFETCH(QString, was);
+
+    TcpProxy proxy(quint16(m_Db->Port()));
+    QVERIFY(proxy.Port());
+    auto m = modul(QStringLiteral("Pult 1"), proxy.Port());
+    QVERIFY(m->StartFehler().isEmpty());
+    bazaar(2);
+    TVeoPersonenListe personen;
+    QVERIFY(personen.Laden());
+    TVeoArtikelBestand artikel;
+    QVERIFY(artikel.Laden(1));
+    TVeoPersonen* person = nullptr;
+    TVeoArtikel* neu = nullptr;
+    const auto speichern = [&](TVeoFehler* f) {
+        return was == QLatin1String("anbieter") ? personen.Speichern(f) : artikel.Speichern(f);
+    };
+    if (was == QLatin1String("anbieter")) {
+        person = personen.NeuePerson();
+        person->PersonenNummer = 2;
+        person->Initialen = QStringLiteral("CD");
+    } else {
+        neu = artikel.NeuerArtikel();
+        neu->Beschreibung = QStringLiteral("Jacke");
+        neu->Preis = 12.5;
+        neu->BoersenNummer = 1;
+        neu->Status = Neu;
+        neu->Anbieter = personen.Suchen(1);
+    }
+
+    QVERIFY(proxy.modusSetzen(TcpProxy::NachCommitTrennen));
+    TVeoFehler f;
+    QVERIFY(!speichern(&f));
+    QVERIFY2(f.Folge.contains(QStringLiteral("ging verloren")), qPrintable(f.Text()));
+    // Changed here before the second try: the row takes the change.
+    if (person)
+        person->Name = QStringLiteral("Dorn");
+    else
+        neu->Preis = 14.0;
+    QVERIFY(proxy.modusSetzen(TcpProxy::Durchlassen));
+    QVERIFY2(speichern(&f), qPrintable(f.Text()));
+
+    if (person) {
+        QCOMPARE(sql(QStringLiteral("SELECT PersonenNummer || ' ' || Name FROM Personen WHERE "
+                                    "Initialen = 'CD'")),
+                 QStringList{"2 Dorn"});
+        QCOMPARE(person->PersonenNummer, 2);
+        person->Ort = QStringLiteral("Bern"); // its stamp is the row's: a change goes through
+        person->Status = Geaendert;
+    } else {
+        QCOMPARE(sql(QStringLiteral("SELECT ArtikelNummer || ' ' || Preis FROM Artikel WHERE "
+                                    "Beschreibung = 'Jacke'")),
+                 QStringList{"3 14"});
+        QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Anbieter WHERE ArtikelNummer = 3")),
+                 QStringList{"1"});
+        QCOMPARE(neu->ArtikelNummer, 3);
+        neu->Preis = 15.0;
+        neu->Status = Geaendert;
+    }
+    QVERIFY2(speichern(&f), qPrintable(f.Text()));
+    artikel.Leeren();
+}
+
 // The server ended the till's idle session (terminated it, or restarted):
 // the next read connects anew and returns the server's rows, no error.
 void TestServerspeicher::lesenNachSitzungsende_data()
@@ -413,12 +489,11 @@ void TestServerspeicher::abgebrochenWaehrendDerAnweisung()
     QVERIFY(personen.Laden());
     std::atomic<bool> gesperrt{false};
     std::string fehler;
-    const QByteArray verbindung =
-        QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-            .arg(m_Db->Host())
-            .arg(m_Db->Port())
-            .arg(m_Db->Datenbank(), m_Db->Benutzer())
-            .toUtf8();
+    const QByteArray verbindung = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                      .arg(m_Db->Host())
+                                      .arg(m_Db->Port())
+                                      .arg(m_Db->Datenbank(), m_Db->Benutzer())
+                                      .toUtf8();
     std::thread aussen([&] {
         PGconn* c = PQconnectdb(verbindung.constData());
         const auto ausfuehren = [&](const char* sql) {
@@ -847,22 +922,27 @@ void TestServerspeicher::kassenwechselWaehrendVerkaeufen()
     for (size_t i = 0; i < zettel.size(); ++i) {
         const TVeoSchicht& s = zettel[i];
         QCOMPARE(s.Nummer, int32_t(i + 1));
-        const QStringList journal = sql(
-            QStringLiteral("SELECT count(*) || ' ' || coalesce(round(sum(Summe)::numeric, 2), 0.00) "
-                           "FROM Verkaeufe WHERE Kasse = 'Kasse 2' AND Schicht = %1")
-                .arg(s.Nummer));
-        QCOMPARE(journal, QStringList{QStringLiteral("%1 %2").arg(s.Verkaeufe).arg(
-                              TVeoFormat().PreisText(s.Summe))});
+        const QStringList journal =
+            sql(QStringLiteral(
+                    "SELECT count(*) || ' ' || coalesce(round(sum(Summe)::numeric, 2), 0.00) "
+                    "FROM Verkaeufe WHERE Kasse = 'Kasse 2' AND Schicht = %1")
+                    .arg(s.Nummer));
+        QCOMPARE(
+            journal,
+            QStringList{
+                QStringLiteral("%1 %2").arg(s.Verkaeufe).arg(TVeoFormat().PreisText(s.Summe))});
         gezaehlt += s.Verkaeufe;
     }
     TVeoSchicht laufend1, laufend2;
     QVERIFY(TVeoDatenbank().SchichtLesen(QStringLiteral("Kasse 1"), 1, laufend1));
     QVERIFY(TVeoDatenbank().SchichtLesen(QStringLiteral("Kasse 2"), 1, laufend2));
     QCOMPARE(laufend1.Nummer, 1);
-    QCOMPARE(QString::number(laufend1.Verkaeufe),
-             sql(QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE Kasse = 'Kasse 1'")).value(0));
-    QCOMPARE(QString::number(gezaehlt + laufend2.Verkaeufe),
-             sql(QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE Kasse = 'Kasse 2'")).value(0));
+    QCOMPARE(
+        QString::number(laufend1.Verkaeufe),
+        sql(QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE Kasse = 'Kasse 1'")).value(0));
+    QCOMPARE(
+        QString::number(gezaehlt + laufend2.Verkaeufe),
+        sql(QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE Kasse = 'Kasse 2'")).value(0));
     QVERIFY(gezaehlt > 0);
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Schichten")),
              QStringList{QString::number(zettel.size())});
@@ -1064,7 +1144,7 @@ void TestServerspeicher::anmeldungAbgelehnt()
                              QStringLiteral("niemand")};
     Serverspeicher s(server, QStringLiteral("Kasse 1"));
     TVeoFehler f;
-    QVERIFY(!s.Oeffnen(TVeObDatenModul::ServerSchema(), &f));
+    QVERIFY(!s.Oeffnen(VeoSchema::ServerAnlegen(), &f));
     QVERIFY2(f.Ursache.contains(QStringLiteral("Anmeldung der Rolle „niemand“ abgelehnt")),
              qPrintable(f.Ursache));
     QVERIFY2(f.Ursache.contains(QStringLiteral(".pgpass")), qPrintable(f.Ursache));

@@ -195,6 +195,28 @@ void TestVeoDatenBank::ersterStartLegtOrdnerUndTabellenAn()
         QCOMPARE(SqlAusfuehren(pfad, QStringLiteral("SELECT count(*) FROM %1").arg(it.key())),
                  QStringList{"0"});
     }
+    // The rules of the columns as the files have always had them.
+    const QMap<QString, QString> anlegen{
+        {"Personen", "CREATE TABLE Personen (PersonenNummer INTEGER NOT NULL PRIMARY KEY, "
+                     "Initialen TEXT NOT NULL CHECK (Initialen <> ''), Name TEXT, Vorname TEXT, "
+                     "Strasse TEXT, Plz TEXT, Ort TEXT)"},
+        {"Anbieter", "CREATE TABLE Anbieter (ArtikelNummer INTEGER NOT NULL, PersonenNummer "
+                     "INTEGER NOT NULL)"},
+        {"Artikel", "CREATE TABLE Artikel (ArtikelNummer INTEGER NOT NULL PRIMARY KEY "
+                    "AUTOINCREMENT, Beschreibung TEXT NOT NULL CHECK (Beschreibung <> ''), "
+                    "BoersenNummer INTEGER NOT NULL, Preis REAL NOT NULL, Verkauft INTEGER NOT "
+                    "NULL CHECK (Verkauft IN (0, 1)))"},
+        {"BoersenInfo",
+         "CREATE TABLE BoersenInfo (BoersenNummer INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+         "Titel TEXT, AbgabeBetrag REAL, AbgabeProzent REAL, BoersenDatum TEXT NOT NULL CHECK "
+         "(BoersenDatum <> ''), BoersenAbschlussDatum TEXT NOT NULL CHECK (BoersenAbschlussDatum "
+         "<> ''), BoerseActive INTEGER CHECK (BoerseActive IN (0, 1)))"}};
+    for (auto it = anlegen.cbegin(); it != anlegen.cend(); ++it)
+        QCOMPARE(
+            SqlAusfuehren(
+                QDir(ordner).filePath(it.key() + QStringLiteral(".db")),
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(it.key())),
+            QStringList{it.value()});
     // The two auto-increment keys never give a number twice.
     for (const char* t : {"Artikel", "BoersenInfo"})
         QCOMPARE(SqlAusfuehren(QDir(ordner).filePath(t + QStringLiteral(".db")),
@@ -533,13 +555,15 @@ void TestVeoDatenBank::verkaufSpeichern_data()
     QTest::newRow("verkauft") << QString() << QString() << 0 << QStringList{"3", "4", "5"} << 1;
     QTest::newRow("an anderer Kasse verkauft")
         << "A:UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = 5;"
-           "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('x', 'Kasse 3', '2026-01-01T10:00:00', 2, 40, '7 5')"
+           "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) "
+           "VALUES ('x', 'Kasse 3', '2026-01-01T10:00:00', 2, 40, '7 5')"
         << "Artikel 000005 wurde inzwischen an Kasse 3 verkauft." << 5 << QStringList{"3", "5"}
         << 0;
     // A newer sale of 15 and 55 at another till does not count for 5.
     QTest::newRow("Nummer nur als Teil einer anderen")
         << "A:UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = 5;"
-           "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES "
+           "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) "
+           "VALUES "
            "('x', 'Kasse 3', '2026-01-01T10:00:00', 2, 40, '7 5'),"
            "('y', 'Kasse 9', '2026-02-01T10:00:00', 2, 40, '15 55 51')"
         << "Artikel 000005 wurde inzwischen an Kasse 3 verkauft." << 5 << QStringList{"3", "5"}
@@ -551,11 +575,13 @@ void TestVeoDatenBank::verkaufSpeichern_data()
                               << "Artikel 000004 gibt es nicht mehr (er wurde gelöscht)." << 4
                               << QStringList{"3"} << 0;
     QTest::newRow("schon abgeschlossen")
-        << "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5')"
+        << "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) "
+           "VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5')"
         << QString() << 0 << QStringList{"3"} << 1;
     // Stored before the end, its answer lost: closed, not refused.
     QTest::newRow("schon abgeschlossen, dann beendet")
-        << "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5');"
+        << "V:INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) "
+           "VALUES ('v1', 'Kasse 1', '2026-01-01T10:00:00', 2, 43, '4 5');"
            "B:UPDATE BoersenInfo SET BoerseActive = 0"
         << QString() << 0 << QStringList{"3"} << 1;
     QTest::newRow("Börse beendet")
@@ -605,8 +631,11 @@ void TestVeoDatenBank::verkaufSpeichern()
                                                   "VerkaufsId = 'v1'"),
              QStringList{QString::number(journal)});
     if (QByteArray(QTest::currentDataTag()) == "verkauft")
-        QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"), "SELECT VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel FROM Verkaeufe"),
-                 QStringList{"v1|Kasse 1|2026-03-07T10:15:00.000|2|43.0|4 5"});
+        QCOMPARE(
+            SqlAusfuehren(
+                datei("Verkaeufe.db"),
+                "SELECT VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel FROM Verkaeufe"),
+            QStringList{"v1|Kasse 1|2026-03-07T10:15:00.000|2|43.0|4 5"});
 }
 
 void TestVeoDatenBank::artikelAendernUndLoeschen()
@@ -1048,12 +1077,13 @@ void TestVeoDatenBank::schichten()
 void TestVeoDatenBank::journalOhneSchichtspalte()
 {
     m_Ordner->ModulSchliessen();
-    SqlAusfuehren(datei("Verkaeufe.db"),
-                  "DROP TABLE Verkaeufe; CREATE TABLE Verkaeufe (VerkaufsId TEXT NOT NULL PRIMARY KEY, "
-                  "Kasse TEXT NOT NULL, Zeit TEXT NOT NULL, BoersenNummer INTEGER NOT NULL, "
-                  "Summe REAL NOT NULL, Artikel TEXT NOT NULL);"
-                  "INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-03-07T10:00:00.000', 2, "
-                  "43, '4 5')");
+    SqlAusfuehren(
+        datei("Verkaeufe.db"),
+        "DROP TABLE Verkaeufe; CREATE TABLE Verkaeufe (VerkaufsId TEXT NOT NULL PRIMARY KEY, "
+        "Kasse TEXT NOT NULL, Zeit TEXT NOT NULL, BoersenNummer INTEGER NOT NULL, "
+        "Summe REAL NOT NULL, Artikel TEXT NOT NULL);"
+        "INSERT INTO Verkaeufe VALUES ('v1', 'Kasse 1', '2026-03-07T10:00:00.000', 2, "
+        "43, '4 5')");
     QMap<QString, QByteArray> vorher;
     for (const QString& d : kDateien)
         vorher[d] = inhalt(datei(d));

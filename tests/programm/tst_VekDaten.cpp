@@ -7,6 +7,7 @@
 #include "support/TestServer.h"
 
 #include "data/VebDmo.h"
+#include "data/VeoSchema.h"
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
@@ -361,7 +362,7 @@ void TestVekDaten::ablehnen()
     QFETCH(QString, meldung);
     QFETCH(QString, artikelDanach);
 
-    for (const QString& anweisung : TVeObDatenModul::ServerSchema())
+    for (const QString& anweisung : VeoSchema::ServerAnlegen())
         QCOMPARE(serverSql(anweisung), QStringList());
     QStringList argumente{QStringLiteral("kopieren"), QStringLiteral("--konfiguration"),
                           konfiguration()};
