@@ -21,6 +21,7 @@ TVeoAbschlussZahlen TVeoAbschlussZahlen::Berechnen(const TVeoBoersenInfo& info,
     TVeoAbschlussZahlen z;
     z.Umsatz = artikel.Umsatz();
     z.Gewinn = artikel.GewinnBetrag(info.AbgabeBetrag) + artikel.GewinnProzent(info.AbgabeProzent);
+    z.NochZuZahlen = artikel.NochZuZahlen(info.AbgabeBetrag);
     z.Angeboten = artikel.Anzahl();
     z.Verkauft = artikel.AnzahlVerkauft();
     z.NichtVerkauft = artikel.AnzahlNichtVerkauft();
@@ -56,18 +57,24 @@ TVeoAbrechnung::TVeoAbrechnung(const TVeoBoersenInfo& info, const TVeoArtikelLis
     });
     // A section begins where the vendor number changes (a section's vendor
     // is that of its first article).
+    std::vector<TVeoRappen> umsaetze;
     for (size_t i = 0; i < artikel.size(); ++i) {
         const TVeoArtikel* a = artikel[i];
-        if (i == 0 || schluessel(artikel[i - 1]).first != schluessel(a).first)
+        if (i == 0 || schluessel(artikel[i - 1]).first != schluessel(a).first) {
             m_Abschnitte.push_back({a->Anbieter, {}, 0.0, 0.0});
+            umsaetze.push_back(0);
+        }
         Abschnitt& abschnitt = m_Abschnitte.back();
         abschnitt.Artikel.push_back(a);
         if (a->Verkauft) {
-            abschnitt.Umsatz += a->Preis;
+            umsaetze.back() += Rappen(a->Preis);
             ++abschnitt.AnzahlVerkauft;
         }
     }
-    for (Abschnitt& abschnitt : m_Abschnitte)
+    for (size_t i = 0; i < m_Abschnitte.size(); ++i) {
+        Abschnitt& abschnitt = m_Abschnitte[i];
+        abschnitt.Umsatz = Franken(umsaetze[i]);
         abschnitt.Auszahlung = TVeoAbschlussZahlen::Auszahlung(
             abschnitt.Umsatz, info.AbgabeProzent, abschnitt.Anbieter ? info.AbgabeBetrag : 0.0);
+    }
 }

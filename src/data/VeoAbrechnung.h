@@ -21,6 +21,9 @@ struct TVeoAbschlussZahlen
 {
     double Umsatz = 0.0; // sum of the sold articles' prices
     double Gewinn = 0.0; // fixed levy + percentage levy
+    // The fixed levy that vendors who took less still owe: payouts and
+    // profit together are the takings less this amount.
+    double NochZuZahlen = 0.0;
     int32_t Angeboten = 0;
     int32_t Verkauft = 0;
     int32_t NichtVerkauft = 0;
@@ -47,7 +50,7 @@ public:
     {
         const TVeoPersonen* Anbieter = nullptr; // none: "Ohne Anbieter"
         std::vector<const TVeoArtikel*> Artikel;
-        double Umsatz = 0.0;     // the section's sold articles, in this order
+        double Umsatz = 0.0;     // the section's sold articles
         double Auszahlung = 0.0; // Umsatz less both levies (no fixed levy without vendor)
         int32_t AnzahlVerkauft = 0;
     };

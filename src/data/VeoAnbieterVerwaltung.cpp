@@ -46,9 +46,9 @@ void TVeoAnbieterVerwaltung::Bearbeitung::Abbrechen()
 
 QString TVeoAnbieterVerwaltung::InitialenKonflikt(const TVeoPersonen& person) const
 {
-    QString meldung;
-    m_Liste.InitialenExistieren(&person, &meldung);
-    return meldung;
+    return m_Liste.InitialenExistieren(&person)
+               ? QStringLiteral("Die eingegebenen Initialen existieren bereits")
+               : QString();
 }
 
 QString TVeoAnbieterVerwaltung::LoeschenVerboten(const TVeoPersonen& person)

@@ -48,7 +48,7 @@ public:
     private:
         TVeoPersonen& m_Person;
         TVeoPersonen m_Vorher; // the values; its article list stays empty
-        int32_t m_StatusVorher;
+        TVeoStatus m_StatusVorher;
     };
 
     // The message for the user when another live vendor has the person's

@@ -58,29 +58,29 @@ TVeoArtikel* TVeoArtikelListe::Suchen(int32_t artikelNummer) const
     return nullptr;
 }
 
-double TVeoArtikelListe::Total() const
+TVeoRappen TVeoArtikelListe::TotalRappen() const
 {
-    double summe = 0.0;
+    TVeoRappen summe = 0;
     for (const TVeoArtikel* a : m_Artikel)
-        summe += a->Preis;
+        summe += Rappen(a->Preis);
     return summe;
 }
 
-double TVeoArtikelListe::Umsatz() const
+TVeoRappen TVeoArtikelListe::UmsatzRappen() const
 {
-    double summe = 0.0;
+    TVeoRappen summe = 0;
     for (const TVeoArtikel* a : m_Artikel)
         if (a->Verkauft)
-            summe += a->Preis;
+            summe += Rappen(a->Preis);
     return summe;
 }
 
-double TVeoArtikelListe::UmsatzVon(const TVeoPersonen* person) const
+TVeoRappen TVeoArtikelListe::UmsatzVonRappen(const TVeoPersonen* person) const
 {
-    double summe = 0.0;
+    TVeoRappen summe = 0;
     for (const TVeoArtikel* a : m_Artikel)
         if (a->Verkauft && a->Anbieter == person)
-            summe += a->Preis;
+            summe += Rappen(a->Preis);
     return summe;
 }
 
@@ -92,32 +92,45 @@ int32_t TVeoArtikelListe::AnzahlVerkauft() const
 
 double TVeoArtikelListe::GewinnProzent(double prozent) const
 {
-    return Umsatz() * (prozent / 100.0);
+    return Franken(UmsatzRappen()) * (prozent / 100.0);
 }
 
-double TVeoArtikelListe::GewinnBetrag(double betrag) const
+std::vector<TVeoRappen> TVeoArtikelListe::UmsaetzeDerAnbieter() const
 {
-    // One pass: the takings of each vendor, summed in list order exactly as
-    // UmsatzVon would, and the vendors in the order they first appear.
-    std::vector<const TVeoPersonen*> anbieter;
-    QHash<const TVeoPersonen*, double> umsatz;
+    std::vector<TVeoRappen> umsaetze;
+    QHash<const TVeoPersonen*, size_t> stelle;
     for (const TVeoArtikel* a : m_Artikel) {
         if (!a->Anbieter)
             continue;
-        auto it = umsatz.find(a->Anbieter);
-        if (it == umsatz.end()) {
-            anbieter.push_back(a->Anbieter);
-            it = umsatz.insert(a->Anbieter, 0.0);
+        auto it = stelle.find(a->Anbieter);
+        if (it == stelle.end()) {
+            it = stelle.insert(a->Anbieter, umsaetze.size());
+            umsaetze.push_back(0);
         }
         if (a->Verkauft)
-            *it += a->Preis;
+            umsaetze[*it] += Rappen(a->Preis);
     }
-    double summe = 0.0;
-    for (const TVeoPersonen* p : anbieter) {
-        const double u = umsatz.value(p);
-        summe += u <= betrag ? u : betrag;
-    }
-    return summe;
+    return umsaetze;
+}
+
+// The fixed levy is due from every vendor, but the profit counts it only up
+// to what the vendor took: a vendor who took less owes the rest, which is
+// neither paid out nor profit. So payouts plus profit fall short of the
+// takings by NochZuZahlen.
+double TVeoArtikelListe::GewinnBetrag(double betrag) const
+{
+    TVeoRappen summe = 0;
+    for (TVeoRappen u : UmsaetzeDerAnbieter())
+        summe += std::min(u, Rappen(betrag));
+    return Franken(summe);
+}
+
+double TVeoArtikelListe::NochZuZahlen(double betrag) const
+{
+    TVeoRappen summe = 0;
+    for (TVeoRappen u : UmsaetzeDerAnbieter())
+        summe += std::max(TVeoRappen{0}, Rappen(betrag) - u);
+    return Franken(summe);
 }
 
 void TVeoArtikelListe::Sortieren(const Vergleich& vergleich)

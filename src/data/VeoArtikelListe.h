@@ -8,7 +8,8 @@
 // article may stand in several lists at once (the bazaar's list, its
 // vendor's list and a sale), but is owned by exactly one bestand.
 
-#include "VeoBaseClass.h"
+#include "VeoBetrag.h"
+#include "VeoDatensatz.h"
 
 #include "platform/Fehler.h"
 
@@ -29,7 +30,7 @@ public:
     bool Verkauft = false;
     TVeoNummer ArtikelNummer = 0; // 0 until the article has been saved for the first time
     QString Beschreibung;
-    int32_t Status = Unveraendert;
+    TVeoStatus Status = Unveraendert;
     TVeoPersonen* Anbieter = nullptr; // not owned; none for an article without vendor
     int32_t BoersenNummer = 0;
     // The change stamp of its row on a shared server when it was read (a
@@ -57,7 +58,7 @@ public:
 
 // Refers to articles; frees none. Also the read side of a bestand: the
 // sums, counts and levies of the checkout and the settlement.
-class TVeoArtikelListe : public TVeoBaseClass
+class TVeoArtikelListe
 {
 public:
     // Compares two articles: negative sorts the first earlier.
@@ -79,22 +80,31 @@ public:
     // these lists are short; a bestand looks it up in an index).
     TVeoArtikel* Suchen(int32_t artikelNummer) const;
 
-    double Total() const;
-    double Umsatz() const;
-    double UmsatzVon(const TVeoPersonen* person) const;
+    // The prices added in whole hundredths, and as the amount shown.
+    TVeoRappen TotalRappen() const;
+    TVeoRappen UmsatzRappen() const; // the sold articles
+    TVeoRappen UmsatzVonRappen(const TVeoPersonen* person) const;
+    double Total() const { return Franken(TotalRappen()); }
+    double Umsatz() const { return Franken(UmsatzRappen()); }
+    double UmsatzVon(const TVeoPersonen* person) const { return Franken(UmsatzVonRappen(person)); }
     int32_t AnzahlVerkauft() const;
     int32_t AnzahlNichtVerkauft() const { return Anzahl() - AnzahlVerkauft(); }
-    // Umsatz * (prozent / 100).
+    // Umsatz * (prozent / 100), with the fraction of a hundredth.
     double GewinnProzent(double prozent) const;
     // Over the distinct vendors: each pays the amount, but never more than it
     // took. Articles without vendor pay no fixed levy.
     double GewinnBetrag(double betrag) const;
+    // What the vendors who took less than the fixed levy still owe of it.
+    double NochZuZahlen(double betrag) const;
 
     void Sortieren(const Vergleich& vergleich);
     // Ascending vendor number; articles without vendor come last.
     void NachAnbieterSortieren();
 
 protected:
+    // The takings of each vendor, in the order the vendors first appear.
+    std::vector<TVeoRappen> UmsaetzeDerAnbieter() const;
+
     std::vector<TVeoArtikel*> m_Artikel;
     // Advances with every change of the order or the entries (and, in a
     // bestand, of an article's number): an index built at another count is stale.

@@ -1,7 +1,7 @@
 #pragma once
 // The bazaar record. One object serves the controller for the whole run.
 
-#include "VeoBaseClass.h"
+#include "VeoDatensatz.h"
 #include "VeoFormat.h"
 #include "VeoListeVonArtikelListen.h"
 
@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class TVeoBoersenInfo : public TVeoBaseClass
+class TVeoBoersenInfo
 {
 public:
     double AbgabeBetrag = 0.0;  // fixed levy per vendor; 0 when not used
@@ -19,7 +19,7 @@ public:
     TDateTime BoersenDatum = 0.0;
     TDateTime BoersenAbschlussDatum = 0.0;
     QString Titel;
-    int32_t Status = Unveraendert;       // Unveraendert, Neu or Geaendert
+    TVeoStatus Status = Unveraendert;    // Unveraendert, Neu or Geaendert
     int32_t BoersenNummer = 0;           // 0 until the bazaar has been inserted
     TVeoListeVonArtikelListen Verkaeufe; // the sales of this run, owned
     bool BoerseActive = false;

@@ -2,6 +2,7 @@
 
 #include "VebDmo.h"
 #include "VeoArtikelListe.h"
+#include "VeoBetrag.h"
 #include "VeoBoersenInfo.h"
 #include "VeoFormat.h"
 #include "VeoPersonenListe.h"
@@ -64,6 +65,14 @@ TDateTime datumWert(const QVariant& v)
 {
     const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
     return d.isValid() ? TVeoFormat::AlsDatum(d) : v.toDouble();
+}
+
+// The amounts of a column added in whole hundredths, as the program adds
+// them (TVeoRappen); 0 without rows.
+QString rappenSumme(const QString& spalte)
+{
+    return QStringLiteral("CAST(coalesce(sum(CAST(round(%1 * 100) AS bigint)), 0) AS bigint)")
+        .arg(spalte);
 }
 
 Datenspeicher* speicher(TVeoFehler* fehler)
@@ -160,7 +169,7 @@ bool boerseNochAktiv(Datenspeicher& s, int32_t boersenNummer, const QString& spe
     return !*beendet;
 }
 
-bool ausstehend(int32_t status, bool zeilenEntfernt)
+bool ausstehend(TVeoStatus status, bool zeilenEntfernt)
 {
     return status == Geloescht ? !zeilenEntfernt : status != Unveraendert;
 }
@@ -174,24 +183,6 @@ QString artikelText(const TVeoArtikel& a)
 {
     return QStringLiteral("Artikel %1 (%2)")
         .arg(TVeoFormat::NummerText(a.ArtikelNummer), a.Beschreibung);
-}
-
-// The first pending vendor whose initials another live vendor has too;
-// nullptr when there is none. Such a vendor is never stored.
-const TVeoPersonen* doppelteInitialen(const TVeoPersonenListe& liste,
-                                      const std::vector<TVeoPersonen*>& offen)
-{
-    QHash<QString, int> anzahl;
-    const auto schluessel = [](const TVeoPersonen* p) {
-        return TVeoPersonenListe::InitialenSchluessel(p->Initialen);
-    };
-    for (int32_t i = 0; i < liste.Anzahl(); ++i)
-        if (liste.Person(i)->Status != Geloescht)
-            ++anzahl[schluessel(liste.Person(i))];
-    for (const TVeoPersonen* p : offen)
-        if (p->Status != Geloescht && anzahl.value(schluessel(p)) > 1)
-            return p;
-    return nullptr;
 }
 
 // The vendor of an article registered elsewhere: from the list, or read
@@ -338,7 +329,9 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
             offen.push_back(liste.Person(i));
     if (offen.empty())
         return true;
-    if (const TVeoPersonen* doppelt = doppelteInitialen(liste, offen))
+    // Such a vendor is never stored.
+    if (const TVeoPersonen* doppelt =
+            liste.InitialenDoppelt(std::vector<const TVeoPersonen*>(offen.begin(), offen.end())))
         return Fehlschlag(fehler, {QString(),
                                    QStringLiteral("Die Anbieter konnten nicht gespeichert werden."),
                                    QStringLiteral("Die Initialen „%1“ hat bereits ein anderer "
@@ -792,16 +785,17 @@ bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehl
 
 namespace {
 
-const QString kVerkaufsstandSql = QStringLiteral(
-    "SELECT count(*), sum(Preis) FROM Artikel WHERE BoersenNummer = ? AND Verkauft <> 0");
+const QString kVerkaufsstandSql =
+    QStringLiteral("SELECT count(*), %1 FROM Artikel WHERE BoersenNummer = ? AND Verkauft <> 0")
+        .arg(rappenSumme(QStringLiteral("Preis")));
 
 // Why the sold articles of a bazaar (a row of kVerkaufsstandSql) are not
 // those a settlement counted; empty when they are.
 QString standAbweichung(const QSqlQuery& q, int32_t verkauft, double umsatz)
 {
     const int32_t jetzt = q.value(0).toInt();
-    const double jetztUmsatz = q.value(1).toDouble();
-    if (jetzt == verkauft && qRound64(jetztUmsatz * 100) == qRound64(umsatz * 100))
+    const double jetztUmsatz = Franken(q.value(1).toLongLong());
+    if (jetzt == verkauft && q.value(1).toLongLong() == Rappen(umsatz))
         return QString();
     return QStringLiteral("Seit der Abrechnung wurden weitere Verkäufe abgeschlossen: verkauft "
                           "sind jetzt %1 Artikel für sFr. %2 statt %3 Artikel für sFr. %4. Die "
@@ -946,17 +940,16 @@ bool TVeoDatenbank::BoersenLaden(std::vector<TVeoBoersenZeile>& boersen, TVeoFeh
             boersen.push_back(z);
         },
         vorgang, fehler);
-    // The prices are summed here in the order the article list sums them,
-    // so that the list shows the figure the settlement shows.
     return ok && s->Lesen(
                      kArtikel,
-                     QStringLiteral("SELECT BoersenNummer, Preis FROM Artikel WHERE Verkauft <> 0 "
-                                    "ORDER BY ArtikelNummer"),
+                     QStringLiteral("SELECT BoersenNummer, %1 FROM Artikel WHERE Verkauft <> 0 "
+                                    "GROUP BY BoersenNummer")
+                         .arg(rappenSumme(QStringLiteral("Preis"))),
                      {},
                      [&](const QSqlQuery& q) {
                          const auto i = stelle.constFind(q.value(0).toInt());
                          if (i != stelle.constEnd())
-                             boersen[*i].Umsatz += q.value(1).toDouble();
+                             boersen[*i].Umsatz = Franken(q.value(1).toLongLong());
                      },
                      vorgang, fehler);
 }
@@ -1184,10 +1177,10 @@ QString TVeoDatenbank::OffenerVerkaufText(const QStringList& kassen)
 
 double TVeoVerkaufsbeleg::Summe() const
 {
-    double summe = 0.0;
+    TVeoRappen summe = 0;
     for (const TVeoArtikel* a : Artikel)
-        summe += a->Preis;
-    return summe;
+        summe += Rappen(a->Preis);
+    return Franken(summe);
 }
 
 namespace {
@@ -1388,9 +1381,10 @@ bool TVeoDatenbank::VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehl
 
 namespace {
 
-const QString kLaufendeSchicht = QStringLiteral(
-    "SELECT count(*), coalesce(sum(Summe), 0), min(Zeit) FROM Verkaeufe WHERE Kasse = ? AND "
-    "BoersenNummer = ? AND Schicht = 0");
+const QString kLaufendeSchicht =
+    QStringLiteral("SELECT count(*), %1, min(Zeit) FROM Verkaeufe WHERE Kasse = ? AND "
+                   "BoersenNummer = ? AND Schicht = 0")
+        .arg(rappenSumme(QStringLiteral("Summe")));
 const QString kLetzteSchicht =
     QStringLiteral("SELECT coalesce(max(Nummer), 0), max(Ende) FROM Schichten WHERE Kasse = ? "
                    "AND BoersenNummer = ?");
@@ -1405,7 +1399,7 @@ QDateTime zeitLesen(const QVariant& wert)
 void verkaeufeLesen(TVeoSchicht& s, const QSqlQuery& q)
 {
     s.Verkaeufe = q.value(0).toInt();
-    s.Summe = TVeoFormat::HundertstelRunden(q.value(1).toDouble());
+    s.Summe = Franken(q.value(1).toLongLong());
     s.Ende = zeitLesen(q.value(2)); // the first sale, until the shift ends
 }
 

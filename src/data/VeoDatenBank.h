@@ -40,9 +40,9 @@ struct TVeoVerkaufsbeleg
 struct TVeoSchicht
 {
     QString Kasse;
-    int32_t Nummer = 0;   // counted per till and bazaar from 1
-    QDateTime Beginn;     // invalid: since the bazaar began
-    QDateTime Ende;       // invalid while it runs
+    int32_t Nummer = 0; // counted per till and bazaar from 1
+    QDateTime Beginn;   // invalid: since the bazaar began
+    QDateTime Ende;     // invalid while it runs
     int32_t Verkaeufe = 0;
     double Summe = 0.0;
 };
@@ -57,7 +57,7 @@ struct TVeoBoersenZeile
     double AbgabeProzent = 0.0;
     double AbgabeBetrag = 0.0;
     bool BoerseActive = false;
-    double Umsatz = 0.0; // summed in ascending article number, as the article list sums
+    double Umsatz = 0.0; // the sold articles' prices, added in whole hundredths
 };
 
 class TVeoDatenbank

@@ -81,20 +81,22 @@ int32_t TVeoPersonenListe::HoechstePersonenNummer() const
     return hoechste;
 }
 
-bool TVeoPersonenListe::InitialenExistieren(const TVeoPersonen* person, QString* meldung) const
+bool TVeoPersonenListe::InitialenExistieren(const TVeoPersonen* person) const
 {
-    int zaehler = 0;
-    const QString gesucht = InitialenSchluessel(person->Initialen);
-    for (const TVeoPersonen* p : m_Personen) {
-        if (p->Status == Geloescht || InitialenSchluessel(p->Initialen) != gesucht)
-            continue;
-        if (++zaehler > 1) {
-            if (meldung)
-                *meldung = QStringLiteral("Die eingegebenen Initialen existieren bereits");
-            return true;
-        }
-    }
-    return false;
+    return InitialenDoppelt({person}) != nullptr;
+}
+
+const TVeoPersonen*
+TVeoPersonenListe::InitialenDoppelt(const std::vector<const TVeoPersonen*>& geprueft) const
+{
+    QHash<QString, int> anzahl;
+    for (const TVeoPersonen* p : m_Personen)
+        if (p->Status != Geloescht)
+            ++anzahl[InitialenSchluessel(p->Initialen)];
+    for (const TVeoPersonen* p : geprueft)
+        if (p->Status != Geloescht && anzahl.value(InitialenSchluessel(p->Initialen)) > 1)
+            return p;
+    return nullptr;
 }
 
 QString TVeoPersonenListe::InitialenSchluessel(const QString& initialen)

@@ -7,7 +7,7 @@
 // count as gone for the initials check and the vendor overview.
 
 #include "VeoArtikelListe.h"
-#include "VeoBaseClass.h"
+#include "VeoDatensatz.h"
 
 #include <QHash>
 #include <QString>
@@ -27,7 +27,7 @@ public:
     QString Plz;
     QString Strasse;
     QString Vorname;
-    int32_t Status = Unveraendert;
+    TVeoStatus Status = Unveraendert;
     // The change stamp of its row on a shared server (see TVeoArtikel).
     int32_t Stempel = 0;
     // On a shared server: the id of a new vendor (see TVeoArtikel::Kennung).
@@ -46,7 +46,7 @@ public:
     bool ZeileEntfernt = false;
 };
 
-class TVeoPersonenListe : public TVeoBaseClass
+class TVeoPersonenListe
 {
 public:
     using Vergleich = std::function<int(const TVeoPersonen*, const TVeoPersonen*)>;
@@ -70,11 +70,13 @@ public:
     bool Enthaelt(const TVeoPersonen* person) const;
     // The greatest number in the list (deleted persons included); 0 when empty.
     int32_t HoechstePersonenNummer() const;
-    // True when another live vendor has the person's initials; *meldung (when
-    // given) then receives the message for the user, "Die eingegebenen
-    // Initialen existieren bereits". Blanks at either end do not count ("AB "
-    // is AB).
-    bool InitialenExistieren(const TVeoPersonen* person, QString* meldung = nullptr) const;
+    // The rule that no two live vendors share their initials: blanks at
+    // either end do not count ("AB " is AB), nor does the case of a-z.
+    // True when another live vendor has the person's initials.
+    bool InitialenExistieren(const TVeoPersonen* person) const;
+    // The first of geprueft whose initials another live vendor has too;
+    // nullptr when there is none.
+    const TVeoPersonen* InitialenDoppelt(const std::vector<const TVeoPersonen*>& geprueft) const;
     // Initials as the check compares them: without blanks at either end,
     // a-z folded onto A-Z.
     static QString InitialenSchluessel(const QString& initialen);

@@ -1,6 +1,6 @@
 #include "VedBasisErfassen.h"
 
-#include "data/VeoBaseClass.h"
+#include "data/VeoDatensatz.h"
 
 #include <QFrame>
 #include <QPushButton>

@@ -27,8 +27,9 @@ constexpr Spalte kSpalten[] = {
 
 constexpr double kTitelHoehe = 12.0;
 constexpr double kKopfHoehe = 9.0;
-constexpr double kZeilenHoehe = 7.0;
+constexpr double kZeilenHoehe = 6.8;
 constexpr double kSummenHoehe = 8.0;
+constexpr double kNochZuZahlenHoehe = 5.0; // below the totals, within the page of 30 vendors
 
 QString g_Ordner; // set by tests
 
@@ -63,9 +64,10 @@ TBerichtBand TVeQrpAuszahlungsliste::kopf(bool neueSeite) const
     return titel;
 }
 
-TBerichtBand TVeQrpAuszahlungsliste::zeile(const QStringList& werte, bool summe) const
+TBerichtBand TVeQrpAuszahlungsliste::zeile(const QStringList& werte, bool summe,
+                                           double darunter) const
 {
-    TBerichtBand band(summe ? kSummenHoehe : kZeilenHoehe, kBandBreite);
+    TBerichtBand band((summe ? kSummenHoehe : kZeilenHoehe) + darunter, kBandBreite);
     if (summe)
         band.linieOben(TBerichtLinie::Schwarz);
     else
@@ -103,10 +105,18 @@ void TVeQrpAuszahlungsliste::BaenderAusgeben(TBerichtAufbau& aufbau)
     if (abschnitte.empty())
         aufbau.band(kopf(false));
     const TVeoAbschlussZahlen& z = m_Abrechnung->Zahlen();
-    aufbau.band(zeile({QString(), QString(), QStringLiteral("Total"), QString(),
-                       QString::number(angeboten), QString::number(verkauft),
-                       m_Format.PreisText(z.Umsatz), m_Format.PreisText(auszahlung)},
-                      true));
+    TBerichtBand summen = zeile({QString(), QString(), QStringLiteral("Total"), QString(),
+                                 QString::number(angeboten), QString::number(verkauft),
+                                 m_Format.PreisText(z.Umsatz), m_Format.PreisText(auszahlung)},
+                                true, kNochZuZahlenHoehe);
+    // Neither paid out nor profit: payouts, profit and this make the takings.
+    // On the totals' band, so that it never starts a page of its own.
+    summen.textImFeld(kSpalten[2].links, kSummenHoehe,
+                      kSpalten[5].links + kSpalten[5].breite - kSpalten[2].links,
+                      QStringLiteral("Von Anbietern noch zu zahlen"), Qt::AlignLeft, kFett);
+    summen.textImFeld(kSpalten[7].links, kSummenHoehe, kSpalten[7].breite,
+                      m_Format.PreisText(z.NochZuZahlen), kSpalten[7].ausrichtung, kFett);
+    aufbau.band(summen);
 }
 
 namespace AbrechnungExport {

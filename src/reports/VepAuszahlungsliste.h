@@ -24,7 +24,8 @@ protected:
 
 private:
     TBerichtBand kopf(bool neueSeite) const;
-    TBerichtBand zeile(const QStringList& werte, bool summe) const;
+    // A row of the columns; darunter mm more room below it.
+    TBerichtBand zeile(const QStringList& werte, bool summe, double darunter = 0.0) const;
 };
 
 class QWidget;

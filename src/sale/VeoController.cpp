@@ -249,7 +249,7 @@ void TVeoController::VerkaufAbschliessen()
         kasseMelden();
         // Counted on here: the journal holds the same.
         ++m_Schicht.Verkaeufe;
-        m_Schicht.Summe = TVeoFormat::HundertstelRunden(m_Schicht.Summe + Verkauf->Total());
+        m_Schicht.Summe = Franken(Rappen(m_Schicht.Summe) + Verkauf->TotalRappen());
         kassenstandZeigen();
         emit ZustandGeaendert(Bereit);
         emit VerkaufGeaendert(true);
@@ -443,9 +443,9 @@ void TVeoController::kassenstandZeigen()
         : beginn.date() == Uhr::jetzt().date()
             ? QStringLiteral("seit %1").arg(beginn.toString(QStringLiteral("HH:mm")))
             : QStringLiteral("seit %1").arg(TVeoFormat::DatumUndZeit(beginn));
-    emit KassenstandGeaendert(QStringLiteral("%1: %2 %3 %4")
-                                  .arg(m_Schicht.Kasse, format.Waehrung(),
-                                       format.PreisText(m_Schicht.Summe), seit));
+    emit KassenstandGeaendert(
+        QStringLiteral("%1: %2 %3 %4")
+            .arg(m_Schicht.Kasse, format.Waehrung(), format.PreisText(m_Schicht.Summe), seit));
 }
 
 void TVeoController::KasseWechseln()
@@ -488,8 +488,8 @@ void TVeoController::KasseWechseln()
                                        "einmal gedruckt werden?")
                             .arg(kasse)
                             .arg(schicht.Verkaeufe)
-                            .arg(TVeoFormat().Waehrung(),
-                                 TVeoFormat().PreisText(schicht.Summe))) == Antwort::Ja) {
+                            .arg(TVeoFormat().Waehrung(), TVeoFormat().PreisText(schicht.Summe))) ==
+               Antwort::Ja) {
     }
 }
 

@@ -767,6 +767,18 @@ void TestServerspeicher::fruehereBoerse()
     QCOMPARE(abrechnung.Zahlen().Gewinn, 0.95 + 1.0); // 10 % and 1.00 from AB only
     QCOMPARE(abrechnung.Abschnitte().size(), size_t{2});
     QCOMPARE(abrechnung.Abschnitte()[1].Anbieter, nullptr); // "Ohne Anbieter"
+
+    // The list and the settlement add the same prices to the same figure
+    // (as numbers with decimals 0.1 + 0.2 + 0.3 and 0.3 + 0.2 + 0.1 differ).
+    sql(QStringLiteral("UPDATE Artikel SET Preis = CASE ArtikelNummer WHEN 1 THEN 0.1 WHEN 3 "
+                       "THEN 0.2 ELSE 0.3 END"));
+    boersen.clear();
+    QVERIFY2(TVeoDatenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
+    TVeoFruehereBoerse wieder;
+    QVERIFY2(wieder.Laden(boersen[0], &f), qPrintable(f.Text()));
+    const TVeoAbrechnung neu(wieder.Info, wieder.Artikel);
+    QVERIFY(boersen[0].Umsatz == 0.6);
+    QVERIFY(neu.Zahlen().Umsatz == 0.6);
 }
 
 // Each till's row says whether it has a sale open; a till that stopped

@@ -22,7 +22,7 @@ struct Bazar
         return p;
     }
     TVeoArtikel* posten(TVeoPersonen* anbieter, int32_t nummer, double preis, bool verkauft,
-                        int32_t status = Unveraendert)
+                        TVeoStatus status = Unveraendert)
     {
         TVeoArtikel* a = artikel.NeuerArtikel();
         a->Anbieter = anbieter;
@@ -83,6 +83,9 @@ void TestVeoAbrechnung::beispiel()
     const TVeoFormat format;
     QCOMPARE(format.PreisText(abrechnung.Zahlen().Umsatz), QStringLiteral("53.00"));
     QCOMPARE(format.PreisText(abrechnung.Zahlen().Gewinn), QStringLiteral("13.30"));
+    // Y took nothing and Z 3.00 of the fixed 5.00: they still owe 5.00 and
+    // 2.00, so payouts (32.70) and profit fall short of the takings by 7.00.
+    QCOMPARE(format.PreisText(abrechnung.Zahlen().NochZuZahlen), QStringLiteral("7.00"));
     QCOMPARE(abrechnung.Zahlen().Angeboten, 4);
     QCOMPARE(abrechnung.Zahlen().Verkauft, 3);
     QCOMPARE(abrechnung.Zahlen().NichtVerkauft, 1);

@@ -103,7 +103,7 @@ void TestVeoAnbieterVerwaltung::bearbeitungAbbrechen()
     if (!gespeichert)
         person->Initialen = QStringLiteral("EF"); // as its entry dialog left it
     const QString vorher = person->Initialen;
-    const int32_t status = person->Status;
+    const TVeoStatus status = person->Status;
 
     TVeoAnbieterVerwaltung::Bearbeitung bearbeitung(*person);
     QCOMPARE(person->Status, int32_t(gespeichert ? Geaendert : Neu));

@@ -370,13 +370,22 @@ void TestVeoArtikelListe::summenUndAnzahlen()
     QCOMPARE(liste.Anzahl(), 4);
     QCOMPARE(liste.AnzahlVerkauft(), 3);
     QCOMPARE(liste.AnzahlNichtVerkauft(), 1);
-    // Summed in list order, never rounded.
-    QCOMPARE(liste.Total(), ((0.1 + 0.2) + 0.3) + 0.4);
-    QCOMPARE(liste.Umsatz(), (0.1 + 0.2) + 0.4);
-    QCOMPARE(liste.UmsatzVon(&x), 0.1 + 0.4);
-    QCOMPARE(liste.UmsatzVon(&y), 0.2);
+    // Added in whole hundredths: the figure is exact and the same in any order
+    // (added as numbers with decimals, 0.1 + 0.2 + 0.3 is not 0.3 + 0.2 + 0.1).
+    QCOMPARE(liste.TotalRappen(), TVeoRappen{100});
+    QCOMPARE(liste.UmsatzRappen(), TVeoRappen{70});
+    QVERIFY(liste.Total() == 1.0);
+    QVERIFY(liste.Umsatz() == 0.7);
+    QVERIFY(liste.UmsatzVon(&x) == 0.5);
+    QVERIFY(liste.UmsatzVon(&y) == 0.2);
     TVeoPersonen z;
     QCOMPARE(liste.UmsatzVon(&z), 0.0);
+    TVeoArtikelListe umgekehrt;
+    for (int32_t i = liste.Anzahl() - 1; i >= 0; --i)
+        umgekehrt.Hinzufuegen(liste.Artikel(i));
+    QVERIFY(umgekehrt.Total() == liste.Total());
+    QVERIFY(umgekehrt.Umsatz() == liste.Umsatz());
+    QVERIFY(umgekehrt.GewinnProzent(7.5) == liste.GewinnProzent(7.5));
     liste.Leeren();
 }
 

@@ -138,7 +138,7 @@ void TestVeoArtikelVerwaltung::bearbeiten()
     QFETCH(int, vorher);
     QFETCH(int, nachher);
     TVeoArtikel* puppe = m_Artikel->Suchen(2);
-    puppe->Status = vorher;
+    puppe->Status = static_cast<TVeoStatus>(vorher);
     TVeoArtikelVerwaltung::Bearbeiten(puppe);
     QCOMPARE(puppe->Status, nachher);
 }

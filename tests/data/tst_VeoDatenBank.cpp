@@ -68,7 +68,7 @@ QList<int> nummern(const TVeoArtikelListe& liste)
 }
 
 TVeoArtikel* neuerArtikel(TVeoArtikelBestand& liste, const QString& beschreibung, double preis,
-                          TVeoPersonen* anbieter, int32_t boerse = 2, int32_t status = Neu)
+                          TVeoPersonen* anbieter, int32_t boerse = 2, TVeoStatus status = Neu)
 {
     TVeoArtikel* a = liste.NeuerArtikel();
     a->Beschreibung = beschreibung;
@@ -877,7 +877,7 @@ void TestVeoDatenBank::zeileFehlt()
     // A second pending record in the same save is not written either.
     TVeoFehler fehler;
     bool gespeichert = true;
-    int32_t* status = nullptr;
+    TVeoStatus* status = nullptr;
     if (art.startsWith(QLatin1String("Anbieter"))) {
         TVeoPersonen* ab = personen.Suchen(7);
         ab->Status = art.endsWith(QLatin1String("gelöscht")) ? Geloescht : Geaendert;

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kDoppelt = QStringLiteral("Die eingegebenen Initialen existieren bereits");
-
 // A heap text that a record shares while it lives: the text is detached again
 // exactly when every record holding it has been freed.
 QString marke(const char* name)
@@ -25,7 +23,7 @@ bool geteilt(const QString& text)
 }
 
 TVeoPersonen* person(TVeoPersonenListe& liste, int32_t nummer, const QString& initialen = {},
-                     int32_t status = Unveraendert)
+                     TVeoStatus status = Unveraendert)
 {
     TVeoPersonen* p = liste.NeuePerson();
     p->PersonenNummer = nummer;
@@ -117,24 +115,22 @@ void TestVeoPersonenListe::initialenExistieren_data()
     // person under test is the entry at index "geprueft".
     QTest::addColumn<QStringList>("eintraege");
     QTest::addColumn<int>("geprueft");
-    QTest::addColumn<bool>("melden");
     QTest::addColumn<bool>("existiert");
-    QTest::newRow("nur sich selbst") << QStringList{"AB"} << 0 << true << false;
-    QTest::newRow("einmalig") << QStringList{"AB", "CD", "ABC"} << 0 << true << false;
-    QTest::newRow("ab und AB") << QStringList{"ab", "CD", "AB"} << 2 << true << true;
-    QTest::newRow("ab und AB, erster geprüft") << QStringList{"ab", "AB"} << 0 << true << true;
-    QTest::newRow("ohne meldung") << QStringList{"ab", "AB"} << 1 << false << true;
-    QTest::newRow("Mä und MÄ") << QStringList{"Mä", "MÄ"} << 1 << true << false;
-    QTest::newRow("gelöschter zählt nicht") << QStringList{"-XY", "XY"} << 1 << true << false;
-    QTest::newRow("zwei gelöschte") << QStringList{"-XY", "-xy", "XY"} << 2 << true << false;
-    QTest::newRow("gelöscht und lebend") << QStringList{"-XY", "xy", "XY"} << 2 << true << true;
+    QTest::newRow("nur sich selbst") << QStringList{"AB"} << 0 << false;
+    QTest::newRow("einmalig") << QStringList{"AB", "CD", "ABC"} << 0 << false;
+    QTest::newRow("ab und AB") << QStringList{"ab", "CD", "AB"} << 2 << true;
+    QTest::newRow("ab und AB, erster geprüft") << QStringList{"ab", "AB"} << 0 << true;
+    QTest::newRow("ab und AB, zweiter geprüft") << QStringList{"ab", "AB"} << 1 << true;
+    QTest::newRow("Mä und MÄ") << QStringList{"Mä", "MÄ"} << 1 << false;
+    QTest::newRow("gelöschter zählt nicht") << QStringList{"-XY", "XY"} << 1 << false;
+    QTest::newRow("zwei gelöschte") << QStringList{"-XY", "-xy", "XY"} << 2 << false;
+    QTest::newRow("gelöscht und lebend") << QStringList{"-XY", "xy", "XY"} << 2 << true;
 }
 
 void TestVeoPersonenListe::initialenExistieren()
 {
     QFETCH(QStringList, eintraege);
     QFETCH(int, geprueft);
-    QFETCH(bool, melden);
     QFETCH(bool, existiert);
     TestMeldungen meldungen;
     TVeoPersonenListe liste;
@@ -145,10 +141,7 @@ void TestVeoPersonenListe::initialenExistieren()
     }
 
     // The list only says it: the message is the caller's to show.
-    QString meldung;
-    QCOMPARE(liste.InitialenExistieren(liste.Person(geprueft), melden ? &meldung : nullptr),
-             existiert);
-    QCOMPARE(meldung, existiert && melden ? kDoppelt : QString());
+    QCOMPARE(liste.InitialenExistieren(liste.Person(geprueft)), existiert);
     QCOMPARE(meldungen.Texte(), QStringList{});
     liste.Leeren();
 }

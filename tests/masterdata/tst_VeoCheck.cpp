@@ -1,7 +1,7 @@
 // The dialog framework: required fields of "*" labels, closing with the
 // three results, the entry modes, and the checks of TVeoCheck.
 
-#include "data/VeoBaseClass.h"
+#include "data/VeoDatensatz.h"
 #include "masterdata/VedBasisErfassen.h"
 #include "masterdata/VeoCheck.h"
 #include "platform/Rahmen.h"

@@ -109,6 +109,8 @@ QList<QStringList> auszahlungsZeilen(const TBerichtDokument& d, int seite)
             z.clear();
         }
     }
+    if (!z.isEmpty()) // the line below the totals: a text and an amount
+        zeilen << z;
     return zeilen;
 }
 
@@ -340,8 +342,8 @@ void TestFruehereBoersen::geloeschterAnbieter()
         return;
     }
     QCOMPARE(heute.size(), 4);
-    QCOMPARE(heute[0], damals[0]); // data
-    QStringList umbenannt = damals[1];                 // AB, under today's name
+    QCOMPARE(heute[0], damals[0]);     // data
+    QStringList umbenannt = damals[1]; // AB, under today's name
     umbenannt.replace(umbenannt.indexOf(QStringLiteral("AB (Anna Abt)")),
                       QStringLiteral("AB (Anna Abt-Huber)"));
     QCOMPARE(heute[1], umbenannt);
@@ -376,6 +378,9 @@ void TestFruehereBoersen::auszahlungsliste()
     TVeQrpAuszahlungsliste liste;
     QVERIFY(liste.AuszahlungDrucken(alt.Info, alt.Artikel));
     const TBerichtDokument& d = m_Gedruckt.last();
+    if (qEnvironmentVariableIsSet("VEK_DOKUMENTE"))
+        BerichtAusgabe::PdfSchreiben(
+            d, QDir(qEnvironmentVariable("VEK_DOKUMENTE")).filePath("auszahlungsliste.pdf"));
     QCOMPARE(d.seiten.size(), size_t{1});
     QStringList t = d.texte(0);
     t.removeAt(1); // the footer's time of the print
@@ -387,7 +392,9 @@ void TestFruehereBoersen::auszahlungsliste()
              (QList<QStringList>{{"1", "AB", "Abt", "Anna", "3", "2", "34.50", "29.05"},
                                  {"2", "CD", "Christ", "Carla", "1", "0", "0.00", "-2.00"},
                                  {"3", "EF", "Frei; \"Junior\"", "Eva", "1", "1", "1.00", "-1.10"},
-                                 {"", "", "Total", "", "5", "3", "35.50", "25.95"}}));
+                                 {"", "", "Total", "", "5", "3", "35.50", "25.95"},
+                                 // CD took nothing and EF 1.00 of the fixed 2.00.
+                                 {"Von Anbietern noch zu zahlen", "3.00"}}));
     // The amounts due are those of the closing report printed at the end.
     QStringList totalGewinn;
     for (int s = 1; s < 4; ++s)
@@ -398,12 +405,12 @@ void TestFruehereBoersen::auszahlungsliste()
 void TestFruehereBoersen::seitenJe30Anbieter_data()
 {
     QTest::addColumn<int>("anbieter");
-    QTest::addColumn<QList<int>>("zeilenJeSeite"); // the last page with its totals row
+    QTest::addColumn<QList<int>>("zeilenJeSeite"); // the last page with its two totals rows
 
-    QTest::newRow("keiner") << 0 << QList<int>{1};
-    QTest::newRow("30") << 30 << QList<int>{31};
-    QTest::newRow("31") << 31 << QList<int>{30, 2};
-    QTest::newRow("61 und ohne Anbieter") << 61 << QList<int>{30, 30, 2};
+    QTest::newRow("keiner") << 0 << QList<int>{2};
+    QTest::newRow("30") << 30 << QList<int>{32};
+    QTest::newRow("31") << 31 << QList<int>{30, 3};
+    QTest::newRow("61 und ohne Anbieter") << 61 << QList<int>{30, 30, 3};
 }
 
 // 30 vendors a page, each page with its heads; the totals row after the
@@ -438,13 +445,13 @@ void TestFruehereBoersen::seitenJe30Anbieter()
     QCOMPARE(zeilen, zeilenJeSeite);
     const QList<QStringList> letzte = auszahlungsZeilen(d, zeilen.size() - 1);
     const int summe = anbieter * (anbieter + 1) / 2;
-    QCOMPARE(letzte.last(),
+    QCOMPARE(letzte[letzte.size() - 2],
              (QStringList{"", "", "Total", "", QString::number(anbieter), QString::number(anbieter),
                           TVeoFormat().PreisText(summe), TVeoFormat().PreisText(summe)}));
     if (anbieter > 30)
         QCOMPARE(auszahlungsZeilen(d, 1).first().first(), QStringLiteral("31"));
     if (anbieter == 61)
-        QCOMPARE(letzte[letzte.size() - 2].at(2), QStringLiteral("Ohne Anbieter"));
+        QCOMPARE(letzte[letzte.size() - 3].at(2), QStringLiteral("Ohne Anbieter"));
     artikel.Leeren();
 }
 

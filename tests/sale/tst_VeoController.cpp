@@ -694,7 +694,7 @@ void TestVeoController::boerseStartenAbgelehnt()
     Protokoll();
     const QStringList zeilen = BoersenZeilen();
     const int32_t nummer = m_C->BoersenInfo->BoersenNummer;
-    const int32_t status = m_C->BoersenInfo->Status;
+    const TVeoStatus status = m_C->BoersenInfo->Status;
     m_Partner->LoginErgebnis = login;
     m_Partner->StartErgebnis = start;
 
@@ -726,9 +726,8 @@ void TestVeoController::boerseStarten()
     // The new bazaar has no articles and no sale yet.
     m_C->QuittungAusgeben();
     Verkaufen(1);
-    QCOMPARE(Protokoll(),
-             (QStringList{F(kKeineArtikel), QStringLiteral("Code 0: 1"),
-                          F(kUnbekannt + "\n000001")}));
+    QCOMPARE(Protokoll(), (QStringList{F(kKeineArtikel), QStringLiteral("Code 0: 1"),
+                                       F(kUnbekannt + "\n000001")}));
 
     // The next start of the program finds it.
     m_C.reset();
@@ -813,22 +812,25 @@ void TestVeoController::boerseBeenden_data()
         << beendet << false;
     QTest::newRow("Druckfrage abgebrochen")
         << true << 1 << 1 << A{Antwort::Ja, Antwort::Abbrechen}
-        << L{login, abrechnung, Q(kWirklichBeenden), Q3(kDruckfrage), I(kNichtAbgeschlossen),
+        << L{login,
+             abrechnung,
+             Q(kWirklichBeenden),
+             Q3(kDruckfrage),
+             I(kNichtAbgeschlossen),
              QStringLiteral("Zustand: Bereit")}
         << true << QStringLiteral("2|Frühling 2024|2.0|10.0|2024-03-09|2024-03-10|1") << false;
     // The closing report did not reach the spooler: the bazaar has ended all
     // the same (its settlement is kept whole); the message says where the
     // report is printed later.
-    QTest::newRow("Abschlussdaten nicht gedruckt")
-        << true << 1 << 1 << A{Antwort::Ja, Antwort::Ja}
-        << L{login,
-             abrechnung,
-             Q(kWirklichBeenden),
-             Q3(kDruckfrage),
-             keineBoerse,
-             QStringLiteral("AbschlussDrucken"),
-             I(kNichtGedruckt)}
-        << false << beendet << true;
+    QTest::newRow("Abschlussdaten nicht gedruckt") << true << 1 << 1 << A{Antwort::Ja, Antwort::Ja}
+                                                   << L{login,
+                                                        abrechnung,
+                                                        Q(kWirklichBeenden),
+                                                        Q3(kDruckfrage),
+                                                        keineBoerse,
+                                                        QStringLiteral("AbschlussDrucken"),
+                                                        I(kNichtGedruckt)}
+                                                   << false << beendet << true;
 }
 
 void TestVeoController::boerseBeenden()
@@ -846,7 +848,7 @@ void TestVeoController::boerseBeenden()
     Protokoll();
     m_Partner->AbschlussFehler = druckFehler;
     const TDateTime endeVorher = m_C->BoersenInfo->BoersenAbschlussDatum;
-    const int32_t status = m_C->BoersenInfo->Status;
+    const TVeoStatus status = m_C->BoersenInfo->Status;
     m_Partner->LoginErgebnis = login;
     m_Partner->AbrechnungErgebnis = abrechnung;
     for (Antwort a : antworten)
@@ -1162,9 +1164,8 @@ void TestVeoController::beendenNichtGespeichert()
     m_Meldungen->Antworten(Antwort::Ja);
     m_Meldungen->Antworten(Antwort::Nein);
     m_C->BoerseBeenden();
-    QCOMPARE(Protokoll().mid(3),
-             (QStringList{Q3(kDruckfrage),
-                          F(kBoerseNichtBeendet), QStringLiteral("Zustand: Bereit")}));
+    QCOMPARE(Protokoll().mid(3), (QStringList{Q3(kDruckfrage), F(kBoerseNichtBeendet),
+                                              QStringLiteral("Zustand: Bereit")}));
     QVERIFY(m_C->BoersenInfo->BoerseActive);
     QCOMPARE(m_C->BoersenInfo->Status, int32_t{Unveraendert});
     QCOMPARE(BoersenZeilen().value(1), kZeileAktiv);

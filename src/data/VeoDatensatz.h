@@ -1,6 +1,6 @@
 #pragma once
-// The empty base of the program's plain record and list classes, and the
-// change state that every record carries.
+// What every record of the tables carries: its change state and its number,
+// and the lookup by number of the lists that own records.
 
 #include <QHash>
 
@@ -18,7 +18,7 @@ enum TVeoStatus : int32_t
 
 // Whether a record in this state has a row in its table. A new record or a
 // copy has none until its insert succeeded, also after a failed save.
-constexpr bool HatZeile(int32_t status)
+constexpr bool HatZeile(TVeoStatus status)
 {
     return status != Neu && status != Kopie;
 }
@@ -27,14 +27,10 @@ constexpr bool HatZeile(int32_t status)
 // waiting for its insert stays an insert, so that the next save writes it
 // instead of updating a row that does not exist; a deleted record stays
 // deleted.
-constexpr int32_t NachAenderung(int32_t status)
+constexpr TVeoStatus NachAenderung(TVeoStatus status)
 {
-    return HatZeile(status) && status != Geloescht ? int32_t{Geaendert} : status;
+    return HatZeile(status) && status != Geloescht ? Geaendert : status;
 }
-
-class TVeoBaseClass
-{
-};
 
 // The number of an article or person record. It reads and assigns like an
 // int32_t. The list that owns the record looks records up by number through
