@@ -6,8 +6,9 @@
 
 int32_t TVeoAnbieterVerwaltung::NaechsteNummer(TVeoFehler* fehler) const
 {
-    const int32_t verknuepft = TVeoDatenbank().HoechsteVerknuepftePersonenNummer(fehler);
-    return std::max(m_Liste.HoechstePersonenNummer(), verknuepft) + 1;
+    // A new vendor not yet stored holds its number in the list only.
+    return std::max(m_Liste.HoechstePersonenNummer() + 1,
+                    TVeoDatenbank().NaechstePersonenNummer(fehler));
 }
 
 TVeoPersonen* TVeoAnbieterVerwaltung::Erfassen(TVeoFehler* fehler)

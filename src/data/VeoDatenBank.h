@@ -24,6 +24,7 @@ class TVeoArtikelBestand;
 class TVeoArtikelListe;
 class TVeoPersonenListe;
 class TVeoBoersenInfo;
+class Datenspeicher;
 
 // A sale to be closed, as the sales journal keeps it.
 struct TVeoVerkaufsbeleg
@@ -63,6 +64,10 @@ struct TVeoBoersenZeile
 class TVeoDatenbank
 {
 public:
+    // Works on the store of the data module that lives at each call (the
+    // server's or the files').
+    TVeoDatenbank();
+
     bool PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
     bool PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
     bool ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNummer,
@@ -93,12 +98,14 @@ public:
     static QString OffenerVerkaufText(const QStringList& kassen);
     // Every bazaar of the tables, ended or active, in ascending number.
     bool BoersenLaden(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler = nullptr);
-    // The greatest vendor number that a link row of Anbieter.db refers to
-    // (0 when there is none or the table cannot be read). A deleted vendor's
-    // link rows stay, so a new vendor must not get such a number again.
-    int32_t HoechsteVerknuepftePersonenNummer(TVeoFehler* fehler = nullptr);
+    // The number the tables give a new vendor: one more than the greatest
+    // in Personen and in the link rows of Anbieter (a deleted vendor's link
+    // rows stay, so a new vendor must not get such a number again). The
+    // save gives the same, or the one shown when that is greater. 1 when
+    // the tables cannot be read (*fehler says why).
+    int32_t NaechstePersonenNummer(TVeoFehler* fehler = nullptr);
     // True when the tables are on a server that other places change too.
-    static bool Geteilt();
+    bool Geteilt() const;
     // Brings one article (artikelNummer 0: every article of the bazaar) up
     // to date from a shared server: registered at another desk (added, with
     // its vendor), sold at another till, deleted elsewhere; price and text
@@ -161,4 +168,10 @@ public:
     // The data folder when it could not be created (reported then); empty
     // when it exists.
     static QString FehlenderDatenordner();
+
+private:
+    // The store, or nullptr with *fehler filled when there is none.
+    Datenspeicher* speicher(TVeoFehler* fehler) const;
+
+    Datenspeicher* m_Speicher = nullptr; // not owned; none: the data module's
 };

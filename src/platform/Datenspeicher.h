@@ -70,4 +70,25 @@ public:
     // no row (the record was changed or deleted elsewhere), not because a
     // statement or the connection failed.
     virtual bool DatensatzFehlte() const = 0;
+
+    // What the engines do differently, so that the statements above read
+    // the same for both.
+    //
+    // True where other places change the tables at the same time (a
+    // server): rows carry change stamps, tills their signs of life, and
+    // every change is told to the others.
+    bool Geteilt() const { return Typ() == Art::Server; }
+    // The SQL of the greatest of the expressions.
+    virtual QString Groesstes(const QStringList& ausdruecke) const = 0;
+    // Appended to a SELECT inside Schreiben: takes the rows it reads, to
+    // change them (aendern) or to keep them as they are until COMMIT, where
+    // others write at the same time. Nothing for the files: a write holds
+    // them whole.
+    virtual QString Zeilensperre(bool aendern) const = 0;
+    // Inside Schreiben: one place at a time passes here with this key until
+    // its transaction ends (numbering new rows). True at once for the files.
+    virtual bool Nacheinander(const QString& tabelle, int schluessel) = 0;
+    // Inside Schreiben: tells the other places "<was>:<this till>" once the
+    // transaction commits. True at once for the files: nobody else reads them.
+    virtual bool Mitteilen(const QString& tabelle, const QString& was) = 0;
 };

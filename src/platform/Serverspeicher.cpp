@@ -406,3 +406,30 @@ TVeoFehler Serverspeicher::fehlerBilden(const QString& vorgang, const QSqlError&
                                  "erhalten und werden beim nächsten Speichern erneut geschrieben.");
     return f;
 }
+
+bool Serverspeicher::Nacheinander(const QString& tabelle, int schluessel)
+{
+    return anweisung(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), tabelle, {schluessel});
+}
+
+bool Serverspeicher::Mitteilen(const QString& tabelle, const QString& was)
+{
+    return anweisung(QStringLiteral("SELECT pg_notify('vek', ?)"), tabelle,
+                     {was + QLatin1Char(':') + m_Kasse});
+}
+
+bool Serverspeicher::anweisung(const QString& sql, const QString& tabelle,
+                               const QVariantList& werte)
+{
+    QSqlQuery eigene(Verbindung());
+    QSqlQuery* q = Vorbereitet(sql);
+    if (!q) {
+        eigene.prepare(sql);
+        q = &eigene;
+    }
+    for (int i = 0; i < werte.size(); ++i)
+        q->bindValue(i, werte[i]);
+    const bool ok = Ausfuehren(*q, tabelle);
+    q->finish();
+    return ok;
+}

@@ -68,6 +68,18 @@ public:
     bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
                              const QString& datensatz) override;
     bool DatensatzFehlte() const override { return !m_FehltDatensatz.isEmpty(); }
+    QString Groesstes(const QStringList& ausdruecke) const override
+    {
+        return QStringLiteral("GREATEST(%1)").arg(ausdruecke.join(QStringLiteral(", ")));
+    }
+    QString Zeilensperre(bool aendern) const override
+    {
+        return aendern ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE");
+    }
+    // An advisory lock of the transaction.
+    bool Nacheinander(const QString& tabelle, int schluessel) override;
+    // On the channel "vek" (LISTEN vek).
+    bool Mitteilen(const QString& tabelle, const QString& was) override;
     // Kept per connection: QPSQL prepares with a round trip of its own and
     // frees with another, which would double the trips of a sale.
     QSqlQuery* Vorbereitet(const QString& sql) override;
@@ -98,6 +110,9 @@ private:
                             bool commit = false) const;
 
     ServerDaten m_Server;
+    // Runs one statement of a write with its values.
+    bool anweisung(const QString& sql, const QString& tabelle, const QVariantList& werte);
+
     QString m_Kasse;
     QString m_Verbindung;
     // Noted by Ausfuehren during Schreiben.

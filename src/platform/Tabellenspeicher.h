@@ -87,6 +87,13 @@ public:
     bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
                              const QString& datensatz) override;
     bool DatensatzFehlte() const override { return m_FehlerCode == kZeileFehlt; }
+    QString Groesstes(const QStringList& ausdruecke) const override
+    {
+        return QStringLiteral("max(%1)").arg(ausdruecke.join(QStringLiteral(", ")));
+    }
+    QString Zeilensperre(bool) const override { return {}; }
+    bool Nacheinander(const QString&, int) override { return true; }
+    bool Mitteilen(const QString&, const QString&) override { return true; }
 
     // Failure code of a change that found no row (outside SQLite's codes).
     static constexpr int kZeileFehlt = 0x10000;

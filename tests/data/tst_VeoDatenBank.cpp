@@ -713,8 +713,11 @@ void TestVeoDatenBank::personenSpeichern()
     const QString alle = "SELECT PersonenNummer, Initialen, ifnull(Name, ''), "
                          "ifnull(Vorname, ''), ifnull(Strasse, ''), ifnull(Plz, ''), "
                          "ifnull(Ort, '') FROM Personen";
+    // Shown as 10, stored as 100: vendor 99 is gone, but its article 6
+    // still links to it, and a new vendor must not take that over.
+    QCOMPARE(neu->PersonenNummer, 100);
     const QStringList zeilen = {"7|AB|Amsel|Anna|Amselweg 1|10115|Berlin", "9|EF|||||",
-                                "10|GH|||||Köln"};
+                                "100|GH|||||Köln"};
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), alle), zeilen);
     // The deleted vendor's articles and links stay.
     QCOMPARE(SqlAusfuehren(datei("Anbieter.db"),
@@ -957,6 +960,7 @@ void TestVeoDatenBank::doppelteInitialen()
     personen.Suchen(7)->Status = Geloescht;
     QVERIFY(!personen.InitialenExistieren(neu));
     QVERIFY(m_Db.PersonenSpeichern(personen));
+    const int32_t nummerAb = neu->PersonenNummer; // 100: vendor 99 still has a link row
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT group_concat(Initialen) FROM Personen"),
              QStringList{"CD,ab "});
 
@@ -964,10 +968,10 @@ void TestVeoDatenBank::doppelteInitialen()
     TVeoPersonenListe andere;
     QVERIFY(m_Db.PersonenLaden(andere));
     TVeoPersonen* zweite = andere.NeuePerson();
-    zweite->PersonenNummer = 10;
+    zweite->PersonenNummer = nummerAb + 1;
     zweite->Initialen = QStringLiteral("AB");
-    andere.Suchen(9)->Status = Geloescht; // this list does not see it
-    andere.Suchen(9)->ZeileEntfernt = true;
+    andere.Suchen(nummerAb)->Status = Geloescht; // this list does not see it
+    andere.Suchen(nummerAb)->ZeileEntfernt = true;
     QVERIFY(!m_Db.PersonenSpeichern(andere, &fehler));
     QVERIFY2(fehler.Ursache.startsWith(QStringLiteral("Die eingegebenen Initialen existieren "
                                                       "bereits")),

@@ -1,0 +1,222 @@
+// The vendors: Personen.db, and the numbers its link rows still use.
+
+#include "VeoDatenbankIntern.h"
+
+#include <QUuid>
+
+using namespace DatenbankIntern;
+
+namespace {
+
+// The key that lets one desk at a time number its new vendors.
+constexpr int kPersonenNummern = 5310002;
+
+// The number a new vendor gets from the tables: one more than the greatest
+// of Personen and of the link rows (a vendor deleted long ago may still
+// have link rows, and a new vendor must not take over its articles).
+QString naechstePersonenNummer(const Datenspeicher& s)
+{
+    return s.Groesstes(
+               {QStringLiteral("(SELECT COALESCE(max(PersonenNummer), 0) FROM Personen)"),
+                QStringLiteral("(SELECT COALESCE(max(PersonenNummer), 0) FROM Anbieter)")}) +
+           QStringLiteral(" + 1");
+}
+
+} // namespace
+
+bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
+{
+    liste.Leeren();
+    Datenspeicher* s = speicher(fehler);
+    return s && s->Lesen(
+                    kPersonen,
+                    QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
+                                   "Vorname, %1 FROM Personen ORDER BY PersonenNummer")
+                        .arg(stempelSpalte(*s)),
+                    {},
+                    [&](const QSqlQuery& q) {
+                        TVeoPersonen* p = liste.NeuePerson();
+                        p->PersonenNummer = q.value(0).toInt();
+                        personTexte(*p, q);
+                        p->Stempel = q.value(7).toInt();
+                        p->Status = Unveraendert;
+                    },
+                    QStringLiteral("Die Anbieter konnten nicht geladen werden."), fehler);
+}
+
+bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
+{
+    std::vector<TVeoPersonen*> offen;
+    for (int32_t i = 0; i < liste.Anzahl(); ++i)
+        if (ausstehend(liste.Person(i)->Status, liste.Person(i)->ZeileEntfernt))
+            offen.push_back(liste.Person(i));
+    if (offen.empty())
+        return true;
+    // Such a vendor is never stored.
+    if (const TVeoPersonen* doppelt =
+            liste.InitialenDoppelt(std::vector<const TVeoPersonen*>(offen.begin(), offen.end())))
+        return Fehlschlag(fehler, {QString(),
+                                   QStringLiteral("Die Anbieter konnten nicht gespeichert werden."),
+                                   QStringLiteral("Die Initialen „%1“ hat bereits ein anderer "
+                                                  "Anbieter. Es wurde nichts gespeichert.")
+                                       .arg(doppelt->Initialen),
+                                   QString()});
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+
+    QHash<TVeoPersonen*, std::pair<int32_t, int32_t>> vergeben; // number and stamp given
+    TVeoPersonen* veraltet = nullptr;                           // the record whose step failed
+    TVeoFehler f;
+    const bool server = s->Geteilt();
+    const bool ok = s->Schreiben(
+        {kPersonen},
+        [&] {
+            // Another desk may have taken the number meanwhile: the vendor
+            // gets the next free one, no less than the one shown. One desk
+            // at a time numbers its new vendors (until COMMIT).
+            if (!s->Nacheinander(kPersonen, kPersonenNummern))
+                return false;
+            const QString nummer = s->Groesstes({QStringLiteral("?"), naechstePersonenNummer(*s)});
+            // On a server a vendor whose row an earlier save wrote although
+            // its answer was lost is found by its id and takes this save's texts.
+            Anweisung einfuegen(
+                *s, kPersonen,
+                server ? QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name, "
+                                        "Ort, Plz, Strasse, Vorname, Kennung) VALUES (%1, ?, ?, "
+                                        "?, ?, ?, ?, ?) ON CONFLICT (Kennung) DO UPDATE SET "
+                                        "Initialen = EXCLUDED.Initialen, Name = EXCLUDED.Name, "
+                                        "Ort = EXCLUDED.Ort, Plz = EXCLUDED.Plz, Strasse = "
+                                        "EXCLUDED.Strasse, Vorname = EXCLUDED.Vorname, Stempel = "
+                                        "Personen.Stempel + 1 RETURNING PersonenNummer, Stempel")
+                             .arg(nummer)
+                       : QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, "
+                                        "Name, Ort, Plz, Strasse, Vorname) "
+                                        "VALUES (%1, ?, ?, ?, ?, ?, ?) RETURNING PersonenNummer")
+                             .arg(nummer));
+            Anweisung aendern(
+                *s, kPersonen,
+                QStringLiteral("UPDATE Personen SET PersonenNummer = ?, "
+                               "Initialen = ?, Name = ?, Ort = ?, Plz = ?, "
+                               "Strasse = ?, Vorname = ?%1 WHERE PersonenNummer = ?%2")
+                    .arg(stempelNeu(server), stempelGleich(server)));
+            Anweisung loeschen(*s, kPersonen,
+                               QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = ?%1")
+                                   .arg(stempelGleich(server)));
+            for (TVeoPersonen* p : offen) {
+                const QVariantList spalten{int32_t{p->PersonenNummer},
+                                           text25(p->Initialen),
+                                           text25(p->Name),
+                                           text25(p->Ort),
+                                           text25(p->Plz),
+                                           text25(p->Strasse),
+                                           text25(p->Vorname)};
+                bool schritt = true;
+                if (p->Status == Neu || p->Status == Kopie) {
+                    if (server && p->Kennung.isEmpty())
+                        p->Kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                    schritt = einfuegen(server ? spalten + QVariantList{p->Kennung} : spalten);
+                    if (schritt) {
+                        QVariantList stempel; // on a server
+                        vergeben[p] = {einfuegen.zurueck(&stempel), stempel.value(0).toInt()};
+                    }
+                } else if (p->Status == Geaendert)
+                    schritt = aendern.eineZeile(
+                        spalten + mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
+                        personText(*p));
+                else if (p->Status == Geloescht)
+                    schritt = loeschen.eineZeile(
+                        mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
+                        personText(*p));
+                if (!schritt) {
+                    veraltet = p;
+                    return false;
+                }
+            }
+            return s->Mitteilen(kPersonen, QStringLiteral("anbieter"));
+        },
+        QStringLiteral("Die Anbieter konnten nicht gespeichert werden."), &f);
+    if (!ok) {
+        // Another desk stored the same initials a moment before this one.
+        if (veraltet && f.Ursache.contains(QLatin1String("PersonenInitialen"), Qt::CaseInsensitive))
+            return Fehlschlag(fehler, {QString(), f.Vorgang,
+                                       QStringLiteral("Die eingegebenen Initialen existieren "
+                                                      "bereits: „%1“ wurde eben an einem anderen "
+                                                      "Platz vergeben.")
+                                           .arg(veraltet->Initialen),
+                                       QStringLiteral("Es wurde nichts gespeichert. Bitte geben "
+                                                      "Sie dem Anbieter andere Initialen.")});
+        // Changed or deleted elsewhere: the record shows the server's state.
+        // A broken connection keeps the change here for the next save.
+        if (server && veraltet && HatZeile(veraltet->Status) && s->DatensatzFehlte())
+            personNeuLesen(*s, *veraltet, &f);
+        return Fehlschlag(fehler, f);
+    }
+    for (TVeoPersonen* p : offen) {
+        if (p->Status == Geloescht) {
+            p->ZeileEntfernt = true; // keeps its mark
+            // Loaded again, the articles find no vendor to link to: they
+            // have none from now on, as after a restart.
+            p->ArtikelAbgeben();
+        } else {
+            if (vergeben.contains(p))
+                std::tie(p->PersonenNummer, p->Stempel) = vergeben.value(p);
+            if (server && p->Status == Geaendert)
+                ++p->Stempel;
+            p->Status = Unveraendert;
+        }
+    }
+    return true;
+}
+
+int32_t TVeoDatenbank::NaechstePersonenNummer(TVeoFehler* fehler)
+{
+    int32_t naechste = 1;
+    if (Datenspeicher* s = speicher(fehler))
+        s->Lesen(
+            kPersonen, QStringLiteral("SELECT ") + naechstePersonenNummer(*s), {},
+            [&](const QSqlQuery& q) { naechste = q.value(0).toInt(); },
+            QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
+    return naechste;
+}
+
+bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    QSet<int32_t> vorhanden;
+    const bool ok = s->Lesen(
+        kPersonen,
+        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname, "
+                       "Stempel FROM Personen"),
+        {},
+        [&](const QSqlQuery& q) {
+            const int32_t nummer = q.value(0).toInt();
+            vorhanden.insert(nummer);
+            TVeoPersonen* p = personen.Suchen(nummer);
+            if (!p) {
+                p = personen.NeuePerson();
+                p->PersonenNummer = nummer;
+                p->Status = Unveraendert;
+            }
+            if (p->Status != Unveraendert)
+                return; // a pending change of this place stays
+            personTexte(*p, q);
+            p->Stempel = q.value(7).toInt();
+        },
+        QStringLiteral("Die Anbieter konnten nicht nachgesehen werden."), fehler);
+    if (!ok)
+        return false;
+    for (int32_t i = 0; i < personen.Anzahl(); ++i) {
+        TVeoPersonen* p = personen.Person(i);
+        if (p->Status == Unveraendert && !vorhanden.contains(p->PersonenNummer)) {
+            p->Status = Geloescht; // deleted elsewhere
+            p->ZeileEntfernt = true;
+            p->ArtikelAbgeben();
+        }
+    }
+    return true;
+}

@@ -1,0 +1,343 @@
+// The articles: Artikel.db and their links to vendors in Anbieter.db.
+
+#include "VeoDatenbankIntern.h"
+
+#include <QUuid>
+
+using namespace DatenbankIntern;
+
+// An article moved to another vendor elsewhere joins that vendor here too
+// (a deleted vendor takes none). An article without vendor (its vendor was
+// deleted) asks the server for no vendor it does not know.
+static void anbieterFolgen(Datenspeicher& s, TVeoPersonenListe& personen, TVeoArtikel& a,
+                           int32_t personenNummer)
+{
+    if ((a.Anbieter ? int32_t{a.Anbieter->PersonenNummer} : 0) == personenNummer)
+        return;
+    TVeoPersonen* neu =
+        a.Anbieter ? personSuchen(s, personen, personenNummer) : personen.Suchen(personenNummer);
+    if (neu && neu->Status == Geloescht)
+        neu = nullptr;
+    if (neu == a.Anbieter)
+        return;
+    if (a.Anbieter)
+        a.Anbieter->ArtikelListe.Entfernen(&a);
+    a.Anbieter = neu;
+    if (neu)
+        neu->ArtikelListe.Hinzufuegen(&a);
+}
+
+bool TVeoDatenbank::ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNummer,
+                                 TVeoFehler* fehler)
+{
+    liste.Leeren();
+    Datenspeicher* s = speicher(fehler);
+    const bool ok = s && s->Lesen(
+                             kArtikel,
+                             QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
+                                            "BoersenNummer, %1 FROM Artikel WHERE "
+                                            "BoersenNummer = ? ORDER BY ArtikelNummer")
+                                 .arg(stempelSpalte(*s)),
+                             {boersenNummer},
+                             [&](const QSqlQuery& q) {
+                                 TVeoArtikel* a = liste.NeuerArtikel();
+                                 a->Preis = q.value(0).toDouble();
+                                 a->Verkauft = q.value(1).toInt() != 0;
+                                 a->ArtikelNummer = q.value(2).toInt();
+                                 a->Beschreibung = q.value(3).toString();
+                                 a->BoersenNummer = q.value(4).toInt();
+                                 a->Stempel = q.value(5).toInt();
+                                 a->Status = Unveraendert;
+                             },
+                             QStringLiteral("Die Artikel konnten nicht geladen werden."), fehler);
+    return ok;
+}
+
+bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
+{
+    std::vector<TVeoArtikel*> offen;
+    bool verknuepfungen = false;
+    for (int32_t i = 0; i < liste.Anzahl(); ++i) {
+        TVeoArtikel* a = liste.Artikel(i);
+        if (!ausstehend(a->Status, a->ZeilenEntfernt))
+            continue;
+        offen.push_back(a);
+        verknuepfungen = verknuepfungen || a->Status != Geaendert || a->AnbieterGewechselt;
+    }
+    if (offen.empty())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+
+    std::vector<int32_t> neueNummern(offen.size(), 0);
+    std::vector<int32_t> neueStempel(offen.size(), 0);
+    const bool server = s->Geteilt();
+    TVeoArtikel* veraltet = nullptr; // the record whose change found no row
+    QString offenAn;                 // the till whose open sale holds veraltet
+    TVeoFehler f;
+    const QStringList tabellen =
+        verknuepfungen ? QStringList{kArtikel, kAnbieter} : QStringList{kArtikel};
+    const bool ok = s->Schreiben(
+        tabellen,
+        [&] {
+            // On a server an article whose row an earlier save wrote
+            // although its answer was lost is found by its id: it takes
+            // this save's fields and its link row is written anew.
+            Anweisung einfuegen(
+                *s, kArtikel,
+                server ? QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, "
+                                        "Verkauft, Kennung) VALUES (?, ?, ?, ?, ?) ON CONFLICT "
+                                        "(Kennung) DO UPDATE SET Beschreibung = "
+                                        "EXCLUDED.Beschreibung, BoersenNummer = "
+                                        "EXCLUDED.BoersenNummer, Preis = EXCLUDED.Preis, Stempel "
+                                        "= Artikel.Stempel + 1 RETURNING ArtikelNummer, Stempel, "
+                                        "xmax <> 0")
+                       : QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, "
+                                        "Preis, Verkauft) VALUES (?, ?, ?, ?) "
+                                        "RETURNING ArtikelNummer"));
+            // The sold flag is written by the close of a sale only.
+            Anweisung aendern(*s, kArtikel,
+                              QStringLiteral("UPDATE Artikel SET Beschreibung = ?, "
+                                             "BoersenNummer = ?, Preis = ?%1 "
+                                             "WHERE ArtikelNummer = ?%2")
+                                  .arg(stempelNeu(server), stempelGleich(server)));
+            Anweisung loeschen(*s, kArtikel,
+                               QStringLiteral("DELETE FROM Artikel WHERE ArtikelNummer = ?%1")
+                                   .arg(stempelGleich(server)));
+            Anweisung verknuepfen(*s, kAnbieter,
+                                  QStringLiteral("INSERT INTO Anbieter (ArtikelNummer, "
+                                                 "PersonenNummer) VALUES (?, ?)"));
+            Anweisung entknuepfen(
+                *s, kAnbieter,
+                QStringLiteral("DELETE FROM Anbieter WHERE rowid = (SELECT rowid FROM Anbieter "
+                               "WHERE ArtikelNummer = ? ORDER BY rowid LIMIT 1)"));
+            Anweisung alleEntknuepfen(
+                *s, kAnbieter, QStringLiteral("DELETE FROM Anbieter WHERE ArtikelNummer = ?"));
+            // Asked after the change took the article's row: a till marking
+            // it for a sale at this moment has committed by then.
+            std::optional<Anweisung> imVerkauf;
+            if (server)
+                imVerkauf.emplace(*s, kOffeneArtikel,
+                                  QStringLiteral("SELECT o.Kasse FROM OffeneArtikel o JOIN Kassen "
+                                                 "k ON k.Name = o.Kasse WHERE o.ArtikelNummer = ? "
+                                                 "AND %1")
+                                      .arg(kasseLebt(QStringLiteral("k"))));
+            // False when the article lies in an open sale (offenAn names the
+            // till) or the question failed.
+            const auto frei = [&](const TVeoArtikel& a) {
+                if (!imVerkauf)
+                    return true; // a single till's own sale is in this program
+                if (!(*imVerkauf)({int32_t{a.ArtikelNummer}}))
+                    return false;
+                if (imVerkauf->abfrage().next())
+                    offenAn = imVerkauf->abfrage().value(0).toString();
+                imVerkauf->abfrage().finish();
+                return offenAn.isEmpty();
+            };
+            for (size_t i = 0; i < offen.size(); ++i) {
+                TVeoArtikel* a = offen[i];
+                const QVariantList spalten{text25(a->Beschreibung), a->BoersenNummer, a->Preis,
+                                           a->Verkauft ? 1 : 0};
+                if (a->Status == Neu || a->Status == Kopie) {
+                    if (server && a->Kennung.isEmpty())
+                        a->Kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                    if (!einfuegen(server ? spalten + QVariantList{a->Kennung} : spalten))
+                        return false;
+                    QVariantList weitere; // on a server: the stamp, and whether the row was there
+                    neueNummern[i] = einfuegen.zurueck(&weitere);
+                    neueStempel[i] = weitere.value(0).toInt();
+                    if (weitere.value(1).toBool() && !alleEntknuepfen({neueNummern[i]}))
+                        return false;
+                    // An article without vendor gets no link row.
+                    if (a->Anbieter &&
+                        !verknuepfen({neueNummern[i], int32_t{a->Anbieter->PersonenNummer}}))
+                        return false;
+                } else if (a->Status == Geaendert) {
+                    veraltet = a;
+                    if (!aendern.eineZeile(
+                            spalten.mid(0, 3) +
+                                mitStempel(server, {int32_t{a->ArtikelNummer}}, a->Stempel),
+                            artikelText(*a)) ||
+                        !frei(*a))
+                        return false;
+                    // Moved to another vendor: the link row follows in this save.
+                    if (a->AnbieterGewechselt &&
+                        (!alleEntknuepfen({int32_t{a->ArtikelNummer}}) ||
+                         (a->Anbieter && !verknuepfen({int32_t{a->ArtikelNummer},
+                                                       int32_t{a->Anbieter->PersonenNummer}}))))
+                        return false;
+                } else if (a->Status == Geloescht) {
+                    veraltet = a;
+                    // An article without vendor has no link row.
+                    if (!loeschen.eineZeile(
+                            mitStempel(server, {int32_t{a->ArtikelNummer}}, a->Stempel),
+                            artikelText(*a)) ||
+                        !frei(*a))
+                        return false;
+                    veraltet = nullptr;
+                    if (!entknuepfen({int32_t{a->ArtikelNummer}}))
+                        return false;
+                }
+                veraltet = nullptr;
+            }
+            return s->Mitteilen(kArtikel, QStringLiteral("artikel"));
+        },
+        QStringLiteral("Die Artikel konnten nicht gespeichert werden."), &f);
+    if (!ok) {
+        if (!offenAn.isEmpty())
+            f = {QString(), f.Vorgang,
+                 QStringLiteral("Der Artikel „%1“ liegt an %2 in einem offenen Verkauf. Er kann "
+                                "erst gelöscht, einem anderen Anbieter zugeordnet oder geändert "
+                                "werden, wenn dieser Verkauf abgeschlossen ist.")
+                     .arg(artikelText(*veraltet), offenAn),
+                 QString()};
+        if (server && veraltet && (s->DatensatzFehlte() || !offenAn.isEmpty()))
+            artikelNeuLesen(*s, *veraltet, &f);
+        return Fehlschlag(fehler, f);
+    }
+
+    for (size_t i = 0; i < offen.size(); ++i) {
+        TVeoArtikel* a = offen[i];
+        if (a->Status == Neu || a->Status == Kopie) {
+            a->ArtikelNummer = neueNummern[i];
+            a->Stempel = neueStempel[i];
+        }
+        a->AnbieterGewechselt = false;
+        if (a->Status == Geloescht) {
+            a->ZeilenEntfernt = true; // keeps its mark
+        } else {
+            if (server && a->Status == Geaendert)
+                ++a->Stempel;
+            a->Status = Unveraendert;
+        }
+    }
+    return true;
+}
+
+bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
+                                     TVeoFehler* fehler)
+{
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    return s->Lesen(
+        kAnbieter,
+        QStringLiteral("SELECT ArtikelNummer, PersonenNummer FROM Anbieter ORDER BY rowid"), {},
+        [&](const QSqlQuery& q) {
+            TVeoArtikel* a = artikel.Suchen(q.value(0).toInt());
+            if (!a)
+                return; // an article of another bazaar, or deleted
+            TVeoPersonen* p = personen.Suchen(q.value(1).toInt());
+            if (!p)
+                return; // the vendor was deleted: the article has none
+            a->Anbieter = p;
+            p->ArtikelListe.Hinzufuegen(a);
+        },
+        QStringLiteral("Die Artikel konnten ihren Anbietern nicht zugeordnet werden."), fehler);
+}
+
+bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
+                                       int32_t artikelNummer, int32_t boersenNummer,
+                                       TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    if (!s)
+        return false;
+    struct Zeile
+    {
+        int32_t nummer;
+        double preis;
+        bool verkauft;
+        QString beschreibung;
+        int32_t personenNummer;
+        int32_t stempel;
+    };
+    std::vector<Zeile> zeilen;
+    const bool alle = artikelNummer == 0;
+    const bool ok = s->Lesen(
+        kArtikel,
+        QStringLiteral("SELECT a.ArtikelNummer, a.Preis, a.Verkauft, a.Beschreibung, "
+                       "(SELECT v.PersonenNummer FROM Anbieter v WHERE v.ArtikelNummer = "
+                       "a.ArtikelNummer ORDER BY v.rowid LIMIT 1), a.Stempel FROM Artikel a "
+                       "WHERE a.BoersenNummer = ? AND (a.ArtikelNummer = ? OR ?)"),
+        {boersenNummer, artikelNummer, alle},
+        [&](const QSqlQuery& q) {
+            zeilen.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toInt() != 0,
+                              q.value(3).toString(), q.value(4).toInt(), q.value(5).toInt()});
+        },
+        QStringLiteral("Der Artikel konnte nicht nachgesehen werden."), fehler);
+    if (!ok)
+        return false;
+    QSet<int32_t> vorhanden;
+    for (const Zeile& z : zeilen) {
+        vorhanden.insert(z.nummer);
+        TVeoArtikel* a = artikel.Suchen(z.nummer);
+        if (!a) { // registered elsewhere
+            a = artikel.NeuerArtikel();
+            a->ArtikelNummer = z.nummer;
+            a->BoersenNummer = boersenNummer;
+            a->Status = Unveraendert;
+            a->Anbieter = personSuchen(*s, personen, z.personenNummer);
+            if (a->Anbieter)
+                a->Anbieter->ArtikelListe.Hinzufuegen(a);
+        }
+        if (a->Status == Unveraendert) { // a pending edit of this place stays
+            a->Preis = z.preis;
+            a->Beschreibung = z.beschreibung;
+            a->Stempel = z.stempel;
+            anbieterFolgen(*s, personen, *a, z.personenNummer);
+        }
+        // Sold elsewhere: so it is here too. The open sale of this till keeps
+        // its own mark (the server has none for it yet).
+        if (z.verkauft)
+            a->Verkauft = true;
+    }
+    // Deleted elsewhere.
+    const auto geloescht = [&](TVeoArtikel* a) {
+        if (a && a->Status == Unveraendert && !vorhanden.contains(a->ArtikelNummer)) {
+            a->Status = Geloescht;
+            a->ZeilenEntfernt = true;
+        }
+    };
+    if (!alle)
+        geloescht(artikel.Suchen(artikelNummer));
+    else
+        for (int32_t i = 0; i < artikel.Anzahl(); ++i)
+            geloescht(artikel.Artikel(i));
+    return true;
+}
+
+bool TVeoDatenbank::VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFehler* fehler)
+{
+    if (!Geteilt())
+        return true;
+    QHash<int32_t, TVeoArtikel*> nachNummer;
+    QVariantList nummern;
+    for (int32_t i = 0; i < artikel.Anzahl(); ++i) {
+        TVeoArtikel* a = artikel.Artikel(i);
+        if (a->ArtikelNummer > 0 && !a->Verkauft) {
+            nachNummer.insert(a->ArtikelNummer, a);
+            nummern.append(int32_t{a->ArtikelNummer});
+        }
+    }
+    if (nummern.isEmpty())
+        return true;
+    Datenspeicher* s = speicher(fehler);
+    return s &&
+           s->Lesen(
+               kArtikel,
+               QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 AND "
+                              "ArtikelNummer IN (%1)")
+                   .arg(QStringList(nummern.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+               nummern,
+               [&](const QSqlQuery& q) {
+                   if (TVeoArtikel* a = nachNummer.value(q.value(0).toInt()))
+                       a->Verkauft = true;
+               },
+               QStringLiteral("Es konnte nicht nachgesehen werden, welche Artikel an den "
+                              "anderen Kassen verkauft wurden."),
+               fehler);
+}
