@@ -22,3 +22,8 @@ bool TVeoFruehereBoerse::Laden(const TVeoBoersenZeile& zeile, TVeoFehler* fehler
     return (festgehalten || db.PersonenLaden(Personen, fehler)) &&
            db.AnbieterZuordnen(Artikel, Personen, fehler);
 }
+
+bool TVeoFruehereBoerse::Alle(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler)
+{
+    return TVeoDatenbank().BoersenLaden(boersen, fehler);
+}

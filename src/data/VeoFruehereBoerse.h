@@ -14,6 +14,8 @@
 
 #include "platform/Fehler.h"
 
+#include <vector>
+
 class TVeoFruehereBoerse
 {
 public:
@@ -21,6 +23,9 @@ public:
     // with *fehler filled when they could not be read (the lists are then
     // incomplete and must not be settled).
     bool Laden(const TVeoBoersenZeile& zeile, TVeoFehler* fehler = nullptr);
+    // Every bazaar of the tables, ended or active, in ascending number, with
+    // its turnover; false with *fehler filled when they could not be read.
+    static bool Alle(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler = nullptr);
 
     TVeoBoersenInfo Info;
     // The vendors before the articles: the articles refer to them.

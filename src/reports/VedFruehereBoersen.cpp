@@ -96,7 +96,7 @@ int TVeDlgFruehereBoersen::Ausfuehren()
     m_LivBoersen->Leeren();
     m_Gewaehlt.reset();
     TVeoFehler f;
-    if (!TVeoDatenbank().BoersenLaden(m_Boersen, &f)) {
+    if (!TVeoFruehereBoerse::Alle(m_Boersen, &f)) {
         MeldungFehler(f);
         return mrAbbrechen;
     }

@@ -1,5 +1,7 @@
 #include "VeoController.h"
 
+#include "data/VeoBoersenVerwaltung.h"
+
 #include "data/VebDmo.h"
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelVerwaltung.h"
@@ -534,30 +536,20 @@ void TVeoController::BoerseStarten()
     }
     // Changes left pending by a failed save would be lost when the records
     // are loaded anew; they are written first (or the start waits).
+    TVeoBoersenVerwaltung verwaltung(*BoersenInfo, *BoersenArtikel, *AnbieterListe);
     TVeoFehler f;
-    if (!BoersenArtikel->Speichern(&f) || !AnbieterListe->Speichern(&f) ||
-        (BoersenInfo->Status == Geaendert && !BoersenInfo->Speichern(&f))) {
+    if (!verwaltung.AusstehendesSpeichern(&f)) {
         MeldungFehler(f);
         return;
     }
     if (m_Partner.BoersenStart(*BoersenInfo) != mrOk)
         return;
-    if (!AnbieterListe->Laden(&f))
-        MeldungFehler(f);
-    BoersenInfo->BoerseActive = true;
+    const TVeoBoersenVerwaltung::Start start = verwaltung.Starten();
     emit ZustandGeaendert(Bereit);
-    BoersenInfo->Status = Neu;
-    if (!BoersenInfo->Speichern(&f)) {
-        MeldungFehler(f);
-        // The bazaar has no row: it must not look started.
-        BoersenInfo->BoerseActive = false;
-        BoersenInfo->Status = Unveraendert;
+    for (const TVeoFehler& fehler : start.Fehler)
+        MeldungFehler(fehler);
+    if (!start.Gestartet)
         emit ZustandGeaendert(KeineBoerse);
-    }
-    Gegeben = 0.0;
-    if (!BoersenArtikel->Laden(BoersenInfo->BoersenNummer, &f) ||
-        !TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f))
-        MeldungFehler(f);
     Verkauf = nullptr;
     Gegeben = 0.0;
     KassenstandLesen();
@@ -591,10 +583,8 @@ void TVeoController::BoerseBeenden()
         return;
     // What was shown and is printed; the end is written only if the tables
     // still hold exactly these sales.
-    const TVeoAbschlussZahlen abgerechnet =
-        TVeoAbschlussZahlen::Berechnen(*BoersenInfo, *BoersenArtikel);
-    const TDateTime abschlussVorher = BoersenInfo->BoersenAbschlussDatum;
-    BoersenInfo->BoersenAbschlussDatum = TVeoFormat::AlsDatum(Uhr::jetzt());
+    TVeoBoersenVerwaltung verwaltung(*BoersenInfo, *BoersenArtikel, *AnbieterListe);
+    const TVeoAbschlussZahlen abgerechnet = verwaltung.Abrechnung();
     // The end keeps the settlement whole (its vendors as they are now), so
     // the report can be printed later from "Frühere Börsen...": the question
     // only asks whether to print it now.
@@ -604,17 +594,14 @@ void TVeoController::BoerseBeenden()
                        "Börsen...“ gedruckt werden. Wählen Sie \"Abbrechen\", bleibt die Börse "
                        "offen."),
         Knoepfe::JaNeinAbbrechen);
-    BoersenInfo->Status = Geaendert;
     TVeoFehler f;
     if (drucken == Antwort::Abbrechen) {
-        BoersenInfo->Speichern(&f);
+        verwaltung.Offenlassen(&f);
         ohneFehler(f);
         abschlussZuruecknehmen(QStringLiteral("Die Börse wurde nicht abgeschlossen!"));
         return;
     }
-    BoersenInfo->BoerseActive = false;
-    if (TVeoDatenbank().BoerseBeenden(*BoersenInfo, abgerechnet.Verkauft, abgerechnet.Umsatz,
-                                      Installation::aktuell().Kasse(), &f)) {
+    if (verwaltung.Beenden(abgerechnet, Installation::aktuell().Kasse(), &f)) {
         ZustandAnzeigen();
         if (drucken == Antwort::Ja && !AbschlussdatenDrucken())
             MeldungInformation(QStringLiteral(
@@ -623,17 +610,9 @@ void TVeoController::BoerseBeenden()
                 "Frühere Börsen...“."));
         return;
     }
-    // Nothing was written: the bazaar runs on, and its figures are brought
-    // up to date for the next attempt.
-    BoersenInfo->BoerseActive = true;
-    BoersenInfo->BoersenAbschlussDatum = abschlussVorher;
-    BoersenInfo->Status = Unveraendert;
-    f.Folge = QStringLiteral("Die Börse wurde nicht beendet; sie läuft weiter. Bitte beenden Sie "
-                             "die Börse erneut; die Abrechnung zeigt dann den aktuellen Stand.");
+    // Nothing was written: the bazaar runs on, and its figures are up to
+    // date for the next attempt.
     MeldungFehler(f);
-    TVeoFehler auffrischen;
-    TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0,
-                                       BoersenInfo->BoersenNummer, &auffrischen);
     ZustandAnzeigen();
 }
 
