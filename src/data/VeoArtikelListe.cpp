@@ -75,15 +75,6 @@ TVeoRappen TVeoArtikelListe::UmsatzRappen() const
     return summe;
 }
 
-TVeoRappen TVeoArtikelListe::UmsatzVonRappen(const TVeoPersonen* person) const
-{
-    TVeoRappen summe = 0;
-    for (const TVeoArtikel* a : m_Artikel)
-        if (a->Verkauft && a->Anbieter == person)
-            summe += Rappen(a->Preis);
-    return summe;
-}
-
 int32_t TVeoArtikelListe::AnzahlVerkauft() const
 {
     return static_cast<int32_t>(
@@ -138,18 +129,6 @@ void TVeoArtikelListe::Sortieren(const Vergleich& vergleich)
     std::sort(m_Artikel.begin(), m_Artikel.end(),
               [&](const TVeoArtikel* a, const TVeoArtikel* b) { return vergleich(a, b) < 0; });
     ++m_Stand;
-}
-
-void TVeoArtikelListe::NachAnbieterSortieren()
-{
-    const auto schluessel = [](const TVeoArtikel* a) -> int64_t {
-        return a->Anbieter ? int64_t{a->Anbieter->PersonenNummer}
-                           : std::numeric_limits<int64_t>::max();
-    };
-    Sortieren([&](const TVeoArtikel* a, const TVeoArtikel* b) {
-        const int64_t x = schluessel(a), y = schluessel(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    });
 }
 
 TVeoArtikelBestand::~TVeoArtikelBestand() = default;

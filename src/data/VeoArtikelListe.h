@@ -83,10 +83,8 @@ public:
     // The prices added in whole hundredths, and as the amount shown.
     TVeoRappen TotalRappen() const;
     TVeoRappen UmsatzRappen() const; // the sold articles
-    TVeoRappen UmsatzVonRappen(const TVeoPersonen* person) const;
     double Total() const { return Franken(TotalRappen()); }
     double Umsatz() const { return Franken(UmsatzRappen()); }
-    double UmsatzVon(const TVeoPersonen* person) const { return Franken(UmsatzVonRappen(person)); }
     int32_t AnzahlVerkauft() const;
     int32_t AnzahlNichtVerkauft() const { return Anzahl() - AnzahlVerkauft(); }
     // Umsatz * (prozent / 100), with the fraction of a hundredth.
@@ -98,8 +96,6 @@ public:
     double NochZuZahlen(double betrag) const;
 
     void Sortieren(const Vergleich& vergleich);
-    // Ascending vendor number; articles without vendor come last.
-    void NachAnbieterSortieren();
 
 protected:
     // The takings of each vendor, in the order the vendors first appear.

@@ -123,14 +123,6 @@ TDateTime TVeoFormat::AlsDatum(const QDate& datum)
     return kNullDatum.daysTo(datum);
 }
 
-QDateTime TVeoFormat::AlsQDateTime(TDateTime wert)
-{
-    const double tage = std::trunc(wert);
-    const double anteil = std::fabs(wert - tage);
-    const int ms = static_cast<int>(std::llround(anteil * kMsProTag));
-    return QDateTime(kNullDatum.addDays(static_cast<qint64>(tage)), QTime(0, 0)).addMSecs(ms);
-}
-
 QDate TVeoFormat::AlsQDate(TDateTime wert)
 {
     return kNullDatum.addDays(static_cast<qint64>(std::trunc(wert)));

@@ -47,7 +47,6 @@ public:
     // Date conversions.
     static TDateTime AlsDatum(const QDateTime& moment);
     static TDateTime AlsDatum(const QDate& datum);
-    static QDateTime AlsQDateTime(TDateTime wert);
     static QDate AlsQDate(TDateTime wert);
     // The date part in the short date format of the user's regional settings.
     static QString KurzesDatum(TDateTime wert);

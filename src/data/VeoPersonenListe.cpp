@@ -68,11 +68,6 @@ TVeoPersonen* TVeoPersonenListe::Suchen(int32_t personenNummer) const
                           [](const TVeoPersonen* e) { return int32_t{e->PersonenNummer}; });
 }
 
-bool TVeoPersonenListe::Enthaelt(const TVeoPersonen* person) const
-{
-    return std::find(m_Personen.begin(), m_Personen.end(), person) != m_Personen.end();
-}
-
 int32_t TVeoPersonenListe::HoechstePersonenNummer() const
 {
     int32_t hoechste = 0;

@@ -67,7 +67,6 @@ public:
     // The last entry with this number, or nullptr, through an index that is
     // rebuilt after the list or a person's number changed.
     TVeoPersonen* Suchen(int32_t personenNummer) const;
-    bool Enthaelt(const TVeoPersonen* person) const;
     // The greatest number in the list (deleted persons included); 0 when empty.
     int32_t HoechstePersonenNummer() const;
     // The rule that no two live vendors share their initials: blanks at

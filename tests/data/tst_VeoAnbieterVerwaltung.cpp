@@ -12,6 +12,19 @@
 
 #include <memory>
 
+namespace {
+
+// Whether the list holds this very person.
+bool enthaelt(const TVeoPersonenListe& liste, const TVeoPersonen* person)
+{
+    for (int32_t i = 0; i < liste.Anzahl(); ++i)
+        if (liste.Person(i) == person)
+            return true;
+    return false;
+}
+
+} // namespace
+
 class TestVeoAnbieterVerwaltung : public QObject
 {
     Q_OBJECT
@@ -155,7 +168,7 @@ void TestVeoAnbieterVerwaltung::loeschen()
         person = nullptr; // never stored: freed by the deletion
     else
         QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*person), grund);
-    QCOMPARE(m_Liste->Enthaelt(person), gespeichert);
+    QCOMPARE(enthaelt(*m_Liste, person), gespeichert);
     if (gespeichert)
         QCOMPARE(person->Status, int32_t(verkauft ? Unveraendert : Geloescht));
     QVERIFY(verwaltung.Speichern());

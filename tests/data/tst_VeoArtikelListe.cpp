@@ -85,7 +85,6 @@ private slots:
     void gewinnBetrag();
     void gewinnProzent();
     void abrechnungsBeispiel();
-    void nachAnbieterSortieren();
     void leerenGibtArtikelFrei();
     void freigeben_data();
     void freigeben();
@@ -376,10 +375,6 @@ void TestVeoArtikelListe::summenUndAnzahlen()
     QCOMPARE(liste.UmsatzRappen(), TVeoRappen{70});
     QVERIFY(liste.Total() == 1.0);
     QVERIFY(liste.Umsatz() == 0.7);
-    QVERIFY(liste.UmsatzVon(&x) == 0.5);
-    QVERIFY(liste.UmsatzVon(&y) == 0.2);
-    TVeoPersonen z;
-    QCOMPARE(liste.UmsatzVon(&z), 0.0);
     TVeoArtikelListe umgekehrt;
     for (int32_t i = liste.Anzahl() - 1; i >= 0; --i)
         umgekehrt.Hinzufuegen(liste.Artikel(i));
@@ -447,25 +442,6 @@ void TestVeoArtikelListe::abrechnungsBeispiel()
     QCOMPARE(liste.Umsatz(), 53.0);
     QCOMPARE(TVeoFormat().PreisText(liste.GewinnProzent(10.0)), QStringLiteral("5.30"));
     QCOMPARE(liste.GewinnBetrag(5.0), 8.0);
-    liste.Leeren();
-}
-
-void TestVeoArtikelListe::nachAnbieterSortieren()
-{
-    TVeoPersonen p[4];
-    p[0].PersonenNummer = 3;
-    p[1].PersonenNummer = 1;
-    p[2].PersonenNummer = INT32_MAX; // no overflow in the comparison
-    p[3].PersonenNummer = 2;
-    TVeoArtikelBestand liste;
-    artikel(liste, 10, 0, false, &p[0]);
-    artikel(liste, 11); // without vendor
-    artikel(liste, 12, 0, false, &p[2]);
-    artikel(liste, 13, 0, false, &p[1]);
-    artikel(liste, 14, 0, false, &p[3]);
-
-    liste.NachAnbieterSortieren();
-    QCOMPARE(nummern(liste), (QList<int>{13, 14, 10, 12, 11}));
     liste.Leeren();
 }
 

@@ -407,7 +407,7 @@ void TestVeoDatenBank::aktiveBoerseMitHoechsterNummer()
     QCOMPARE(info.Titel, QStringLiteral("fünf"));
     QCOMPARE(info.AbgabeBetrag, 2.5);
     QCOMPARE(info.AbgabeProzent, 12.5);
-    QCOMPARE(TVeoFormat::AlsQDateTime(info.BoersenDatum), QDateTime(QDate(2025, 5, 5), QTime()));
+    QCOMPARE(info.BoersenDatum, TVeoFormat::AlsDatum(QDate(2025, 5, 5)));
     QCOMPARE(TVeoFormat::AlsQDate(info.BoersenAbschlussDatum), QDate(2025, 5, 6));
     QCOMPARE(info.BoerseActive, true);
     QCOMPARE(info.Status, int32_t(Unveraendert));
@@ -704,7 +704,7 @@ void TestVeoDatenBank::personenSpeichern()
     QCOMPARE(ab->Status, int32_t(Unveraendert));
     QCOMPARE(neu->Status, int32_t(Unveraendert));
     QCOMPARE(cd->Status, int32_t(Geloescht));
-    QVERIFY(personen.Enthaelt(cd));
+    QCOMPARE(personen.Suchen(8), cd);
     // Its articles have no vendor from now on, as after a restart.
     QCOMPARE(cd->ArtikelListe.Anzahl(), 0);
     QVERIFY(!artikel.Suchen(3)->Anbieter);

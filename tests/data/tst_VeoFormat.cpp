@@ -119,7 +119,6 @@ void TestVeoFormat::datum()
 {
     QFETCH(double, wert);
     QFETCH(QDateTime, moment);
-    QCOMPARE(TVeoFormat::AlsQDateTime(wert), moment);
     QCOMPARE(TVeoFormat::AlsDatum(moment), wert);
     QCOMPARE(TVeoFormat::AlsQDate(wert), moment.date());
 }
