@@ -22,6 +22,12 @@
 #include <string>
 #include <vector>
 
+// The database of the data module that lives now.
+inline TVeoDatenbank& Datenbank()
+{
+    return VeObDatenModul->Datenbank();
+}
+
 namespace bench {
 
 // What the program loads at start: the bazaar, its articles, the vendors.

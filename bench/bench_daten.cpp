@@ -67,9 +67,9 @@ const char* const kGelesen[] = {"Artikel", "Personen", "Anbieter"};
 std::unique_ptr<Geladen> programmLaden()
 {
     auto g = std::make_unique<Geladen>();
-    TVeoDatenbank db;
-    if (!db.BoersenInfoLaden(g->info) || !db.ArtikelLaden(g->artikel, g->info.BoersenNummer) ||
-        !db.PersonenLaden(g->personen) || !db.AnbieterZuordnen(g->artikel, g->personen))
+    TVeoDatenbank& db = Datenbank();
+    if (!db.Laden(g->info) || !db.Laden(g->artikel, g->info.BoersenNummer) ||
+        !db.Laden(g->personen) || !db.AnbieterZuordnen(g->artikel, g->personen))
         abbrechen("the program could not load the tables");
     return g;
 }
@@ -267,7 +267,7 @@ VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
             z.programm.messen(
                 [&] {
                     TVeoFehler f;
-                    if (!TVeoDatenbank().VerkaufSpeichern(beleg, &f))
+                    if (!Datenbank().VerkaufSpeichern(beleg, &f))
                         abbrechen("VerkaufSpeichern failed: " + f.Text().toStdString());
                 },
                 lauf > 0);

@@ -136,7 +136,7 @@ void starten(Kasse& k, const QString& ordner)
     k.fenster = std::make_unique<TVeWinMain>();
     TVeWinMain* f = k.fenster.get();
     const Uhr::time_point start = Uhr::now();
-    k.controller = std::make_unique<TVeoController>(k.partner);
+    k.controller = std::make_unique<TVeoController>(Datenbank(), k.partner);
     k.ladenMs = ms(start, Uhr::now());
     f->ControllerSetzen(k.controller.get());
     f->PartnerSetzen(&k.partner);

@@ -460,7 +460,7 @@ TVeoVerkaufsbeleg beleg(const TVeoArtikelBestand& bestand, int32_t erstes, const
 void verkaufen(const TVeoVerkaufsbeleg& b)
 {
     TVeoFehler f;
-    if (!TVeoDatenbank().VerkaufSpeichern(b, &f))
+    if (!Datenbank().VerkaufSpeichern(b, &f))
         abbrechen("VerkaufSpeichern failed: " + f.Text().toStdString());
 }
 
@@ -588,9 +588,8 @@ ScanZeiten scanMessen(const Zugang& z, TVeoArtikelBestand& bestand, TVeoPersonen
         zeiten.programm.messen(
             [&] {
                 TVeoFehler f;
-                if (!TVeoDatenbank().ArtikelVormerken(nummer, kAktiveBoerse, kMesskasse, &f) ||
-                    !TVeoDatenbank().ArtikelAuffrischen(bestand, personen, nummer, kAktiveBoerse,
-                                                        &f))
+                if (!Datenbank().ArtikelVormerken(nummer, kAktiveBoerse, kMesskasse, &f) ||
+                    !Datenbank().ArtikelAuffrischen(bestand, personen, nummer, kAktiveBoerse, &f))
                     abbrechen("scan failed: " + f.Text().toStdString());
             },
             zaehlt);
@@ -627,7 +626,7 @@ int kasseLaufen(const QStringList& a)
     TVeoFehler f;
     if (!modul.StartFehler().isEmpty())
         abbrechen(modul.StartFehler().first().Text().toStdString());
-    if (!bestand.Laden(kAktiveBoerse, &f))
+    if (!Datenbank().Laden(bestand, kAktiveBoerse, &f))
         abbrechen(f.Text().toStdString());
     std::printf("bereit\n");
     std::fflush(stdout);
@@ -710,8 +709,9 @@ KassenZeiten kassenMessen(const Zugang& z)
 void programmLaden(Geladen& g)
 {
     TVeoFehler f;
-    if (!g.info.Laden(&f) || !g.artikel.Laden(g.info.BoersenNummer, &f) || !g.personen.Laden(&f) ||
-        !TVeoDatenbank().AnbieterZuordnen(g.artikel, g.personen, &f))
+    if (!Datenbank().Laden(g.info, &f) || !Datenbank().Laden(g.artikel, g.info.BoersenNummer, &f) ||
+        !Datenbank().Laden(g.personen, &f) ||
+        !Datenbank().AnbieterZuordnen(g.artikel, g.personen, &f))
         abbrechen("the program could not load: " + f.Text().toStdString());
 }
 

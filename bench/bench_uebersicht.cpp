@@ -134,7 +134,7 @@ void suchenMessen()
         }
         uebersicht.done(mrOk);
     });
-    uebersicht.Ausfuehren(0, liste);
+    uebersicht.Ausfuehren(0, Datenbank(), liste);
     std::printf("1. search among %d vendors, %zu keystrokes (typing and Backspace, key to "
                 "repainted list; last term leaves %d rows):\n",
                 kAnbieterSuche, tasten.werte.size(), treffer);
@@ -168,7 +168,7 @@ void oeffnenMessen(const QString& ordner)
 {
     TVeObDatenModul modul(ordner);
     TVeoProgrammPartner partner;
-    TVeoController controller(partner);
+    TVeoController controller(Datenbank(), partner);
     if (controller.BoersenArtikel->Anzahl() != kAktiv ||
         controller.AnbieterListe->Anzahl() != kAnbieterBoerse)
         abbrechen("the controller did not load the bazaar");
@@ -202,8 +202,8 @@ void oeffnenMessen(const QString& ordner)
             }
             uebersicht.done(mrOk);
         });
-        uebersicht.Ausfuehren(*controller.AnbieterListe, *controller.BoersenArtikel,
-                              *controller.BoersenInfo);
+        uebersicht.Ausfuehren(controller.Datenbank(), *controller.AnbieterListe,
+                              *controller.BoersenArtikel, *controller.BoersenInfo);
     }
     std::printf("2. article overview, %d active articles, %d vendors, %d runs (about %d "
                 "articles per vendor):\n",

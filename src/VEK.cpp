@@ -181,7 +181,7 @@ int main(int argc, char* argv[])
     auto* about = new TVeDlgAbout(fenster.get());
 
     // 5. The controller loads the active bazaar (its message comes before any window).
-    auto controller = std::make_unique<TVeoController>(partner);
+    auto controller = std::make_unique<TVeoController>(datenModul->Datenbank(), partner);
     fenster->ControllerSetzen(controller.get());
     fenster->PartnerSetzen(&partner);
 

@@ -27,10 +27,12 @@ TVeObDatenModul::TVeObDatenModul(const QString& datenordner, bool allein, const 
 {
     VeObDatenModul = this;
     DataModuleCreate();
+    m_Datenbank = std::make_unique<TVeoDatenbank>(Speicher(), m_Ordner, m_OrdnerVorhanden);
 }
 
 TVeObDatenModul::~TVeObDatenModul()
 {
+    m_Datenbank.reset();
     m_Server.reset();
     m_Speicher.Schliessen();
     m_Sperre.reset(); // after the files are closed

@@ -1,12 +1,15 @@
 #pragma once
 // The data module: makes sure the data folder and the four table files exist
-// and holds the table store over them for the whole run.
+// and holds the table store over them, and the database that works on it,
+// for the whole run.
 //
-// Created once, first of all objects; VeObDatenModul points to it while it
-// lives. It shows nothing: what went wrong while it was set up is kept in
+// Created once, first of all objects, by the program's start (or the tool);
+// it hands its Datenbank() to the controller, which hands it on to the rules
+// of what the windows show. It shows nothing: what went wrong while it was set up is kept in
 // StartFehler() for the start-up to show, and start-up goes on; a table
 // that cannot be used makes the operations on it fail with an error.
 
+#include "data/VeoDatenBank.h"
 #include "platform/Installation.h"
 #include "platform/Serverspeicher.h"
 #include "platform/Tabellenspeicher.h"
@@ -42,6 +45,9 @@ public:
 
     // The store of the tables: the server's when one is set, else the files'.
     Datenspeicher& Speicher();
+    // The database of this run over that store: the one way to the tables,
+    // handed to the controller, the rules and the tool.
+    TVeoDatenbank& Datenbank() { return *m_Datenbank; }
     // The files of the data folder (also set up when a server is used).
     Tabellenspeicher& Dateien() { return m_Speicher; }
     // The server store, or nullptr for a single till.
@@ -95,7 +101,10 @@ private:
     QString m_Kasse;
     std::unique_ptr<Serverspeicher> m_Server;
     std::unique_ptr<QLockFile> m_Sperre;
+    std::unique_ptr<TVeoDatenbank> m_Datenbank;
 };
 
-// The data module of this run, or nullptr before it exists.
+// The data module of this run, or nullptr before it exists. No part of the
+// program reads it (each is handed the database it works on); the tests'
+// fixtures reach the module they made through it.
 extern TVeObDatenModul* VeObDatenModul;

@@ -7,8 +7,7 @@
 int32_t TVeoAnbieterVerwaltung::NaechsteNummer(TVeoFehler* fehler) const
 {
     // A new vendor not yet stored holds its number in the list only.
-    return std::max(m_Liste.HoechstePersonenNummer() + 1,
-                    TVeoDatenbank().NaechstePersonenNummer(fehler));
+    return std::max(m_Liste.HoechstePersonenNummer() + 1, m_Db.NaechstePersonenNummer(fehler));
 }
 
 TVeoPersonen* TVeoAnbieterVerwaltung::Erfassen(TVeoFehler* fehler)
@@ -52,10 +51,10 @@ QString TVeoAnbieterVerwaltung::InitialenKonflikt(const TVeoPersonen& person) co
                : QString();
 }
 
-QString TVeoAnbieterVerwaltung::LoeschenVerboten(const TVeoPersonen& person)
+QString TVeoAnbieterVerwaltung::LoeschenVerboten(const TVeoPersonen& person) const
 {
     TVeoFehler fehler;
-    if (!TVeoDatenbank().VerkaufteAuffrischen(person.ArtikelListe, &fehler))
+    if (!m_Db.VerkaufteAuffrischen(person.ArtikelListe, &fehler))
         return fehler.Text();
     // A vendor's list holds the active bazaar's articles only.
     const int32_t verkauft = person.ArtikelListe.AnzahlVerkauft();

@@ -4,10 +4,11 @@
 // The windows ask the user and show what these return; nothing here shows
 // anything.
 //
-// Works on a vendor list it does not own (the controller's). A record whose
+// Works on a vendor list and the database it does not own (the controller's). A record whose
 // save failed keeps its pending insert through an edit; a delete of a
 // record that was never stored drops it.
 
+#include "data/VeoDatenBank.h"
 #include "data/VeoPersonenListe.h"
 #include "platform/Fehler.h"
 
@@ -18,7 +19,9 @@
 class TVeoAnbieterVerwaltung
 {
 public:
-    explicit TVeoAnbieterVerwaltung(TVeoPersonenListe& liste) : m_Liste(liste) {}
+    TVeoAnbieterVerwaltung(TVeoDatenbank& db, TVeoPersonenListe& liste) : m_Db(db), m_Liste(liste)
+    {
+    }
 
     // The number a new vendor gets: one more than the greatest in the list
     // (deleted vendors included) and in the link rows of the articles (a
@@ -59,7 +62,7 @@ public:
     // active bazaar (their takings are still due to it in the settlement).
     // Empty when it may be deleted. On a shared server the sales of the
     // other tills are looked up first; when that fails, the reason is why.
-    static QString LoeschenVerboten(const TVeoPersonen& person);
+    QString LoeschenVerboten(const TVeoPersonen& person) const;
     // The question before the delete.
     static QString LoeschenFrage(const TVeoPersonen& person);
 
@@ -70,8 +73,9 @@ public:
     bool Loeschen(TVeoPersonen* person);
 
     // Writes every pending change of the list.
-    bool Speichern(TVeoFehler* fehler = nullptr) { return m_Liste.Speichern(fehler); }
+    bool Speichern(TVeoFehler* fehler = nullptr) { return m_Db.Speichern(m_Liste, fehler); }
 
 private:
+    TVeoDatenbank& m_Db;
     TVeoPersonenListe& m_Liste;
 };

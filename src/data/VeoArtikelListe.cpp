@@ -1,6 +1,5 @@
 #include "VeoArtikelListe.h"
 
-#include "VeoDatenBank.h"
 #include "VeoPersonenListe.h"
 
 #include <algorithm>
@@ -203,14 +202,4 @@ TVeoArtikelBestand::Verkaufbar TVeoArtikelBestand::ZumVerkauf(int32_t artikelNum
     if (artikel)
         *artikel = a;
     return Verkaufbar::Ja;
-}
-
-bool TVeoArtikelBestand::Laden(int32_t boersenNummer, TVeoFehler* fehler)
-{
-    return TVeoDatenbank().ArtikelLaden(*this, boersenNummer, fehler);
-}
-
-bool TVeoArtikelBestand::Speichern(TVeoFehler* fehler)
-{
-    return TVeoDatenbank().ArtikelSpeichern(*this, fehler);
 }

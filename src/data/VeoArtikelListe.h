@@ -138,13 +138,6 @@ public:
     // The article of the number, when it can be sold now.
     Verkaufbar ZumVerkauf(int32_t artikelNummer, TVeoArtikel** artikel) const;
 
-    // The articles of one bazaar from the tables; false with *fehler filled
-    // when they could not be read.
-    bool Laden(int32_t boersenNummer, TVeoFehler* fehler = nullptr);
-    // Writes every pending change; false with *fehler filled when nothing
-    // could be written.
-    bool Speichern(TVeoFehler* fehler = nullptr);
-
 private:
     // Only the bestand's own operations add or take out articles: a foreign
     // one must not be added, an own one not be dropped without being freed.

@@ -79,8 +79,8 @@ QString TVeoArtikelVerwaltung::Finden(int32_t nummer, TVeoPersonenListe& persone
 {
     *artikel = nullptr;
     // (Number 0 would ask for every article: there is no article 0.)
-    if (nummer > 0 && !TVeoDatenbank().ArtikelAuffrischen(m_Artikel, personen, nummer,
-                                                          m_Info.BoersenNummer, fehler))
+    if (nummer > 0 &&
+        !m_Db.ArtikelAuffrischen(m_Artikel, personen, nummer, m_Info.BoersenNummer, fehler))
         return QString();
     const QString code = TVeoFormat::NummerText(nummer);
     TVeoArtikel* a = nummer > 0 ? m_Artikel.Suchen(nummer) : nullptr;
@@ -118,7 +118,7 @@ bool TVeoArtikelVerwaltung::Umhaengen(TVeoArtikel* artikel, TVeoPersonen* ziel, 
     artikel->Status =
         NachAenderung(artikel->Status); // one never stored gets its link when inserted
     artikel->AnbieterGewechselt = artikel->Status == Geaendert;
-    if (m_Artikel.Speichern(fehler))
+    if (m_Db.Speichern(m_Artikel, fehler))
         return true;
     if (artikel->Status == Geaendert || artikel->Status == Neu || artikel->Status == Kopie)
         return false; // still pending: the next save writes it

@@ -11,6 +11,7 @@
 
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
+#include "data/VeoDatenBank.h"
 #include "platform/Fehler.h"
 
 #include <QStringList>
@@ -21,8 +22,9 @@ class TVeoPersonenListe;
 class TVeoArtikelVerwaltung
 {
 public:
-    TVeoArtikelVerwaltung(TVeoArtikelBestand& artikel, const TVeoBoersenInfo& info)
-        : m_Artikel(artikel), m_Info(info)
+    TVeoArtikelVerwaltung(TVeoDatenbank& db, TVeoArtikelBestand& artikel,
+                          const TVeoBoersenInfo& info)
+        : m_Db(db), m_Artikel(artikel), m_Info(info)
     {
     }
 
@@ -73,7 +75,7 @@ public:
                    TVeoFehler* fehler = nullptr);
 
     // Writes every pending change of the bazaar's articles.
-    bool Speichern(TVeoFehler* fehler = nullptr) { return m_Artikel.Speichern(fehler); }
+    bool Speichern(TVeoFehler* fehler = nullptr) { return m_Db.Speichern(m_Artikel, fehler); }
 
     // The articles of liste that can get a label (those stored: only they
     // have a number for the code) go into ziel, which refers to them; the
@@ -82,6 +84,7 @@ public:
                               QStringList* ohneNummer = nullptr);
 
 private:
+    TVeoDatenbank& m_Db;
     TVeoArtikelBestand& m_Artikel;
     const TVeoBoersenInfo& m_Info;
 };

@@ -23,12 +23,4 @@ public:
     int32_t BoersenNummer = 0;           // 0 until the bazaar has been inserted
     TVeoListeVonArtikelListen Verkaeufe; // the sales of this run, owned
     bool BoerseActive = false;
-
-    // The active bazaar's row, or the defaults of a new bazaar; false with
-    // *fehler filled when it could not be read (the record then holds the
-    // defaults).
-    bool Laden(TVeoFehler* fehler = nullptr);
-    // Inserts (Neu) or updates (Geaendert) the row; false with *fehler
-    // filled, and Status unchanged, when it could not be written.
-    bool Speichern(TVeoFehler* fehler = nullptr);
 };

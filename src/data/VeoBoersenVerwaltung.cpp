@@ -6,27 +6,27 @@
 
 bool TVeoBoersenVerwaltung::AusstehendesSpeichern(TVeoFehler* fehler)
 {
-    return m_Artikel.Speichern(fehler) && m_Personen.Speichern(fehler) &&
-           (m_Info.Status != Geaendert || m_Info.Speichern(fehler));
+    return m_Db.Speichern(m_Artikel, fehler) && m_Db.Speichern(m_Personen, fehler) &&
+           (m_Info.Status != Geaendert || m_Db.Speichern(m_Info, fehler));
 }
 
 TVeoBoersenVerwaltung::Start TVeoBoersenVerwaltung::Starten()
 {
     Start start;
     TVeoFehler f;
-    if (!m_Personen.Laden(&f))
+    if (!m_Db.Laden(m_Personen, &f))
         start.Fehler.append(f);
     m_Info.BoerseActive = true;
     m_Info.Status = Neu;
-    start.Gestartet = m_Info.Speichern(&f);
+    start.Gestartet = m_Db.Speichern(m_Info, &f);
     if (!start.Gestartet) {
         start.Fehler.append(f);
         // The bazaar has no row: it must not look started.
         m_Info.BoerseActive = false;
         m_Info.Status = Unveraendert;
     }
-    if (!m_Artikel.Laden(m_Info.BoersenNummer, &f) ||
-        !TVeoDatenbank().AnbieterZuordnen(m_Artikel, m_Personen, &f))
+    if (!m_Db.Laden(m_Artikel, m_Info.BoersenNummer, &f) ||
+        !m_Db.AnbieterZuordnen(m_Artikel, m_Personen, &f))
         start.Fehler.append(f);
     return start;
 }
@@ -43,8 +43,7 @@ bool TVeoBoersenVerwaltung::Beenden(const TVeoAbschlussZahlen& abgerechnet, cons
     m_Info.BoersenAbschlussDatum = TVeoFormat::AlsDatum(Uhr::jetzt());
     m_Info.Status = Geaendert;
     m_Info.BoerseActive = false;
-    TVeoDatenbank db;
-    if (db.BoerseBeenden(m_Info, abgerechnet.Verkauft, abgerechnet.Umsatz, kasse, fehler))
+    if (m_Db.BoerseBeenden(m_Info, abgerechnet.Verkauft, abgerechnet.Umsatz, kasse, fehler))
         return true;
     m_Info.BoerseActive = true;
     m_Info.BoersenAbschlussDatum = abschlussVorher;
@@ -54,7 +53,7 @@ bool TVeoBoersenVerwaltung::Beenden(const TVeoAbschlussZahlen& abgerechnet, cons
             QStringLiteral("Die Börse wurde nicht beendet; sie läuft weiter. Bitte beenden Sie "
                            "die Börse erneut; die Abrechnung zeigt dann den aktuellen Stand.");
     TVeoFehler auffrischen;
-    db.ArtikelAuffrischen(m_Artikel, m_Personen, 0, m_Info.BoersenNummer, &auffrischen);
+    m_Db.ArtikelAuffrischen(m_Artikel, m_Personen, 0, m_Info.BoersenNummer, &auffrischen);
     return false;
 }
 
@@ -63,5 +62,5 @@ bool TVeoBoersenVerwaltung::Offenlassen(TVeoFehler* fehler)
     m_Info.BoersenAbschlussDatum = TVeoFormat::AlsDatum(Uhr::jetzt());
     m_Info.Status = Geaendert;
     m_Info.BoerseActive = true;
-    return m_Info.Speichern(fehler);
+    return m_Db.Speichern(m_Info, fehler);
 }

@@ -10,6 +10,7 @@
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
+#include "data/VeoDatenBank.h"
 #include "data/VeoPersonenListe.h"
 #include "platform/Fehler.h"
 
@@ -19,9 +20,9 @@
 class TVeoBoersenVerwaltung
 {
 public:
-    TVeoBoersenVerwaltung(TVeoBoersenInfo& info, TVeoArtikelBestand& artikel,
+    TVeoBoersenVerwaltung(TVeoDatenbank& db, TVeoBoersenInfo& info, TVeoArtikelBestand& artikel,
                           TVeoPersonenListe& personen)
-        : m_Info(info), m_Artikel(artikel), m_Personen(personen)
+        : m_Db(db), m_Info(info), m_Artikel(artikel), m_Personen(personen)
     {
     }
 
@@ -58,6 +59,7 @@ public:
     bool Offenlassen(TVeoFehler* fehler = nullptr);
 
 private:
+    TVeoDatenbank& m_Db;
     TVeoBoersenInfo& m_Info;
     TVeoArtikelBestand& m_Artikel;
     TVeoPersonenListe& m_Personen;

@@ -3,27 +3,12 @@
 
 #include "VeoDatenbankIntern.h"
 
-TVeoDatenbank::TVeoDatenbank() = default;
-
-Datenspeicher* TVeoDatenbank::speicher(TVeoFehler* fehler) const
+TVeoDatenbank::TVeoDatenbank(Datenspeicher& speicher, const QString& ordner, bool vorhanden)
+    : m_Speicher(&speicher), m_Ordner(ordner), m_OrdnerVorhanden(vorhanden)
 {
-    if (m_Speicher)
-        return m_Speicher;
-    if (VeObDatenModul)
-        return &VeObDatenModul->Speicher();
-    Fehlschlag(fehler, {QString(), QStringLiteral("Die Datenbank ist nicht geöffnet."), QString(),
-                        QString()});
-    return nullptr;
 }
 
 bool TVeoDatenbank::Geteilt() const
 {
-    const Datenspeicher* s = speicher(nullptr);
-    return s && s->Geteilt();
-}
-
-QString TVeoDatenbank::FehlenderDatenordner()
-{
-    return VeObDatenModul && !VeObDatenModul->OrdnerVorhanden() ? VeObDatenModul->Ordner()
-                                                                : QString();
+    return m_Speicher->Geteilt();
 }

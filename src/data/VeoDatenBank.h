@@ -6,8 +6,9 @@
 // (and a new record takes its assigned number) only after the commit. Every
 // operation shows nothing: it returns false and fills *fehler (when given)
 // with the message for the user; the records then keep their Status, and
-// the next save writes them again. Works on the table store of the data
-// module (VeObDatenModul).
+// the next save writes them again. The lists and records are containers:
+// only this reads and writes them. Its code lives in one file per table
+// family (VeoDatenbankAnbieter, -Artikel, -Boersen, -Verkaeufe).
 
 #include "data/VeoFormat.h"
 #include "platform/Fehler.h"
@@ -64,22 +65,32 @@ struct TVeoBoersenZeile
 class TVeoDatenbank
 {
 public:
-    // Works on the store of the data module that lives at each call (the
-    // server's or the files').
-    TVeoDatenbank();
+    // Works on the store (not owned, it must outlive the object). The data
+    // module makes the one database of a run over its store and hands it to
+    // those who read or write the tables. ordner is the data folder of this
+    // computer (vorhanden: false when it could not be created).
+    TVeoDatenbank(Datenspeicher& speicher, const QString& ordner, bool vorhanden = true);
+    TVeoDatenbank(const TVeoDatenbank&) = delete;
+    TVeoDatenbank& operator=(const TVeoDatenbank&) = delete;
 
-    bool PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
-    bool PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
-    bool ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNummer,
-                      TVeoFehler* fehler = nullptr);
-    bool ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehler = nullptr);
+    // Reading fills the list anew; false with *fehler filled when it could
+    // not be read. Writing writes every pending change of the list; false
+    // with *fehler filled when nothing could be written.
+    bool Laden(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
+    bool Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
+    // The articles of one bazaar.
+    bool Laden(TVeoArtikelBestand& liste, int32_t boersenNummer, TVeoFehler* fehler = nullptr);
+    bool Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler = nullptr);
     // Links the articles to their vendors through Anbieter.db. A link row
     // whose article is not in the list, or whose vendor is not loaded, is
     // passed over (the article then stays without vendor).
     bool AnbieterZuordnen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
                           TVeoFehler* fehler = nullptr);
-    bool BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
-    bool BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
+    // The active bazaar's row, or the defaults of a new bazaar (also when it
+    // could not be read). The save inserts (Neu) or updates (Geaendert) the
+    // row; the Status stays when it could not be written.
+    bool Laden(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
+    bool Speichern(TVeoBoersenInfo& info, TVeoFehler* fehler = nullptr);
     // Ends the active bazaar: writes info (no longer active, with its end
     // date) and keeps the vendors of its articles as they are now (for its
     // settlement later) in one transaction that first takes the bazaar's row, so that
@@ -167,11 +178,12 @@ public:
     bool VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFehler* fehler = nullptr);
     // The data folder when it could not be created (reported then); empty
     // when it exists.
-    static QString FehlenderDatenordner();
+    QString FehlenderDatenordner() const { return m_OrdnerVorhanden ? QString() : m_Ordner; }
+    // The data folder of this computer (the open sale is kept there).
+    QString Ordner() const { return m_Ordner; }
 
 private:
-    // The store, or nullptr with *fehler filled when there is none.
-    Datenspeicher* speicher(TVeoFehler* fehler) const;
-
-    Datenspeicher* m_Speicher = nullptr; // not owned; none: the data module's
+    Datenspeicher* m_Speicher; // not owned
+    QString m_Ordner;
+    bool m_OrdnerVorhanden;
 };

@@ -24,10 +24,10 @@ QString naechstePersonenNummer(const Datenspeicher& s)
 
 } // namespace
 
-bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
+bool TVeoDatenbank::Laden(TVeoPersonenListe& liste, TVeoFehler* fehler)
 {
     liste.Leeren();
-    Datenspeicher* s = speicher(fehler);
+    Datenspeicher* s = m_Speicher;
     return s && s->Lesen(
                     kPersonen,
                     QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
@@ -44,7 +44,7 @@ bool TVeoDatenbank::PersonenLaden(TVeoPersonenListe& liste, TVeoFehler* fehler)
                     QStringLiteral("Die Anbieter konnten nicht geladen werden."), fehler);
 }
 
-bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
+bool TVeoDatenbank::Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
 {
     std::vector<TVeoPersonen*> offen;
     for (int32_t i = 0; i < liste.Anzahl(); ++i)
@@ -61,9 +61,7 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
                                                   "Anbieter. Es wurde nichts gespeichert.")
                                        .arg(doppelt->Initialen),
                                    QString()});
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
 
     QHash<TVeoPersonen*, std::pair<int32_t, int32_t>> vergeben; // number and stamp given
     TVeoPersonen* veraltet = nullptr;                           // the record whose step failed
@@ -172,11 +170,10 @@ bool TVeoDatenbank::PersonenSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehl
 int32_t TVeoDatenbank::NaechstePersonenNummer(TVeoFehler* fehler)
 {
     int32_t naechste = 1;
-    if (Datenspeicher* s = speicher(fehler))
-        s->Lesen(
-            kPersonen, QStringLiteral("SELECT ") + naechstePersonenNummer(*s), {},
-            [&](const QSqlQuery& q) { naechste = q.value(0).toInt(); },
-            QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
+    m_Speicher->Lesen(
+        kPersonen, QStringLiteral("SELECT ") + naechstePersonenNummer(*m_Speicher), {},
+        [&](const QSqlQuery& q) { naechste = q.value(0).toInt(); },
+        QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
     return naechste;
 }
 
@@ -184,9 +181,7 @@ bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler*
 {
     if (!Geteilt())
         return true;
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     QSet<int32_t> vorhanden;
     const bool ok = s->Lesen(
         kPersonen,

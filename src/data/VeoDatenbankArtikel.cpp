@@ -27,11 +27,10 @@ static void anbieterFolgen(Datenspeicher& s, TVeoPersonenListe& personen, TVeoAr
         neu->ArtikelListe.Hinzufuegen(&a);
 }
 
-bool TVeoDatenbank::ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNummer,
-                                 TVeoFehler* fehler)
+bool TVeoDatenbank::Laden(TVeoArtikelBestand& liste, int32_t boersenNummer, TVeoFehler* fehler)
 {
     liste.Leeren();
-    Datenspeicher* s = speicher(fehler);
+    Datenspeicher* s = m_Speicher;
     const bool ok = s && s->Lesen(
                              kArtikel,
                              QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
@@ -53,7 +52,7 @@ bool TVeoDatenbank::ArtikelLaden(TVeoArtikelBestand& liste, int32_t boersenNumme
     return ok;
 }
 
-bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
+bool TVeoDatenbank::Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
 {
     std::vector<TVeoArtikel*> offen;
     bool verknuepfungen = false;
@@ -66,9 +65,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
     }
     if (offen.empty())
         return true;
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
 
     std::vector<int32_t> neueNummern(offen.size(), 0);
     std::vector<int32_t> neueStempel(offen.size(), 0);
@@ -218,9 +215,7 @@ bool TVeoDatenbank::ArtikelSpeichern(TVeoArtikelBestand& liste, TVeoFehler* fehl
 bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelBestand& artikel, TVeoPersonenListe& personen,
                                      TVeoFehler* fehler)
 {
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     return s->Lesen(
         kAnbieter,
         QStringLiteral("SELECT ArtikelNummer, PersonenNummer FROM Anbieter ORDER BY rowid"), {},
@@ -243,9 +238,7 @@ bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonen
 {
     if (!Geteilt())
         return true;
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     struct Zeile
     {
         int32_t nummer;
@@ -325,7 +318,7 @@ bool TVeoDatenbank::VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFe
     }
     if (nummern.isEmpty())
         return true;
-    Datenspeicher* s = speicher(fehler);
+    Datenspeicher* s = m_Speicher;
     return s &&
            s->Lesen(
                kArtikel,

@@ -6,10 +6,10 @@
 
 using namespace DatenbankIntern;
 
-bool TVeoDatenbank::BoersenInfoLaden(TVeoBoersenInfo& info, TVeoFehler* fehler)
+bool TVeoDatenbank::Laden(TVeoBoersenInfo& info, TVeoFehler* fehler)
 {
     bool gefunden = false;
-    Datenspeicher* s = speicher(fehler);
+    Datenspeicher* s = m_Speicher;
     const bool ok =
         s && s->Lesen(
                  kBoersenInfo,
@@ -71,15 +71,13 @@ bool boerseAendern(Datenspeicher& s, const TVeoBoersenInfo& info)
 
 } // namespace
 
-bool TVeoDatenbank::BoersenInfoSpeichern(TVeoBoersenInfo& info, TVeoFehler* fehler)
+bool TVeoDatenbank::Speichern(TVeoBoersenInfo& info, TVeoFehler* fehler)
 {
     if (info.Status != Neu && info.Status != Geaendert) {
         info.Status = Unveraendert;
         return true;
     }
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     int32_t neueNummer = 0;
     const QVariantList spalten = boersenSpalten(info);
     const bool ok = s->Schreiben(
@@ -192,7 +190,7 @@ bool TVeoDatenbank::AbschlussAnbieterLaden(TVeoPersonenListe& liste, int32_t boe
 {
     liste.Leeren();
     *festgehalten = false;
-    Datenspeicher* s = speicher(fehler);
+    Datenspeicher* s = m_Speicher;
     return s && s->Lesen(
                     kBoersenAnbieter,
                     QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
@@ -212,9 +210,7 @@ bool TVeoDatenbank::AbschlussAnbieterLaden(TVeoPersonenListe& liste, int32_t boe
 bool TVeoDatenbank::BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, double umsatz,
                                   const QString& kasse, TVeoFehler* fehler)
 {
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     const QString vorgang = QStringLiteral("Die Börse konnte nicht beendet werden.");
     QString abgelehnt;
     const bool server = s->Geteilt();
@@ -241,9 +237,7 @@ bool TVeoDatenbank::BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, doubl
 bool TVeoDatenbank::BoersenLaden(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler)
 {
     boersen.clear();
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     const QString vorgang = QStringLiteral("Die Börsen konnten nicht geladen werden.");
     QHash<int32_t, size_t> stelle; // bazaar number -> index in boersen
     const bool ok = s->Lesen(

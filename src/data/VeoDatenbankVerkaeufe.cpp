@@ -9,7 +9,7 @@ bool TVeoDatenbank::KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFeh
 {
     if (!Geteilt())
         return true;
-    Datenspeicher* s = speicher(fehler);
+    Datenspeicher* s = m_Speicher;
     return s &&
            s->Schreiben(
                {kKassen},
@@ -36,7 +36,7 @@ bool TVeoDatenbank::ArtikelVormerken(int32_t artikelNummer, int32_t boersenNumme
 {
     if (!Geteilt())
         return true;
-    Datenspeicher* s = speicher(fehler);
+    Datenspeicher* s = m_Speicher;
     // The article's row is shared meanwhile: a desk's change of it in
     // progress ends first, and one that comes later finds the mark.
     return s && s->Schreiben(
@@ -61,7 +61,7 @@ bool TVeoDatenbank::ArtikelFreigeben(int32_t artikelNummer, const QString& kasse
 {
     if (!Geteilt())
         return true;
-    Datenspeicher* s = speicher(fehler);
+    Datenspeicher* s = m_Speicher;
     return s && s->Schreiben(
                     {kOffeneArtikel},
                     [&] {
@@ -78,13 +78,12 @@ QStringList TVeoDatenbank::OffeneVerkaeufe(const QString& ausser, TVeoFehler* fe
     QStringList kassen;
     if (!Geteilt())
         return kassen;
-    if (Datenspeicher* s = speicher(fehler))
-        s->Lesen(
-            kKassen, offeneKassenSql(), {ausser},
-            [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
-            QStringLiteral("Die offenen Verkäufe der anderen Kassen konnten nicht gelesen "
-                           "werden."),
-            fehler);
+    m_Speicher->Lesen(
+        kKassen, offeneKassenSql(), {ausser},
+        [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
+        QStringLiteral("Die offenen Verkäufe der anderen Kassen konnten nicht gelesen "
+                       "werden."),
+        fehler);
     return kassen;
 }
 
@@ -153,9 +152,7 @@ QString nichtVerkaeuflich(Datenspeicher& s, const TVeoArtikel& a)
 bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler,
                                      TVeoArtikel** verkauft)
 {
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     const QString vorgang = QStringLiteral("Der Verkauf konnte nicht abgeschlossen werden.");
     if (beleg.Artikel.empty())
         return true; // nothing to write
@@ -241,7 +238,7 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
 
 bool TVeoDatenbank::VerkaufDesArtikels(int32_t artikelNummer, QString* kasse, QDateTime* zeit)
 {
-    Datenspeicher* s = speicher(nullptr);
+    Datenspeicher* s = m_Speicher;
     bool gefunden = false;
     if (s)
         s->Lesen(
@@ -259,11 +256,10 @@ bool TVeoDatenbank::VerkaufDesArtikels(int32_t artikelNummer, QString* kasse, QD
 bool TVeoDatenbank::VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler)
 {
     bool vorhanden = false;
-    if (Datenspeicher* s = speicher(fehler))
-        s->Lesen(
-            kVerkaeufe, QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE VerkaufsId = ?"),
-            {verkaufsId}, [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; },
-            QStringLiteral("Der offene Verkauf konnte nicht nachgesehen werden."), fehler);
+    m_Speicher->Lesen(
+        kVerkaeufe, QStringLiteral("SELECT count(*) FROM Verkaeufe WHERE VerkaufsId = ?"),
+        {verkaufsId}, [&](const QSqlQuery& q) { vorhanden = q.value(0).toInt() > 0; },
+        QStringLiteral("Der offene Verkauf konnte nicht nachgesehen werden."), fehler);
     return vorhanden;
 }
 
@@ -302,9 +298,7 @@ void letzteLesen(TVeoSchicht& s, const QSqlQuery& q)
 bool TVeoDatenbank::SchichtLesen(const QString& kasse, int32_t boersenNummer, TVeoSchicht& schicht,
                                  TVeoFehler* fehler)
 {
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     const QString vorgang = QStringLiteral("Die Einnahmen der Kasse konnten nicht gelesen werden.");
     TVeoSchicht neu;
     neu.Kasse = kasse;
@@ -323,9 +317,7 @@ bool TVeoDatenbank::SchichtLesen(const QString& kasse, int32_t boersenNummer, TV
 bool TVeoDatenbank::SchichtBeenden(const QString& kasse, int32_t boersenNummer,
                                    const QDateTime& ende, TVeoSchicht& schicht, TVeoFehler* fehler)
 {
-    Datenspeicher* s = speicher(fehler);
-    if (!s)
-        return false;
+    Datenspeicher* s = m_Speicher;
     const QString vorgang = QStringLiteral("Der Kassenwechsel konnte nicht gespeichert werden.");
     TVeoSchicht neu;
     bool beendet = false;
@@ -377,12 +369,11 @@ bool TVeoDatenbank::SchichtBeenden(const QString& kasse, int32_t boersenNummer,
 QStringList TVeoDatenbank::KassenDerBoerse(int32_t boersenNummer, TVeoFehler* fehler)
 {
     QStringList kassen;
-    if (Datenspeicher* s = speicher(fehler))
-        s->Lesen(
-            kVerkaeufe,
-            QStringLiteral("SELECT DISTINCT Kasse FROM Verkaeufe WHERE BoersenNummer = ? "
-                           "ORDER BY Kasse"),
-            {boersenNummer}, [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
-            QStringLiteral("Die Kassen der Börse konnten nicht gelesen werden."), fehler);
+    m_Speicher->Lesen(
+        kVerkaeufe,
+        QStringLiteral("SELECT DISTINCT Kasse FROM Verkaeufe WHERE BoersenNummer = ? "
+                       "ORDER BY Kasse"),
+        {boersenNummer}, [&](const QSqlQuery& q) { kassen.append(q.value(0).toString()); },
+        QStringLiteral("Die Kassen der Börse konnten nicht gelesen werden."), fehler);
     return kassen;
 }

@@ -13,17 +13,17 @@ bool TVeoFruehereBoerse::Laden(const TVeoBoersenZeile& zeile, TVeoFehler* fehler
     // An ended bazaar has kept its vendors as they were at its end; one
     // ended before they were kept takes today's, and the links to vendors
     // gone since are passed over: those articles stay without vendor.
-    TVeoDatenbank db;
+    TVeoDatenbank& db = m_Db;
     bool festgehalten = false;
-    if (!db.ArtikelLaden(Artikel, zeile.BoersenNummer, fehler) ||
+    if (!db.Laden(Artikel, zeile.BoersenNummer, fehler) ||
         (!zeile.BoerseActive &&
          !db.AbschlussAnbieterLaden(Personen, zeile.BoersenNummer, &festgehalten, fehler)))
         return false;
-    return (festgehalten || db.PersonenLaden(Personen, fehler)) &&
+    return (festgehalten || db.Laden(Personen, fehler)) &&
            db.AnbieterZuordnen(Artikel, Personen, fehler);
 }
 
 bool TVeoFruehereBoerse::Alle(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler)
 {
-    return TVeoDatenbank().BoersenLaden(boersen, fehler);
+    return m_Db.BoersenLaden(boersen, fehler);
 }

@@ -19,16 +19,22 @@
 class TVeoFruehereBoerse
 {
 public:
+    // Reads through db (not owned).
+    explicit TVeoFruehereBoerse(TVeoDatenbank& db) : m_Db(db) {}
+
     // Reads the bazaar's articles and the vendors from the tables; false
     // with *fehler filled when they could not be read (the lists are then
     // incomplete and must not be settled).
     bool Laden(const TVeoBoersenZeile& zeile, TVeoFehler* fehler = nullptr);
     // Every bazaar of the tables, ended or active, in ascending number, with
     // its turnover; false with *fehler filled when they could not be read.
-    static bool Alle(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler = nullptr);
+    bool Alle(std::vector<TVeoBoersenZeile>& boersen, TVeoFehler* fehler = nullptr);
 
     TVeoBoersenInfo Info;
     // The vendors before the articles: the articles refer to them.
     TVeoPersonenListe Personen;
     TVeoArtikelBestand Artikel;
+
+private:
+    TVeoDatenbank& m_Db;
 };

@@ -1,7 +1,5 @@
 #include "VeoPersonenListe.h"
 
-#include "VeoDatenBank.h"
-
 #include <algorithm>
 
 void TVeoPersonen::Zuweisen(const TVeoPersonen& quelle)
@@ -170,14 +168,4 @@ void TVeoPersonenListe::Leeren()
     m_Eigene.clear();
     m_Index.Leeren();
     ++m_Stand;
-}
-
-bool TVeoPersonenListe::Laden(TVeoFehler* fehler)
-{
-    return TVeoDatenbank().PersonenLaden(*this, fehler);
-}
-
-bool TVeoPersonenListe::Speichern(TVeoFehler* fehler)
-{
-    return TVeoDatenbank().PersonenSpeichern(*this, fehler);
 }

@@ -92,10 +92,6 @@ public:
     // Frees every person (and its ArtikelListe, not the articles), then empties.
     void Leeren();
 
-    // Both false with *fehler filled, as the article list's.
-    bool Laden(TVeoFehler* fehler = nullptr);
-    bool Speichern(TVeoFehler* fehler = nullptr);
-
     // Case-insensitive for a-z only; every other character compares by its
     // code (Latin-1 order). Negative, 0 or positive.
     static int TextVergleich(const QString& a, const QString& b);

@@ -34,9 +34,10 @@ TVeDlgAnbieterUebersicht::TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWid
     GroesseMerken(QStringLiteral("AnbieterUebersicht"));
 }
 
-int TVeDlgAnbieterUebersicht::Ausfuehren(int32_t modus, TVeoPersonenListe& liste)
+int TVeDlgAnbieterUebersicht::Ausfuehren(int32_t modus, TVeoDatenbank& db, TVeoPersonenListe& liste)
 {
     m_Modus = modus;
+    m_Db = &db;
     m_Liste = &liste;
     return exec();
 }
@@ -48,7 +49,7 @@ void TVeDlgAnbieterUebersicht::reject()
 
 void TVeDlgAnbieterUebersicht::FormShow()
 {
-    m_FrmAnbieterUebersicht->ListeAnzeigen(m_Liste);
+    m_FrmAnbieterUebersicht->ListeAnzeigen(m_Db, m_Liste);
     // Every showing starts in the vendor list, whatever had the focus before.
     m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht->setFocus(Qt::OtherFocusReason);
     if (m_Modus == 1) // the entry dialog opens over the shown overview

@@ -6,6 +6,7 @@
 
 #include "masterdata/VedBaseDialog.h"
 
+class TVeoDatenbank;
 class TFrmAnbieterUebersicht;
 class TVeDlgAnbieter;
 class TVeoPersonenListe;
@@ -18,7 +19,7 @@ public:
     // eingabe: the vendor entry dialog, not owned; it outlives the overview.
     TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent = nullptr);
 
-    int Ausfuehren(int32_t modus, TVeoPersonenListe& liste);
+    int Ausfuehren(int32_t modus, TVeoDatenbank& db, TVeoPersonenListe& liste);
 
     void reject() override;
     // Shows the lists anew while open (another place changed them).
@@ -29,6 +30,7 @@ protected:
 
 private:
     int32_t m_Modus = 0;
+    TVeoDatenbank* m_Db = nullptr;        // not owned
     TVeoPersonenListe* m_Liste = nullptr; // not owned
 
     // Components, owned through their Qt parent; each carries its member's

@@ -13,10 +13,11 @@ TVeDlgAnbieterWahl::TVeDlgAnbieterWahl(TVeDlgAnbieter& eingabe, QWidget* parent)
     Inhalt()->addWidget(m_FrmAnbieterUebersicht);
 }
 
-int TVeDlgAnbieterWahl::Ausfuehren(const QString& titel, TVeoPersonenListe& liste,
-                                   TVeoPersonen* vorher)
+int TVeDlgAnbieterWahl::Ausfuehren(const QString& titel, TVeoDatenbank& db,
+                                   TVeoPersonenListe& liste, TVeoPersonen* vorher)
 {
     setWindowTitle(titel);
+    m_Db = &db;
     m_Liste = &liste;
     m_Vorher = vorher;
     return exec();
@@ -29,7 +30,7 @@ TVeoPersonen* TVeDlgAnbieterWahl::Gewaehlt() const
 
 void TVeDlgAnbieterWahl::FormShow()
 {
-    m_FrmAnbieterUebersicht->ListeAnzeigen(m_Liste);
+    m_FrmAnbieterUebersicht->ListeAnzeigen(m_Db, m_Liste);
     m_FrmAnbieterUebersicht->PersonAuswaehlen(m_Vorher); // also puts the focus into the list
 }
 

@@ -5,6 +5,7 @@
 
 #include "masterdata/VedBaseDialog.h"
 
+class TVeoDatenbank;
 class TFrmAnbieterUebersicht;
 class TVeDlgAnbieter;
 class TVeoPersonen;
@@ -19,7 +20,8 @@ public:
     explicit TVeDlgAnbieterWahl(TVeDlgAnbieter& eingabe, QWidget* parent = nullptr);
 
     // Shows the list with the vendor vorher selected; 1 (OK) or 2.
-    int Ausfuehren(const QString& titel, TVeoPersonenListe& liste, TVeoPersonen* vorher);
+    int Ausfuehren(const QString& titel, TVeoDatenbank& db, TVeoPersonenListe& liste,
+                   TVeoPersonen* vorher);
     // The vendor selected when the dialog closed with OK.
     TVeoPersonen* Gewaehlt() const;
 
@@ -28,6 +30,7 @@ protected:
     bool FormCloseQuery(int ergebnis) override;
 
 private:
+    TVeoDatenbank* m_Db = nullptr;        // not owned
     TVeoPersonenListe* m_Liste = nullptr; // not owned
     TVeoPersonen* m_Vorher = nullptr;     // not owned
 

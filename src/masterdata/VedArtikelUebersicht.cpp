@@ -106,9 +106,10 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
 
 TVeDlgArtikelUebersicht::~TVeDlgArtikelUebersicht() = default;
 
-int TVeDlgArtikelUebersicht::Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
-                                        TVeoBoersenInfo& info)
+int TVeDlgArtikelUebersicht::Ausfuehren(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
+                                        TVeoArtikelBestand& artikel, TVeoBoersenInfo& info)
 {
+    m_Db = &db;
     m_Anbieter = &anbieter;
     m_Artikel = &artikel;
     m_Info = &info;
@@ -122,8 +123,8 @@ void TVeDlgArtikelUebersicht::reject()
 
 void TVeDlgArtikelUebersicht::FormShow()
 {
-    m_FrmAnbieterUebersicht->ListeAnzeigen(m_Anbieter);
-    m_FrmArtikelUebersicht->DatenSetzen(m_Artikel, m_Info);
+    m_FrmAnbieterUebersicht->ListeAnzeigen(m_Db, m_Anbieter);
+    m_FrmArtikelUebersicht->DatenSetzen(m_Db, m_Artikel, m_Info);
     AnbieterWechsel();
     // Every showing starts in the vendor list, whatever had the focus before.
     m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht->setFocus(Qt::OtherFocusReason);
@@ -205,7 +206,7 @@ void TVeDlgArtikelUebersicht::EdtArtikelNummerSuchen()
                           .arg(text));
         return;
     }
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    TVeoArtikelVerwaltung verwaltung(*m_Db, *m_Artikel, *m_Info);
     TVeoFehler fehler;
     TVeoArtikel* artikel = nullptr;
     const QString grund = verwaltung.Finden(nummer, *m_Anbieter, &artikel, &fehler);
@@ -247,10 +248,10 @@ void TVeDlgArtikelUebersicht::ActAnderemAnbieterZuordnenExecute()
     }
     const int ergebnis = m_DlgAnbieterWahl->Ausfuehren(
         QStringLiteral("Artikel „%1“ einem anderen Anbieter zuordnen").arg(artikel->Beschreibung),
-        *m_Anbieter, artikel->Anbieter);
+        *m_Db, *m_Anbieter, artikel->Anbieter);
     bool umgehaengt = false;
     if (ergebnis == mrOk && m_DlgAnbieterWahl->Gewaehlt() != artikel->Anbieter) {
-        TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+        TVeoArtikelVerwaltung verwaltung(*m_Db, *m_Artikel, *m_Info);
         TVeoFehler fehler;
         umgehaengt = verwaltung.Umhaengen(artikel, m_DlgAnbieterWahl->Gewaehlt(), &fehler);
         if (!fehler.Leer())

@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
+class TVeoDatenbank;
 class TVeoArtikel;
 class TVeDlgAnbieterWahl;
 class TFrmAnbieterUebersicht;
@@ -40,7 +41,8 @@ public:
                             QWidget* parent = nullptr);
     ~TVeDlgArtikelUebersicht() override;
 
-    int Ausfuehren(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel, TVeoBoersenInfo& info);
+    int Ausfuehren(TVeoDatenbank& db, TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
+                   TVeoBoersenInfo& info);
     void AnbieterWechsel();
     // The selected article goes to a vendor chosen in TVeDlgAnbieterWahl;
     // a sold one is refused.
@@ -67,6 +69,7 @@ private:
     void artikelZeigen(TVeoArtikel* artikel);
 
     TVeoPersonenListe* m_Anbieter = nullptr; // not owned
+    TVeoDatenbank* m_Db = nullptr;           // not owned
     TVeoArtikelBestand* m_Artikel = nullptr; // not owned
     TVeoBoersenInfo* m_Info = nullptr;       // not owned
 

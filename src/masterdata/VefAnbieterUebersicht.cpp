@@ -96,8 +96,9 @@ TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget*
 
 TFrmAnbieterUebersicht::~TFrmAnbieterUebersicht() = default;
 
-void TFrmAnbieterUebersicht::ListeAnzeigen(TVeoPersonenListe* liste)
+void TFrmAnbieterUebersicht::ListeAnzeigen(TVeoDatenbank* db, TVeoPersonenListe* liste)
 {
+    m_Db = db;
     m_Liste = liste;
     {
         const QSignalBlocker still(m_EdtSuchen);
@@ -216,7 +217,7 @@ int TFrmAnbieterUebersicht::DialogAusfuehren(TVeoPersonen* person)
 {
     // The dialog comes back with the confirmed values until the initials are
     // free or the user cancels.
-    const TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    const TVeoAnbieterVerwaltung verwaltung(*m_Db, *m_Liste);
     int ergebnis = 0;
     QString konflikt;
     do {
@@ -232,7 +233,7 @@ void TFrmAnbieterUebersicht::ActNeuExecute()
 {
     if (!m_Liste)
         return;
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(*m_Db, *m_Liste);
     TVeoPersonen* person = nullptr;
     int ergebnis = 0;
     do {
@@ -260,7 +261,7 @@ void TFrmAnbieterUebersicht::ActKopierenExecute()
 {
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(*m_Db, *m_Liste);
     TVeoFehler fehler;
     TVeoPersonen* kopie = verwaltung.Kopieren(*AusgewaehltePerson(), &fehler);
     zeigen(fehler);
@@ -280,7 +281,7 @@ void TFrmAnbieterUebersicht::ActBearbeitenExecute()
 {
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(*m_Db, *m_Liste);
     TVeoPersonen* person = AusgewaehltePerson();
     TVeoAnbieterVerwaltung::Bearbeitung bearbeitung(*person);
     if (DialogAusfuehren(person) == mrAbbrechen)
@@ -296,7 +297,7 @@ void TFrmAnbieterUebersicht::ActLoeschenExecute()
     if (!m_Liste || !m_Check->AuswahlPruefen(m_LivAnbieterUebersicht))
         return;
     TVeoPersonen* person = AusgewaehltePerson();
-    const QString verboten = TVeoAnbieterVerwaltung::LoeschenVerboten(*person);
+    const QString verboten = TVeoAnbieterVerwaltung(*m_Db, *m_Liste).LoeschenVerboten(*person);
     if (!verboten.isEmpty()) {
         MeldungFehler(verboten);
         return;
@@ -304,7 +305,7 @@ void TFrmAnbieterUebersicht::ActLoeschenExecute()
     if (MeldungFrage(TVeoAnbieterVerwaltung::LoeschenFrage(*person), Knoepfe::JaNeinVorgabeNein) !=
         Antwort::Ja)
         return;
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(*m_Db, *m_Liste);
     verwaltung.Loeschen(person); // the vendor's unsold articles stay
     speichern(verwaltung);
     Aktualisieren();

@@ -24,6 +24,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class TVeoDatenbank;
 class TVeDlgAnbieter;
 class TVeListenAnsicht;
 class TVeoAnbieterVerwaltung;
@@ -40,7 +41,7 @@ public:
     explicit TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent = nullptr);
     ~TFrmAnbieterUebersicht() override;
 
-    void ListeAnzeigen(TVeoPersonenListe* liste);
+    void ListeAnzeigen(TVeoDatenbank* db, TVeoPersonenListe* liste);
     void Aktualisieren();
     // Redraws the list under the user's hands (another place changed it):
     // the chosen row stays chosen while it is shown, the focus stays.
@@ -78,6 +79,7 @@ private:
 
     TVeDlgAnbieter& m_Eingabe;
     std::unique_ptr<TVeoCheck> m_Check;
+    TVeoDatenbank* m_Db = nullptr;        // not owned
     TVeoPersonenListe* m_Liste = nullptr; // not owned
 
     // Components, owned through their Qt parent (the frame); each carries

@@ -77,8 +77,10 @@ TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* pa
 
 TFrmArtikelUebersicht::~TFrmArtikelUebersicht() = default;
 
-void TFrmArtikelUebersicht::DatenSetzen(TVeoArtikelBestand* artikel, TVeoBoersenInfo* info)
+void TFrmArtikelUebersicht::DatenSetzen(TVeoDatenbank* db, TVeoArtikelBestand* artikel,
+                                        TVeoBoersenInfo* info)
 {
+    m_Db = db;
     m_Artikel = artikel;
     m_Info = info;
 }
@@ -144,7 +146,7 @@ void TFrmArtikelUebersicht::ActArtikelErfassenExecute()
 {
     if (!AktuellerAnbieter || !m_Artikel || !m_Info)
         return;
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    TVeoArtikelVerwaltung verwaltung(*m_Db, *m_Artikel, *m_Info);
     TVeoArtikelListe erfasst; // refers to the new articles
     TVeoArtikel* letzter = nullptr;
     int ergebnis = 0;
@@ -185,7 +187,7 @@ void TFrmArtikelUebersicht::ActArtikelKopierenExecute()
 {
     if (!AktuellerAnbieter || !m_Artikel || !m_Info || !einzelnPruefen(QStringLiteral("Kopieren")))
         return;
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    TVeoArtikelVerwaltung verwaltung(*m_Db, *m_Artikel, *m_Info);
     TVeoArtikel* kopie = verwaltung.Kopieren(*ausgewaehlterArtikel());
     if (m_Eingabe.Ausfuehren(kopie) == mrAbbrechen) {
         verwaltung.Verwerfen(kopie);
@@ -203,7 +205,7 @@ void TFrmArtikelUebersicht::ActArtikelBearbeitenExecute()
 {
     if (!m_Artikel || !m_Info || !einzelnPruefen(QStringLiteral("Bearbeiten")))
         return;
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    TVeoArtikelVerwaltung verwaltung(*m_Db, *m_Artikel, *m_Info);
     TVeoArtikel* artikel = ausgewaehlterArtikel();
     TVeoArtikelVerwaltung::Bearbeiten(artikel);
     m_Eingabe.Ausfuehren(artikel);
@@ -225,7 +227,7 @@ void TFrmArtikelUebersicht::ActArtikelLoeschenExecute()
     if (MeldungFrage(TVeoArtikelVerwaltung::LoeschenFrage(*artikel), Knoepfe::JaNeinVorgabeNein) !=
         Antwort::Ja)
         return;
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, *m_Info);
+    TVeoArtikelVerwaltung verwaltung(*m_Db, *m_Artikel, *m_Info);
     verwaltung.Loeschen(artikel);
     speichern(verwaltung);
     Aktualisieren();

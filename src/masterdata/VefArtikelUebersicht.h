@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class TVeoDatenbank;
 class TVeDlgArtikel;
 class TVeListenAnsicht;
 class TVeoArtikel;
@@ -34,7 +35,7 @@ public:
     explicit TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* parent = nullptr);
     ~TFrmArtikelUebersicht() override;
 
-    void DatenSetzen(TVeoArtikelBestand* artikel, TVeoBoersenInfo* info);
+    void DatenSetzen(TVeoDatenbank* db, TVeoArtikelBestand* artikel, TVeoBoersenInfo* info);
     void Aktualisieren();
     // Redraws the list under the user's hands (another place changed it):
     // the chosen row stays chosen while it is shown, the focus stays.
@@ -69,6 +70,7 @@ private:
     TVeDlgArtikel& m_Eingabe;
     std::unique_ptr<TVeoCheck> m_Check;
     TVeoFormat m_Format;
+    TVeoDatenbank* m_Db = nullptr;           // not owned
     TVeoArtikelBestand* m_Artikel = nullptr; // not owned
     TVeoBoersenInfo* m_Info = nullptr;       // not owned
 

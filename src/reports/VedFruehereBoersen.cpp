@@ -91,12 +91,13 @@ QPushButton* TVeDlgFruehereBoersen::knopf(const char* name, const QString& text)
     return k;
 }
 
-int TVeDlgFruehereBoersen::Ausfuehren()
+int TVeDlgFruehereBoersen::Ausfuehren(TVeoDatenbank& db)
 {
+    m_Db = &db;
     m_LivBoersen->Leeren();
     m_Gewaehlt.reset();
     TVeoFehler f;
-    if (!TVeoFruehereBoerse::Alle(m_Boersen, &f)) {
+    if (!TVeoFruehereBoerse(db).Alle(m_Boersen, &f)) {
         MeldungFehler(f);
         return mrAbbrechen;
     }
@@ -130,7 +131,7 @@ void TVeDlgFruehereBoersen::LivBoersenSelectItem()
         static_cast<const TVeoBoersenZeile*>(m_LivBoersen->AusgewaehlterDatensatz());
     if (!zeile || (m_Gewaehlt && m_Gewaehlt->Info.BoersenNummer == zeile->BoersenNummer))
         return;
-    m_Gewaehlt = std::make_unique<TVeoFruehereBoerse>();
+    m_Gewaehlt = std::make_unique<TVeoFruehereBoerse>(*m_Db);
     TVeoFehler f;
     if (!m_Gewaehlt->Laden(*zeile, &f)) {
         m_Gewaehlt.reset();

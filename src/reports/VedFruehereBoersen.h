@@ -36,7 +36,7 @@ public:
 
     // Reads the bazaars and shows the dialog modally, the newest chosen.
     // Nothing is shown when they cannot be read (after the message).
-    int Ausfuehren();
+    int Ausfuehren(TVeoDatenbank& db);
 
 private:
     void LivBoersenSelectItem();
@@ -48,6 +48,7 @@ private:
     QPushButton* knopf(const char* name, const QString& text);
 
     std::vector<TVeoBoersenZeile> m_Boersen;
+    TVeoDatenbank* m_Db = nullptr;                  // not owned
     std::unique_ptr<TVeoFruehereBoerse> m_Gewaehlt; // none while nothing could be read
     TVeoFormat m_Format;
     std::unique_ptr<TVeQrpAuszahlungsliste> m_Auszahlungsliste;

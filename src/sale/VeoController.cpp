@@ -2,7 +2,6 @@
 
 #include "data/VeoBoersenVerwaltung.h"
 
-#include "data/VebDmo.h"
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoDatenBank.h"
@@ -29,7 +28,8 @@ bool ohneFehler(const TVeoFehler& fehler)
 
 } // namespace
 
-TVeoController::TVeoController(TVeoControllerPartner& partner) : m_Partner(partner)
+TVeoController::TVeoController(TVeoDatenbank& db, TVeoControllerPartner& partner)
+    : m_Db(db), m_Partner(partner)
 {
     Registry = std::make_unique<TVeoRegistry>();
     BoersenInfo = std::make_unique<TVeoBoersenInfo>();
@@ -37,8 +37,7 @@ TVeoController::TVeoController(TVeoControllerPartner& partner) : m_Partner(partn
     Verkauf = nullptr;
     BoersenArtikel = std::make_unique<TVeoArtikelBestand>();
     AnbieterListe = std::make_unique<TVeoPersonenListe>();
-    if (VeObDatenModul)
-        m_OffenerVerkauf = std::make_unique<TVeoOffenerVerkauf>(VeObDatenModul->Ordner());
+    m_OffenerVerkauf = std::make_unique<TVeoOffenerVerkauf>(m_Db.Ordner());
     if (beimStartLaden()) {
         offenenVerkaufWiederherstellen();
         kasseMelden();
@@ -55,7 +54,7 @@ void TVeoController::offenenVerkaufWiederherstellen()
         ohneFehler(f);
         return;
     }
-    const bool abgeschlossen = TVeoDatenbank().VerkaufVorhanden(id, &f);
+    const bool abgeschlossen = m_Db.VerkaufVorhanden(id, &f);
     if (!ohneFehler(f))
         return; // asked again at the next start
     if (!abgeschlossen && BoersenInfo->BoerseActive)
@@ -88,7 +87,7 @@ bool TVeoController::beimStartLaden()
 {
     // A data folder that could not be created has been reported once; every
     // read would only report it again.
-    const QString ordner = TVeoDatenbank::FehlenderDatenordner();
+    const QString ordner = m_Db.FehlenderDatenordner();
     if (!ordner.isEmpty()) {
         Ladefehler = QStringLiteral("Der Datenordner „%1“ konnte nicht angelegt werden.")
                          .arg(QDir::toNativeSeparators(ordner));
@@ -103,14 +102,15 @@ bool TVeoController::beimStartLaden()
             QStringLiteral("Die Datei „%1“ konnte beim Start nicht gelesen werden.").arg(f.Datei);
         return false;
     };
-    if (!BoersenInfo->Laden(&f))
+    if (!m_Db.Laden(*BoersenInfo, &f))
         return fehler();
     if (BoersenInfo->BoerseActive)
         MeldungInformation(
             QStringLiteral("Die Börse \"%1\", die am %2 gestartet wurde, wird geladen")
                 .arg(BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum)));
-    if (!BoersenArtikel->Laden(BoersenInfo->BoersenNummer, &f) || !AnbieterListe->Laden(&f) ||
-        !TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f))
+    if (!m_Db.Laden(*BoersenArtikel, BoersenInfo->BoersenNummer, &f) ||
+        !m_Db.Laden(*AnbieterListe, &f) ||
+        !m_Db.AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f))
         return fehler();
     return true;
 }
@@ -155,10 +155,10 @@ void TVeoController::ArtikelVerkaufen(QChar zeichen)
     // The article is marked for this sale first, so that what is read next
     // is what is sold (no desk changes it until the sale ends).
     TVeoFehler f;
-    if (!TVeoDatenbank().ArtikelVormerken(nummer, BoersenInfo->BoersenNummer,
-                                          Installation::aktuell().Kasse(), &f) ||
-        !TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, nummer,
-                                            BoersenInfo->BoersenNummer, &f)) {
+    if (!m_Db.ArtikelVormerken(nummer, BoersenInfo->BoersenNummer, Installation::aktuell().Kasse(),
+                               &f) ||
+        !m_Db.ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, nummer,
+                                 BoersenInfo->BoersenNummer, &f)) {
         f.Folge = QStringLiteral("Der Artikel %1 wurde nicht in den Verkauf aufgenommen. Bitte "
                                  "scannen Sie ihn erneut, sobald die Verbindung wieder steht.")
                       .arg(TVeoFormat::NummerText(nummer));
@@ -218,7 +218,7 @@ QString TVeoController::verkauftText(int32_t nummer) const
                 return text + QStringLiteral(" – bereits in diesem Verkauf");
     QString kasse;
     QDateTime zeit;
-    if (!TVeoDatenbank().VerkaufDesArtikels(nummer, &kasse, &zeit))
+    if (!m_Db.VerkaufDesArtikels(nummer, &kasse, &zeit))
         return text; // sold before the journal kept sales
     const QDateTime ortszeit = zeit.toLocalTime();
     const QString wann = ortszeit.date() == Uhr::jetzt().date()
@@ -232,7 +232,7 @@ void TVeoController::VerkaufAbschliessen()
     if (VerkaufOffen) {
         TVeoArtikel* verkauft = nullptr;
         TVeoFehler f;
-        if (!TVeoDatenbank().VerkaufSpeichern(beleg(), &f, &verkauft)) {
+        if (!m_Db.VerkaufSpeichern(beleg(), &f, &verkauft)) {
             // The sale stays open; an article sold elsewhere in the meantime
             // leaves it, so that closing again sells the rest.
             if (verkauft) {
@@ -279,7 +279,7 @@ void TVeoController::herausnehmen(TVeoArtikel* artikel)
             Verkauf->EntfernenAn(i);
     if (Verkauf->Anzahl() > 0) {
         // (An emptied sale ends: kasseMelden frees all its marks.)
-        TVeoDatenbank().ArtikelFreigeben(artikel->ArtikelNummer, Installation::aktuell().Kasse());
+        m_Db.ArtikelFreigeben(artikel->ArtikelNummer, Installation::aktuell().Kasse());
         kasseMelden();
         emit VerkaufGeaendert(false);
         return;
@@ -295,7 +295,7 @@ void TVeoController::kasseMelden()
     // The till's row changes only when a sale opens or ends: a scan that
     // adds to an open sale costs no write on the server.
     if (m_GemeldetOffen != int(VerkaufOffen) &&
-        TVeoDatenbank().KasseMelden(Installation::aktuell().Kasse(), VerkaufOffen))
+        m_Db.KasseMelden(Installation::aktuell().Kasse(), VerkaufOffen))
         m_GemeldetOffen = int(VerkaufOffen);
     if (!m_OffenerVerkauf)
         return;
@@ -314,7 +314,7 @@ void TVeoController::kasseMelden()
 bool TVeoController::andereKassenAbgeschlossen()
 {
     TVeoFehler f;
-    const QStringList offen = TVeoDatenbank().OffeneVerkaeufe(Installation::aktuell().Kasse(), &f);
+    const QStringList offen = m_Db.OffeneVerkaeufe(Installation::aktuell().Kasse(), &f);
     if (!f.Leer()) {
         MeldungFehler(f);
         return false;
@@ -324,8 +324,8 @@ bool TVeoController::andereKassenAbgeschlossen()
         return false;
     }
     // The settlement counts the sales of every till.
-    if (!TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0,
-                                            BoersenInfo->BoersenNummer, &f)) {
+    if (!m_Db.ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0, BoersenInfo->BoersenNummer,
+                                 &f)) {
         MeldungFehler(f);
         return false;
     }
@@ -344,9 +344,9 @@ void TVeoController::AnderswoGeaendert(const QString& was)
         // Records are only added or marked: whatever refers to them stays valid.
         // A failed read changes nothing; the next scan asks the server anyway.
         const bool ok = was == QLatin1String("anbieter")
-                            ? TVeoDatenbank().PersonenAuffrischen(*AnbieterListe)
-                            : TVeoDatenbank().ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0,
-                                                                 BoersenInfo->BoersenNummer);
+                            ? m_Db.PersonenAuffrischen(*AnbieterListe)
+                            : m_Db.ArtikelAuffrischen(*BoersenArtikel, *AnbieterListe, 0,
+                                                      BoersenInfo->BoersenNummer);
         if (ok)
             emit AnderswoAufgefrischt();
         return;
@@ -360,15 +360,16 @@ void TVeoController::AnderswoGeaendert(const QString& was)
     // the next step that needs the server.
     const bool ausstehend = BoersenInfo->Status == Geaendert ||
                             (BoersenInfo->Status == Neu && BoersenInfo->BoerseActive);
-    if (ausstehend || !BoersenInfo->Laden(&f))
+    if (ausstehend || !m_Db.Laden(*BoersenInfo, &f))
         return;
     // A bazaar started elsewhere brings its articles; an open sale of this
     // till keeps the articles it refers to until it is closed.
     if (BoersenInfo->BoerseActive && (!warAktiv || BoersenInfo->BoersenNummer != vorher) &&
-        !VerkaufOffen && BoersenArtikel->Speichern(&f) && AnbieterListe->Speichern(&f)) {
-        BoersenArtikel->Laden(BoersenInfo->BoersenNummer, &f);
-        AnbieterListe->Laden(&f);
-        TVeoDatenbank().AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f);
+        !VerkaufOffen && m_Db.Speichern(*BoersenArtikel, &f) &&
+        m_Db.Speichern(*AnbieterListe, &f)) {
+        m_Db.Laden(*BoersenArtikel, BoersenInfo->BoersenNummer, &f);
+        m_Db.Laden(*AnbieterListe, &f);
+        m_Db.AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f);
     }
     if (BoersenInfo->BoerseActive != warAktiv || BoersenInfo->BoersenNummer != vorher)
         KassenstandLesen();
@@ -426,8 +427,8 @@ void TVeoController::KassenstandLesen()
     TVeoFehler f; // a failed read shows no takings until the next one
     m_Schicht = TVeoSchicht();
     if (Ladefehler.isEmpty() && BoersenInfo->BoerseActive &&
-        !TVeoDatenbank().SchichtLesen(Installation::aktuell().Kasse(), BoersenInfo->BoersenNummer,
-                                      m_Schicht, &f))
+        !m_Db.SchichtLesen(Installation::aktuell().Kasse(), BoersenInfo->BoersenNummer, m_Schicht,
+                           &f))
         m_Schicht.Kasse.clear();
     kassenstandZeigen();
 }
@@ -460,7 +461,7 @@ void TVeoController::KasseWechseln()
     }
     const QString eigene = Installation::aktuell().Kasse();
     TVeoFehler f;
-    QStringList kassen = TVeoDatenbank().KassenDerBoerse(BoersenInfo->BoersenNummer, &f);
+    QStringList kassen = m_Db.KassenDerBoerse(BoersenInfo->BoersenNummer, &f);
     if (!ohneFehler(f))
         return;
     if (!kassen.contains(eigene))
@@ -475,8 +476,7 @@ void TVeoController::KasseWechseln()
         return;
     }
     TVeoSchicht schicht;
-    if (!TVeoDatenbank().SchichtBeenden(kasse, BoersenInfo->BoersenNummer, Uhr::jetzt(), schicht,
-                                        &f)) {
+    if (!m_Db.SchichtBeenden(kasse, BoersenInfo->BoersenNummer, Uhr::jetzt(), schicht, &f)) {
         MeldungFehler(f);
         return;
     }
@@ -536,7 +536,7 @@ void TVeoController::BoerseStarten()
     }
     // Changes left pending by a failed save would be lost when the records
     // are loaded anew; they are written first (or the start waits).
-    TVeoBoersenVerwaltung verwaltung(*BoersenInfo, *BoersenArtikel, *AnbieterListe);
+    TVeoBoersenVerwaltung verwaltung(m_Db, *BoersenInfo, *BoersenArtikel, *AnbieterListe);
     TVeoFehler f;
     if (!verwaltung.AusstehendesSpeichern(&f)) {
         MeldungFehler(f);
@@ -583,7 +583,7 @@ void TVeoController::BoerseBeenden()
         return;
     // What was shown and is printed; the end is written only if the tables
     // still hold exactly these sales.
-    TVeoBoersenVerwaltung verwaltung(*BoersenInfo, *BoersenArtikel, *AnbieterListe);
+    TVeoBoersenVerwaltung verwaltung(m_Db, *BoersenInfo, *BoersenArtikel, *AnbieterListe);
     const TVeoAbschlussZahlen abgerechnet = verwaltung.Abrechnung();
     // The end keeps the settlement whole (its vendors as they are now), so
     // the report can be printed later from "Frühere Börsen...": the question
@@ -701,8 +701,9 @@ bool TVeoController::BeendenMoeglich()
     // quitting now would lose them, so try once more and ask.
     // (A bazaar record that is Neu holds only the defaults of no bazaar.)
     TVeoFehler f;
-    const bool gespeichert = BoersenArtikel->Speichern(&f) && AnbieterListe->Speichern(&f) &&
-                             (BoersenInfo->Status != Geaendert || BoersenInfo->Speichern(&f));
+    const bool gespeichert = m_Db.Speichern(*BoersenArtikel, &f) &&
+                             m_Db.Speichern(*AnbieterListe, &f) &&
+                             (BoersenInfo->Status != Geaendert || m_Db.Speichern(*BoersenInfo, &f));
     if (!gespeichert)
         MeldungFehler(f);
     if (gespeichert)

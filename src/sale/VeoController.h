@@ -78,10 +78,15 @@ class TVeoController : public QObject
 public:
     // Loads the active bazaar, its articles and all vendors and links them.
     // The partner is not owned and must outlive the controller.
-    explicit TVeoController(TVeoControllerPartner& partner);
+    // Reads and writes the tables through db (not owned: the data module's).
+    TVeoController(TVeoDatenbank& db, TVeoControllerPartner& partner);
     ~TVeoController() override;
     TVeoController(const TVeoController&) = delete;
     TVeoController& operator=(const TVeoController&) = delete;
+
+    // The database the controller works through: the windows hand it to
+    // the rules of what they show.
+    TVeoDatenbank& Datenbank() { return m_Db; }
 
     std::unique_ptr<TVeoPersonenListe> AnbieterListe;
     TVeoArtikelListe* Verkauf = nullptr;                // the open or last closed sale; not owned
@@ -189,6 +194,7 @@ private:
     // has a sale open, else brings every article up to date.
     bool andereKassenAbgeschlossen();
 
+    TVeoDatenbank& m_Db;
     TVeoControllerPartner& m_Partner;
     QString m_VerkaufsId; // of the open sale: every attempt to close it uses the same
     std::unique_ptr<TVeoOffenerVerkauf> m_OffenerVerkauf; // none without a data module

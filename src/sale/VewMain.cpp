@@ -114,9 +114,9 @@ QTreeWidget* verkaufsListe(QWidget* eltern, const QColor& farbe)
     kopf->resizeSection(SpalteNummer,
                         QFontMetrics(nummernSchrift()).horizontalAdvance(QStringLiteral("000000")) +
                             24);
-    kopf->resizeSection(SpaltePreis, QFontMetrics(liste->font()).horizontalAdvance(
-                                         QStringLiteral("99999.90")) +
-                                         16);
+    kopf->resizeSection(SpaltePreis,
+                        QFontMetrics(liste->font()).horizontalAdvance(QStringLiteral("99999.90")) +
+                            16);
     kopf->resizeSection(SpalteRand, 10);
     QPalette palette = liste->palette();
     palette.setColor(QPalette::Base, farbe);
@@ -391,8 +391,8 @@ void TVeWinMain::aktionenAnlegen()
         aktion(QStringLiteral("m_ActVerkaufAbschliessen"), QStringLiteral("Verkauf abschliessen"),
                QKeySequence(), &TVeWinMain::ActVerkaufAbschliessenExecute);
     m_ActVerkaufAbschliessen->setIcon(QIcon(QStringLiteral(":/bilder/banknoten.svg")));
-    m_ActGegeben = aktion(QStringLiteral("m_ActGegeben"), QStringLiteral("&Gegeben..."),
-                          Qt::Key_F6, &TVeWinMain::ActGegebenExecute);
+    m_ActGegeben = aktion(QStringLiteral("m_ActGegeben"), QStringLiteral("&Gegeben..."), Qt::Key_F6,
+                          &TVeWinMain::ActGegebenExecute);
     m_ActKassenwechsel =
         aktion(QStringLiteral("m_ActKassenwechsel"), QStringLiteral("&Kassenwechsel..."),
                QKeySequence(), &TVeWinMain::ActKassenwechselExecute);
@@ -538,8 +538,7 @@ void TVeWinMain::FormKeyPress(QChar zeichen, ulong zeit)
     }
     if (zeichen < QLatin1Char('0') || zeichen > QLatin1Char('9'))
         return;
-    const bool folgt =
-        !m_Steuercode.isEmpty() && Tastenbuendel::folgt(m_SteuercodeZeit, zeit);
+    const bool folgt = !m_Steuercode.isEmpty() && Tastenbuendel::folgt(m_SteuercodeZeit, zeit);
     if (m_TimBuendel->isActive() && !folgt) {
         // The burst had ended before this key (the window was busy).
         steuercodeAuswerten();
@@ -704,7 +703,8 @@ void TVeWinMain::ActStartBoerseExecute()
 void TVeWinMain::ActAnbieterUebersichtExecute()
 {
     if (m_Controller && m_Controller->ErfassenMoeglich())
-        emit AnbieterUebersichtAngefordert(0, *m_Controller->AnbieterListe);
+        emit AnbieterUebersichtAngefordert(0, m_Controller->Datenbank(),
+                                           *m_Controller->AnbieterListe);
     AbschliessenFokussieren();
 }
 
@@ -718,7 +718,8 @@ void TVeWinMain::ActQuittungDruckenExecute()
 void TVeWinMain::ActAnbieterNeuExecute()
 {
     if (m_Controller && m_Controller->ErfassenMoeglich())
-        emit AnbieterUebersichtAngefordert(1, *m_Controller->AnbieterListe);
+        emit AnbieterUebersichtAngefordert(1, m_Controller->Datenbank(),
+                                           *m_Controller->AnbieterListe);
     AbschliessenFokussieren();
 }
 
@@ -729,7 +730,7 @@ void TVeWinMain::ActArtikelUebersichtExecute()
         return;
     }
     if (m_Controller && m_Controller->BoersenInfo->BoerseActive) {
-        emit ArtikelUebersichtAngefordert(*m_Controller->AnbieterListe,
+        emit ArtikelUebersichtAngefordert(m_Controller->Datenbank(), *m_Controller->AnbieterListe,
                                           *m_Controller->BoersenArtikel,
                                           *m_Controller->BoersenInfo);
     } else {
@@ -763,8 +764,8 @@ void TVeWinMain::ActEinstellungenExecute()
 
 void TVeWinMain::ActFruehereBoersenExecute()
 {
-    if (m_Partner && m_Partner->AdministratorLogin() == mrOk)
-        emit FruehereBoersenAngefordert();
+    if (m_Controller && m_Partner && m_Partner->AdministratorLogin() == mrOk)
+        emit FruehereBoersenAngefordert(m_Controller->Datenbank());
     AbschliessenFokussieren();
 }
 

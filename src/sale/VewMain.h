@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class TVeoDatenbank;
 class TVeoPersonenListe;
 
 class TVeWinMain : public QMainWindow
@@ -62,12 +63,12 @@ signals:
     // The windows it opens besides the controller's commands, each once its
     // command is allowed. The vendor overview opens to browse (modus 0) or to
     // start entering a new vendor at once (1).
-    void AnbieterUebersichtAngefordert(int modus, TVeoPersonenListe& anbieter);
-    void ArtikelUebersichtAngefordert(TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
-                                      TVeoBoersenInfo& info);
+    void AnbieterUebersichtAngefordert(int modus, TVeoDatenbank& db, TVeoPersonenListe& anbieter);
+    void ArtikelUebersichtAngefordert(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
+                                      TVeoArtikelBestand& artikel, TVeoBoersenInfo& info);
     void PasswortAendernAngefordert();
     void EinstellungenAngefordert();
-    void FruehereBoersenAngefordert();
+    void FruehereBoersenAngefordert(TVeoDatenbank& db);
     void InfoAngefordert();
 
 protected:
@@ -131,8 +132,8 @@ private:
     QLabel* m_LblKassenstand;
     QTreeWidget* m_LivArtikelliste;
     QTreeWidget* m_LivTotal;
-    QLabel* m_LblAnzahl;        // how many articles the sale holds, beside its total
-    QWidget* m_PanZahlung;      // what was handed over, under the total
+    QLabel* m_LblAnzahl;   // how many articles the sale holds, beside its total
+    QWidget* m_PanZahlung; // what was handed over, under the total
     QLabel* m_LblGegeben;
     QLabel* m_LblRueckgeld;
     QLabel* m_StbStatusZustand; // first status panel
@@ -142,8 +143,8 @@ private:
     QString m_Kasse;
     QTimer* m_TimZeit;
     QTimer* m_TimEingabe;
-    QTimer* m_TimBuendel; // the burst of a scanned control code has ended
-    ulong m_SteuercodeZeit = 0;       // time stamp of its last digit
+    QTimer* m_TimBuendel;              // the burst of a scanned control code has ended
+    ulong m_SteuercodeZeit = 0;        // time stamp of its last digit
     bool m_SteuercodeGescannt = false; // its digits came as one scanner burst
 
     QAction* m_ActStartBoerse;

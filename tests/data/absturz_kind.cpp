@@ -11,6 +11,7 @@
 // has returned; ends with "fertig" when fewer than five unsold articles are
 // left.
 
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoDatenBank.h"
@@ -57,7 +58,7 @@ int verkaufen(TVeoArtikelBestand& artikel, TVeoPersonen* anbieter, int32_t einge
         neu->BoersenNummer = 2;
         neu->Preis = 1.0;
         neu->Anbieter = anbieter;
-        return artikel.Speichern();
+        return Datenbank().Speichern(artikel);
     };
     int32_t naechster = 0;
     zeile("bereit");
@@ -72,7 +73,7 @@ int verkaufen(TVeoArtikelBestand& artikel, TVeoPersonen* anbieter, int32_t einge
         const TVeoVerkaufsbeleg beleg{QStringLiteral("verkauf-%1").arg(verkauf),
                                       QStringLiteral("Kasse 1"), QDateTime::currentDateTime(), 1,
                                       posten};
-        if (!TVeoDatenbank().VerkaufSpeichern(beleg))
+        if (!Datenbank().VerkaufSpeichern(beleg))
             return 4;
         for (TVeoArtikel* a : posten)
             a->Verkaufen();
@@ -94,8 +95,9 @@ int main(int argc, char** argv)
     TVeoArtikelBestand artikel;
     TVeoArtikelBestand eingefuegt;
     int ergebnis = 3;
-    if (personen.Laden() && artikel.Laden(1) && eingefuegt.Laden(2) &&
-        TVeoDatenbank().AnbieterZuordnen(artikel, personen) && personen.Suchen(1))
+    if (Datenbank().Laden(personen) && Datenbank().Laden(artikel, 1) &&
+        Datenbank().Laden(eingefuegt, 2) && Datenbank().AnbieterZuordnen(artikel, personen) &&
+        personen.Suchen(1))
         ergebnis = verkaufen(artikel, personen.Suchen(1), eingefuegt.Anzahl());
     artikel.Leeren();
     personen.Leeren();

@@ -14,6 +14,7 @@
 // Usage: kasse_kind <host> <port> <database> <user> <till> runden
 // races the end of bazaars, see runden().
 
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoDatenBank.h"
@@ -68,7 +69,7 @@ int runden(const QString& kasse, QRandomGenerator& zufall)
         const int32_t boerse = teile[0].toInt();
         TVeoArtikelBestand artikel;
         TVeoFehler fehler;
-        if (!artikel.Laden(boerse, &fehler)) {
+        if (!Datenbank().Laden(artikel, boerse, &fehler)) {
             std::fprintf(stderr, "%s\n", qPrintable(fehler.Text()));
             return 3;
         }
@@ -79,7 +80,7 @@ int runden(const QString& kasse, QRandomGenerator& zufall)
         TVeoVerkaufsbeleg beleg{QUuid::createUuid().toString(QUuid::WithoutBraces), kasse,
                                 QDateTime::currentDateTime(), boerse, auswaehlen(artikel, zufall)};
         beleg.Artikel.resize(std::min<size_t>(beleg.Artikel.size(), 2));
-        TVeoDatenbank db;
+        TVeoDatenbank& db = Datenbank();
         TVeoFehler abgelehnt;
         const bool verkauft =
             db.KasseMelden(kasse, true, &fehler) && db.VerkaufSpeichern(beleg, &abgelehnt);
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     TVeObDatenModul modul(ordner.path(), false, ServerDaten{a[1], a[2], a[3], a[4]}, a[5]);
     TVeoArtikelBestand artikel;
     TVeoFehler fehler;
-    if (!modul.StartFehler().isEmpty() || !artikel.Laden(1, &fehler)) {
+    if (!modul.StartFehler().isEmpty() || !Datenbank().Laden(artikel, 1, &fehler)) {
         std::fprintf(stderr, "%s\n", qPrintable(fehler.Text()));
         return 3;
     }
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
         if (beleg.Artikel.empty())
             break;
         TVeoArtikel* schonVerkauft = nullptr;
-        if (TVeoDatenbank().VerkaufSpeichern(beleg, &fehler, &schonVerkauft)) {
+        if (Datenbank().VerkaufSpeichern(beleg, &fehler, &schonVerkauft)) {
             for (TVeoArtikel* x : beleg.Artikel)
                 x->Verkaufen();
             ++verkauft;

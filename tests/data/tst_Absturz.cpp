@@ -9,6 +9,7 @@
 // VEK_ABSTURZ_SEED repeats a run's kill moments; VEK_ABSTURZ_DURCHLAEUFE
 // changes the number of kills (default 100).
 
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoPersonenListe.h"
@@ -58,7 +59,7 @@ bool Grundbestand(TestDatenordner& ordner)
         a->Preis = 3.0;
         a->Anbieter = anbieter;
     }
-    const bool ok = personen.Speichern() && artikel.Speichern();
+    const bool ok = Datenbank().Speichern(personen) && Datenbank().Speichern(artikel);
     artikel.Leeren();
     personen.Leeren();
     ordner.ModulSchliessen();

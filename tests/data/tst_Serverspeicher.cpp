@@ -2,6 +2,7 @@
 // numbers that the server gives, a sale that is closed once and only once
 // by several tills at the same time and through every fault of the link.
 
+#include "../support/Datenbank.h"
 #include "../support/TcpProxy.h"
 #include "../support/TestServer.h"
 
@@ -174,16 +175,16 @@ void TestServerspeicher::tabellenUndNummern()
         p->Status = Neu;
     }
     TVeoFehler f;
-    QVERIFY2(desk1.Speichern(&f), qPrintable(f.Text()));
-    QVERIFY2(desk2.Speichern(&f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().Speichern(desk1, &f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().Speichern(desk2, &f), qPrintable(f.Text()));
     QCOMPARE(int32_t{desk1.Person(0)->PersonenNummer}, 1);
     QCOMPARE(int32_t{desk2.Person(0)->PersonenNummer}, 2);
 
     TVeoBoersenInfo info;
-    QVERIFY(info.Laden(&f));
+    QVERIFY(Datenbank().Laden(info, &f));
     info.Titel = QStringLiteral("Frühling");
     info.BoerseActive = true;
-    QVERIFY2(info.Speichern(&f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().Speichern(info, &f), qPrintable(f.Text()));
     QCOMPARE(info.BoersenNummer, 1);
 
     TVeoArtikelBestand artikel;
@@ -195,15 +196,15 @@ void TestServerspeicher::tabellenUndNummern()
         a->Anbieter = desk2.Person(0);
         a->Status = Neu;
     }
-    QVERIFY2(artikel.Speichern(&f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().Speichern(artikel, &f), qPrintable(f.Text()));
     QCOMPARE(int32_t{artikel.Artikel(2)->ArtikelNummer}, 3);
 
     // Read back as another till does.
     auto zweite = modul(QStringLiteral("Kasse 2"));
     TVeoPersonenListe personen;
     TVeoArtikelBestand geladen;
-    QVERIFY(personen.Laden(&f) && geladen.Laden(1, &f) &&
-            TVeoDatenbank().AnbieterZuordnen(geladen, personen, &f));
+    QVERIFY(Datenbank().Laden(personen, &f) && Datenbank().Laden(geladen, 1, &f) &&
+            Datenbank().AnbieterZuordnen(geladen, personen, &f));
     QCOMPARE(geladen.Anzahl(), 3);
     QCOMPARE(geladen.Suchen(2)->Preis, 5.0);
     QCOMPARE(geladen.Suchen(2)->Anbieter, personen.Suchen(2));
@@ -221,13 +222,14 @@ void TestServerspeicher::verkaufAnZweiKassen()
     TVeoArtikelBestand kasse1, kasse2;
     TVeoPersonenListe personen;
     TVeoFehler f;
-    QVERIFY(kasse1.Laden(1) && kasse2.Laden(1) && personen.Laden());
+    QVERIFY(Datenbank().Laden(kasse1, 1) && Datenbank().Laden(kasse2, 1) &&
+            Datenbank().Laden(personen));
 
-    QVERIFY2(TVeoDatenbank().VerkaufSpeichern(
+    QVERIFY2(Datenbank().VerkaufSpeichern(
                  {"a", "Kasse 1", QDateTime::currentDateTime(), 1, {kasse1.Suchen(1)}}, &f),
              qPrintable(f.Text()));
     TVeoArtikel* konflikt = nullptr;
-    QVERIFY(!TVeoDatenbank().VerkaufSpeichern(
+    QVERIFY(!Datenbank().VerkaufSpeichern(
         {"b", "Kasse 2", QDateTime::currentDateTime(), 1, {kasse2.Suchen(2), kasse2.Suchen(1)}}, &f,
         &konflikt));
     QCOMPARE(konflikt, kasse2.Suchen(1));
@@ -245,7 +247,7 @@ void TestServerspeicher::verkaufAnZweiKassen()
     TVeoPersonenListe wenige;
     TVeoArtikel* gefunden = nullptr;
     for (int32_t nummer : {1, 9})
-        QVERIFY(TVeoDatenbank().ArtikelAuffrischen(frisch, wenige, nummer, 1, &f));
+        QVERIFY(Datenbank().ArtikelAuffrischen(frisch, wenige, nummer, 1, &f));
     QCOMPARE(frisch.ZumVerkauf(1, &gefunden), TVeoArtikelBestand::Verkaufbar::BereitsVerkauft);
     QVERIFY(frisch.Suchen(9));
     QCOMPARE(frisch.Suchen(9)->Preis, 12.0);
@@ -278,10 +280,10 @@ void TestServerspeicher::nachrichtenAndererKassen()
     // first had arrived before.
     TVeoBoersenInfo info;
     TVeoFehler f;
-    QVERIFY(info.Laden(&f));
+    QVERIFY(Datenbank().Laden(info, &f));
     info.Titel = QStringLiteral("Herbst");
     info.BoerseActive = true;
-    QVERIFY2(info.Speichern(&f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().Speichern(info, &f), qPrintable(f.Text()));
     sql(QStringLiteral("SELECT pg_notify('vek', 'artikel:Kasse 2')"));
     QTRY_COMPARE(gehoert1.count(), 1);
     QTRY_COMPARE(gehoert2.count(), 1);
@@ -316,7 +318,7 @@ void TestServerspeicher::stoerungen()
     QVERIFY(m->StartFehler().isEmpty());
     bazaar(3);
     TVeoArtikelBestand artikel;
-    QVERIFY(artikel.Laden(1));
+    QVERIFY(Datenbank().Laden(artikel, 1));
 
     if (stoerung == QLatin1String("backend"))
         QVERIFY2(m_Server.backendBeenden(QStringLiteral("VEK Kasse 1")),
@@ -333,13 +335,13 @@ void TestServerspeicher::stoerungen()
     const TVeoVerkaufsbeleg beleg{
         "v1", "Kasse 1", QDateTime::currentDateTime(), 1, {artikel.Suchen(1), artikel.Suchen(2)}};
     TVeoFehler f;
-    QCOMPARE(TVeoDatenbank().VerkaufSpeichern(beleg, &f), ersterVersuch);
+    QCOMPARE(Datenbank().VerkaufSpeichern(beleg, &f), ersterVersuch);
     if (!ersterVersuch) {
         QVERIFY2(f.Ursache.startsWith(QStringLiteral("Die Verbindung zum Server „")),
                  qPrintable(f.Text()));
         // The cashier tries again once the network is back.
         QVERIFY(proxy.modusSetzen(TcpProxy::Durchlassen));
-        QVERIFY2(TVeoDatenbank().VerkaufSpeichern(beleg, &f), qPrintable(f.Text()));
+        QVERIFY2(Datenbank().VerkaufSpeichern(beleg, &f), qPrintable(f.Text()));
     }
     QCOMPARE(sql(QStringLiteral("SELECT VerkaufsId || ' ' || Artikel FROM Verkaeufe")),
              QStringList{"v1 1 2"});
@@ -369,13 +371,14 @@ void TestServerspeicher::neuNachVerlorenerAntwort()
     QVERIFY(m->StartFehler().isEmpty());
     bazaar(2);
     TVeoPersonenListe personen;
-    QVERIFY(personen.Laden());
+    QVERIFY(Datenbank().Laden(personen));
     TVeoArtikelBestand artikel;
-    QVERIFY(artikel.Laden(1));
+    QVERIFY(Datenbank().Laden(artikel, 1));
     TVeoPersonen* person = nullptr;
     TVeoArtikel* neu = nullptr;
     const auto speichern = [&](TVeoFehler* f) {
-        return was == QLatin1String("anbieter") ? personen.Speichern(f) : artikel.Speichern(f);
+        return was == QLatin1String("anbieter") ? Datenbank().Speichern(personen, f)
+                                                : Datenbank().Speichern(artikel, f);
     };
     if (was == QLatin1String("anbieter")) {
         person = personen.NeuePerson();
@@ -445,7 +448,7 @@ void TestServerspeicher::lesenNachSitzungsende()
     sql(QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, "
                        "Artikel) VALUES ('v9', 'Kasse 2', '2026-10-10T10:00:00', 1, 1.5, '1')"));
     TVeoPersonenListe personen;
-    QVERIFY(personen.Laden()); // the session is in use, then idle
+    QVERIFY(Datenbank().Laden(personen)); // the session is in use, then idle
     personen.Leeren();
     if (stoerung == QLatin1String("backend"))
         QVERIFY2(m_Server.backendBeenden(QStringLiteral("VEK Kasse 1")),
@@ -455,16 +458,16 @@ void TestServerspeicher::lesenNachSitzungsende()
 
     TVeoFehler f;
     if (lesen == QLatin1String("anbieter")) {
-        QVERIFY2(personen.Laden(&f), qPrintable(f.Text()));
+        QVERIFY2(Datenbank().Laden(personen, &f), qPrintable(f.Text()));
         QCOMPARE(personen.Anzahl(), 1);
         personen.Leeren();
     } else if (lesen == QLatin1String("artikel")) {
         TVeoArtikelBestand artikel;
-        QVERIFY2(artikel.Laden(1, &f), qPrintable(f.Text()));
+        QVERIFY2(Datenbank().Laden(artikel, 1, &f), qPrintable(f.Text()));
         QCOMPARE(artikel.Anzahl(), 3);
         artikel.Leeren();
     } else {
-        QVERIFY(TVeoDatenbank().VerkaufVorhanden(QStringLiteral("v9"), &f));
+        QVERIFY(Datenbank().VerkaufVorhanden(QStringLiteral("v9"), &f));
     }
     QVERIFY2(f.Leer(), qPrintable(f.Text()));
 }
@@ -486,7 +489,7 @@ void TestServerspeicher::abgebrochenWaehrendDerAnweisung()
     auto m = modul(QStringLiteral("Kasse 1"));
     bazaar(1);
     TVeoPersonenListe personen;
-    QVERIFY(personen.Laden());
+    QVERIFY(Datenbank().Laden(personen));
     std::atomic<bool> gesperrt{false};
     std::string fehler;
     const QByteArray verbindung = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
@@ -519,15 +522,15 @@ void TestServerspeicher::abgebrochenWaehrendDerAnweisung()
         TVeoPersonen* p = personen.Suchen(1);
         p->Name = QStringLiteral("Meier");
         p->Status = Geaendert;
-        QVERIFY(!personen.Speichern(&f));
+        QVERIFY(!Datenbank().Speichern(personen, &f));
         aussen.join();
         QVERIFY2(f.Ursache.startsWith(QStringLiteral("Die Verbindung zum Server")) &&
                      f.Ursache.contains(QStringLiteral("unterbrochen")),
                  qPrintable(f.Text()));
-        QVERIFY2(personen.Speichern(&f), qPrintable(f.Text()));
+        QVERIFY2(Datenbank().Speichern(personen, &f), qPrintable(f.Text()));
         QCOMPARE(sql(QStringLiteral("SELECT Name FROM Personen")), QStringList{"Meier"});
     } else {
-        const bool gelesen = personen.Laden(&f);
+        const bool gelesen = Datenbank().Laden(personen, &f);
         aussen.join();
         QVERIFY2(gelesen, qPrintable(f.Text()));
         QCOMPARE(personen.Anzahl(), 1);
@@ -544,7 +547,7 @@ void TestServerspeicher::zweimalHierGespeichert()
     bazaar(1);
     TVeoPersonenListe personen;
     TVeoArtikelBestand artikel;
-    QVERIFY(personen.Laden() && artikel.Laden(1));
+    QVERIFY(Datenbank().Laden(personen) && Datenbank().Laden(artikel, 1));
     TVeoPersonen* p = personen.Suchen(1);
     TVeoArtikel* a = artikel.Suchen(1);
     QVERIFY(p && a);
@@ -554,8 +557,8 @@ void TestServerspeicher::zweimalHierGespeichert()
         a->Preis += 1.0;
         a->Status = Geaendert;
         TVeoFehler f;
-        QVERIFY2(personen.Speichern(&f), qPrintable(f.Text()));
-        QVERIFY2(artikel.Speichern(&f), qPrintable(f.Text()));
+        QVERIFY2(Datenbank().Speichern(personen, &f), qPrintable(f.Text()));
+        QVERIFY2(Datenbank().Speichern(artikel, &f), qPrintable(f.Text()));
     }
     QCOMPARE(sql(QStringLiteral("SELECT Name FROM Personen WHERE PersonenNummer = 1")),
              QStringList{"Müller"});
@@ -598,28 +601,29 @@ void TestServerspeicher::veralteteAenderung()
     bazaar(2);
     TVeoPersonenListe personen1, personen2;
     TVeoArtikelBestand desk1, desk2;
-    QVERIFY(personen1.Laden() && personen2.Laden() && desk1.Laden(1) && desk2.Laden(1));
+    QVERIFY(Datenbank().Laden(personen1) && Datenbank().Laden(personen2) &&
+            Datenbank().Laden(desk1, 1) && Datenbank().Laden(desk2, 1));
     TVeoFehler f;
     if (anderswo == QLatin1String("preis")) {
         desk1.Suchen(1)->Preis = 9.5;
         desk1.Suchen(1)->Status = Geaendert;
-        QVERIFY(desk1.Speichern(&f));
+        QVERIFY(Datenbank().Speichern(desk1, &f));
     } else if (anderswo == QLatin1String("verkauft")) {
-        QVERIFY(TVeoDatenbank().VerkaufSpeichern(
+        QVERIFY(Datenbank().VerkaufSpeichern(
             {"v", "Kasse 3", QDateTime::currentDateTime(), 1, {desk1.Suchen(1)}}, &f));
     } else if (anderswo == QLatin1String("geloescht")) {
         desk1.Suchen(1)->Status = Geloescht;
-        QVERIFY(desk1.Speichern(&f));
+        QVERIFY(Datenbank().Speichern(desk1, &f));
     } else {
         personen1.Person(0)->Name = QStringLiteral("Adler");
         personen1.Person(0)->Status = Geaendert;
-        QVERIFY(personen1.Speichern(&f));
+        QVERIFY(Datenbank().Speichern(personen1, &f));
     }
 
     if (anderswo == QLatin1String("anbieter")) {
         personen2.Person(0)->Name = QStringLiteral("Amsel");
         personen2.Person(0)->Status = Geaendert;
-        QVERIFY(!personen2.Speichern(&f));
+        QVERIFY(!Datenbank().Speichern(personen2, &f));
         QCOMPARE(personen2.Person(0)->Name, QStringLiteral("Adler"));
         QCOMPARE(personen2.Person(0)->Status, int32_t{Unveraendert});
     } else {
@@ -627,10 +631,10 @@ void TestServerspeicher::veralteteAenderung()
         desk2.Suchen(1)->Status = Geaendert;
         desk2.Suchen(2)->Preis = 7.0; // written next time
         desk2.Suchen(2)->Status = Geaendert;
-        QVERIFY(!desk2.Speichern(&f));
+        QVERIFY(!Datenbank().Speichern(desk2, &f));
         QCOMPARE(QStringLiteral("%1 %2").arg(desk2.Suchen(1)->Preis).arg(desk2.Suchen(1)->Status),
                  nachher);
-        QVERIFY2(desk2.Speichern(&f), qPrintable(f.Text()));
+        QVERIFY2(Datenbank().Speichern(desk2, &f), qPrintable(f.Text()));
         QCOMPARE(sql(QStringLiteral("SELECT Preis FROM Artikel WHERE ArtikelNummer = 2")),
                  QStringList{"7"});
     }
@@ -651,7 +655,7 @@ void TestServerspeicher::anbieterAuffrischen()
     sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name) VALUES "
                        "(2, 'CD', 'Dachs'), (3, 'EF', 'Eule')"));
     TVeoPersonenListe personen;
-    QVERIFY(personen.Laden());
+    QVERIFY(Datenbank().Laden(personen));
     personen.Suchen(3)->Name = QStringLiteral("Elster"); // pending here
     personen.Suchen(3)->Status = Geaendert;
     sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name) VALUES "
@@ -662,7 +666,7 @@ void TestServerspeicher::anbieterAuffrischen()
     sql(QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = 2"));
 
     TVeoFehler f;
-    QVERIFY2(TVeoDatenbank().PersonenAuffrischen(personen, &f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().PersonenAuffrischen(personen, &f), qPrintable(f.Text()));
     QCOMPARE(personen.Suchen(1)->Name, QStringLiteral("Amsel"));
     QCOMPARE(personen.Suchen(1)->Stempel, 1);
     QCOMPARE(personen.Suchen(2)->Status, int32_t{Geloescht});
@@ -681,19 +685,18 @@ void TestServerspeicher::anbieterMitVerkaufAnderswo()
     TVeoFehler f;
     TVeoPersonenListe personen;
     TVeoArtikelBestand artikel;
-    QVERIFY(personen.Laden(&f) && artikel.Laden(1, &f) &&
-            TVeoDatenbank().AnbieterZuordnen(artikel, personen, &f));
+    QVERIFY(Datenbank().Laden(personen, &f) && Datenbank().Laden(artikel, 1, &f) &&
+            Datenbank().AnbieterZuordnen(artikel, personen, &f));
     TVeoPersonen* ab = personen.Suchen(1);
-    QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*ab), QString());
+    TVeoAnbieterVerwaltung verwaltung(Datenbank(), personen);
+    QCOMPARE(verwaltung.LoeschenVerboten(*ab), QString());
     sql(QStringLiteral("UPDATE Artikel SET Verkauft = 1, Stempel = Stempel + 1 "
                        "WHERE ArtikelNummer = 2")); // at another till
 
-    QVERIFY(TVeoAnbieterVerwaltung::LoeschenVerboten(*ab).contains(
-        QStringLiteral("ein Artikel von ihm wurde")));
+    QVERIFY(verwaltung.LoeschenVerboten(*ab).contains(QStringLiteral("ein Artikel von ihm wurde")));
     QVERIFY(artikel.Suchen(2)->Verkauft);
-    TVeoAnbieterVerwaltung verwaltung(personen);
     QVERIFY(!verwaltung.Loeschen(ab));
-    QVERIFY(personen.Speichern(&f));
+    QVERIFY(Datenbank().Speichern(personen, &f));
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Personen")), QStringList{"1"});
     artikel.Leeren();
 }
@@ -712,18 +715,18 @@ void TestServerspeicher::fruehereBoerseFestgehalten()
     sql(QStringLiteral("UPDATE Anbieter SET PersonenNummer = 2 WHERE ArtikelNummer = 4"));
     TVeoBoersenInfo info;
     TVeoFehler f;
-    QVERIFY(info.Laden(&f));
+    QVERIFY(Datenbank().Laden(info, &f));
     info.BoerseActive = false;
     info.BoersenAbschlussDatum = TVeoFormat::AlsDatum(QDate(2026, 10, 11));
     info.Status = Geaendert;
-    QVERIFY2(TVeoDatenbank().BoerseBeenden(info, 0, 0.0, QStringLiteral("Kasse 1"), &f),
+    QVERIFY2(Datenbank().BoerseBeenden(info, 0, 0.0, QStringLiteral("Kasse 1"), &f),
              qPrintable(f.Text()));
     sql(QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = 2"));
     sql(QStringLiteral("UPDATE Personen SET Initialen = 'XY' WHERE PersonenNummer = 1"));
 
     std::vector<TVeoBoersenZeile> boersen;
-    QVERIFY2(TVeoDatenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
-    TVeoFruehereBoerse alt;
+    QVERIFY2(Datenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
+    TVeoFruehereBoerse alt(Datenbank());
     QVERIFY2(alt.Laden(boersen.at(0), &f), qPrintable(f.Text()));
     QCOMPARE(alt.Personen.Anzahl(), 2);
     QCOMPARE(alt.Artikel.Suchen(1)->Anbieter->Initialen, QStringLiteral("AB"));
@@ -749,7 +752,7 @@ void TestServerspeicher::fruehereBoerse()
 
     std::vector<TVeoBoersenZeile> boersen;
     TVeoFehler f;
-    QVERIFY2(TVeoDatenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
     QCOMPARE(boersen.size(), size_t{2});
     QCOMPARE(boersen[0].Titel, QStringLiteral("Herbst"));
     QCOMPARE(boersen[0].Umsatz, 9.5);
@@ -758,7 +761,7 @@ void TestServerspeicher::fruehereBoerse()
     QCOMPARE(boersen[1].Umsatz, 0.0);
     QVERIFY(boersen[1].BoerseActive);
 
-    TVeoFruehereBoerse alt;
+    TVeoFruehereBoerse alt(Datenbank());
     QVERIFY2(alt.Laden(boersen[0], &f), qPrintable(f.Text()));
     QCOMPARE(alt.Artikel.Anzahl(), 4);
     QCOMPARE(alt.Artikel.Suchen(4)->Anbieter, nullptr);
@@ -773,8 +776,8 @@ void TestServerspeicher::fruehereBoerse()
     sql(QStringLiteral("UPDATE Artikel SET Preis = CASE ArtikelNummer WHEN 1 THEN 0.1 WHEN 3 "
                        "THEN 0.2 ELSE 0.3 END"));
     boersen.clear();
-    QVERIFY2(TVeoDatenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
-    TVeoFruehereBoerse wieder;
+    QVERIFY2(Datenbank().BoersenLaden(boersen, &f), qPrintable(f.Text()));
+    TVeoFruehereBoerse wieder(Datenbank());
     QVERIFY2(wieder.Laden(boersen[0], &f), qPrintable(f.Text()));
     const TVeoAbrechnung neu(wieder.Info, wieder.Artikel);
     QVERIFY(boersen[0].Umsatz == 0.6);
@@ -786,7 +789,7 @@ void TestServerspeicher::fruehereBoerse()
 void TestServerspeicher::kassenStand()
 {
     auto m = modul(QStringLiteral("Kasse A"));
-    TVeoDatenbank db;
+    TVeoDatenbank& db = m->Datenbank();
     QVERIFY(db.KasseMelden(QStringLiteral("Kasse A"), true));
     QVERIFY(db.KasseMelden(QStringLiteral("Kasse B"), true));
     QVERIFY(db.KasseMelden(QStringLiteral("Kasse C"), false));
@@ -814,10 +817,10 @@ void TestServerspeicher::waechter()
     QCOMPARE(verbindung.takeFirst().at(0).toBool(), true);
 
     TVeoBoersenInfo info;
-    QVERIFY(info.Laden());
+    QVERIFY(Datenbank().Laden(info));
     info.Titel = QStringLiteral("Frühling");
     info.BoerseActive = true;
-    QVERIFY(info.Speichern());
+    QVERIFY(Datenbank().Speichern(info));
     QTRY_COMPARE_WITH_TIMEOUT(anderswo.size(), 1, 10000);
     QCOMPARE(anderswo.takeFirst().at(0).toString(), QStringLiteral("boerse"));
 
@@ -830,7 +833,7 @@ void TestServerspeicher::waechter()
 
     info.BoerseActive = false;
     info.Status = Geaendert;
-    QVERIFY(info.Speichern());
+    QVERIFY(Datenbank().Speichern(info));
     QTRY_COMPARE_WITH_TIMEOUT(anderswo.size(), 1, 10000);
     // A till's own changes are not news to it.
     TVeoVerbindungswaechter eigener(ServerDaten{m_Db->Host(), QString::number(m_Db->Port()),
@@ -844,7 +847,7 @@ void TestServerspeicher::waechter()
     p->PersonenNummer = 1;
     p->Initialen = QStringLiteral("AB");
     p->Status = Neu;
-    QVERIFY(personen.Speichern());
+    QVERIFY(Datenbank().Speichern(personen));
     QTRY_COMPARE_WITH_TIMEOUT(anderswo.size(), 2, 10000);
     QCOMPARE(anderswo.at(1).at(0).toString(), QStringLiteral("anbieter"));
     QTest::qWait(300);
@@ -919,8 +922,8 @@ void TestServerspeicher::kassenwechselWaehrendVerkaeufen()
     while (uhr.elapsed() < 4500) {
         TVeoSchicht s;
         TVeoFehler f;
-        QVERIFY2(TVeoDatenbank().SchichtBeenden(QStringLiteral("Kasse 2"), 1,
-                                                QDateTime::currentDateTime(), s, &f),
+        QVERIFY2(Datenbank().SchichtBeenden(QStringLiteral("Kasse 2"), 1,
+                                            QDateTime::currentDateTime(), s, &f),
                  qPrintable(f.Text()));
         zettel.push_back(s);
         QThread::msleep(QRandomGenerator::global()->bounded(150));
@@ -946,8 +949,8 @@ void TestServerspeicher::kassenwechselWaehrendVerkaeufen()
         gezaehlt += s.Verkaeufe;
     }
     TVeoSchicht laufend1, laufend2;
-    QVERIFY(TVeoDatenbank().SchichtLesen(QStringLiteral("Kasse 1"), 1, laufend1));
-    QVERIFY(TVeoDatenbank().SchichtLesen(QStringLiteral("Kasse 2"), 1, laufend2));
+    QVERIFY(Datenbank().SchichtLesen(QStringLiteral("Kasse 1"), 1, laufend1));
+    QVERIFY(Datenbank().SchichtLesen(QStringLiteral("Kasse 2"), 1, laufend2));
     QCOMPARE(laufend1.Nummer, 1);
     QCOMPARE(
         QString::number(laufend1.Verkaeufe),
@@ -986,7 +989,8 @@ void TestServerspeicher::endeGegenVerkauf()
         TVeoBoersenInfo info;
         TVeoArtikelBestand artikel;
         TVeoFehler f;
-        QVERIFY2(info.Laden(&f) && info.BoersenNummer == r && artikel.Laden(r, &f),
+        QVERIFY2(Datenbank().Laden(info, &f) && info.BoersenNummer == r &&
+                     Datenbank().Laden(artikel, r, &f),
                  qPrintable(f.Text()));
         const qint64 start = QDateTime::currentMSecsSinceEpoch() + 200;
         b.write(QStringLiteral("%1 %2\n").arg(r).arg(start).toUtf8());
@@ -999,8 +1003,8 @@ void TestServerspeicher::endeGegenVerkauf()
             QThread::msleep(static_cast<unsigned long>(warten));
         info.BoerseActive = false;
         info.Status = Geaendert;
-        bool beendet = TVeoDatenbank().BoerseBeenden(info, z.Verkauft, z.Umsatz,
-                                                     QStringLiteral("Kasse A"), &f);
+        bool beendet =
+            Datenbank().BoerseBeenden(info, z.Verkauft, z.Umsatz, QStringLiteral("Kasse A"), &f);
         QVERIFY2(b.waitForReadyRead(20000), b.readAllStandardError().constData());
         const QString antwort = QString::fromUtf8(b.readLine()).trimmed();
         zuSpaet += antwort.endsWith(QLatin1String("beendet"));
@@ -1010,10 +1014,10 @@ void TestServerspeicher::endeGegenVerkauf()
                          f.Ursache.contains(QStringLiteral("weitere Verkäufe")),
                      qPrintable(f.Text()));
             artikel.Leeren();
-            QVERIFY(artikel.Laden(r, &f));
+            QVERIFY(Datenbank().Laden(artikel, r, &f));
             z = TVeoAbschlussZahlen::Berechnen(info, artikel);
-            beendet = TVeoDatenbank().BoerseBeenden(info, z.Verkauft, z.Umsatz,
-                                                    QStringLiteral("Kasse A"), &f);
+            beendet = Datenbank().BoerseBeenden(info, z.Verkauft, z.Umsatz,
+                                                QStringLiteral("Kasse A"), &f);
             QVERIFY2(beendet, qPrintable(f.Text()));
         }
         const QString runde = QStringLiteral("Runde %1, B: %2").arg(r).arg(antwort);
@@ -1067,12 +1071,12 @@ void TestServerspeicher::gleicheInitialen()
 
     auto m = modul(QStringLiteral("Kasse 1"));
     TVeoPersonenListe desk1, desk2;
-    QVERIFY(desk1.Laden() && desk2.Laden());
+    QVERIFY(Datenbank().Laden(desk1) && Datenbank().Laden(desk2));
     desk1.NeuePerson()->Initialen = erste;
     desk2.NeuePerson()->Initialen = zweite;
     TVeoFehler f;
-    QVERIFY2(desk1.Speichern(&f), qPrintable(f.Text()));
-    QCOMPARE(desk2.Speichern(&f), beide);
+    QVERIFY2(Datenbank().Speichern(desk1, &f), qPrintable(f.Text()));
+    QCOMPARE(Datenbank().Speichern(desk2, &f), beide);
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Personen")), QStringList{beide ? "2" : "1"});
     if (!beide)
         QCOMPARE(f.Ursache, QStringLiteral("Die eingegebenen Initialen existieren bereits: „%1“ "
@@ -1100,8 +1104,8 @@ void TestServerspeicher::imOffenenVerkauf()
     TVeoPersonenListe personen;
     TVeoArtikelBestand desk;
     TVeoFehler f;
-    QVERIFY(personen.Laden(&f) && desk.Laden(1, &f) &&
-            TVeoDatenbank().AnbieterZuordnen(desk, personen, &f));
+    QVERIFY(Datenbank().Laden(personen, &f) && Datenbank().Laden(desk, 1, &f) &&
+            Datenbank().AnbieterZuordnen(desk, personen, &f));
     const auto aendern = [&](TVeoArtikel* a) {
         if (aenderung == QLatin1String("loeschen")) {
             a->Status = Geloescht;
@@ -1115,7 +1119,7 @@ void TestServerspeicher::imOffenenVerkauf()
             a->AnbieterGewechselt = true;
             a->Status = Geaendert;
         }
-        return desk.Speichern(&f);
+        return Datenbank().Speichern(desk, &f);
     };
     const QString stand = QStringLiteral(
         "SELECT a.Preis || ' ' || n.PersonenNummer FROM Artikel a JOIN Anbieter n USING "
@@ -1123,8 +1127,8 @@ void TestServerspeicher::imOffenenVerkauf()
     const QStringList vorher = sql(stand);
 
     // Kasse 2 scans article 1.
-    QVERIFY2(TVeoDatenbank().KasseMelden(QStringLiteral("Kasse 2"), true, &f) &&
-                 TVeoDatenbank().ArtikelVormerken(1, 1, QStringLiteral("Kasse 2"), &f),
+    QVERIFY2(Datenbank().KasseMelden(QStringLiteral("Kasse 2"), true, &f) &&
+                 Datenbank().ArtikelVormerken(1, 1, QStringLiteral("Kasse 2"), &f),
              qPrintable(f.Text()));
     QVERIFY(!aendern(desk.Suchen(1)));
     QCOMPARE(f.Ursache, QStringLiteral("Der Artikel „Artikel 000001 (Artikel 1)“ liegt an Kasse 2 "
@@ -1135,13 +1139,13 @@ void TestServerspeicher::imOffenenVerkauf()
     QCOMPARE(desk.Suchen(1)->Status, int32_t{Unveraendert}); // shows the server's state
 
     // The sale ends (here with the article taken back out).
-    QVERIFY(TVeoDatenbank().KasseMelden(QStringLiteral("Kasse 2"), false, &f));
+    QVERIFY(Datenbank().KasseMelden(QStringLiteral("Kasse 2"), false, &f));
     QVERIFY2(aendern(desk.Suchen(1)), qPrintable(f.Text()));
     QVERIFY(sql(stand) != vorher);
 
     // A till that stopped living with article 2 in its sale.
-    QVERIFY(TVeoDatenbank().KasseMelden(QStringLiteral("Kasse 3"), true, &f) &&
-            TVeoDatenbank().ArtikelVormerken(2, 1, QStringLiteral("Kasse 3"), &f));
+    QVERIFY(Datenbank().KasseMelden(QStringLiteral("Kasse 3"), true, &f) &&
+            Datenbank().ArtikelVormerken(2, 1, QStringLiteral("Kasse 3"), &f));
     sql(QStringLiteral("UPDATE Kassen SET Herzschlag = now() - interval '1 minute' "
                        "WHERE Name = 'Kasse 3'"));
     QVERIFY2(aendern(desk.Suchen(2)), qPrintable(f.Text()));

@@ -3,6 +3,7 @@
 // exactly one German message that names the file and says what to do; once
 // the cause is gone, the next save writes everything that was pending.
 
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
@@ -38,7 +39,7 @@ bool Grundbestand(TestDatenordner& ordner, int fuellartikel)
         a->Preis = 2.5;
         a->Anbieter = anbieter;
     }
-    const bool ok = personen.Speichern() && artikel.Speichern();
+    const bool ok = Datenbank().Speichern(personen) && Datenbank().Speichern(artikel);
     artikel.Leeren();
     personen.Leeren();
     ordner.ModulSchliessen();
@@ -59,8 +60,8 @@ struct Bestand
     }
     bool Laden()
     {
-        return personen.Laden() && artikel.Laden(1) &&
-               TVeoDatenbank().AnbieterZuordnen(artikel, personen);
+        return Datenbank().Laden(personen) && Datenbank().Laden(artikel, 1) &&
+               Datenbank().AnbieterZuordnen(artikel, personen);
     }
     // Article 1 sold, article 3 deleted and n new articles of vendor 1: one
     // save over Artikel.db and Anbieter.db.
@@ -316,7 +317,7 @@ void TestTabellenfehler::speichernScheitert()
         QSKIP("Das Dateisystem erlaubt keinen Schreibschutz (chattr +i).");
     QVERIFY2(gesetzt, "Störung nicht herstellbar");
     TVeoFehler fehler;
-    QVERIFY(!bestand.artikel.Speichern(&fehler));
+    QVERIFY(!Datenbank().Speichern(bestand.artikel, &fehler));
     QCOMPARE(meldungen.Texte(), QStringList());
     const QString meldung = EineMeldung({fehler.Text()}, tabelle + QStringLiteral(".db"), ursache);
     QVERIFY2(meldung.isEmpty(), qPrintable(meldung));
@@ -327,7 +328,7 @@ void TestTabellenfehler::speichernScheitert()
     QCOMPARE(Aussenansicht(m_Ordner->Pfad()).Inhalt(), vorher);
 
     // The cause is gone: the same records are written in full.
-    QVERIFY(bestand.artikel.Speichern());
+    QVERIFY(Datenbank().Speichern(bestand.artikel));
     QCOMPARE(meldungen.Texte(), QStringList());
     Aussenansicht nachher(m_Ordner->Pfad());
     QCOMPARE(nachher.Wert(QStringLiteral("SELECT Preis FROM Artikel WHERE ArtikelNummer = 1")),
@@ -384,22 +385,22 @@ void TestTabellenfehler::beschaedigteDateiBeimStart()
 
     // The other tables serve as usual.
     TVeoPersonenListe personen;
-    QVERIFY(personen.Laden());
+    QVERIFY(Datenbank().Laden(personen));
     QCOMPARE(personen.Anzahl(), 1);
     TVeoPersonen* neu = personen.NeuePerson();
     neu->PersonenNummer = 2;
     neu->Initialen = QStringLiteral("CD");
-    QVERIFY(personen.Speichern());
+    QVERIFY(Datenbank().Speichern(personen));
     TVeoBoersenInfo boerse;
-    QVERIFY(boerse.Laden());
+    QVERIFY(Datenbank().Laden(boerse));
     boerse.BoerseActive = true;
-    QVERIFY(boerse.Speichern());
+    QVERIFY(Datenbank().Speichern(boerse));
     QCOMPARE(meldungen.Texte(), QStringList());
 
     // Every use of the article table fails clearly and writes nothing.
     TVeoArtikelBestand artikel;
     TVeoFehler fehler;
-    QVERIFY(!artikel.Laden(1, &fehler));
+    QVERIFY(!Datenbank().Laden(artikel, 1, &fehler));
     meldung =
         EineMeldung({fehler.Text()}, QStringLiteral("Artikel.db"), QStringLiteral("beschädigt"));
     QVERIFY2(meldung.isEmpty(), qPrintable(meldung));
@@ -408,7 +409,7 @@ void TestTabellenfehler::beschaedigteDateiBeimStart()
     a->Beschreibung = QStringLiteral("Laufrad");
     a->BoersenNummer = 1;
     a->Anbieter = personen.Suchen(2);
-    QVERIFY(!artikel.Speichern(&fehler));
+    QVERIFY(!Datenbank().Speichern(artikel, &fehler));
     meldung =
         EineMeldung({fehler.Text()}, QStringLiteral("Artikel.db"), QStringLiteral("beschädigt"));
     QVERIFY2(meldung.isEmpty(), qPrintable(meldung));
@@ -454,7 +455,7 @@ void TestTabellenfehler::gesperrtBeimStart()
     QVERIFY(bestand.Laden());
     QCOMPARE(bestand.artikel.Anzahl(), 3);
     bestand.Aendern(1);
-    QVERIFY(bestand.artikel.Speichern());
+    QVERIFY(Datenbank().Speichern(bestand.artikel));
     QCOMPARE(meldungen.Texte(), QStringList());
 }
 

@@ -2,6 +2,7 @@
 // an edit that is cancelled, delete and the initials clash, over a real
 // data folder.
 
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "data/VeoAnbieterVerwaltung.h"
 #include "data/VeoArtikelListe.h"
@@ -59,7 +60,7 @@ void TestVeoAnbieterVerwaltung::init()
         SqlAusfuehren(m_Ordner->Datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (50, 9)");
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
     m_Liste = std::make_unique<TVeoPersonenListe>();
-    QVERIFY(m_Liste->Laden());
+    QVERIFY(Datenbank().Laden(*m_Liste));
 }
 
 void TestVeoAnbieterVerwaltung::cleanup()
@@ -72,7 +73,7 @@ void TestVeoAnbieterVerwaltung::cleanup()
 // link rows: 9 belonged to a deleted vendor whose articles still carry it.
 void TestVeoAnbieterVerwaltung::nummern()
 {
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(Datenbank(), *m_Liste);
     TVeoPersonen* neu = verwaltung.Erfassen();
     QCOMPARE(neu->PersonenNummer, 10);
     QCOMPARE(neu->Status, int32_t(Neu));
@@ -83,7 +84,7 @@ void TestVeoAnbieterVerwaltung::nummern()
 
 void TestVeoAnbieterVerwaltung::kopieren()
 {
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(Datenbank(), *m_Liste);
     TVeoPersonen* ab = m_Liste->Suchen(1);
     TVeoArtikelBestand artikel;
     ab->ArtikelListe.Hinzufuegen(artikel.NeuerArtikel());
@@ -111,7 +112,7 @@ void TestVeoAnbieterVerwaltung::bearbeitungAbbrechen_data()
 void TestVeoAnbieterVerwaltung::bearbeitungAbbrechen()
 {
     QFETCH(bool, gespeichert);
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(Datenbank(), *m_Liste);
     TVeoPersonen* person = gespeichert ? m_Liste->Suchen(2) : verwaltung.Erfassen();
     if (!gespeichert)
         person->Initialen = QStringLiteral("EF"); // as its entry dialog left it
@@ -148,7 +149,7 @@ void TestVeoAnbieterVerwaltung::loeschen()
 {
     QFETCH(bool, gespeichert);
     QFETCH(bool, verkauft);
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(Datenbank(), *m_Liste);
     TVeoPersonen* person = gespeichert ? m_Liste->Suchen(2) : verwaltung.Erfassen();
     person->Initialen = gespeichert ? person->Initialen : QStringLiteral("GH");
     TVeoArtikelBestand artikel;
@@ -162,12 +163,12 @@ void TestVeoAnbieterVerwaltung::loeschen()
                                   "von ihm wurde in der laufenden Börse verkauft, der Erlös "
                                   "wird ihm bei der Abrechnung noch ausbezahlt.")
                  : QString();
-    QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*person), grund);
+    QCOMPARE(verwaltung.LoeschenVerboten(*person), grund);
     QCOMPARE(verwaltung.Loeschen(person), !verkauft);
     if (!gespeichert)
         person = nullptr; // never stored: freed by the deletion
     else
-        QCOMPARE(TVeoAnbieterVerwaltung::LoeschenVerboten(*person), grund);
+        QCOMPARE(verwaltung.LoeschenVerboten(*person), grund);
     QCOMPARE(enthaelt(*m_Liste, person), gespeichert);
     if (gespeichert)
         QCOMPARE(person->Status, int32_t(verkauft ? Unveraendert : Geloescht));
@@ -192,7 +193,7 @@ void TestVeoAnbieterVerwaltung::initialenKonflikt()
 {
     QFETCH(QString, initialen);
     QFETCH(bool, konflikt);
-    TVeoAnbieterVerwaltung verwaltung(*m_Liste);
+    TVeoAnbieterVerwaltung verwaltung(Datenbank(), *m_Liste);
     TVeoPersonen* neu = verwaltung.Erfassen();
     neu->Initialen = initialen;
     QCOMPARE(verwaltung.InitialenKonflikt(*neu),

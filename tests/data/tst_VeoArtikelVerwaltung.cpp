@@ -2,6 +2,7 @@
 // and a copy, confirmed or cancelled, an edit, a delete, and which articles
 // can get a label, over a real data folder.
 
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoDatenBank.h"
@@ -56,11 +57,11 @@ void TestVeoArtikelVerwaltung::init()
             "INSERT INTO Artikel VALUES (1, 'Hose', 2, 5.0, 1), (2, 'Puppe', 2, 7.0, 0)") +
         SqlAusfuehren(m_Ordner->Datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (1, 1), (2, 1)");
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
-    QVERIFY(m_Info.Laden());
+    QVERIFY(Datenbank().Laden(m_Info));
     m_Personen = std::make_unique<TVeoPersonenListe>();
     m_Artikel = std::make_unique<TVeoArtikelBestand>();
-    QVERIFY(m_Personen->Laden() && m_Artikel->Laden(2) &&
-            TVeoDatenbank().AnbieterZuordnen(*m_Artikel, *m_Personen));
+    QVERIFY(Datenbank().Laden(*m_Personen) && Datenbank().Laden(*m_Artikel, 2) &&
+            Datenbank().AnbieterZuordnen(*m_Artikel, *m_Personen));
 }
 
 void TestVeoArtikelVerwaltung::cleanup()
@@ -88,7 +89,7 @@ void TestVeoArtikelVerwaltung::erfassen_data()
 void TestVeoArtikelVerwaltung::erfassen()
 {
     QFETCH(bool, bestaetigt);
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, m_Info);
+    TVeoArtikelVerwaltung verwaltung(Datenbank(), *m_Artikel, m_Info);
     TVeoPersonen* ab = m_Personen->Suchen(1);
     TVeoArtikel* neu = verwaltung.Erfassen(ab);
     QCOMPARE(neu->Status, int32_t(Neu));
@@ -112,7 +113,7 @@ void TestVeoArtikelVerwaltung::erfassen()
 // A copy of a sold article is for sale and gets a number of its own.
 void TestVeoArtikelVerwaltung::kopieren()
 {
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, m_Info);
+    TVeoArtikelVerwaltung verwaltung(Datenbank(), *m_Artikel, m_Info);
     TVeoArtikel* kopie = verwaltung.Kopieren(*m_Artikel->Suchen(1));
     QCOMPARE(kopie->Status, int32_t(Kopie));
     QVERIFY(!kopie->Verkauft);
@@ -156,7 +157,7 @@ void TestVeoArtikelVerwaltung::loeschen_data()
 void TestVeoArtikelVerwaltung::loeschen()
 {
     QFETCH(bool, gespeichert);
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, m_Info);
+    TVeoArtikelVerwaltung verwaltung(Datenbank(), *m_Artikel, m_Info);
     TVeoPersonen* ab = m_Personen->Suchen(1);
     TVeoArtikel* hose = m_Artikel->Suchen(1);
     QVERIFY(!verwaltung.Loeschen(hose));
@@ -183,7 +184,7 @@ void TestVeoArtikelVerwaltung::loeschen()
 
 void TestVeoArtikelVerwaltung::etikettierbar()
 {
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, m_Info);
+    TVeoArtikelVerwaltung verwaltung(Datenbank(), *m_Artikel, m_Info);
     TVeoArtikel* neu = verwaltung.Erfassen(m_Personen->Suchen(1));
     neu->Beschreibung = QStringLiteral("Schal");
     TVeoArtikelListe auswahl;
@@ -204,9 +205,9 @@ void TestVeoArtikelVerwaltung::umhaengen()
 {
     SqlAusfuehren(m_Ordner->Datei("Personen.db"),
                   "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (2, 'CD')");
-    QVERIFY(m_Personen->Laden());
-    QVERIFY(TVeoDatenbank().AnbieterZuordnen(*m_Artikel, *m_Personen));
-    TVeoArtikelVerwaltung verwaltung(*m_Artikel, m_Info);
+    QVERIFY(Datenbank().Laden(*m_Personen));
+    QVERIFY(Datenbank().AnbieterZuordnen(*m_Artikel, *m_Personen));
+    TVeoArtikelVerwaltung verwaltung(Datenbank(), *m_Artikel, m_Info);
     TVeoPersonen* ab = m_Personen->Suchen(1);
     TVeoPersonen* cd = m_Personen->Suchen(2);
     TVeoArtikel* hose = m_Artikel->Suchen(1);

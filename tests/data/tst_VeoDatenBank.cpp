@@ -1,3 +1,4 @@
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
@@ -123,7 +124,6 @@ private:
 
     std::unique_ptr<TestMeldungen> m_Meldungen;
     std::unique_ptr<TestDatenordner> m_Ordner;
-    TVeoDatenbank m_Db;
 };
 
 void TestVeoDatenBank::init()
@@ -238,7 +238,7 @@ void TestVeoDatenBank::vorhandeneDateienBleibenUnveraendert()
     for (const QString& d : kDateien)
         QVERIFY2(inhalt(datei(d)) == vorher[d], qPrintable(d));
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     QCOMPARE(personen.Anzahl(), 2);
     personen.Leeren();
 }
@@ -258,11 +258,11 @@ void TestVeoDatenBank::nurFehlendeDateiWirdNeuAngelegt()
              QStringList{"6"});
 
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(Datenbank().Laden(artikel, 2));
     QCOMPARE(artikel.Anzahl(), 0);
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
-    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    QVERIFY(Datenbank().Laden(personen));
+    QVERIFY(Datenbank().AnbieterZuordnen(artikel, personen));
     QCOMPARE(personen.Suchen(8)->ArtikelListe.Anzahl(), 0);
     personen.Leeren();
 }
@@ -296,10 +296,10 @@ void TestVeoDatenBank::leereDatenbankUndFremdeDatei()
 
     // The other tables work; the foreign file is reported on use.
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 1));
+    QVERIFY(Datenbank().Laden(artikel, 1));
     TVeoPersonenListe personen;
     TVeoFehler fehler;
-    QVERIFY(!m_Db.AnbieterZuordnen(artikel, personen, &fehler));
+    QVERIFY(!Datenbank().AnbieterZuordnen(artikel, personen, &fehler));
     QVERIFY2(fehler.Text().contains("Anbieter.db"), qPrintable(fehler.Text()));
     QCOMPARE(inhalt(datei("Anbieter.db")), fremdVorher);
 }
@@ -364,19 +364,19 @@ void TestVeoDatenBank::leereTabellen()
 
     TVeoPersonenListe personen;
     personen.NeuePerson(); // loading replaces what was there
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     QCOMPARE(personen.Anzahl(), 0);
     TVeoArtikelBestand artikel;
     artikel.NeuerArtikel();
-    QVERIFY(m_Db.ArtikelLaden(artikel, 0));
+    QVERIFY(Datenbank().Laden(artikel, 0));
     QCOMPARE(artikel.Anzahl(), 0);
-    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    QVERIFY(Datenbank().AnbieterZuordnen(artikel, personen));
 
     TVeoBoersenInfo info;
     info.Titel = QStringLiteral("vorher");
     info.AbgabeBetrag = 1.0;
     info.BoersenAbschlussDatum = 5.0;
-    QVERIFY(info.Laden());
+    QVERIFY(Datenbank().Laden(info));
     QCOMPARE(info.Status, int32_t(Neu));
     QCOMPARE(info.BoerseActive, false);
     QCOMPARE(info.BoersenNummer, 0);
@@ -388,7 +388,7 @@ void TestVeoDatenBank::leereTabellen()
 
     // Number and active flag keep what the record had.
     info.BoersenNummer = 4;
-    QVERIFY(info.Laden());
+    QVERIFY(Datenbank().Laden(info));
     QCOMPARE(info.BoersenNummer, 4);
 }
 
@@ -402,7 +402,7 @@ void TestVeoDatenBank::aktiveBoerseMitHoechsterNummer()
         "INSERT INTO BoersenInfo VALUES (6, 'sechs', 0, 0, '2026-06-06', '1899-12-30', NULL);"
         "INSERT INTO BoersenInfo VALUES (7, 'sieben', 0, 0, '2027-07-07', '1899-12-30', 0)");
     TVeoBoersenInfo info;
-    QVERIFY(info.Laden());
+    QVERIFY(Datenbank().Laden(info));
     QCOMPARE(info.BoersenNummer, 5);
     QCOMPARE(info.Titel, QStringLiteral("fünf"));
     QCOMPARE(info.AbgabeBetrag, 2.5);
@@ -418,7 +418,7 @@ void TestVeoDatenBank::boersenInfoSpeichern()
     SqlAusfuehren(datei("BoersenInfo.db"),
                   "INSERT INTO BoersenInfo VALUES (1, 'alt', 0, 0, '2020-01-01', '2020-01-02', 0)");
     TVeoBoersenInfo info;
-    QVERIFY(info.Laden());
+    QVERIFY(Datenbank().Laden(info));
     info.Titel = QStringLiteral("Kinderbörse Herbst");
     info.AbgabeBetrag = 2.5;
     info.AbgabeProzent = 10.0;
@@ -426,7 +426,7 @@ void TestVeoDatenBank::boersenInfoSpeichern()
     info.BoerseActive = true;
     QCOMPARE(info.BoersenAbschlussDatum, 0.0);
 
-    QVERIFY(info.Speichern()); // Neu: insert
+    QVERIFY(Datenbank().Speichern(info)); // Neu: insert
     QCOMPARE(info.BoersenNummer, 2);
     QCOMPARE(info.Status, int32_t(Unveraendert));
     const QString zeile2 = "SELECT * FROM BoersenInfo WHERE BoersenNummer = 2";
@@ -435,7 +435,7 @@ void TestVeoDatenBank::boersenInfoSpeichern()
 
     // Dates come back as whole days.
     TVeoBoersenInfo geladen;
-    QVERIFY(geladen.Laden());
+    QVERIFY(Datenbank().Laden(geladen));
     QCOMPARE(geladen.BoersenNummer, 2);
     QCOMPARE(geladen.BoersenDatum, TVeoFormat::AlsDatum(QDate(2026, 12, 16)));
     QCOMPARE(geladen.BoersenAbschlussDatum, 0.0);
@@ -445,7 +445,7 @@ void TestVeoDatenBank::boersenInfoSpeichern()
     {
         FremdeSperre sperre(datei("BoersenInfo.db"));
         QVERIFY(sperre.gesperrt());
-        QVERIFY(info.Speichern());
+        QVERIFY(Datenbank().Speichern(info));
     }
     QCOMPARE(SqlAusfuehren(datei("BoersenInfo.db"), zeile2).value(0).section('|', 1, 1),
              QStringLiteral("Kinderbörse Herbst"));
@@ -454,7 +454,7 @@ void TestVeoDatenBank::boersenInfoSpeichern()
     info.Status = Geaendert;
     info.BoerseActive = false;
     info.BoersenAbschlussDatum = TVeoFormat::AlsDatum(QDateTime(QDate(2026, 12, 17), QTime(1, 0)));
-    QVERIFY(info.Speichern());
+    QVERIFY(Datenbank().Speichern(info));
     QCOMPARE(info.Status, int32_t(Unveraendert));
     QCOMPARE(
         SqlAusfuehren(datei("BoersenInfo.db"), "SELECT * FROM BoersenInfo ORDER BY BoersenNummer"),
@@ -466,7 +466,7 @@ void TestVeoDatenBank::artikelLadenUndAnbieterZuordnen()
 {
     zweiBoersenAnlegen();
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     QCOMPARE(personen.Anzahl(), 2);
     TVeoPersonen* ab = personen.Person(0);
     TVeoPersonen* cd = personen.Person(1);
@@ -481,7 +481,7 @@ void TestVeoDatenBank::artikelLadenUndAnbieterZuordnen()
     QCOMPARE(cd->Name, QString()); // empty columns read as empty texts
 
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(Datenbank().Laden(artikel, 2));
     QCOMPARE(nummern(artikel), (QList<int>{3, 4, 5, 6, 7}));
     const TVeoArtikel* jacke = artikel.Artikel(0);
     QCOMPARE(jacke->Beschreibung, QStringLiteral("Jacke"));
@@ -492,7 +492,7 @@ void TestVeoDatenBank::artikelLadenUndAnbieterZuordnen()
     QCOMPARE(artikel.Artikel(1)->Beschreibung, QStringLiteral("Mütze"));
     QCOMPARE(artikel.Artikel(1)->Verkauft, false);
 
-    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    QVERIFY(Datenbank().AnbieterZuordnen(artikel, personen));
     // Each vendor's list follows the link rows; bazaar 1 is passed over.
     QCOMPARE(nummern(ab->ArtikelListe), (QList<int>{4}));
     QCOMPARE(nummern(cd->ArtikelListe), (QList<int>{5, 3}));
@@ -508,16 +508,16 @@ void TestVeoDatenBank::neueArtikelEinfuegen()
 {
     zweiBoersenAnlegen();
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
-    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    QVERIFY(Datenbank().Laden(artikel, 2));
+    QVERIFY(Datenbank().AnbieterZuordnen(artikel, personen));
 
     TVeoArtikel* hose = neuerArtikel(artikel, "Hose", 3.5, personen.Suchen(7));
     TVeoArtikel* schal = neuerArtikel(artikel, "Schal", 1.25, personen.Suchen(8), 2, Kopie);
     schal->Verkauft = true;
     TVeoArtikel* ohne = neuerArtikel(artikel, "Ohne Anbieter", 1.0, nullptr);
-    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QVERIFY(Datenbank().Speichern(artikel));
 
     QCOMPARE(hose->ArtikelNummer, 8);
     QCOMPARE(schal->ArtikelNummer, 9);
@@ -534,7 +534,7 @@ void TestVeoDatenBank::neueArtikelEinfuegen()
     {
         FremdeSperre sperre(datei("Artikel.db"));
         QVERIFY(sperre.gesperrt());
-        QVERIFY(m_Db.ArtikelSpeichern(artikel)); // nothing pending
+        QVERIFY(Datenbank().Speichern(artikel)); // nothing pending
     }
     artikel.Leeren();
     personen.Leeren();
@@ -603,7 +603,7 @@ void TestVeoDatenBank::verkaufSpeichern()
     SqlAusfuehren(datei("BoersenInfo.db"), "INSERT INTO BoersenInfo VALUES (2, 'Herbst', 0, 10, "
                                            "'2026-03-07', '1899-12-30', 1)");
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(Datenbank().Laden(artikel, 2));
     for (const QString& sql : vorher.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         SqlAusfuehren(datei(sql.startsWith('A')   ? "Artikel.db"
                             : sql.startsWith('B') ? "BoersenInfo.db"
@@ -617,7 +617,7 @@ void TestVeoDatenBank::verkaufSpeichern()
                                   {artikel.Suchen(4), artikel.Suchen(5)}};
     TVeoFehler fehler;
     TVeoArtikel* gefunden = nullptr;
-    QCOMPARE(m_Db.VerkaufSpeichern(beleg, &fehler, &gefunden), meldung.isEmpty());
+    QCOMPARE(Datenbank().VerkaufSpeichern(beleg, &fehler, &gefunden), meldung.isEmpty());
     QCOMPARE(fehler.Ursache, meldung);
     QCOMPARE(gefunden, konflikt ? artikel.Suchen(konflikt) : nullptr);
     if (!meldung.isEmpty())
@@ -644,10 +644,10 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
     // A second link row for article 4, as an older version could leave.
     SqlAusfuehren(datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (4, 8)");
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
-    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    QVERIFY(Datenbank().Laden(artikel, 2));
+    QVERIFY(Datenbank().AnbieterZuordnen(artikel, personen));
 
     TVeoArtikel* muetze = artikel.Suchen(4);
     muetze->Status = Geloescht;
@@ -656,7 +656,7 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
     laufrad->Verkauft = true;               // written by the close of a sale only
     laufrad->Anbieter = personen.Suchen(7); // editing never moves the link
     laufrad->Status = Geaendert;
-    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QVERIFY(Datenbank().Speichern(artikel));
 
     QCOMPARE(muetze->Status, int32_t(Geloescht));
     QCOMPARE(laufrad->Status, int32_t(Unveraendert));
@@ -671,7 +671,7 @@ void TestVeoDatenBank::artikelAendernUndLoeschen()
              (QStringList{"7", "8"}));
 
     // The deleted article keeps its mark; saving again takes no further row.
-    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QVERIFY(Datenbank().Speichern(artikel));
     QCOMPARE(muetze->Status, int32_t(Geloescht));
     QCOMPARE(SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter ORDER BY rowid"),
              verknuepfungen);
@@ -686,10 +686,10 @@ void TestVeoDatenBank::personenSpeichern()
     SqlAusfuehren(datei("Personen.db"),
                   "INSERT INTO Personen (PersonenNummer, Initialen) VALUES (9, 'EF')");
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
-    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    QVERIFY(Datenbank().Laden(artikel, 2));
+    QVERIFY(Datenbank().AnbieterZuordnen(artikel, personen));
     TVeoPersonen* ab = personen.Suchen(7);
     ab->Name = QStringLiteral("Amsel");
     ab->Status = Geaendert;
@@ -699,7 +699,7 @@ void TestVeoDatenBank::personenSpeichern()
     neu->PersonenNummer = personen.HoechstePersonenNummer() + 1;
     neu->Initialen = QStringLiteral("GH");
     neu->Ort = QStringLiteral("Köln");
-    QVERIFY(m_Db.PersonenSpeichern(personen));
+    QVERIFY(Datenbank().Speichern(personen));
 
     QCOMPARE(ab->Status, int32_t(Unveraendert));
     QCOMPARE(neu->Status, int32_t(Unveraendert));
@@ -728,7 +728,7 @@ void TestVeoDatenBank::personenSpeichern()
     {
         FremdeSperre sperre(datei("Personen.db"));
         QVERIFY(sperre.gesperrt());
-        QVERIFY(m_Db.PersonenSpeichern(personen));
+        QVERIFY(Datenbank().Speichern(personen));
     }
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), alle), zeilen);
     artikel.Leeren();
@@ -748,14 +748,14 @@ void TestVeoDatenBank::texteWerdenGekuerzt()
     p->Strasse = lang;
     p->Plz = lang;
     p->Ort = lang;
-    QVERIFY(m_Db.PersonenSpeichern(personen));
+    QVERIFY(Datenbank().Speichern(personen));
     TVeoArtikelBestand artikel;
     TVeoArtikel* a = neuerArtikel(artikel, lang, 1.0, p, 1);
-    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QVERIFY(Datenbank().Speichern(artikel));
     TVeoBoersenInfo info;
     info.Status = Neu;
     info.Titel = lang;
-    QVERIFY(info.Speichern());
+    QVERIFY(Datenbank().Speichern(info));
 
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT * FROM Personen"),
              QStringList{(QStringList{"1"} + QStringList(6, kurz)).join('|')});
@@ -772,7 +772,7 @@ void TestVeoDatenBank::texteWerdenGekuerzt()
     // 24 letters before it are kept.
     const QString buchstaben(24, QLatin1Char('x'));
     neuerArtikel(artikel, buchstaben + QStringLiteral("\U0001F600 Ball"), 1.0, p, 1);
-    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QVERIFY(Datenbank().Speichern(artikel));
     QCOMPARE(SqlAusfuehren(datei("Artikel.db"),
                            "SELECT Beschreibung FROM Artikel ORDER BY ArtikelNummer DESC LIMIT 1"),
              QStringList{buchstaben});
@@ -784,9 +784,9 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
 {
     zweiBoersenAnlegen();
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
+    QVERIFY(Datenbank().Laden(artikel, 2));
     TVeoArtikel* vorher = neuerArtikel(artikel, "Hose", 3.5, personen.Suchen(7));
     TVeoArtikel* leer = neuerArtikel(artikel, QString(), 2.0, personen.Suchen(7));
     TVeoArtikel* nachher = neuerArtikel(artikel, "Schal", 1.0, personen.Suchen(8));
@@ -798,7 +798,7 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
         SqlAusfuehren(datei("Anbieter.db"), "SELECT * FROM Anbieter");
 
     TVeoFehler fehler;
-    QVERIFY(!m_Db.ArtikelSpeichern(artikel, &fehler));
+    QVERIFY(!Datenbank().Speichern(artikel, &fehler));
     QVERIFY2(fehler.Text().startsWith("Die Artikel konnten nicht gespeichert werden.") &&
                  fehler.Text().contains("Artikel.db"),
              qPrintable(fehler.Text()));
@@ -812,7 +812,7 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
 
     // Once the description is there the same records are written in full.
     leer->Beschreibung = QStringLiteral("Kleid");
-    QVERIFY(m_Db.ArtikelSpeichern(artikel));
+    QVERIFY(Datenbank().Speichern(artikel));
     QCOMPARE(nummern(artikel), (QList<int>{3, 4, 5, 6, 7, 8, 9, 10}));
     QCOMPARE(
         SqlAusfuehren(datei("Artikel.db"), "SELECT Preis FROM Artikel WHERE ArtikelNummer = 3"),
@@ -821,7 +821,7 @@ void TestVeoDatenBank::pflichtfeldLeerSchreibtNichts()
     // A vendor without initials is refused the same way.
     TVeoPersonen* ohneInitialen = personen.NeuePerson();
     ohneInitialen->PersonenNummer = 20;
-    QVERIFY(!m_Db.PersonenSpeichern(personen, &fehler));
+    QVERIFY(!Datenbank().Speichern(personen, &fehler));
     QVERIFY2(fehler.Text().contains("Personen.db"), qPrintable(fehler.Text()));
     QCOMPARE(ohneInitialen->Status, int32_t(Neu));
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT count(*) FROM Personen"),
@@ -866,12 +866,12 @@ void TestVeoDatenBank::zeileFehlt()
                   "INSERT INTO BoersenInfo VALUES (2, 'Frühling', 0, 0, '2024-03-09', "
                   "'1899-12-30', 1)");
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
-    QVERIFY(m_Db.AnbieterZuordnen(artikel, personen));
+    QVERIFY(Datenbank().Laden(artikel, 2));
+    QVERIFY(Datenbank().AnbieterZuordnen(artikel, personen));
     TVeoBoersenInfo info;
-    QVERIFY(info.Laden());
+    QVERIFY(Datenbank().Laden(info));
     const QString tabelle = entfernen.section('|', 0, 0);
     SqlAusfuehren(datei(tabelle), entfernen.section('|', 1));
     const QStringList vorher =
@@ -887,19 +887,19 @@ void TestVeoDatenBank::zeileFehlt()
         personen.Suchen(8)->Name = QStringLiteral("Neu");
         personen.Suchen(8)->Status = Geaendert;
         status = &ab->Status;
-        gespeichert = m_Db.PersonenSpeichern(personen, &fehler);
+        gespeichert = Datenbank().Speichern(personen, &fehler);
     } else if (art.startsWith(QLatin1String("Artikel"))) {
         TVeoArtikel* muetze = artikel.Suchen(4);
         muetze->Status = art.endsWith(QLatin1String("gelöscht")) ? Geloescht : Geaendert;
         artikel.Suchen(5)->Verkauft = true;
         artikel.Suchen(5)->Status = Geaendert;
         status = &muetze->Status;
-        gespeichert = m_Db.ArtikelSpeichern(artikel, &fehler);
+        gespeichert = Datenbank().Speichern(artikel, &fehler);
     } else {
         info.BoerseActive = false;
         info.Status = Geaendert;
         status = &info.Status;
-        gespeichert = info.Speichern(&fehler);
+        gespeichert = Datenbank().Speichern(info, &fehler);
     }
     const int32_t erwartet = art.endsWith(QLatin1String("gelöscht")) ? Geloescht : Geaendert;
     QVERIFY(!gespeichert);
@@ -942,13 +942,13 @@ void TestVeoDatenBank::doppelteInitialen()
 {
     zweiBoersenAnlegen();
     TVeoPersonenListe personen;
-    QVERIFY(m_Db.PersonenLaden(personen));
+    QVERIFY(Datenbank().Laden(personen));
     TVeoPersonen* neu = personen.NeuePerson();
     neu->PersonenNummer = 9;
     neu->Initialen = QStringLiteral("ab ");
     QVERIFY(personen.InitialenExistieren(neu));
     TVeoFehler fehler;
-    QVERIFY(!m_Db.PersonenSpeichern(personen, &fehler));
+    QVERIFY(!Datenbank().Speichern(personen, &fehler));
     QCOMPARE(neu->Status, int32_t(Neu));
     QCOMPARE(fehler.Text(),
              QStringLiteral("Die Anbieter konnten nicht gespeichert werden.\n\nDie Initialen "
@@ -959,20 +959,20 @@ void TestVeoDatenBank::doppelteInitialen()
 
     personen.Suchen(7)->Status = Geloescht;
     QVERIFY(!personen.InitialenExistieren(neu));
-    QVERIFY(m_Db.PersonenSpeichern(personen));
+    QVERIFY(Datenbank().Speichern(personen));
     const int32_t nummerAb = neu->PersonenNummer; // 100: vendor 99 still has a link row
     QCOMPARE(SqlAusfuehren(datei("Personen.db"), "SELECT group_concat(Initialen) FROM Personen"),
              QStringList{"CD,ab "});
 
     // The file keeps the rule too, compared as the list compares.
     TVeoPersonenListe andere;
-    QVERIFY(m_Db.PersonenLaden(andere));
+    QVERIFY(Datenbank().Laden(andere));
     TVeoPersonen* zweite = andere.NeuePerson();
     zweite->PersonenNummer = nummerAb + 1;
     zweite->Initialen = QStringLiteral("AB");
     andere.Suchen(nummerAb)->Status = Geloescht; // this list does not see it
     andere.Suchen(nummerAb)->ZeileEntfernt = true;
-    QVERIFY(!m_Db.PersonenSpeichern(andere, &fehler));
+    QVERIFY(!Datenbank().Speichern(andere, &fehler));
     QVERIFY2(fehler.Ursache.startsWith(QStringLiteral("Die eingegebenen Initialen existieren "
                                                       "bereits")),
              qPrintable(fehler.Text()));
@@ -1028,18 +1028,18 @@ void TestVeoDatenBank::schichten()
     const auto lesen = [this](const char* kasse) {
         TVeoSchicht s;
         TVeoFehler f;
-        [&] { QVERIFY2(m_Db.SchichtLesen(kasse, 2, s, &f), qPrintable(f.Text())); }();
+        [&] { QVERIFY2(Datenbank().SchichtLesen(kasse, 2, s, &f), qPrintable(f.Text())); }();
         return QStringLiteral("#%1 %2 %3 seit %4")
             .arg(s.Nummer)
             .arg(s.Verkaeufe)
             .arg(TVeoFormat().PreisText(s.Summe), s.Beginn.toString(QStringLiteral("HH:mm")));
     };
     QCOMPARE(lesen("Kasse 1"), QStringLiteral("#1 2 55.50 seit "));
-    QCOMPARE(m_Db.KassenDerBoerse(2), (QStringList{"Kasse 1", "Kasse 2"}));
+    QCOMPARE(Datenbank().KassenDerBoerse(2), (QStringList{"Kasse 1", "Kasse 2"}));
 
     TVeoSchicht ende;
     const QDateTime elf(QDate(2026, 3, 7), QTime(11, 0));
-    QVERIFY(m_Db.SchichtBeenden("Kasse 1", 2, elf, ende));
+    QVERIFY(Datenbank().SchichtBeenden("Kasse 1", 2, elf, ende));
     QCOMPARE(QStringLiteral("%1 #%2 %3 %4 %5-%6")
                  .arg(ende.Kasse)
                  .arg(ende.Nummer)
@@ -1053,10 +1053,11 @@ void TestVeoDatenBank::schichten()
 
     // A sale closed afterwards belongs to the next shift.
     TVeoArtikelBestand artikel;
-    QVERIFY(m_Db.ArtikelLaden(artikel, 2));
-    QVERIFY(m_Db.VerkaufSpeichern({"v3", "Kasse 1", elf.addSecs(60), 2, {artikel.Suchen(7)}}));
+    QVERIFY(Datenbank().Laden(artikel, 2));
+    QVERIFY(
+        Datenbank().VerkaufSpeichern({"v3", "Kasse 1", elf.addSecs(60), 2, {artikel.Suchen(7)}}));
     QCOMPARE(lesen("Kasse 1"), QStringLiteral("#2 1 2.50 seit 11:00"));
-    QVERIFY(m_Db.SchichtBeenden("Kasse 1", 2, elf.addSecs(3600), ende));
+    QVERIFY(Datenbank().SchichtBeenden("Kasse 1", 2, elf.addSecs(3600), ende));
     QCOMPARE(ende.Nummer, 2);
     QCOMPARE(ende.Beginn, elf);
     QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"),
@@ -1069,7 +1070,7 @@ void TestVeoDatenBank::schichten()
     // The end of the bazaar ends the shifts' counting too.
     SqlAusfuehren(datei("BoersenInfo.db"), "UPDATE BoersenInfo SET BoerseActive = 0");
     TVeoFehler fehler;
-    QVERIFY(!m_Db.SchichtBeenden("Kasse 2", 2, elf, ende, &fehler));
+    QVERIFY(!Datenbank().SchichtBeenden("Kasse 2", 2, elf, ende, &fehler));
     QCOMPARE(fehler.Ursache, QStringLiteral("Die Börse wurde inzwischen beendet."));
     QCOMPARE(SqlAusfuehren(datei("Schichten.db"), "SELECT count(*) FROM Schichten"),
              QStringList{"2"});
@@ -1097,7 +1098,7 @@ void TestVeoDatenBank::journalOhneSchichtspalte()
     QCOMPARE(SqlAusfuehren(datei("Verkaeufe.db"), "SELECT VerkaufsId, Schicht FROM Verkaeufe"),
              QStringList{"v1|0"});
     TVeoSchicht s;
-    QVERIFY(m_Db.SchichtLesen("Kasse 1", 2, s));
+    QVERIFY(Datenbank().SchichtLesen("Kasse 1", 2, s));
     QCOMPARE(s.Verkaeufe, 1);
     QCOMPARE(s.Summe, 43.0);
 }

@@ -2,6 +2,7 @@
 // driven with real clicks and keys over a real data folder. What the actions
 // save is read back from the table files through a connection of their own.
 
+#include "../support/Datenbank.h"
 #include "Stammdatentest.h"
 
 #include "masterdata/VedAnbieter.h"
@@ -156,7 +157,7 @@ void TestAnbieterverwaltung::Starten(bool ohneAnbieter, const QString& weiterePe
                                 "INSERT INTO Anbieter VALUES (1, 3), (2, 3), (3, 1)");
     }
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
-    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_C = std::make_unique<TVeoController>(Datenbank(), *m_Partner);
     // The controller announces the active bazaar.
     QCOMPARE(m_Meldungen->Abholen().size(), 1);
     m_Eingabe = std::make_unique<TVeDlgAnbieter>();
@@ -177,7 +178,7 @@ void TestAnbieterverwaltung::Oeffnen(int modus, const std::function<void()>& sch
         nachDenEingaben = fortsetzen;
     else
         fortsetzen();
-    m_Uebersicht->Ausfuehren(modus, *m_C->AnbieterListe);
+    m_Uebersicht->Ausfuehren(modus, m_C->Datenbank(), *m_C->AnbieterListe);
 }
 
 TVeListenAnsicht* TestAnbieterverwaltung::Liste() const
@@ -600,7 +601,7 @@ void TestAnbieterverwaltung::nummerGeloeschterAnbieterNachNeustart()
                            "DELETE FROM Personen WHERE PersonenNummer = 3"),
              QStringList());
     m_Uebersicht.reset();
-    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_C = std::make_unique<TVeoController>(Datenbank(), *m_Partner);
     m_Meldungen->Abholen();
     m_Uebersicht = std::make_unique<TVeDlgAnbieterUebersicht>(*m_Eingabe);
     QCOMPARE(m_C->AnbieterListe->HoechstePersonenNummer(), 2);
@@ -613,7 +614,7 @@ void TestAnbieterverwaltung::nummerGeloeschterAnbieterNachNeustart()
     QCOMPARE(Personen().last(), QStringLiteral("4|GH|||||"));
 
     m_Uebersicht.reset();
-    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_C = std::make_unique<TVeoController>(Datenbank(), *m_Partner);
     m_Meldungen->Abholen();
     QVERIFY(!m_C->BoersenArtikel->Suchen(1)->Anbieter);
     QCOMPARE(m_C->AnbieterListe->Suchen(4)->ArtikelListe.Anzahl(), 0);
@@ -670,7 +671,8 @@ void TestAnbieterverwaltung::sortierenNachSpalte()
                         schritt();
                         klicken(Komponente<QPushButton>(artikelUebersicht, "m_BtnOk"));
                     }});
-        artikelUebersicht.Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+        artikelUebersicht.Ausfuehren(m_C->Datenbank(), *m_C->AnbieterListe, *m_C->BoersenArtikel,
+                                     *m_C->BoersenInfo);
     };
     const auto ansicht = [](TVeListenAnsicht* liste) {
         QStringList r;
@@ -856,7 +858,8 @@ void TestAnbieterverwaltung::sucheUndAuswahl()
                     BildAblegen(&uebersicht, QStringLiteral("artikeluebersicht_suche"));
                     klicken(Komponente<QPushButton>(uebersicht, "m_BtnOk"));
                 }});
-    uebersicht.Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+    uebersicht.Ausfuehren(m_C->Datenbank(), *m_C->AnbieterListe, *m_C->BoersenArtikel,
+                          *m_C->BoersenInfo);
 
     QCOMPARE(bilder, QStringList({"CD / CD / Artikel von CD", "EF / - / Kein Anbieter selektiert",
                                   "EF / EF / Artikel von EF", "m_LivAnbieterUebersicht"}));
@@ -895,8 +898,7 @@ void TestAnbieterverwaltung::aktionenBeiSuche()
         bild();
     });
     QCOMPARE(bilder, QStringList({"emil / EF / EF", " / AB,CD,EF,GH / GH", "gus /  / -"}));
-    QCOMPARE(m_Meldungen->Abholen(),
-             QStringList{"Wollen Sie den Anbieter „GH“ wirklich löschen?"});
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{"Wollen Sie den Anbieter „GH“ wirklich löschen?"});
     QCOMPARE(Personen(), QStringList({"1|AB|Anna|Adler|Weg 1|8000|Zürich",
                                       "2|CD|Carla|Christ|Gasse 2|3000|Bern",
                                       "3|EF|Emilia|Frei|Platz 3|4000|Basel"}));
@@ -954,9 +956,10 @@ void TestAnbieterverwaltung::groesseGemerkt()
                     }});
         if (artikel)
             static_cast<TVeDlgArtikelUebersicht&>(*dialog).Ausfuehren(
-                *m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+                m_C->Datenbank(), *m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
         else
-            static_cast<TVeDlgAnbieterUebersicht&>(*dialog).Ausfuehren(0, *m_C->AnbieterListe);
+            static_cast<TVeDlgAnbieterUebersicht&>(*dialog).Ausfuehren(0, m_C->Datenbank(),
+                                                                       *m_C->AnbieterListe);
     };
     anlegen();
     int listeVorher = 0, listeNachher = 0;

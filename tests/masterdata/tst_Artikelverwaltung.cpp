@@ -3,6 +3,7 @@
 // folder. What the actions save is read back from the table files through a
 // connection of their own.
 
+#include "../support/Datenbank.h"
 #include "Stammdatentest.h"
 
 #include "data/VeoArtikelVerwaltung.h"
@@ -191,7 +192,7 @@ void TestArtikelverwaltung::Laden()
     m_Eingabe.reset();
     m_AnbieterEingabe.reset();
     m_C.reset();
-    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_C = std::make_unique<TVeoController>(Datenbank(), *m_Partner);
     QCOMPARE(m_Meldungen->Abholen().size(), 1); // the active bazaar is announced
     m_AnbieterEingabe = std::make_unique<TVeDlgAnbieter>();
     m_Eingabe = std::make_unique<TVeDlgArtikel>();
@@ -209,7 +210,8 @@ void TestArtikelverwaltung::Oeffnen(const std::function<void()>& schritt)
                     schritt();
                     klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnOk"));
                 }});
-    m_Uebersicht->Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+    m_Uebersicht->Ausfuehren(m_C->Datenbank(), *m_C->AnbieterListe, *m_C->BoersenArtikel,
+                             *m_C->BoersenInfo);
 }
 
 void TestArtikelverwaltung::AnbieterWaehlen(const QString& initialen)
@@ -1077,7 +1079,7 @@ void TestArtikelverwaltung::artikelnummerSuchen()
         // Puppe is unsold here, so that it can be deleted.
         TVeoArtikel* puppe = m_C->BoersenArtikel->Suchen(2);
         puppe->Verkauft = false;
-        TVeoArtikelVerwaltung verwaltung(*m_C->BoersenArtikel, *m_C->BoersenInfo);
+        TVeoArtikelVerwaltung verwaltung(Datenbank(), *m_C->BoersenArtikel, *m_C->BoersenInfo);
         QVERIFY(verwaltung.Loeschen(puppe));
         QVERIFY(verwaltung.Speichern());
     }

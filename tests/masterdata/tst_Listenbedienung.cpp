@@ -3,6 +3,7 @@
 // while "&Schliessen" stays the default button. Keys go through the window
 // system layer of the dialog to the control that has the focus.
 
+#include "../support/Datenbank.h"
 #include "Stammdatentest.h"
 
 #include "masterdata/VedAnbieter.h"
@@ -70,7 +71,7 @@ void TestListenbedienung::init()
         SqlAusfuehren(m_Ordner->Datei("Anbieter.db"),
                       "INSERT INTO Anbieter VALUES (1, 3), (2, 3), (3, 3)");
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
-    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_C = std::make_unique<TVeoController>(Datenbank(), *m_Partner);
     QCOMPARE(m_Meldungen->Abholen().size(), 1); // the active bazaar is announced
     m_AnbieterEingabe = std::make_unique<TVeDlgAnbieter>();
     m_ArtikelEingabe = std::make_unique<TVeDlgArtikel>();
@@ -100,9 +101,10 @@ void TestListenbedienung::Oeffnen(const QString& dialog,
                         klicken(schliessen);
                 }});
     if (anbieter)
-        m_Anbieter->Ausfuehren(0, *m_C->AnbieterListe);
+        m_Anbieter->Ausfuehren(0, m_C->Datenbank(), *m_C->AnbieterListe);
     else
-        m_Artikel->Ausfuehren(*m_C->AnbieterListe, *m_C->BoersenArtikel, *m_C->BoersenInfo);
+        m_Artikel->Ausfuehren(m_C->Datenbank(), *m_C->AnbieterListe, *m_C->BoersenArtikel,
+                              *m_C->BoersenInfo);
 }
 
 void TestListenbedienung::AnbieterWaehlen(const QString& initialen)

@@ -3,17 +3,18 @@
 // rows and gives the same settlement, new numbers continue after the old
 // ones, and every refusal leaves the server without copied rows.
 
+#include "../support/Datenbank.h"
 #include "support/TestDaten.h"
 #include "support/TestServer.h"
 
 #include "data/VebDmo.h"
-#include "data/VeoSchema.h"
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoSchema.h"
 
 #include <QFile>
 #include <QProcess>
@@ -65,7 +66,8 @@ const char* const kAnbieter =
     "WHEN 3 THEN 4 ELSE 5 END FROM n ORDER BY i % 4, i DESC; "
     "INSERT INTO Anbieter VALUES (1201, 7)";
 const char* const kVerkaeufe =
-    "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('5f1c', 'Kasse 1', '2025-10-11T10:15:02.125', 1, 4.7, '3 6'),"
+    "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES "
+    "('5f1c', 'Kasse 1', '2025-10-11T10:15:02.125', 1, 4.7, '3 6'),"
     "('a9e0', 'Kasse 2', '2026-03-14T11:30:45.000', 2, 12.9, '402 405 408')";
 
 // What the settlement of every bazaar shows: the figures, then each vendor
@@ -88,11 +90,11 @@ QStringList abrechnungen(Datenspeicher& speicher)
         QString());
     const TVeoFormat format;
     TVeoPersonenListe personen;
-    personen.Laden();
+    Datenbank().Laden(personen);
     for (const TVeoBoersenInfo& info : boersen) {
         TVeoArtikelBestand artikel;
-        artikel.Laden(info.BoersenNummer);
-        TVeoDatenbank().AnbieterZuordnen(artikel, personen);
+        Datenbank().Laden(artikel, info.BoersenNummer);
+        Datenbank().AnbieterZuordnen(artikel, personen);
         const TVeoAbrechnung abrechnung(info, artikel);
         const TVeoAbschlussZahlen& z = abrechnung.Zahlen();
         text.append(QStringLiteral("Börse %1: %2 / %3 / %4 / %5 / %6")
@@ -113,7 +115,7 @@ QStringList abrechnungen(Datenspeicher& speicher)
         artikel.Leeren();
     }
     TVeoBoersenInfo aktiv;
-    aktiv.Laden();
+    Datenbank().Laden(aktiv);
     text.append(QStringLiteral("Aktiv: %1 %2").arg(aktiv.BoersenNummer).arg(aktiv.Titel));
     return text;
 }
@@ -308,7 +310,7 @@ void TestVekDaten::kopieren()
     a->Preis = 12;
     a->Status = Neu;
     TVeoFehler f;
-    QVERIFY2(neu.Speichern(&f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().Speichern(neu, &f), qPrintable(f.Text()));
     QCOMPARE(int32_t{a->ArtikelNummer}, 1202);
     QCOMPARE(serverSql("INSERT INTO BoersenInfo (Titel, BoersenDatum, BoersenAbschlussDatum) "
                        "VALUES ('Herbst 2026', '2026-10-10', '1899-12-30') "
@@ -317,7 +319,7 @@ void TestVekDaten::kopieren()
     TVeoPersonenListe personen;
     TVeoPersonen* p = personen.NeuePerson();
     p->Initialen = QStringLiteral("GH");
-    QVERIFY2(personen.Speichern(&f), qPrintable(f.Text()));
+    QVERIFY2(Datenbank().Speichern(personen, &f), qPrintable(f.Text()));
     QCOMPARE(int32_t{p->PersonenNummer}, 8);
     neu.Leeren();
 }
@@ -380,7 +382,8 @@ void TestVekDaten::ablehnen()
         QVERIFY(ueberschreiben(m_Ordner->Datei("Artikel.db"), QByteArray(4096, 'x')));
     else if (fall == "zuGross")
         QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Verkaeufe.db"),
-                               "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('ff00', 'Kasse 3', "
+                               "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, "
+                               "Summe, Artikel) VALUES ('ff00', 'Kasse 3', "
                                "'2026-03-14T12:00:00.000', 5000000000, 1, '9')"),
                  QStringList());
     else if (fall == "ohneBefehl")

@@ -4,6 +4,7 @@
 // replaced by a recorder. With VEK_DOKUMENTE=<folder> each dialog is saved
 // there as a picture.
 
+#include "../support/Datenbank.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
@@ -406,7 +407,7 @@ void TestBerichtdialoge::etikettenAblauf()
     partner.EtikettenDialogFenster = &etikettenDialog;
     partner.AnzahlEtiketten = &anzahlDialog;
     partner.EtikettenReport = &bericht;
-    TVeoController controller(partner);
+    TVeoController controller(Datenbank(), partner);
     QList<TBerichtDokument> gedruckt;
     BerichtAusgabe::Umleiten([&](const TBerichtDokument& d) {
         gedruckt.append(d);

@@ -19,6 +19,7 @@
 // CUPS_SERVER is read only once per process: "no print service" runs in a
 // child process.
 
+#include "../support/Datenbank.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoFruehereBoerse.h"
@@ -586,7 +587,7 @@ void TestDrucken::etikettenfluss()
     TVeoProgrammPartner partner;
     partner.EtikettenDialogFenster = &dialog;
     partner.EtikettenReport = &report;
-    TVeoController controller(partner);
+    TVeoController controller(Datenbank(), partner);
     QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(22));
     meldungenSeam.Abholen();
 
@@ -673,7 +674,7 @@ void TestDrucken::abschlussNichtGedruckt()
     partner.LoginErgebnis = mrOk;
     partner.AbrechnungErgebnis = mrOk;
     partner.Abschlussdaten = &report;
-    TVeoController controller(partner);
+    TVeoController controller(Datenbank(), partner);
     meldungen.Abholen();
     {
         std::optional<Umgebung> standard;
@@ -705,8 +706,8 @@ void TestDrucken::abschlussNichtGedruckt()
         });
     const auto vorher = cupsPdfDateien();
     std::vector<TVeoBoersenZeile> boersen;
-    QVERIFY(TVeoDatenbank().BoersenLaden(boersen));
-    TVeoFruehereBoerse frueher;
+    QVERIFY(Datenbank().BoersenLaden(boersen));
+    TVeoFruehereBoerse frueher(Datenbank());
     QVERIFY(frueher.Laden(boersen.at(0)));
     QVERIFY(report.AbschlussDrucken(frueher.Info, frueher.Artikel));
     BerichtAusgabe::Umleiten({});

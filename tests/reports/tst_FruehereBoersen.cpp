@@ -5,6 +5,7 @@
 // payout list's pages, and the CSV export read back with Python's csv
 // module. With VEK_DOKUMENTE=<folder> the dialog is saved there as a picture.
 
+#include "../support/Datenbank.h"
 #include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
@@ -194,7 +195,7 @@ void TestFruehereBoersen::init()
         m_Gedruckt.append(d);
         return true;
     });
-    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_C = std::make_unique<TVeoController>(Datenbank(), *m_Partner);
     m_Partner->Verbinden(*m_C);
     m_Meldungen->Abholen(); // that the bazaar is loaded
 }
@@ -234,7 +235,7 @@ void TestFruehereBoersen::beendenUndWeiter()
         a->Status = Neu;
         ab->ArtikelListe.Hinzufuegen(a);
     }
-    QVERIFY(m_C->BoersenArtikel->Speichern());
+    QVERIFY(Datenbank().Speichern(*m_C->BoersenArtikel));
     m_Partner->Codes.append(m_C->BoersenArtikel->Artikel(0)->ArtikelNummer);
     m_C->ArtikelVerkaufen(QLatin1Char('0'));
     m_C->VerkaufAbschliessen();
@@ -264,7 +265,7 @@ QList<QStringList> TestFruehereBoersen::nachdrucken(int z, const char* knopf)
         Klicken(Komponente<QPushButton>(dlg, knopf));
         FensterTaste(w, Qt::Key_Escape);
     });
-    dlg.Ausfuehren();
+    dlg.Ausfuehren(Datenbank());
     return gezeigt;
 }
 
@@ -330,7 +331,7 @@ void TestFruehereBoersen::geloeschterAnbieter()
     TVeoPersonen* ab = m_C->AnbieterListe->Suchen(1);
     ab->Name = QStringLiteral("Abt-Huber");
     ab->Status = Geaendert;
-    QVERIFY(m_C->AnbieterListe->Speichern());
+    QVERIFY(Datenbank().Speichern(*m_C->AnbieterListe));
     const QList<QStringList> dialog = nachdrucken(0);
 
     QCOMPARE(dialog[3], (QStringList{"10", "2.00", "35.50", "6.55", "5", "3", "2"}));
@@ -371,9 +372,9 @@ void TestFruehereBoersen::auszahlungsliste()
     QVERIFY(!QApplication::activeModalWidget());
 
     // The same list as printed: through the print path.
-    TVeoFruehereBoerse alt;
+    TVeoFruehereBoerse alt(Datenbank());
     std::vector<TVeoBoersenZeile> boersen;
-    QVERIFY(TVeoDatenbank().BoersenLaden(boersen));
+    QVERIFY(Datenbank().BoersenLaden(boersen));
     QVERIFY(alt.Laden(boersen.front()));
     TVeQrpAuszahlungsliste liste;
     QVERIFY(liste.AuszahlungDrucken(alt.Info, alt.Artikel));

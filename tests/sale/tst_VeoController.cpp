@@ -4,6 +4,7 @@
 // order of what the user would see; the tables are read through a
 // connection of their own.
 
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
@@ -270,7 +271,7 @@ void TestVeoController::Starten(bool aktiv)
             Datei(QStringLiteral("BoersenInfo")),
             QStringLiteral("UPDATE BoersenInfo SET BoerseActive = 0, "
                            "BoersenAbschlussDatum = '2024-03-09' WHERE BoersenNummer = 2"));
-    m_C = std::make_unique<TVeoController>(*m_Partner);
+    m_C = std::make_unique<TVeoController>(Datenbank(), *m_Partner);
     m_Partner->Verbinden(*m_C);
 }
 
@@ -461,7 +462,7 @@ void TestVeoController::verkaufAbgelehnt()
         // The article management marks the article and saves at once; the
         // article stays in the bazaar's list.
         m_C->BoersenArtikel->Suchen(geloescht)->Status = Geloescht;
-        QVERIFY(m_C->BoersenArtikel->Speichern());
+        QVERIFY(Datenbank().Speichern(*m_C->BoersenArtikel));
     }
     for (int32_t n : vorher)
         Verkaufen(n);
@@ -646,7 +647,7 @@ void TestVeoController::zuruecknehmenNachLoeschen()
     Verkaufen(2);
     TVeoArtikel* jacke = m_C->BoersenArtikel->Suchen(2);
     jacke->Status = Geloescht; // as the article management deletes
-    QVERIFY(m_C->BoersenArtikel->Speichern());
+    QVERIFY(Datenbank().Speichern(*m_C->BoersenArtikel));
     Protokoll();
 
     m_C->LetztenArtikelEntfernen();
@@ -1067,7 +1068,7 @@ void TestVeoController::offenerVerkaufNachAbsturz()
     Verkaufen(1);
     Verkaufen(3);
     if (abgeschlossen) // as if the answer to the close had been lost
-        QVERIFY(TVeoDatenbank().VerkaufSpeichern(
+        QVERIFY(Datenbank().VerkaufSpeichern(
             {QStringLiteral("x"),
              QStringLiteral("Kasse"),
              QDateTime::currentDateTime(),
@@ -1218,7 +1219,7 @@ void TestVeoController::startSchreibtAusstehendes()
     TVeoArtikel* artikel = m_C->BoersenArtikel->Suchen(1);
     artikel->Preis = 9.5;
     artikel->Status = Geaendert;
-    QVERIFY(!m_C->BoersenArtikel->Speichern());
+    QVERIFY(!Datenbank().Speichern(*m_C->BoersenArtikel));
     // (An immutable file keeps SQLite from writing the others as well.)
     Freigeben();
     m_Meldungen->Antworten(Antwort::Ja);
@@ -1252,7 +1253,7 @@ void TestVeoController::startSchreibtAusstehendeAnbieter()
     TVeoPersonen* neu = m_C->AnbieterListe->NeuePerson();
     neu->PersonenNummer = 9;
     neu->Initialen = QStringLiteral("XY");
-    QVERIFY(!m_C->AnbieterListe->Speichern());
+    QVERIFY(!Datenbank().Speichern(*m_C->AnbieterListe));
     Protokoll();
 
     m_C->BoerseStarten();

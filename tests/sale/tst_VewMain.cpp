@@ -3,6 +3,7 @@
 // temporary data folder. Keys arrive through the window system layer of the
 // window, typed with the timing of a barcode scanner.
 
+#include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "masterdata/VedBaseDialog.h"
 #include "sale/VedArtikelCodeAnzeige.h"
@@ -149,7 +150,7 @@ public:
         }
         fenster = std::make_unique<TVeWinMain>();
         partner.Fenster = fenster.get();
-        controller = std::make_unique<TVeoController>(partner);
+        controller = std::make_unique<TVeoController>(Datenbank(), partner);
         partner.Verbinden(*controller);
         fenster->ControllerSetzen(controller.get());
         fenster->PartnerSetzen(&partner);
@@ -478,10 +479,9 @@ void TestVewMain::abgewiesenerCodeLaesstVerkaufUnveraendert_data()
     QTest::addColumn<QString>("meldung");
     QTest::addColumn<QString>("status"); // the refused code in the status bar
 
-    QTest::newRow("unbekannt") << "000003\n"
-                               << false << false << unbekannt("000003") << "000003";
-    QTest::newRow("früher verkauft")
-        << "000046\n" << false << false << verkauft("000046 Bilderbuch") << "000046";
+    QTest::newRow("unbekannt") << "000003\n" << false << false << unbekannt("000003") << "000003";
+    QTest::newRow("früher verkauft") << "000046\n"
+                                     << false << false << verkauft("000046 Bilderbuch") << "000046";
     QTest::newRow("verkauft laut Journal")
         << "000046\n"
         << false << true << verkauft("000046 Bilderbuch – verkauft an Kasse 2 um 14:32")
@@ -514,11 +514,13 @@ void TestVewMain::abgewiesenerCodeLaesstVerkaufUnveraendert()
         k->controller->BoersenArtikel->Suchen(47)->Status = Geloescht;
     if (journal) {
         const QString heute = QDate::currentDate().toString(Qt::ISODate);
-        QCOMPARE(SqlAusfuehren(k->ordner.Datei(QStringLiteral("Verkaeufe.db")),
-                               QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel) VALUES ('a', 'Kasse 2', "
-                                              "'%1T14:32:10.000', 2, 4.0, '46')")
-                                   .arg(heute)),
-                 QStringList());
+        QCOMPARE(
+            SqlAusfuehren(k->ordner.Datei(QStringLiteral("Verkaeufe.db")),
+                          QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, "
+                                         "BoersenNummer, Summe, Artikel) VALUES ('a', 'Kasse 2', "
+                                         "'%1T14:32:10.000', 2, 4.0, '46')")
+                              .arg(heute)),
+            QStringList());
     }
     k->scannen(code, 2);
     QCOMPARE(k->meldungen.Abholen(), QStringList{meldung});
@@ -650,10 +652,9 @@ void TestVewMain::eingaben_data()
     QTest::newRow("kurz gelesener Steuercode")
         << ImVerkauf << "90000\n"
         << QStringList{keinEtikett("90000")} << QStringList() << kStatusVerkauf << zwischen << "";
-    QTest::newRow("ISBN im Verkauf")
-        << ImVerkauf << "9783161484100\n"
-        << QStringList{keinEtikett("9783161484100")} << QStringList() << kStatusVerkauf
-        << zwischen << "";
+    QTest::newRow("ISBN im Verkauf") << ImVerkauf << "9783161484100\n"
+                                     << QStringList{keinEtikett("9783161484100")} << QStringList()
+                                     << kStatusVerkauf << zwischen << "";
     QTest::newRow("999999 wird verschluckt")
         << MitBoerse << "999999\n"
         << QStringList() << QStringList() << kStatusBereit << ""
@@ -996,19 +997,19 @@ void TestVewMain::codeAnzeige_data()
     QTest::newRow("5, Rücktaste, Escape gibt 0")
         << "5\b\x1b" << QStringList{"Code 5: 0"} << QStringList{unbekannt("000000")}
         << QStringList();
-    QTest::newRow("Escape nach drei Ziffern")
-        << "012\x1b" << QStringList{"Code 0: 12"} << QStringList{unbekannt("000012")}
-        << QStringList();
+    QTest::newRow("Escape nach drei Ziffern") << "012\x1b" << QStringList{"Code 0: 12"}
+                                              << QStringList{unbekannt("000012")} << QStringList();
     QTest::newRow("Buchstaben und Punkte zählen nicht")
         << "0a0.0B1,2x3\n"
         << QStringList{"Code 0: 123"} << QStringList() << QStringList{"Kinderwagen|22.50"};
     // A creased label read short: its Enter ends it, the next scan is whole.
     QTest::newRow("Enter vor der sechsten Ziffer beendet den Code")
-        << "00\n000123\n" << QStringList{"Code 0: 0", "Code 0: 123"}
-        << QStringList{unbekannt("000000")} << QStringList{"Kinderwagen|22.50"};
-    QTest::newRow("Enter nach dem Code wird verschluckt")
-        << "000123\n\n" << QStringList{"Code 0: 123"} << QStringList()
+        << "00\n000123\n"
+        << QStringList{"Code 0: 0", "Code 0: 123"} << QStringList{unbekannt("000000")}
         << QStringList{"Kinderwagen|22.50"};
+    QTest::newRow("Enter nach dem Code wird verschluckt")
+        << "000123\n\n"
+        << QStringList{"Code 0: 123"} << QStringList() << QStringList{"Kinderwagen|22.50"};
     // Escape right after the sixth digit, and the next scan at once.
     QTest::newRow("Escape nach dem Code, gleich der nächste")
         << "000123\x1b"
@@ -1019,7 +1020,8 @@ void TestVewMain::codeAnzeige_data()
     // refusal that names what was read; the next scan after its Enter is
     // a code of its own.
     QTest::newRow("EAN-13, dann ein Etikett")
-        << "4006381333931\n000123\n" << QStringList{"Code 4: 4006381333931", "Code 0: 123"}
+        << "4006381333931\n000123\n"
+        << QStringList{"Code 4: 4006381333931", "Code 0: 123"}
         << QStringList{keinEtikett("4006381333931")} << QStringList{"Kinderwagen|22.50"};
     QTest::newRow("sieben Ziffern ohne Enter")
         << "0001234" << QStringList{"Code 0: 0001234"} << QStringList{keinEtikett("0001234")}
@@ -1294,7 +1296,8 @@ void TestVewMain::rueckgeld_data()
     QTest::newRow("Schein 100 nach dem Abschluss")
         << ImVerkauf << QStringList{" ", "920100\n"} << 0.0 << "Gegeben 100.00"
         << "Rückgeld 77.50" << keine;
-    QTest::newRow("F6 abgebrochen") << ImVerkauf << QStringList{"F6"} << 0.0 << "" << "" << keine;
+    QTest::newRow("F6 abgebrochen") << ImVerkauf << QStringList{"F6"} << 0.0 << ""
+                                    << "" << keine;
     QTest::newRow("ohne Verkauf") << MitBoerse << QStringList{"F6", "920050\n"} << 50.0 << ""
                                   << "" << QStringList{kKeineArtikel, kKeineArtikel};
 }
@@ -1333,8 +1336,8 @@ void TestVewMain::rueckgeld()
     // The receipt printed now shows what was handed over.
     k->aufrufe();
     QTest::keyClick(k->w(), Qt::Key_F1);
-    QCOMPARE(k->aufrufe(), QStringList{"Quittung Frühlingsbörse Kinderkram: 123 gegeben " +
-                                       gegeben.mid(8)});
+    QCOMPARE(k->aufrufe(),
+             QStringList{"Quittung Frühlingsbörse Kinderkram: 123 gegeben " + gegeben.mid(8)});
     // Digits still go to the code display; the next customer's first
     // article hides the change.
     k->scannen(QStringLiteral("000045\n"), 2);
@@ -1374,7 +1377,8 @@ void TestVewMain::kassenwechsel()
     QCOMPARE(k.aufrufe(), (QStringList{"Login", "Schichtzettel nicht gedruckt",
                                        "Schichtzettel " + kasse + " #1: 2 Verkäufe 43.00"}));
     QCOMPARE(k.meldungen.Abholen(),
-             QStringList{"Der Schichtzettel von " + kasse + " wurde nicht gedruckt. Die Schicht "
+             QStringList{"Der Schichtzettel von " + kasse +
+                         " wurde nicht gedruckt. Die Schicht "
                          "ist abgeschlossen: 2 Verkäufe, sFr. 43.00.\n\nSoll er noch einmal "
                          "gedruckt werden?"});
     QVERIFY2(stand->text().startsWith(kasse + QStringLiteral(": sFr. 0.00 seit ")),
@@ -1547,8 +1551,7 @@ void TestVewMain::scanWaehrendMeldung()
             QKeyEvent ziffer(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
             ziffer.setTimestamp(t);
             QApplication::sendEvent(fokus, &ziffer);
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier,
-                            QStringLiteral("\r"));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
             enter.setTimestamp(t + 3);
             QApplication::sendEvent(fokus, &enter);
         }

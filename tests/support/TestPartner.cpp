@@ -77,15 +77,14 @@ void TestPartner::Verbinden(TVeoController& controller)
         QObject::connect(c, &TVeoController::VerkaufGeleert, k,
                          [this] { notieren(QStringLiteral("Leeren")); });
     }
-    QObject::connect(c, &TVeoController::QuittungAngefordert, k,
-                     [this](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben) {
-                         notieren(
-                             QStringLiteral("Quittung %1: %2").arg(info.Titel, nummern(&verkauf)) +
-                             (gegeben > 0.0 ? QStringLiteral(" gegeben ") +
-                                                  TVeoFormat().PreisText(gegeben)
-                                            : QString()) +
-                             fremd(info));
-                     });
+    QObject::connect(
+        c, &TVeoController::QuittungAngefordert, k,
+        [this](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben) {
+            notieren(QStringLiteral("Quittung %1: %2").arg(info.Titel, nummern(&verkauf)) +
+                     (gegeben > 0.0 ? QStringLiteral(" gegeben ") + TVeoFormat().PreisText(gegeben)
+                                    : QString()) +
+                     fremd(info));
+        });
     QObject::connect(c, &TVeoController::AbschlussVorschauAngefordert, k,
                      [this](TVeoBoersenInfo& info, TVeoArtikelListe& artikel) {
                          notieren(QStringLiteral("AbschlussVorschau") + fremd(info, &artikel));
@@ -98,7 +97,7 @@ void TestPartner::fensterVerbinden()
 {
     QObject* k = &m_Verbindungen;
     QObject::connect(Fenster, &TVeWinMain::AnbieterUebersichtAngefordert, k,
-                     [this](int modus, TVeoPersonenListe&) {
+                     [this](int modus, TVeoDatenbank&, TVeoPersonenListe&) {
                          notieren(QStringLiteral("AnbieterUebersicht %1").arg(modus));
                      });
     QObject::connect(Fenster, &TVeWinMain::ArtikelUebersichtAngefordert, k,
