@@ -13,19 +13,6 @@
 
 #include <memory>
 
-namespace {
-
-// Whether the list holds this very person.
-bool enthaelt(const TVeoPersonenListe& liste, const TVeoPersonen* person)
-{
-    for (int32_t i = 0; i < liste.Anzahl(); ++i)
-        if (liste.Person(i) == person)
-            return true;
-    return false;
-}
-
-} // namespace
-
 class TestVeoAnbieterVerwaltung : public QObject
 {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "../support/Datenbank.h"
 #include "data/VeoAnbieterSuche.h"
 #include "data/VeoPersonenListe.h"
 
@@ -9,15 +10,6 @@
 #include <memory>
 
 namespace {
-
-// Whether the list holds this very person.
-bool enthaelt(const TVeoPersonenListe& liste, const TVeoPersonen* person)
-{
-    for (int32_t i = 0; i < liste.Anzahl(); ++i)
-        if (liste.Person(i) == person)
-            return true;
-    return false;
-}
 
 // A heap text that a record shares while it lives: the text is detached again
 // exactly when every record holding it has been freed.
