@@ -2,8 +2,8 @@
 //
 // Data layer against raw SQLite on a generated big bazaar (5 bazaars, one
 // active, 1 vendor per 20 active articles, one link row per article):
-//   1. start-up load (BoersenInfoLaden, ArtikelLaden, PersonenLaden,
-//      AnbieterZuordnen) against the C API and the sqlite3 shell reading
+//   1. start-up load (the bazaar, its articles and the vendors read by the
+//      database, and AnbieterZuordnen) against the C API and the sqlite3 shell reading
 //      SELECT * of Artikel, Personen and Anbieter (target: at most 3x);
 //   2. growth of that load at 10,000, 20,000 and 40,000 active articles
 //      (target: at most 2.3x per doubling);
@@ -64,10 +64,9 @@ const char* const kGelesen[] = {"Artikel", "Personen", "Anbieter"};
 // ---------------------------------------------------------------- loading
 
 // The program's start-up load, in the controller's order.
-std::unique_ptr<Geladen> programmLaden()
+std::unique_ptr<Geladen> programmLaden(TVeoDatenbank& db)
 {
     auto g = std::make_unique<Geladen>();
-    TVeoDatenbank& db = Datenbank();
     if (!db.Laden(g->info) || !db.Laden(g->artikel, g->info.BoersenNummer) ||
         !db.Laden(g->personen) || !db.AnbieterZuordnen(g->artikel, g->personen))
         abbrechen("the program could not load the tables");
@@ -179,7 +178,7 @@ void anlegen(Bazar& b, const QString& basis, int aktiv)
     std::printf("generated %d active / %d rows in %.0f ms\n", aktiv, aktiv * kBoersen, ms);
     std::fflush(stdout);
     b.modul = std::make_unique<TVeObDatenModul>(b.ordner);
-    geladenPruefen(*programmLaden(), aktiv);
+    geladenPruefen(*programmLaden(b.modul->Datenbank()), aktiv);
     b.roh = rohOeffnen(b.ordner, true);
 }
 
@@ -189,11 +188,9 @@ void runde(Bazar& b, const QString& shell, bool zaehlt)
 {
     // Start-up creates the data module before loading; it checks the files.
     b.oeffnen.messen([&] { TVeObDatenModul probe(b.ordner); }, zaehlt);
-    // The data layer works on the module VeObDatenModul points to; here
-    // several are open so that the sizes can take turns.
-    VeObDatenModul = b.modul.get();
+    // Several modules are open so that the sizes can take turns.
     std::unique_ptr<Geladen> g;
-    b.programm.messen([&] { g = programmLaden(); }, zaehlt);
+    b.programm.messen([&] { g = programmLaden(b.modul->Datenbank()); }, zaehlt);
     g.reset(); // freeing the lists is not part of the load
     b.rohAlles.messen([&] { g_Senke = g_Senke + rohAllesLesen(b.roh); }, zaehlt);
     b.rohWieProgramm.messen([&] { g_Senke = g_Senke + rohWieProgrammLesen(b.roh); }, zaehlt);
@@ -247,7 +244,7 @@ VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
     VerkaufZeiten z;
     {
         TVeObDatenModul modul(ordner);
-        std::unique_ptr<Geladen> g = programmLaden();
+        std::unique_ptr<Geladen> g = programmLaden(modul.Datenbank());
         sqlite3* db = rohOeffnen(kopie, true);
         Befehl anhaengen(db, "ATTACH DATABASE ? AS Verkaeufe");
         anhaengen.text(1, (kopie + journal).toStdString()).ausfuehren();
@@ -267,7 +264,7 @@ VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
             z.programm.messen(
                 [&] {
                     TVeoFehler f;
-                    if (!Datenbank().VerkaufSpeichern(beleg, &f))
+                    if (!modul.Datenbank().VerkaufSpeichern(beleg, &f))
                         abbrechen("VerkaufSpeichern failed: " + f.Text().toStdString());
                 },
                 lauf > 0);
