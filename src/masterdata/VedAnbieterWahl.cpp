@@ -40,6 +40,6 @@ bool TVeDlgAnbieterWahl::FormCloseQuery(int ergebnis)
         return false;
     if (ergebnis != mrOk || Gewaehlt())
         return true;
-    MeldungFehler(QStringLiteral("Bitte wählen Sie einen Eintrag aus"));
+    MeldungInformation(QStringLiteral("Bitte wählen Sie einen Eintrag aus"));
     return false;
 }

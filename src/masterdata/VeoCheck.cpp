@@ -99,7 +99,7 @@ bool TVeoCheck::PflichtfeldPruefen(QLabel* label)
     QString name = beschriftung;
     name.remove(name.indexOf(QLatin1Char('&')), name.contains(QLatin1Char('&')) ? 1 : 0);
     name.remove(name.indexOf(QLatin1Char('*')), 1);
-    MeldungFehler(QStringLiteral("Das Feld \"%1\" muss abgefüllt werden").arg(name));
+    MeldungFehler(QStringLiteral("Das Feld „%1“ muss abgefüllt werden").arg(name));
     feld->setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -108,7 +108,7 @@ bool TVeoCheck::AuswahlPruefen(QAbstractItemView* liste)
 {
     if (liste->selectionModel() && liste->selectionModel()->hasSelection())
         return true;
-    MeldungFehler(QStringLiteral("Bitte wählen Sie einen Eintrag aus"));
+    MeldungInformation(QStringLiteral("Bitte wählen Sie einen Eintrag aus"));
     return false;
 }
 

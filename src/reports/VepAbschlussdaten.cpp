@@ -39,7 +39,7 @@ void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
     daten
         .text(10.58, 16.93, QStringLiteral("Schlussabrechnung"),
               {QStringLiteral("Arial"), 16, false, true})
-        .text(10.58, 38.10, QStringLiteral("Allgemeine Böresendaten"), kFett);
+        .text(10.58, 38.10, QStringLiteral("Allgemeine Börsendaten"), kFett);
     aufbau.band(daten);
     aufbau.band(QrBndDatenBeforePrint());
     const TVeoAbschlussZahlen& z = m_Abrechnung->Zahlen();

@@ -106,7 +106,7 @@ bool TVeoController::beimStartLaden()
         return fehler();
     if (BoersenInfo->BoerseActive)
         MeldungInformation(
-            QStringLiteral("Die Börse \"%1\", die am %2 gestartet wurde, wird geladen")
+            QStringLiteral("Die Börse „%1“, die am %2 gestartet wurde, wird geladen")
                 .arg(BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum)));
     if (!m_Db.Laden(*BoersenArtikel, BoersenInfo->BoersenNummer, &f) ||
         !m_Db.Laden(*AnbieterListe, &f) ||
@@ -591,7 +591,7 @@ void TVeoController::BoerseBeenden()
     const Antwort drucken = MeldungFrage(
         QStringLiteral("Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der "
                        "Abschlussbericht kann auch später unter „Administrator > Frühere "
-                       "Börsen...“ gedruckt werden. Wählen Sie \"Abbrechen\", bleibt die Börse "
+                       "Börsen...“ gedruckt werden. Wählen Sie „Abbrechen“, bleibt die Börse "
                        "offen."),
         Knoepfe::JaNeinAbbrechen);
     TVeoFehler f;

@@ -23,7 +23,7 @@ using namespace stammdaten;
 
 namespace {
 
-const QString kInitialenLeer = QStringLiteral("Das Feld \"Initialen\" muss abgefüllt werden");
+const QString kInitialenLeer = QStringLiteral("Das Feld „Initialen“ muss abgefüllt werden");
 const QString kInitialenExistieren =
     QStringLiteral("Die eingegebenen Initialen existieren bereits");
 const QString kKeineAuswahl = QStringLiteral("Bitte wählen Sie einen Eintrag aus");

@@ -32,8 +32,8 @@ const QString kKeinAnbieter = QStringLiteral("Kein Anbieter selektiert");
 const QString kEtikettenFrage =
     QStringLiteral("Wollen Sie für die (den) eben erfassten Artikel Etiketten ausdrucken?");
 const QString kKeineAuswahl = QStringLiteral("Bitte wählen Sie einen Eintrag aus");
-const QString kBezeichnungLeer = QStringLiteral("Das Feld \"Bezeichnung\" muss abgefüllt werden");
-const QString kPreisLeer = QStringLiteral("Das Feld \"Preis\" muss abgefüllt werden");
+const QString kBezeichnungLeer = QStringLiteral("Das Feld „Bezeichnung“ muss abgefüllt werden");
+const QString kPreisLeer = QStringLiteral("Das Feld „Preis“ muss abgefüllt werden");
 const QString kUnbekannt = QStringLiteral("Artikelnummer unbekannt!");
 
 QString keinBetrag(const QString& text)

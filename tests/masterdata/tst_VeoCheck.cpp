@@ -250,7 +250,7 @@ void TestVeoCheck::pflichtfelder()
     QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
     QCOMPARE(m_Meldungen->Eintraege[0].Knoepfe_, Knoepfe::Ok);
     QCOMPARE(m_Meldungen->Abholen(),
-             QStringList{QStringLiteral("Das Feld \"%1\" muss abgefüllt werden").arg(gemeldet)});
+             QStringList{QStringLiteral("Das Feld „%1“ muss abgefüllt werden").arg(gemeldet)});
     QLineEdit* leer = gemeldet == "Initialen" ? dlg.m_EdtInitialen
                       : gemeldet == "Name"    ? dlg.m_FrmAdresse->m_EdtName
                                               : dlg.m_EdtBestaetigung;
@@ -275,9 +275,9 @@ void TestVeoCheck::naechsterVersuchMeldetNaechstesFeld()
     });
     QCOMPARE(ergebnis, int(mrOk));
     QCOMPARE(m_Meldungen->Abholen(),
-             (QStringList{"Das Feld \"Initialen\" muss abgefüllt werden",
-                          "Das Feld \"Name\" muss abgefüllt werden",
-                          "Das Feld \"Passwortbestätigung\" muss abgefüllt werden"}));
+             (QStringList{"Das Feld „Initialen“ muss abgefüllt werden",
+                          "Das Feld „Name“ muss abgefüllt werden",
+                          "Das Feld „Passwortbestätigung“ muss abgefüllt werden"}));
     QCOMPARE(dlg.m_EdtInitialen->text(), QString("AB"));
     QCOMPARE(dlg.m_FrmAdresse->m_EdtName->text(), QString("Muster"));
     QCOMPARE(dlg.m_EdtBestaetigung->text(), QString("x"));
@@ -326,7 +326,7 @@ void TestVeoCheck::weitereWieOk()
         tippen(dlg.m_EdtBestaetigung, "x");
         QTest::mouseClick(Komponente<QPushButton>(dlg, "m_BtnWeitere"), Qt::LeftButton);
     });
-    const QStringList name{"Das Feld \"Name\" muss abgefüllt werden"};
+    const QStringList name{"Das Feld „Name“ muss abgefüllt werden"};
     QCOMPARE(nachWeitere, name);
     QCOMPARE(nachEnter, name);
     QCOMPARE(ergebnis, int(mrWeitere));
@@ -428,7 +428,7 @@ void TestVeoCheck::auswahlPruefen()
 
     QVERIFY(!check.AuswahlPruefen(&liste));
     QCOMPARE(m_Meldungen->Eintraege.size(), 1);
-    QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Fehler);
+    QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Information);
     QCOMPARE(m_Meldungen->Abholen(), QStringList{"Bitte wählen Sie einen Eintrag aus"});
 
     liste.setCurrentRow(1);

@@ -122,7 +122,7 @@ tippen "Herbstbörse"; taste Return
 warten_auf "SELECT Titel, BoerseActive FROM BoersenInfo" "Herbstbörse|1 "
 starten B
 TEXT=$(meldung B Information) || exit 1
-[[ "$TEXT" == *'Die Börse "Herbstbörse"'*"wird geladen"* ]] || fehler "Meldung an Kasse B: \"$TEXT\""
+[[ "$TEXT" == *'Die Börse „Herbstbörse“'*"wird geladen"* ]] || fehler "Meldung an Kasse B: \"$TEXT\""
 kasse B
 warten_auf "SELECT Name FROM Kassen ORDER BY 1" "Kasse A Kasse B "
 

@@ -596,7 +596,7 @@ void TestDokumente::abschlussErsteSeite()
                  "Herbstbörse 2026: L 15.00 14.23 20pt",
                  kDatum + ": L 173.75 279.85",
                  "Schlussabrechnung: L 25.58 44.66 16pt kursiv",
-                 "Allgemeine Böresendaten: L 25.58 65.83 fett",
+                 "Allgemeine Börsendaten: L 25.58 65.83 fett",
                  "Titel der Börse: L 25.58 84.88",
                  "Herbstbörse 2026: L 89.08 84.88",
                  "Startdatum: L 25.58 95.47",

@@ -248,7 +248,7 @@ const QString kWirklichBeenden = QStringLiteral("Wollen sie die Börse wirklich 
 const QString kDruckfrage = QStringLiteral(
     "Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der Abschlussbericht kann auch "
     "später unter „Administrator > Frühere Börsen...“ gedruckt werden. Wählen Sie "
-    "\"Abbrechen\", bleibt die Börse offen.");
+    "„Abbrechen“, bleibt die Börse offen.");
 const QString kAbschlussNichtGedruckt = QStringLiteral(
     "Die Abschlussdaten wurden nicht gedruckt. Die Börse ist beendet.\n\nSobald der Drucker "
     "bereit ist, drucken Sie den Abschlussbericht unter „Administrator > Frühere Börsen...“.");

@@ -29,7 +29,7 @@ const QString kUngueltig = QStringLiteral("Ungültiges Passwort");
 const QString kPasswortLeer = QStringLiteral("Das Feld \"Passwort\" muss abgefüllt werden");
 const QString kNeuesLeer = QStringLiteral("Das Feld \"Neues Passwort\" muss abgefüllt werden");
 const QString kBestaetigungLeer =
-    QStringLiteral("Das Feld \"Passwortbestätigung\" muss abgefüllt werden");
+    QStringLiteral("Das Feld „Passwortbestätigung“ muss abgefüllt werden");
 const QString kStimmtNicht =
     QStringLiteral("Passwortbestätigung stimmt nicht mit dem neuen Passwort überein");
 

@@ -38,7 +38,7 @@ const QString kWirklichBeenden = QStringLiteral("Wollen sie die Börse wirklich 
 const QString kDruckfrage = QStringLiteral(
     "Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der Abschlussbericht kann auch "
     "später unter „Administrator > Frühere Börsen...“ gedruckt werden. Wählen Sie "
-    "\"Abbrechen\", bleibt die Börse offen.");
+    "„Abbrechen“, bleibt die Börse offen.");
 const QString kNichtAbgeschlossen = QStringLiteral("Die Börse wurde nicht abgeschlossen!");
 const QString kBeendenVerboten = QStringLiteral(
     "Solange ein Verkauf nicht abgeschlossen ist, kann das Programm nicht beendet werden");
@@ -338,7 +338,7 @@ void TestVeoController::startMitAktiverBoerse()
     Starten(true);
     // The one message of the start, before the window is touched.
     QCOMPARE(Protokoll(),
-             QStringList{I("Die Börse \"Frühling 2024\", die am 09.03.24 gestartet wurde, "
+             QStringList{I("Die Börse „Frühling 2024“, die am 09.03.24 gestartet wurde, "
                            "wird geladen")});
     QVERIFY(m_C->BoersenInfo->BoerseActive);
     QCOMPARE(m_C->BoersenInfo->BoersenNummer, 2);
@@ -733,9 +733,8 @@ void TestVeoController::boerseStarten()
     // The next start of the program finds it.
     m_C.reset();
     Starten(true);
-    QCOMPARE(Protokoll(),
-             QStringList{I("Die Börse \"Sommer 2024\", die am 01.06.24 gestartet wurde, "
-                           "wird geladen")});
+    QCOMPARE(Protokoll(), QStringList{I("Die Börse „Sommer 2024“, die am 01.06.24 gestartet wurde, "
+                                        "wird geladen")});
     QCOMPARE(m_C->BoersenInfo->BoersenNummer, 3);
 }
 
