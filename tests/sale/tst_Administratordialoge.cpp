@@ -26,8 +26,8 @@
 namespace {
 
 const QString kUngueltig = QStringLiteral("Ungültiges Passwort");
-const QString kPasswortLeer = QStringLiteral("Das Feld \"Passwort\" muss abgefüllt werden");
-const QString kNeuesLeer = QStringLiteral("Das Feld \"Neues Passwort\" muss abgefüllt werden");
+const QString kPasswortLeer = QStringLiteral("Das Feld „Passwort“ muss abgefüllt werden");
+const QString kNeuesLeer = QStringLiteral("Das Feld „Neues Passwort“ muss abgefüllt werden");
 const QString kBestaetigungLeer =
     QStringLiteral("Das Feld „Passwortbestätigung“ muss abgefüllt werden");
 const QString kStimmtNicht =
