@@ -28,20 +28,20 @@ bool TVeoDatenbank::Laden(TVeoPersonenListe& liste, TVeoFehler* fehler)
 {
     liste.Leeren();
     Datenspeicher* s = m_Speicher;
-    return s && s->Lesen(
-                    kPersonen,
-                    QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
-                                   "Vorname, %1 FROM Personen ORDER BY PersonenNummer")
-                        .arg(stempelSpalte(*s)),
-                    {},
-                    [&](const QSqlQuery& q) {
-                        TVeoPersonen* p = liste.NeuePerson();
-                        p->PersonenNummer = q.value(0).toInt();
-                        personTexte(*p, q);
-                        p->Stempel = q.value(7).toInt();
-                        p->Status = Unveraendert;
-                    },
-                    QStringLiteral("Die Anbieter konnten nicht geladen werden."), fehler);
+    return s->Lesen(
+        kPersonen,
+        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
+                       "Vorname, %1 FROM Personen ORDER BY PersonenNummer")
+            .arg(stempelSpalte(*s)),
+        {},
+        [&](const QSqlQuery& q) {
+            TVeoPersonen* p = liste.NeuePerson();
+            p->PersonenNummer = q.value(0).toInt();
+            personTexte(*p, q);
+            p->Stempel = q.value(7).toInt();
+            p->Status = Unveraendert;
+        },
+        QStringLiteral("Die Anbieter konnten nicht geladen werden."), fehler);
 }
 
 bool TVeoDatenbank::Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler)

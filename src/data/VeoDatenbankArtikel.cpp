@@ -31,24 +31,24 @@ bool TVeoDatenbank::Laden(TVeoArtikelBestand& liste, int32_t boersenNummer, TVeo
 {
     liste.Leeren();
     Datenspeicher* s = m_Speicher;
-    const bool ok = s && s->Lesen(
-                             kArtikel,
-                             QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
-                                            "BoersenNummer, %1 FROM Artikel WHERE "
-                                            "BoersenNummer = ? ORDER BY ArtikelNummer")
-                                 .arg(stempelSpalte(*s)),
-                             {boersenNummer},
-                             [&](const QSqlQuery& q) {
-                                 TVeoArtikel* a = liste.NeuerArtikel();
-                                 a->Preis = q.value(0).toDouble();
-                                 a->Verkauft = q.value(1).toInt() != 0;
-                                 a->ArtikelNummer = q.value(2).toInt();
-                                 a->Beschreibung = q.value(3).toString();
-                                 a->BoersenNummer = q.value(4).toInt();
-                                 a->Stempel = q.value(5).toInt();
-                                 a->Status = Unveraendert;
-                             },
-                             QStringLiteral("Die Artikel konnten nicht geladen werden."), fehler);
+    const bool ok = s->Lesen(
+        kArtikel,
+        QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
+                       "BoersenNummer, %1 FROM Artikel WHERE "
+                       "BoersenNummer = ? ORDER BY ArtikelNummer")
+            .arg(stempelSpalte(*s)),
+        {boersenNummer},
+        [&](const QSqlQuery& q) {
+            TVeoArtikel* a = liste.NeuerArtikel();
+            a->Preis = q.value(0).toDouble();
+            a->Verkauft = q.value(1).toInt() != 0;
+            a->ArtikelNummer = q.value(2).toInt();
+            a->Beschreibung = q.value(3).toString();
+            a->BoersenNummer = q.value(4).toInt();
+            a->Stempel = q.value(5).toInt();
+            a->Status = Unveraendert;
+        },
+        QStringLiteral("Die Artikel konnten nicht geladen werden."), fehler);
     return ok;
 }
 
@@ -319,18 +319,17 @@ bool TVeoDatenbank::VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFe
     if (nummern.isEmpty())
         return true;
     Datenspeicher* s = m_Speicher;
-    return s &&
-           s->Lesen(
-               kArtikel,
-               QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 AND "
-                              "ArtikelNummer IN (%1)")
-                   .arg(QStringList(nummern.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-               nummern,
-               [&](const QSqlQuery& q) {
-                   if (TVeoArtikel* a = nachNummer.value(q.value(0).toInt()))
-                       a->Verkauft = true;
-               },
-               QStringLiteral("Es konnte nicht nachgesehen werden, welche Artikel an den "
-                              "anderen Kassen verkauft wurden."),
-               fehler);
+    return s->Lesen(
+        kArtikel,
+        QStringLiteral("SELECT ArtikelNummer FROM Artikel WHERE Verkauft = 1 AND "
+                       "ArtikelNummer IN (%1)")
+            .arg(QStringList(nummern.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+        nummern,
+        [&](const QSqlQuery& q) {
+            if (TVeoArtikel* a = nachNummer.value(q.value(0).toInt()))
+                a->Verkauft = true;
+        },
+        QStringLiteral("Es konnte nicht nachgesehen werden, welche Artikel an den "
+                       "anderen Kassen verkauft wurden."),
+        fehler);
 }

@@ -10,27 +10,26 @@ bool TVeoDatenbank::Laden(TVeoBoersenInfo& info, TVeoFehler* fehler)
 {
     bool gefunden = false;
     Datenspeicher* s = m_Speicher;
-    const bool ok =
-        s && s->Lesen(
-                 kBoersenInfo,
-                 QStringLiteral("SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, "
-                                "BoersenAbschlussDatum, Titel, BoersenNummer, BoerseActive "
-                                "FROM BoersenInfo WHERE BoerseActive <> 0 "
-                                "ORDER BY BoersenNummer"),
-                 {},
-                 [&](const QSqlQuery& q) {
-                     // Several active rows: the last one, the highest number, wins.
-                     info.AbgabeBetrag = q.value(0).toDouble();
-                     info.AbgabeProzent = q.value(1).toDouble();
-                     info.BoersenDatum = datumWert(q.value(2));
-                     info.BoersenAbschlussDatum = datumWert(q.value(3));
-                     info.Titel = q.value(4).toString();
-                     info.BoersenNummer = q.value(5).toInt();
-                     info.BoerseActive = q.value(6).toInt() != 0;
-                     info.Status = Unveraendert;
-                     gefunden = true;
-                 },
-                 QStringLiteral("Die Börsendaten konnten nicht geladen werden."), fehler);
+    const bool ok = s->Lesen(
+        kBoersenInfo,
+        QStringLiteral("SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, "
+                       "BoersenAbschlussDatum, Titel, BoersenNummer, BoerseActive "
+                       "FROM BoersenInfo WHERE BoerseActive <> 0 "
+                       "ORDER BY BoersenNummer"),
+        {},
+        [&](const QSqlQuery& q) {
+            // Several active rows: the last one, the highest number, wins.
+            info.AbgabeBetrag = q.value(0).toDouble();
+            info.AbgabeProzent = q.value(1).toDouble();
+            info.BoersenDatum = datumWert(q.value(2));
+            info.BoersenAbschlussDatum = datumWert(q.value(3));
+            info.Titel = q.value(4).toString();
+            info.BoersenNummer = q.value(5).toInt();
+            info.BoerseActive = q.value(6).toInt() != 0;
+            info.Status = Unveraendert;
+            gefunden = true;
+        },
+        QStringLiteral("Die Börsendaten konnten nicht geladen werden."), fehler);
     if (!gefunden) {
         info.AbgabeBetrag = 0.0;
         info.AbgabeProzent = 0.0;
@@ -191,20 +190,20 @@ bool TVeoDatenbank::AbschlussAnbieterLaden(TVeoPersonenListe& liste, int32_t boe
     liste.Leeren();
     *festgehalten = false;
     Datenspeicher* s = m_Speicher;
-    return s && s->Lesen(
-                    kBoersenAnbieter,
-                    QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
-                                   "Vorname FROM BoersenAnbieter WHERE BoersenNummer = ? "
-                                   "ORDER BY PersonenNummer"),
-                    {boersenNummer},
-                    [&](const QSqlQuery& q) {
-                        TVeoPersonen* p = liste.NeuePerson();
-                        p->PersonenNummer = q.value(0).toInt();
-                        personTexte(*p, q);
-                        p->Status = Unveraendert;
-                        *festgehalten = true;
-                    },
-                    QStringLiteral("Die Anbieter der Börse konnten nicht geladen werden."), fehler);
+    return s->Lesen(
+        kBoersenAnbieter,
+        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
+                       "Vorname FROM BoersenAnbieter WHERE BoersenNummer = ? "
+                       "ORDER BY PersonenNummer"),
+        {boersenNummer},
+        [&](const QSqlQuery& q) {
+            TVeoPersonen* p = liste.NeuePerson();
+            p->PersonenNummer = q.value(0).toInt();
+            personTexte(*p, q);
+            p->Status = Unveraendert;
+            *festgehalten = true;
+        },
+        QStringLiteral("Die Anbieter der Börse konnten nicht geladen werden."), fehler);
 }
 
 bool TVeoDatenbank::BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, double umsatz,

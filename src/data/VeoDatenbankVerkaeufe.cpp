@@ -10,25 +10,23 @@ bool TVeoDatenbank::KasseMelden(const QString& kasse, bool verkaufOffen, TVeoFeh
     if (!Geteilt())
         return true;
     Datenspeicher* s = m_Speicher;
-    return s &&
-           s->Schreiben(
-               {kKassen},
-               [&] {
-                   Anweisung melden(
-                       *s, kKassen,
-                       QStringLiteral("INSERT INTO Kassen (Name, Herzschlag, VerkaufOffen) "
-                                      "VALUES (?, now(), ?) ON CONFLICT (Name) DO UPDATE "
-                                      "SET Herzschlag = now(), "
-                                      "VerkaufOffen = EXCLUDED.VerkaufOffen"));
-                   if (!melden({kasse, verkaufOffen ? 1 : 0}))
-                       return false;
-                   if (verkaufOffen)
-                       return true;
-                   Anweisung freigeben(*s, kOffeneArtikel,
-                                       QStringLiteral("DELETE FROM OffeneArtikel WHERE Kasse = ?"));
-                   return freigeben({kasse});
-               },
-               QStringLiteral("Der Stand der Kasse konnte nicht gemeldet werden."), fehler);
+    return s->Schreiben(
+        {kKassen},
+        [&] {
+            Anweisung melden(*s, kKassen,
+                             QStringLiteral("INSERT INTO Kassen (Name, Herzschlag, VerkaufOffen) "
+                                            "VALUES (?, now(), ?) ON CONFLICT (Name) DO UPDATE "
+                                            "SET Herzschlag = now(), "
+                                            "VerkaufOffen = EXCLUDED.VerkaufOffen"));
+            if (!melden({kasse, verkaufOffen ? 1 : 0}))
+                return false;
+            if (verkaufOffen)
+                return true;
+            Anweisung freigeben(*s, kOffeneArtikel,
+                                QStringLiteral("DELETE FROM OffeneArtikel WHERE Kasse = ?"));
+            return freigeben({kasse});
+        },
+        QStringLiteral("Der Stand der Kasse konnte nicht gemeldet werden."), fehler);
 }
 
 bool TVeoDatenbank::ArtikelVormerken(int32_t artikelNummer, int32_t boersenNummer,
@@ -39,21 +37,20 @@ bool TVeoDatenbank::ArtikelVormerken(int32_t artikelNummer, int32_t boersenNumme
     Datenspeicher* s = m_Speicher;
     // The article's row is shared meanwhile: a desk's change of it in
     // progress ends first, and one that comes later finds the mark.
-    return s && s->Schreiben(
-                    {kOffeneArtikel, kArtikel},
-                    [&] {
-                        Anweisung vormerken(
-                            *s, kOffeneArtikel,
-                            QStringLiteral("WITH a AS (SELECT ArtikelNummer FROM Artikel WHERE "
-                                           "ArtikelNummer = ? AND BoersenNummer = ? AND "
-                                           "Verkauft = 0 FOR SHARE) "
-                                           "INSERT INTO OffeneArtikel (ArtikelNummer, Kasse) "
-                                           "SELECT ArtikelNummer, ? FROM a ON CONFLICT "
-                                           "(ArtikelNummer) DO UPDATE SET Kasse = EXCLUDED.Kasse"));
-                        return vormerken({artikelNummer, boersenNummer, kasse});
-                    },
-                    QStringLiteral("Der Artikel konnte nicht für den Verkauf vorgemerkt werden."),
-                    fehler);
+    return s->Schreiben(
+        {kOffeneArtikel, kArtikel},
+        [&] {
+            Anweisung vormerken(
+                *s, kOffeneArtikel,
+                QStringLiteral("WITH a AS (SELECT ArtikelNummer FROM Artikel WHERE "
+                               "ArtikelNummer = ? AND BoersenNummer = ? AND "
+                               "Verkauft = 0 FOR SHARE) "
+                               "INSERT INTO OffeneArtikel (ArtikelNummer, Kasse) "
+                               "SELECT ArtikelNummer, ? FROM a ON CONFLICT "
+                               "(ArtikelNummer) DO UPDATE SET Kasse = EXCLUDED.Kasse"));
+            return vormerken({artikelNummer, boersenNummer, kasse});
+        },
+        QStringLiteral("Der Artikel konnte nicht für den Verkauf vorgemerkt werden."), fehler);
 }
 
 bool TVeoDatenbank::ArtikelFreigeben(int32_t artikelNummer, const QString& kasse,
@@ -62,15 +59,15 @@ bool TVeoDatenbank::ArtikelFreigeben(int32_t artikelNummer, const QString& kasse
     if (!Geteilt())
         return true;
     Datenspeicher* s = m_Speicher;
-    return s && s->Schreiben(
-                    {kOffeneArtikel},
-                    [&] {
-                        Anweisung freigeben(*s, kOffeneArtikel,
-                                            QStringLiteral("DELETE FROM OffeneArtikel WHERE "
-                                                           "ArtikelNummer = ? AND Kasse = ?"));
-                        return freigeben({artikelNummer, kasse});
-                    },
-                    QStringLiteral("Der Artikel konnte nicht freigegeben werden."), fehler);
+    return s->Schreiben(
+        {kOffeneArtikel},
+        [&] {
+            Anweisung freigeben(*s, kOffeneArtikel,
+                                QStringLiteral("DELETE FROM OffeneArtikel WHERE "
+                                               "ArtikelNummer = ? AND Kasse = ?"));
+            return freigeben({artikelNummer, kasse});
+        },
+        QStringLiteral("Der Artikel konnte nicht freigegeben werden."), fehler);
 }
 
 QStringList TVeoDatenbank::OffeneVerkaeufe(const QString& ausser, TVeoFehler* fehler)
