@@ -139,6 +139,8 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
                      &TVeDlgAnbieterUebersicht::Ausfuehren);
     QObject::connect(&fenster, &TVeWinMain::ArtikelUebersichtAngefordert, d.artikelUebersicht,
                      &TVeDlgArtikelUebersicht::Ausfuehren);
+    QObject::connect(d.anbieterUebersicht, &TVeDlgAnbieterUebersicht::ArtikelAngefordert, &fenster,
+                     &TVeWinMain::ArtikelZeigen);
     QObject::connect(&fenster, &TVeWinMain::PasswortAendernAngefordert, d.passwort, &QDialog::exec);
     QObject::connect(&fenster, &TVeWinMain::EinstellungenAngefordert, d.einstellungen,
                      &QDialog::exec);

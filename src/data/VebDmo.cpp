@@ -64,6 +64,7 @@ void TVeObDatenModul::DataModuleCreate()
     m_TblVerkaeufe = tabelle(m_Ordner, QStringLiteral("Verkaeufe"));
     m_TblSchichten = tabelle(m_Ordner, QStringLiteral("Schichten"));
     m_TblBoersenAnbieter = tabelle(m_Ordner, QStringLiteral("BoersenAnbieter"));
+    m_TblKontakte = tabelle(m_Ordner, QStringLiteral("Kontakte"));
 
     PersonenTabelleAnlegen();
     AnbieterTabelleAnlegen();
@@ -72,9 +73,10 @@ void TVeObDatenModul::DataModuleCreate()
     anlegenWennNoetig(m_TblVerkaeufe);
     anlegenWennNoetig(m_TblSchichten);
     anlegenWennNoetig(m_TblBoersenAnbieter);
+    anlegenWennNoetig(m_TblKontakte);
 
     m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo,
-                        m_TblVerkaeufe, m_TblSchichten, m_TblBoersenAnbieter},
+                        m_TblVerkaeufe, m_TblSchichten, m_TblBoersenAnbieter, m_TblKontakte},
                        &fehler);
     if (!fehler.Leer()) {
         m_StartFehler.append(fehler);

@@ -79,6 +79,7 @@ public:
     TabellenDatei m_TblVerkaeufe;
     TabellenDatei m_TblSchichten;
     TabellenDatei m_TblBoersenAnbieter;
+    TabellenDatei m_TblKontakte;
 
 private:
     // The rule that no two vendors share their initials, in the files.

@@ -82,9 +82,20 @@ bool TVeoAnbieterSuche::Passt(const TVeoPersonen& person) const
 {
     if (m_Woerter.isEmpty())
         return true;
-    const QString felder[] = {Normalisieren(person.Initialen), Normalisieren(person.Vorname),
-                              Normalisieren(person.Name), Normalisieren(person.Plz),
-                              Normalisieren(person.Ort)};
+    // The telephone number also as bare digits: "0791234567" finds
+    // "079 123 45 67".
+    QString ziffern;
+    for (const QChar c : person.Telefon)
+        if (c.isDigit())
+            ziffern.append(c);
+    const QString felder[] = {Normalisieren(person.Initialen),
+                              Normalisieren(person.Vorname),
+                              Normalisieren(person.Name),
+                              Normalisieren(person.Plz),
+                              Normalisieren(person.Ort),
+                              Normalisieren(person.Telefon),
+                              ziffern,
+                              Normalisieren(person.EMail)};
     for (const QString& wort : m_Woerter) {
         bool gefunden = false;
         for (const QString& feld : felder)

@@ -86,3 +86,44 @@ bool TVeoAnbieterVerwaltung::Loeschen(TVeoPersonen* person)
     m_Liste.Loeschen(person);
     return true;
 }
+
+QString TVeoAnbieterVerwaltung::TelefonFehler(const QString& telefon)
+{
+    if (telefon.isEmpty())
+        return QString();
+    static const QString kZeichen = QStringLiteral(" +/-().");
+    int ziffern = 0;
+    for (int i = 0; i < telefon.size(); ++i) {
+        const QChar c = telefon.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++ziffern;
+        else if (!kZeichen.contains(c) || (c == QLatin1Char('+') && i > 0))
+            return QStringLiteral("„%1“ ist keine Telefonnummer. Erlaubt sind Ziffern, "
+                                  "Leerzeichen und + / - ( ), das + nur am Anfang.")
+                .arg(telefon);
+    }
+    if (ziffern < 6 || telefon.size() > kTelefonLaenge)
+        return QStringLiteral("„%1“ ist keine Telefonnummer. Bitte geben Sie die Nummer mit "
+                              "Vorwahl ein (6 bis %2 Zeichen).")
+            .arg(telefon)
+            .arg(kTelefonLaenge);
+    return QString();
+}
+
+QString TVeoAnbieterVerwaltung::EMailFehler(const QString& email)
+{
+    if (email.isEmpty())
+        return QString();
+    const int at = email.indexOf(QLatin1Char('@'));
+    const QString domain = email.mid(at + 1);
+    const bool leerzeichen =
+        std::any_of(email.begin(), email.end(), [](QChar c) { return c.isSpace(); });
+    const bool gut = at > 0 && email.count(QLatin1Char('@')) == 1 && !leerzeichen &&
+                     email.size() <= kEMailLaenge && domain.contains(QLatin1Char('.')) &&
+                     !domain.startsWith(QLatin1Char('.')) && !domain.endsWith(QLatin1Char('.')) &&
+                     !domain.contains(QStringLiteral(".."));
+    return gut ? QString()
+               : QStringLiteral("„%1“ ist keine E-Mail-Adresse. Bitte geben Sie sie in der Form "
+                                "name@beispiel.de ein.")
+                     .arg(email);
+}

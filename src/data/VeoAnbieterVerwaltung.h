@@ -58,6 +58,16 @@ public:
     // initials; empty when they are free.
     QString InitialenKonflikt(const TVeoPersonen& person) const;
 
+    // How long the contact texts may be.
+    static constexpr int kTelefonLaenge = 25;
+    static constexpr int kEMailLaenge = 80;
+    // The message for the user when the text cannot be a telephone number
+    // (digits, blanks and + / - ( ) ., at least six digits, a + only in
+    // front) or an e-mail address (one @, no blanks, a domain with a dot);
+    // empty for an empty text (both are optional) or one that looks right.
+    static QString TelefonFehler(const QString& telefon);
+    static QString EMailFehler(const QString& email);
+
     // Why the vendor must not be deleted: articles of it were sold in the
     // active bazaar (their takings are still due to it in the settlement).
     // Empty when it may be deleted. On a shared server the sales of the

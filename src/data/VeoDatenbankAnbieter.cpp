@@ -22,6 +22,34 @@ QString naechstePersonenNummer(const Datenspeicher& s)
            QStringLiteral(" + 1");
 }
 
+// A vendor's contact row, written in the transaction that writes its row:
+// one for a vendor with a telephone number or an e-mail address, none
+// otherwise.
+class Kontaktschreiber
+{
+public:
+    explicit Kontaktschreiber(Datenspeicher& s)
+        : m_Setzen(s, kKontakte,
+                   QStringLiteral("INSERT INTO Kontakte (PersonenNummer, Telefon, EMail) VALUES "
+                                  "(?, ?, ?) ON CONFLICT (PersonenNummer) DO UPDATE SET Telefon "
+                                  "= EXCLUDED.Telefon, EMail = EXCLUDED.EMail")),
+          m_Entfernen(s, kKontakte, QStringLiteral("DELETE FROM Kontakte WHERE PersonenNummer = ?"))
+    {
+    }
+
+    // person: nullptr for a vendor that is gone.
+    bool schreiben(int32_t nummer, const TVeoPersonen* person)
+    {
+        if (!person || (person->Telefon.isEmpty() && person->EMail.isEmpty()))
+            return m_Entfernen({nummer});
+        return m_Setzen({nummer, person->Telefon, person->EMail});
+    }
+
+private:
+    Anweisung m_Setzen;
+    Anweisung m_Entfernen;
+};
+
 } // namespace
 
 bool TVeoDatenbank::Laden(TVeoPersonenListe& liste, TVeoFehler* fehler)
@@ -29,16 +57,10 @@ bool TVeoDatenbank::Laden(TVeoPersonenListe& liste, TVeoFehler* fehler)
     liste.Leeren();
     Datenspeicher* s = m_Speicher;
     return s->Lesen(
-        kPersonen,
-        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
-                       "Vorname, %1 FROM Personen ORDER BY PersonenNummer")
-            .arg(stempelSpalte(*s)),
-        {},
+        kPersonen, personenAuswahl(*s) + QStringLiteral(" ORDER BY Personen.PersonenNummer"), {},
         [&](const QSqlQuery& q) {
             TVeoPersonen* p = liste.NeuePerson();
-            p->PersonenNummer = q.value(0).toInt();
-            personTexte(*p, q);
-            p->Stempel = q.value(7).toInt();
+            personLesen(*p, q);
             p->Status = Unveraendert;
         },
         QStringLiteral("Die Anbieter konnten nicht geladen werden."), fehler);
@@ -68,7 +90,7 @@ bool TVeoDatenbank::Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
     TVeoFehler f;
     const bool server = s->Geteilt();
     const bool ok = s->Schreiben(
-        {kPersonen},
+        {kPersonen, kKontakte},
         [&] {
             // Another desk may have taken the number meanwhile: the vendor
             // gets the next free one, no less than the one shown. One desk
@@ -101,6 +123,7 @@ bool TVeoDatenbank::Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
             Anweisung loeschen(*s, kPersonen,
                                QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = ?%1")
                                    .arg(stempelGleich(server)));
+            Kontaktschreiber kontakt(*s);
             for (TVeoPersonen* p : offen) {
                 const QVariantList spalten{int32_t{p->PersonenNummer},
                                            text25(p->Initialen),
@@ -117,15 +140,19 @@ bool TVeoDatenbank::Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
                     if (schritt) {
                         QVariantList stempel; // on a server
                         vergeben[p] = {einfuegen.zurueck(&stempel), stempel.value(0).toInt()};
+                        schritt = kontakt.schreiben(vergeben[p].first, p);
                     }
                 } else if (p->Status == Geaendert)
-                    schritt = aendern.eineZeile(
-                        spalten + mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
-                        personText(*p));
+                    schritt =
+                        aendern.eineZeile(
+                            spalten + mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
+                            personText(*p)) &&
+                        kontakt.schreiben(p->PersonenNummer, p);
                 else if (p->Status == Geloescht)
                     schritt = loeschen.eineZeile(
-                        mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
-                        personText(*p));
+                                  mitStempel(server, {int32_t{p->PersonenNummer}}, p->Stempel),
+                                  personText(*p)) &&
+                              kontakt.schreiben(p->PersonenNummer, nullptr);
                 if (!schritt) {
                     veraltet = p;
                     return false;
@@ -184,10 +211,7 @@ bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler*
     Datenspeicher* s = m_Speicher;
     QSet<int32_t> vorhanden;
     const bool ok = s->Lesen(
-        kPersonen,
-        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname, "
-                       "Stempel FROM Personen"),
-        {},
+        kPersonen, personenAuswahl(*s), {},
         [&](const QSqlQuery& q) {
             const int32_t nummer = q.value(0).toInt();
             vorhanden.insert(nummer);
@@ -199,8 +223,7 @@ bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler*
             }
             if (p->Status != Unveraendert)
                 return; // a pending change of this place stays
-            personTexte(*p, q);
-            p->Stempel = q.value(7).toInt();
+            personLesen(*p, q);
         },
         QStringLiteral("Die Anbieter konnten nicht nachgesehen werden."), fehler);
     if (!ok)

@@ -21,6 +21,23 @@ void personTexte(TVeoPersonen& p, const QSqlQuery& q)
     p.Vorname = q.value(6).toString();
 }
 
+QString personenAuswahl(const Datenspeicher& s)
+{
+    return QStringLiteral("SELECT Personen.PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
+                          "Vorname, %1, Kontakte.Telefon, Kontakte.EMail FROM Personen LEFT "
+                          "JOIN Kontakte ON Kontakte.PersonenNummer = Personen.PersonenNummer")
+        .arg(s.Geteilt() ? QStringLiteral("Personen.Stempel") : QStringLiteral("0"));
+}
+
+void personLesen(TVeoPersonen& p, const QSqlQuery& q)
+{
+    p.PersonenNummer = q.value(0).toInt();
+    personTexte(p, q);
+    p.Stempel = q.value(7).toInt();
+    p.Telefon = q.value(8).toString();
+    p.EMail = q.value(9).toString();
+}
+
 QString datumText(TDateTime wert)
 {
     return TVeoFormat::AlsQDate(wert).toString(Qt::ISODate);
@@ -88,14 +105,11 @@ TVeoPersonen* personSuchen(Datenspeicher& s, TVeoPersonenListe& personen, int32_
         return p;
     TVeoPersonen* neu = nullptr;
     s.Lesen(
-        kPersonen,
-        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname "
-                       "FROM Personen WHERE PersonenNummer = ?"),
+        kPersonen, personenAuswahl(s) + QStringLiteral(" WHERE Personen.PersonenNummer = ?"),
         {nummer},
         [&](const QSqlQuery& q) {
             neu = personen.NeuePerson();
-            neu->PersonenNummer = q.value(0).toInt();
-            personTexte(*neu, q);
+            personLesen(*neu, q);
             neu->Status = Unveraendert;
         },
         QString());
@@ -132,14 +146,11 @@ void personNeuLesen(Datenspeicher& s, TVeoPersonen& p, TVeoFehler* fehler)
 {
     bool gefunden = false;
     s.Lesen(
-        kPersonen,
-        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname, "
-                       "Stempel FROM Personen WHERE PersonenNummer = ?"),
+        kPersonen, personenAuswahl(s) + QStringLiteral(" WHERE Personen.PersonenNummer = ?"),
         {int32_t{p.PersonenNummer}},
         [&](const QSqlQuery& q) {
             gefunden = true;
-            personTexte(p, q);
-            p.Stempel = q.value(7).toInt();
+            personLesen(p, q);
             p.Status = Unveraendert;
         },
         QString());

@@ -41,6 +41,8 @@ inline const QString kSchichten = QStringLiteral("Schichten");
 
 inline const QString kBoersenAnbieter = QStringLiteral("BoersenAnbieter");
 
+inline const QString kKontakte = QStringLiteral("Kontakte");
+
 // The tables keep at most kTextLaenge characters of a text; a character
 // of two UTF-16 units is not split.
 QString text25(const QString& text);
@@ -48,6 +50,12 @@ QString text25(const QString& text);
 // The six texts of a vendor from a row that starts "PersonenNummer,
 // Initialen, Name, Ort, Plz, Strasse, Vorname".
 void personTexte(TVeoPersonen& p, const QSqlQuery& q);
+
+// The select of a vendor's row, read by personLesen: number, the six texts,
+// the change stamp (0 in the files) and the contact. Without WHERE.
+QString personenAuswahl(const Datenspeicher& s);
+// Number, texts, stamp and contact from a row of personenAuswahl.
+void personLesen(TVeoPersonen& p, const QSqlQuery& q);
 
 QString datumText(TDateTime wert);
 

@@ -11,6 +11,8 @@ void TVeoPersonen::Zuweisen(const TVeoPersonen& quelle)
     Plz = quelle.Plz;
     Strasse = quelle.Strasse;
     Vorname = quelle.Vorname;
+    Telefon = quelle.Telefon;
+    EMail = quelle.EMail;
 }
 
 void TVeoPersonen::ArtikelAbgeben()
@@ -123,7 +125,7 @@ void TVeoPersonenListe::Sortieren(const Vergleich& vergleich)
     ++m_Stand;
 }
 
-void TVeoPersonenListe::nachFeldSortieren(QString TVeoPersonen::*feld)
+void TVeoPersonenListe::NachFeldSortieren(QString TVeoPersonen::*feld)
 {
     Sortieren([feld](const TVeoPersonen* a, const TVeoPersonen* b) {
         return TextVergleich(a->*feld, b->*feld);
@@ -132,27 +134,27 @@ void TVeoPersonenListe::nachFeldSortieren(QString TVeoPersonen::*feld)
 
 void TVeoPersonenListe::NachInitialenSortieren()
 {
-    nachFeldSortieren(&TVeoPersonen::Initialen);
+    NachFeldSortieren(&TVeoPersonen::Initialen);
 }
 
 void TVeoPersonenListe::NachVornameSortieren()
 {
-    nachFeldSortieren(&TVeoPersonen::Vorname);
+    NachFeldSortieren(&TVeoPersonen::Vorname);
 }
 
 void TVeoPersonenListe::NachNameSortieren()
 {
-    nachFeldSortieren(&TVeoPersonen::Name);
+    NachFeldSortieren(&TVeoPersonen::Name);
 }
 
 void TVeoPersonenListe::NachPlzSortieren()
 {
-    nachFeldSortieren(&TVeoPersonen::Plz);
+    NachFeldSortieren(&TVeoPersonen::Plz);
 }
 
 void TVeoPersonenListe::NachOrtSortieren()
 {
-    nachFeldSortieren(&TVeoPersonen::Ort);
+    NachFeldSortieren(&TVeoPersonen::Ort);
 }
 
 void TVeoPersonenListe::NachNummerSortieren()

@@ -27,6 +27,9 @@ public:
     QString Plz;
     QString Strasse;
     QString Vorname;
+    // How the vendor is reached; both optional, kept beside the address.
+    QString Telefon;
+    QString EMail;
     TVeoStatus Status = Unveraendert;
     // The change stamp of its row on a shared server (see TVeoArtikel).
     int32_t Stempel = 0;
@@ -36,7 +39,8 @@ public:
     // articles in it are not.
     TVeoArtikelListe ArtikelListe;
 
-    // Number and the six texts from the source; Status and ArtikelListe stay.
+    // Number, the six texts and the contact from the source; Status and
+    // ArtikelListe stay.
     void Zuweisen(const TVeoPersonen& quelle);
     // The articles lose this vendor (their Anbieter becomes none) and the
     // vendor's list is emptied; the articles stay where they are owned.
@@ -86,6 +90,8 @@ public:
     void NachNameSortieren();
     void NachPlzSortieren();
     void NachOrtSortieren();
+    // By one of the texts, as the five above (&TVeoPersonen::Telefon).
+    void NachFeldSortieren(QString TVeoPersonen::*feld);
     // Ascending by PersonenNummer, as numbers (2 before 10).
     void NachNummerSortieren();
 
@@ -98,7 +104,6 @@ public:
 
 private:
     TVeoPersonen* uebernehmen(std::unique_ptr<TVeoPersonen> person);
-    void nachFeldSortieren(QString TVeoPersonen::*feld);
 
     std::vector<std::unique_ptr<TVeoPersonen>> m_Eigene;
     std::vector<TVeoPersonen*> m_Personen; // in the list's order

@@ -162,6 +162,15 @@ std::vector<Tabelle> beschreiben()
                  ganzzahl(QStringLiteral("PersonenNummer"), kNichtLeer), personenTexte()),
          QStringLiteral("BoersenNummer, PersonenNummer")});
 
+    // How a vendor is reached, beside its row: the vendors' own table keeps
+    // the columns other programs know. A row only for a vendor with either.
+    Tabelle kontakte{
+        QStringLiteral("Kontakte"),
+        {ganzzahl(QStringLiteral("PersonenNummer"), QStringLiteral("NOT NULL PRIMARY KEY")),
+         text(QStringLiteral("Telefon")), text(QStringLiteral("EMail"))}};
+    kontakte.Reihenfolge = QStringLiteral("PersonenNummer");
+    alle.push_back(kontakte);
+
     // The tills on a server: the last sign of life and whether a sale is open.
     Tabelle kassen{
         QStringLiteral("Kassen"),

@@ -2,6 +2,7 @@
 
 #include "data/VeoPersonenListe.h"
 #include "masterdata/VefAdressdaten.h"
+#include "platform/Meldung.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -18,7 +19,7 @@ TVeDlgAnbieter::TVeDlgAnbieter(QWidget* parent) : TDlgBasisErfassen(parent)
     m_ImgPersonen->setPixmap(QIcon(QStringLiteral(":/bilder/personen.svg")).pixmap(32, 32));
     m_ImgPersonen->setAlignment(Qt::AlignCenter);
     Knopfspalte()->insertWidget(Knopfspalte()->count() - 1, m_ImgPersonen);
-    setTabOrder(m_FrmAdressdaten->m_EdtOrt, m_BtnOk);
+    setTabOrder(m_FrmAdressdaten->m_EdtEMail, m_BtnOk);
     setTabOrder(m_BtnOk, m_BtnAbbrechen);
     setTabOrder(m_BtnAbbrechen, m_BtnWeitere);
 }
@@ -47,7 +48,13 @@ bool TVeDlgAnbieter::FormCloseQuery(int ergebnis)
 {
     if (!TDlgBasisErfassen::FormCloseQuery(ergebnis))
         return false;
-    if (ergebnis != mrAbbrechen)
-        m_FrmAdressdaten->PersonUebernehmen();
+    if (ergebnis == mrAbbrechen)
+        return true;
+    const QString kontakt = m_FrmAdressdaten->KontaktPruefen();
+    if (!kontakt.isEmpty()) {
+        MeldungFehler(kontakt);
+        return false;
+    }
+    m_FrmAdressdaten->PersonUebernehmen();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "VedAnbieterUebersicht.h"
 
 #include "masterdata/VefAnbieterUebersicht.h"
+#include "masterdata/VeoCheck.h"
 #include "platform/ListenAnsicht.h"
 
 #include <QAction>
@@ -29,6 +30,13 @@ TVeDlgAnbieterUebersicht::TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWid
     KnopfAnAktionBinden(m_BtnKopieren, m_FrmAnbieterUebersicht->m_ActKopieren, true);
     KnopfAnAktionBinden(m_BtnBearbeiten, m_FrmAnbieterUebersicht->m_ActBearbeiten, true);
     KnopfAnAktionBinden(m_BtnLoeschen, m_FrmAnbieterUebersicht->m_ActLoeschen, true);
+    m_BtnArtikel = KnopfAnlegen(QStringLiteral("A&rtikel..."));
+    m_BtnArtikel->setObjectName(QStringLiteral("m_BtnArtikel"));
+    m_BtnArtikel->setToolTip(QStringLiteral("Die Artikel des ausgewählten Anbieters zeigen"));
+    connect(m_BtnArtikel, &QPushButton::clicked, this, [this] {
+        if (TVeoCheck().AuswahlPruefen(m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht))
+            emit ArtikelAngefordert(m_FrmAnbieterUebersicht->AusgewaehltePerson());
+    });
     // The buttons keep their autoDefault: Enter presses the focused one, and
     // "&Schliessen" elsewhere.
     GroesseMerken(QStringLiteral("AnbieterUebersicht"));

@@ -1,6 +1,7 @@
 #pragma once
 // The vendor overview "Anbieter Übersicht": the vendor list with the buttons
-// New, Copy, Edit and Delete. "&Schliessen" closes it (Enter and Escape);
+// New, Copy, Edit and Delete, and "Artikel..." that asks for the article
+// overview on the selected vendor. "&Schliessen" closes it (Enter and Escape);
 // Enter on a focused button presses that button.
 // Opened to browse (mode 0) or to start entering a new vendor at once (1).
 
@@ -9,6 +10,7 @@
 class TVeoDatenbank;
 class TFrmAnbieterUebersicht;
 class TVeDlgAnbieter;
+class TVeoPersonen;
 class TVeoPersonenListe;
 
 class TVeDlgAnbieterUebersicht : public TVeDlgBaseDialog
@@ -25,6 +27,10 @@ public:
     // Shows the lists anew while open (another place changed them).
     void Auffrischen();
 
+signals:
+    // "Artikel...": the article overview on this vendor, opened over this one.
+    void ArtikelAngefordert(TVeoPersonen* anbieter);
+
 protected:
     void FormShow() override;
 
@@ -40,4 +46,5 @@ private:
     QPushButton* m_BtnKopieren;
     QPushButton* m_BtnBearbeiten;
     QPushButton* m_BtnLoeschen;
+    QPushButton* m_BtnArtikel;
 };

@@ -107,8 +107,10 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
 TVeDlgArtikelUebersicht::~TVeDlgArtikelUebersicht() = default;
 
 int TVeDlgArtikelUebersicht::Ausfuehren(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
-                                        TVeoArtikelBestand& artikel, TVeoBoersenInfo& info)
+                                        TVeoArtikelBestand& artikel, TVeoBoersenInfo& info,
+                                        TVeoPersonen* anbieterGewaehlt)
 {
+    m_AnbieterGewaehlt = anbieterGewaehlt;
     m_Db = &db;
     m_Anbieter = &anbieter;
     m_Artikel = &artikel;
@@ -125,6 +127,8 @@ void TVeDlgArtikelUebersicht::FormShow()
 {
     m_FrmAnbieterUebersicht->ListeAnzeigen(m_Db, m_Anbieter);
     m_FrmArtikelUebersicht->DatenSetzen(m_Db, m_Artikel, m_Info);
+    if (m_AnbieterGewaehlt)
+        anbieterZeigen(m_AnbieterGewaehlt);
     AnbieterWechsel();
     // Every showing starts in the vendor list, whatever had the focus before.
     m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht->setFocus(Qt::OtherFocusReason);
@@ -197,7 +201,7 @@ void TVeDlgArtikelUebersicht::EdtArtikelNummerSuchen()
     if (text.trimmed().isEmpty() || !m_Anbieter || !m_Artikel || !m_Info)
         return;
     m_NummerGesucht = true;
-    m_EdtArtikelNummer->selectAll(); // the next number replaces it
+    m_EdtArtikelNummer->selectAll(); // a wrong number is replaced by the next
     int32_t nummer = 0;
     if (!TVeoFormat::ArtikelNummerLesen(text, nummer)) {
         MeldungFehler(QStringLiteral("„%1“ ist keine Artikelnummer. Bitte geben Sie die Nummer "
@@ -214,25 +218,30 @@ void TVeDlgArtikelUebersicht::EdtArtikelNummerSuchen()
         MeldungFehler(fehler);
     else if (!artikel)
         MeldungInformation(grund);
-    else
+    else {
         artikelZeigen(artikel);
+        m_EdtArtikelNummer->clear(); // ready for the next number
+    }
 }
 
 void TVeDlgArtikelUebersicht::artikelZeigen(TVeoArtikel* artikel)
 {
-    TVeListenAnsicht* anbieter = m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
-    {
-        // The article pane follows at once below, not when the notice arrives.
-        const QSignalBlocker still(m_FrmAnbieterUebersicht);
-        if (!anbieter->DatensatzAuswaehlen(artikel->Anbieter, false)) {
-            // Hidden by the search, or registered at another place.
-            m_FrmAnbieterUebersicht->sucheFreigeben(artikel->Anbieter);
-            m_FrmAnbieterUebersicht->Aktualisieren();
-            anbieter->DatensatzAuswaehlen(artikel->Anbieter, false);
-        }
-    }
+    anbieterZeigen(artikel->Anbieter);
     AnbieterWechsel();
     m_FrmArtikelUebersicht->m_LivArtikelUebersicht->DatensatzAuswaehlen(artikel, false);
+}
+
+void TVeDlgArtikelUebersicht::anbieterZeigen(TVeoPersonen* anbieter)
+{
+    TVeListenAnsicht* liste = m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht;
+    // The article pane follows at once after, not when the notice arrives.
+    const QSignalBlocker still(m_FrmAnbieterUebersicht);
+    if (!liste->DatensatzAuswaehlen(anbieter, false)) {
+        // Hidden by the search, or registered at another place.
+        m_FrmAnbieterUebersicht->sucheFreigeben(anbieter);
+        m_FrmAnbieterUebersicht->Aktualisieren();
+        liste->DatensatzAuswaehlen(anbieter, false);
+    }
 }
 
 void TVeDlgArtikelUebersicht::ActAnderemAnbieterZuordnenExecute()

@@ -29,6 +29,7 @@ class TVeDlgArtikel;
 class TVeoArtikelBestand;
 class TVeoArtikelListe;
 class TVeoBoersenInfo;
+class TVeoPersonen;
 class TVeoPersonenListe;
 
 class TVeDlgArtikelUebersicht : public TVeDlgBaseDialog
@@ -41,8 +42,10 @@ public:
                             QWidget* parent = nullptr);
     ~TVeDlgArtikelUebersicht() override;
 
+    // anbieterGewaehlt: the vendor chosen when it opens (from the vendor
+    // overview), or nullptr.
     int Ausfuehren(TVeoDatenbank& db, TVeoPersonenListe& anbieter, TVeoArtikelBestand& artikel,
-                   TVeoBoersenInfo& info);
+                   TVeoBoersenInfo& info, TVeoPersonen* anbieterGewaehlt = nullptr);
     void AnbieterWechsel();
     // The selected article goes to a vendor chosen in TVeDlgAnbieterWahl;
     // a sold one is refused.
@@ -67,11 +70,14 @@ private:
     void EdtArtikelNummerChange();
     // Selects the article's vendor, then the article.
     void artikelZeigen(TVeoArtikel* artikel);
+    // Selects the vendor, also one the search hides.
+    void anbieterZeigen(TVeoPersonen* anbieter);
 
-    TVeoPersonenListe* m_Anbieter = nullptr; // not owned
-    TVeoDatenbank* m_Db = nullptr;           // not owned
-    TVeoArtikelBestand* m_Artikel = nullptr; // not owned
-    TVeoBoersenInfo* m_Info = nullptr;       // not owned
+    TVeoPersonenListe* m_Anbieter = nullptr;    // not owned
+    TVeoDatenbank* m_Db = nullptr;              // not owned
+    TVeoArtikelBestand* m_Artikel = nullptr;    // not owned
+    TVeoBoersenInfo* m_Info = nullptr;          // not owned
+    TVeoPersonen* m_AnbieterGewaehlt = nullptr; // not owned
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.

@@ -1,5 +1,6 @@
 #include "VefAdressdaten.h"
 
+#include "data/VeoAnbieterVerwaltung.h"
 #include "data/VeoPersonenListe.h"
 #include "masterdata/VeoCheck.h"
 
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TFrmAdressdaten::TFrmAdressdaten(QWidget* parent) : TVeRahmen(parent)
 {
@@ -42,9 +45,20 @@ TFrmAdressdaten::TFrmAdressdaten(QWidget* parent) : TVeRahmen(parent)
     m_EdtVorname = new QLineEdit(m_GrpAdressdaten);
     m_EdtVorname->setObjectName(QStringLiteral("m_EdtVorname"));
 
+    m_LblTelefon = new QLabel(QStringLiteral("&Telefon"), m_GrpAdressdaten);
+    m_LblTelefon->setObjectName(QStringLiteral("m_LblTelefon"));
+    m_EdtTelefon = new QLineEdit(m_GrpAdressdaten);
+    m_EdtTelefon->setObjectName(QStringLiteral("m_EdtTelefon"));
+    m_LblEMail = new QLabel(QStringLiteral("&E-Mail"), m_GrpAdressdaten);
+    m_LblEMail->setObjectName(QStringLiteral("m_LblEMail"));
+    m_EdtEMail = new QLineEdit(m_GrpAdressdaten);
+    m_EdtEMail->setObjectName(QStringLiteral("m_EdtEMail"));
+
     for (QLineEdit* feld :
          {m_EdtInitialen, m_EdtName, m_EdtStrasse, m_EdtPlz, m_EdtOrt, m_EdtVorname})
         feld->setMaxLength(TVeoCheck::TextLaenge);
+    m_EdtTelefon->setMaxLength(TVeoAnbieterVerwaltung::kTelefonLaenge);
+    m_EdtEMail->setMaxLength(TVeoAnbieterVerwaltung::kEMailLaenge);
 
     m_LblInitialen->setBuddy(m_EdtInitialen);
     m_LblVorname->setBuddy(m_EdtVorname);
@@ -52,6 +66,8 @@ TFrmAdressdaten::TFrmAdressdaten(QWidget* parent) : TVeRahmen(parent)
     m_LblStrasse->setBuddy(m_EdtStrasse);
     m_LblPlz->setBuddy(m_EdtPlz);
     m_LblOrt->setBuddy(m_EdtOrt);
+    m_LblTelefon->setBuddy(m_EdtTelefon);
+    m_LblEMail->setBuddy(m_EdtEMail);
 
     auto* initialen = new QVBoxLayout(m_GrpInitialen);
     initialen->addWidget(m_LblInitialen);
@@ -73,6 +89,10 @@ TFrmAdressdaten::TFrmAdressdaten(QWidget* parent) : TVeRahmen(parent)
     plzOrt->addWidget(m_EdtOrt, 1, 1);
     plzOrt->setColumnStretch(1, 1);
     adresse->addLayout(plzOrt, 4, 0, 1, 2);
+    adresse->addWidget(m_LblTelefon, 5, 0);
+    adresse->addWidget(m_LblEMail, 5, 1);
+    adresse->addWidget(m_EdtTelefon, 6, 0);
+    adresse->addWidget(m_EdtEMail, 6, 1);
     m_EdtVorname->setMinimumWidth(125);
     m_EdtName->setMinimumWidth(125);
     m_EdtStrasse->setMinimumWidth(260);
@@ -89,6 +109,8 @@ TFrmAdressdaten::TFrmAdressdaten(QWidget* parent) : TVeRahmen(parent)
     setTabOrder(m_EdtName, m_EdtStrasse);
     setTabOrder(m_EdtStrasse, m_EdtPlz);
     setTabOrder(m_EdtPlz, m_EdtOrt);
+    setTabOrder(m_EdtOrt, m_EdtTelefon);
+    setTabOrder(m_EdtTelefon, m_EdtEMail);
 }
 
 void TFrmAdressdaten::PersonAnzeigen(TVeoPersonen* person)
@@ -100,6 +122,8 @@ void TFrmAdressdaten::PersonAnzeigen(TVeoPersonen* person)
     m_EdtStrasse->setText(person->Strasse);
     m_EdtPlz->setText(person->Plz);
     m_EdtOrt->setText(person->Ort);
+    m_EdtTelefon->setText(person->Telefon);
+    m_EdtEMail->setText(person->EMail);
     m_EdtInitialen->setFocus(Qt::OtherFocusReason);
 }
 
@@ -113,4 +137,20 @@ void TFrmAdressdaten::PersonUebernehmen()
     Person->Strasse = m_EdtStrasse->text().trimmed();
     Person->Plz = m_EdtPlz->text().trimmed();
     Person->Ort = m_EdtOrt->text().trimmed();
+    Person->Telefon = m_EdtTelefon->text().trimmed();
+    Person->EMail = m_EdtEMail->text().trimmed();
+}
+
+QString TFrmAdressdaten::KontaktPruefen()
+{
+    for (auto [feld, pruefen] : {std::pair{m_EdtTelefon, &TVeoAnbieterVerwaltung::TelefonFehler},
+                                 std::pair{m_EdtEMail, &TVeoAnbieterVerwaltung::EMailFehler}}) {
+        const QString fehler = pruefen(feld->text().trimmed());
+        if (!fehler.isEmpty()) {
+            feld->setFocus(Qt::OtherFocusReason);
+            feld->selectAll();
+            return fehler;
+        }
+    }
+    return QString();
 }

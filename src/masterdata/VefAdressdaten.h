@@ -1,7 +1,8 @@
 #pragma once
-// The six text fields of a person: initials (the only required field) and
-// the address, each taking as many characters as its column holds. Shows one
-// person record and copies the fields back into it.
+// The text fields of a person: initials (the only required field), the
+// address, each taking as many characters as its column holds, and how the
+// vendor is reached (telephone, e-mail). Shows one person record, checks the
+// contact's form and copies the fields back into it.
 
 #include "platform/Rahmen.h"
 
@@ -19,9 +20,12 @@ public:
 
     // Keeps the reference, fills the fields, focuses the initials.
     void PersonAnzeigen(TVeoPersonen* person);
-    // Copies the six fields back into the person shown, without blanks at
+    // Copies the fields back into the person shown, without blanks at
     // their ends ("AB " and "AB" are the same initials).
     void PersonUebernehmen();
+    // The message when the telephone number or the e-mail address cannot be
+    // one (that field then has the focus); empty when both are right.
+    QString KontaktPruefen();
 
     TVeoPersonen* Person = nullptr; // not owned
 
@@ -45,4 +49,8 @@ private:
     QLabel* m_LblOrt;
     QLineEdit* m_EdtOrt;
     QLineEdit* m_EdtVorname;
+    QLabel* m_LblTelefon;
+    QLineEdit* m_EdtTelefon;
+    QLabel* m_LblEMail;
+    QLineEdit* m_EdtEMail;
 };

@@ -21,8 +21,10 @@
 #include <vector>
 
 namespace {
-constexpr int kSpalteNummer = 5; // shown first, kept last so the other indexes stay
-}
+constexpr int kSpalteNummer = 5; // shown first, kept in its place so the other indexes stay
+constexpr int kSpalteTelefon = 6;
+constexpr int kSpalteEMail = 7;
+} // namespace
 
 TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent)
     : TVeRahmen(parent), m_Eingabe(eingabe), m_Check(std::make_unique<TVeoCheck>())
@@ -33,16 +35,18 @@ TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget*
     m_EdtSuchen->setObjectName(QStringLiteral("m_EdtSuchen"));
     m_EdtSuchen->setClearButtonEnabled(true);
     m_EdtSuchen->setMinimumWidth(260);
-    m_EdtSuchen->setToolTip(QStringLiteral("Initialen, Vorname, Name, PLZ oder Ort; "
-                                           "\u2193 wechselt in die Liste"));
+    m_EdtSuchen->setToolTip(
+        QStringLiteral("Initialen, Vorname, Name, PLZ, Ort, Telefon oder E-Mail; "
+                       "\u2193 wechselt in die Liste"));
     m_LblSuchen->setBuddy(m_EdtSuchen);
     m_EdtSuchen->installEventFilter(this);
     connect(m_EdtSuchen, &QLineEdit::textChanged, this, [this] { EdtSuchenChange(); });
 
     m_LivAnbieterUebersicht = new TVeListenAnsicht(
         {QStringLiteral("Initialen"), QStringLiteral("Vorname"), QStringLiteral("Name"),
-         QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Nr.")},
-        {75, 150, 150, 60, 150, 45}, this);
+         QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Nr."),
+         QStringLiteral("Telefon"), QStringLiteral("E-Mail")},
+        {75, 150, 150, 60, 150, 45, 120, 200}, this);
     m_LivAnbieterUebersicht->horizontalHeader()->moveSection(kSpalteNummer, 0);
     m_LivAnbieterUebersicht->setObjectName(QStringLiteral("m_LivAnbieterUebersicht"));
     m_LivAnbieterUebersicht->setToolTip(
@@ -129,6 +133,12 @@ void TFrmAnbieterUebersicht::Aktualisieren()
     case kSpalteNummer:
         m_Liste->NachNummerSortieren();
         break;
+    case kSpalteTelefon:
+        m_Liste->NachFeldSortieren(&TVeoPersonen::Telefon);
+        break;
+    case kSpalteEMail:
+        m_Liste->NachFeldSortieren(&TVeoPersonen::EMail);
+        break;
     default:
         m_Liste->NachInitialenSortieren();
         break;
@@ -147,10 +157,11 @@ void TFrmAnbieterUebersicht::Aktualisieren()
     m_LivAnbieterUebersicht->setRowCount(static_cast<int>(gezeigt.size()));
     for (size_t z = 0; z < gezeigt.size(); ++z) {
         const TVeoPersonen* p = gezeigt[z];
-        m_LivAnbieterUebersicht->ZeileSetzen(
-            static_cast<int>(z),
-            {p->Initialen, p->Vorname, p->Name, p->Plz, p->Ort, QString::number(p->PersonenNummer)},
-            p, {kSpalteNummer});
+        m_LivAnbieterUebersicht->ZeileSetzen(static_cast<int>(z),
+                                             {p->Initialen, p->Vorname, p->Name, p->Plz, p->Ort,
+                                              QString::number(p->PersonenNummer), p->Telefon,
+                                              p->EMail},
+                                             p, {kSpalteNummer});
     }
     m_LivAnbieterUebersicht->setUpdatesEnabled(true);
 }

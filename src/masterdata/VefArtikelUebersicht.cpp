@@ -9,16 +9,33 @@
 #include "platform/Modalergebnis.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+constexpr int kSpalteNummer = 3; // shown first, kept last so the other indexes stay
+}
 
 TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* parent)
     : TVeRahmen(parent), m_Eingabe(eingabe), m_Check(std::make_unique<TVeoCheck>())
 {
-    m_LivArtikelUebersicht = new TVeListenAnsicht(
-        {QStringLiteral("Bezeichnung"), QStringLiteral("Preis"), QStringLiteral("Verkauft")},
-        {300, 75, 75}, this);
+    m_LivArtikelUebersicht =
+        new TVeListenAnsicht({QStringLiteral("Bezeichnung"), QStringLiteral("Preis"),
+                              QStringLiteral("Verkauft"), QStringLiteral("Nr.")},
+                             {300, 75, 75, 65}, this);
+    m_LivArtikelUebersicht->horizontalHeader()->moveSection(kSpalteNummer, 0);
     m_LivArtikelUebersicht->setObjectName(QStringLiteral("m_LivArtikelUebersicht"));
+    m_LivArtikelUebersicht->setToolTip(
+        QStringLiteral("Klicken Sie auf die Spaltentitel um nach einer Spalte zu sortieren"));
+    connect(m_LivArtikelUebersicht->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int spalte) {
+                SortierSpalte = spalte;
+                Auffrischen();
+            });
     m_LivArtikelUebersicht->setMinimumSize(470, 193);
     m_LivArtikelUebersicht->MehrfachauswahlErlauben();
     auto* layout = new QVBoxLayout(this);
@@ -91,12 +108,45 @@ void TFrmArtikelUebersicht::Aktualisieren()
     if (!AktuellerAnbieter)
         return;
     const TVeoArtikelListe& liste = AktuellerAnbieter->ArtikelListe;
-    for (int32_t i = 0; i < liste.Anzahl(); ++i) {
-        const TVeoArtikel* a = liste.Artikel(i);
+    std::vector<const TVeoArtikel*> zeilen;
+    zeilen.reserve(static_cast<size_t>(liste.Anzahl()));
+    for (int32_t i = 0; i < liste.Anzahl(); ++i)
+        zeilen.push_back(liste.Artikel(i));
+    sortieren(zeilen);
+    for (const TVeoArtikel* a : zeilen)
         m_LivArtikelUebersicht->ZeileAnfuegen(
             {a->Beschreibung, m_Format.PreisText(a->Preis),
-             a->Verkauft ? QStringLiteral("Ja") : QStringLiteral("Nein")},
-            a, {1});
+             a->Verkauft ? QStringLiteral("Ja") : QStringLiteral("Nein"),
+             a->ArtikelNummer ? TVeoFormat::NummerText(a->ArtikelNummer) : QString()},
+            a, {1, kSpalteNummer});
+}
+
+void TFrmArtikelUebersicht::sortieren(std::vector<const TVeoArtikel*>& zeilen) const
+{
+    const auto nach = [&zeilen](auto schluessel) {
+        std::stable_sort(zeilen.begin(), zeilen.end(),
+                         [&](const TVeoArtikel* a, const TVeoArtikel* b) {
+                             return schluessel(a) < schluessel(b);
+                         });
+    };
+    switch (SortierSpalte) {
+    case 0:
+        std::stable_sort(
+            zeilen.begin(), zeilen.end(), [](const TVeoArtikel* a, const TVeoArtikel* b) {
+                return QString::localeAwareCompare(a->Beschreibung, b->Beschreibung) < 0;
+            });
+        break;
+    case 1:
+        nach([](const TVeoArtikel* a) { return a->Preis; });
+        break;
+    case 2:
+        nach([](const TVeoArtikel* a) { return a->Verkauft; });
+        break;
+    case kSpalteNummer:
+        nach([](const TVeoArtikel* a) { return int32_t{a->ArtikelNummer}; });
+        break;
+    default:
+        break; // the vendor's list as it is
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Rahmen.h"
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -51,6 +52,9 @@ public:
     void ActUnverkaufteEtikettenDruckenExecute();
 
     TVeoPersonen* AktuellerAnbieter = nullptr; // not owned
+    // The column the rows are ordered by (a click on its title), -1 for the
+    // order of the vendor's list.
+    int SortierSpalte = -1;
 
 signals:
     // Labels are to be printed for the articles of the list (the
@@ -62,6 +66,7 @@ private:
     friend class TVeDlgArtikelUebersicht;
 
     TVeoArtikel* ausgewaehlterArtikel() const;
+    void sortieren(std::vector<const TVeoArtikel*>& zeilen) const;
     // True when exactly one article is selected; else says so (to do what).
     bool einzelnPruefen(const QString& wozu);
     void etikettenAnbieten(TVeoArtikelListe& artikel);

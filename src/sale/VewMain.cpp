@@ -362,30 +362,30 @@ void TVeWinMain::aktionenAnlegen()
         return a;
     };
     m_ActStartBoerse =
-        aktion(QStringLiteral("m_ActStartBoerse"), QStringLiteral("Börse starten..."), Qt::Key_F4,
+        aktion(QStringLiteral("m_ActStartBoerse"), QStringLiteral("Börse &starten..."), Qt::Key_F4,
                &TVeWinMain::ActStartBoerseExecute);
     m_ActAnbieterUebersicht =
-        aktion(QStringLiteral("m_ActAnbieterUebersicht"), QStringLiteral("Übersicht..."),
+        aktion(QStringLiteral("m_ActAnbieterUebersicht"), QStringLiteral("&Übersicht..."),
                QKeySequence(), &TVeWinMain::ActAnbieterUebersichtExecute);
     m_ActQuittungDrucken =
         aktion(QStringLiteral("m_ActQuittungDrucken"), QStringLiteral("Quittung drucken F1"),
                Qt::Key_F1, &TVeWinMain::ActQuittungDruckenExecute);
     m_ActAnbieterNeu =
-        aktion(QStringLiteral("m_ActAnbieterNeu"), QStringLiteral("Anbieter erfassen... "),
+        aktion(QStringLiteral("m_ActAnbieterNeu"), QStringLiteral("Anbieter &erfassen... "),
                Qt::Key_F2, &TVeWinMain::ActAnbieterNeuExecute);
     m_ActArtikelUebersicht =
-        aktion(QStringLiteral("m_ActArtikelUebersicht"), QStringLiteral("Artikel..."), Qt::Key_F3,
+        aktion(QStringLiteral("m_ActArtikelUebersicht"), QStringLiteral("&Artikel..."), Qt::Key_F3,
                &TVeWinMain::ActArtikelUebersichtExecute);
     m_ActPasswortAendern =
-        aktion(QStringLiteral("m_ActPasswortAendern"), QStringLiteral("Passwort ändern..."),
+        aktion(QStringLiteral("m_ActPasswortAendern"), QStringLiteral("&Passwort ändern..."),
                QKeySequence(), &TVeWinMain::ActPasswortAendernExecute);
-    m_ActEndBoerse = aktion(QStringLiteral("m_ActEndBoerse"), QStringLiteral("Börse beenden..."),
+    m_ActEndBoerse = aktion(QStringLiteral("m_ActEndBoerse"), QStringLiteral("Börse b&eenden..."),
                             Qt::Key_F5, &TVeWinMain::ActEndBoerseExecute);
     m_ActEinstellungen =
-        aktion(QStringLiteral("m_ActEinstellungen"), QStringLiteral("Einstellungen..."),
+        aktion(QStringLiteral("m_ActEinstellungen"), QStringLiteral("E&instellungen..."),
                QKeySequence(), &TVeWinMain::ActEinstellungenExecute);
     m_ActFruehereBoersen =
-        aktion(QStringLiteral("m_ActFruehereBoersen"), QStringLiteral("Frühere Börsen..."),
+        aktion(QStringLiteral("m_ActFruehereBoersen"), QStringLiteral("&Frühere Börsen..."),
                QKeySequence(), &TVeWinMain::ActFruehereBoersenExecute);
     m_ActVerkaufAbschliessen =
         aktion(QStringLiteral("m_ActVerkaufAbschliessen"), QStringLiteral("Verkauf abschliessen"),
@@ -402,25 +402,34 @@ void TVeWinMain::menueAnlegen()
 {
     QMenuBar* leiste = menuBar();
     leiste->setFont(QApplication::font());
-    QMenu* datei = leiste->addMenu(QStringLiteral("Datei"));
-    m_MnuBeenden = datei->addAction(QStringLiteral("Beenden"));
+    // Every entry has its letter for Alt (F10 or Alt alone open the bar).
+    QMenu* datei = leiste->addMenu(QStringLiteral("&Datei"));
+    m_MnuBeenden = datei->addAction(QStringLiteral("&Beenden"));
     m_MnuBeenden->setObjectName(QStringLiteral("m_MnuBeenden"));
     connect(m_MnuBeenden, &QAction::triggered, this, &QWidget::close);
-    leiste->addMenu(QStringLiteral("Kasse"))->addAction(m_ActGegeben);
-    leiste->addMenu(QStringLiteral("Artikel"))->addAction(m_ActArtikelUebersicht);
-    QMenu* anbieter = leiste->addMenu(QStringLiteral("Anbieter"));
+    leiste->addMenu(QStringLiteral("&Kasse"))->addAction(m_ActGegeben);
+    leiste->addMenu(QStringLiteral("A&rtikel"))->addAction(m_ActArtikelUebersicht);
+    QMenu* anbieter = leiste->addMenu(QStringLiteral("&Anbieter"));
     anbieter->addAction(m_ActAnbieterUebersicht);
     anbieter->addAction(m_ActAnbieterNeu);
-    QMenu* admin = leiste->addMenu(QStringLiteral("Administrator"));
+    QMenu* admin = leiste->addMenu(QStringLiteral("Ad&ministrator"));
     admin->addAction(m_ActStartBoerse);
     admin->addAction(m_ActEndBoerse);
     admin->addAction(m_ActKassenwechsel);
     admin->addAction(m_ActPasswortAendern);
     admin->addAction(m_ActEinstellungen);
     admin->addAction(m_ActFruehereBoersen);
-    m_MnuInfo = leiste->addMenu(QStringLiteral("?"))->addAction(QStringLiteral("Info"));
+    m_MnuInfo = leiste->addMenu(QStringLiteral("&?"))->addAction(QStringLiteral("&Info"));
     m_MnuInfo->setObjectName(QStringLiteral("m_MnuInfo"));
     connect(m_MnuInfo, &QAction::triggered, this, [this] { MnuInfoClick(); });
+
+    // F10 opens the first menu, as on other desktops.
+    auto* menueTaste = new QAction(this);
+    menueTaste->setObjectName(QStringLiteral("m_ActMenue"));
+    menueTaste->setShortcut(Qt::Key_F10);
+    connect(menueTaste, &QAction::triggered, leiste,
+            [leiste] { leiste->setActiveAction(leiste->actions().value(0)); });
+    addAction(menueTaste);
 }
 
 void TVeWinMain::ZustandSetzen(TVeZustand zustand)
@@ -725,14 +734,19 @@ void TVeWinMain::ActAnbieterNeuExecute()
 
 void TVeWinMain::ActArtikelUebersichtExecute()
 {
+    ArtikelZeigen(nullptr);
+}
+
+void TVeWinMain::ArtikelZeigen(TVeoPersonen* anbieter)
+{
     if (m_Controller && !m_Controller->ErfassenMoeglich()) {
         AbschliessenFokussieren(); // refused with the reason
         return;
     }
     if (m_Controller && m_Controller->BoersenInfo->BoerseActive) {
         emit ArtikelUebersichtAngefordert(m_Controller->Datenbank(), *m_Controller->AnbieterListe,
-                                          *m_Controller->BoersenArtikel,
-                                          *m_Controller->BoersenInfo);
+                                          *m_Controller->BoersenArtikel, *m_Controller->BoersenInfo,
+                                          anbieter);
     } else {
         MeldungFehler(QStringLiteral("Da sich Artikel auf eine bestimmte Börse beziehen, können "
                                      "keine Artikel angezeigt werden, solange keine Börse aktiv "

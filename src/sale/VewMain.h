@@ -22,6 +22,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TVeoDatenbank;
+class TVeoPersonen;
 class TVeoPersonenListe;
 
 class TVeWinMain : public QMainWindow
@@ -58,6 +59,9 @@ public slots:
     void ZahlungAnzeigen(double total, double gegeben);
     // The takings of this till's shift, at the right of the title line.
     void KassenstandAnzeigen(const QString& text);
+    // The article overview, on the given vendor (nullptr: as it opens from
+    // the menu); refused with the reason while no bazaar is active.
+    void ArtikelZeigen(TVeoPersonen* anbieter);
 
 signals:
     // The windows it opens besides the controller's commands, each once its
@@ -65,7 +69,8 @@ signals:
     // start entering a new vendor at once (1).
     void AnbieterUebersichtAngefordert(int modus, TVeoDatenbank& db, TVeoPersonenListe& anbieter);
     void ArtikelUebersichtAngefordert(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
-                                      TVeoArtikelBestand& artikel, TVeoBoersenInfo& info);
+                                      TVeoArtikelBestand& artikel, TVeoBoersenInfo& info,
+                                      TVeoPersonen* anbieterGewaehlt);
     void PasswortAendernAngefordert();
     void EinstellungenAngefordert();
     void FruehereBoersenAngefordert(TVeoDatenbank& db);

@@ -158,7 +158,7 @@ void TestServerspeicher::tabellenUndNummern()
     QCOMPARE(sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                                 "table_schema = 'public' ORDER BY table_name")),
              (QStringList{"anbieter", "artikel", "boersenanbieter", "boerseninfo", "kassen",
-                          "offeneartikel", "personen", "schichten", "verkaeufe"}));
+                          "kontakte", "offeneartikel", "personen", "schichten", "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
              (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",
@@ -664,16 +664,26 @@ void TestServerspeicher::anbieterAuffrischen()
                        "WHERE PersonenNummer = 1"));
     sql(QStringLiteral("UPDATE Personen SET Name = 'Eber' WHERE PersonenNummer = 3"));
     sql(QStringLiteral("DELETE FROM Personen WHERE PersonenNummer = 2"));
+    sql(QStringLiteral("INSERT INTO Kontakte VALUES (1, '079 111 22 33', NULL)"));
 
     TVeoFehler f;
     QVERIFY2(Datenbank().PersonenAuffrischen(personen, &f), qPrintable(f.Text()));
     QCOMPARE(personen.Suchen(1)->Name, QStringLiteral("Amsel"));
+    QCOMPARE(personen.Suchen(1)->Telefon, QStringLiteral("079 111 22 33"));
     QCOMPARE(personen.Suchen(1)->Stempel, 1);
     QCOMPARE(personen.Suchen(2)->Status, int32_t{Geloescht});
     QCOMPARE(personen.Suchen(3)->Name, QStringLiteral("Elster"));
     QVERIFY(personen.Suchen(4));
     QCOMPARE(personen.Suchen(4)->Name, QStringLiteral("Gans"));
     QCOMPARE(personen.Suchen(4)->Status, int32_t{Unveraendert});
+
+    // The contact goes with the vendor's row, in its transaction.
+    personen.Suchen(4)->EMail = QStringLiteral("gans@beispiel.ch");
+    personen.Suchen(4)->Status = Geaendert;
+    QVERIFY2(Datenbank().Speichern(personen, &f), qPrintable(f.Text()));
+    QCOMPARE(sql(QStringLiteral("SELECT PersonenNummer || ':' || coalesce(Telefon, '') || ':' || "
+                                "coalesce(EMail, '') FROM Kontakte ORDER BY 1")),
+             (QStringList{"1:079 111 22 33:", "4::gans@beispiel.ch"}));
 }
 
 // A vendor whose article another till sold since this place loaded it

@@ -29,6 +29,9 @@ private slots:
     void loeschen();
     void initialenKonflikt_data();
     void initialenKonflikt();
+    void kontaktPruefen_data();
+    void kontaktPruefen();
+    void kontaktSpeichern();
 
 private:
     // AB (1) and CD (2) stored; a link row of a vendor 9 deleted long ago.
@@ -186,6 +189,99 @@ void TestVeoAnbieterVerwaltung::initialenKonflikt()
     QCOMPARE(verwaltung.InitialenKonflikt(*neu),
              konflikt ? QStringLiteral("Die eingegebenen Initialen existieren bereits")
                       : QString());
+}
+
+void TestVeoAnbieterVerwaltung::kontaktPruefen_data()
+{
+    QTest::addColumn<QString>("telefon");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("fehler"); // the start of the message, or empty
+    QTest::newRow("beides leer") << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("Schweizer Nummer") << "079 123 45 67"
+                                      << "anna.muster@beispiel.ch"
+                                      << "";
+    QTest::newRow("international") << "+49 (0)30 / 123-456"
+                                   << "a@b.de"
+                                   << "";
+    QTest::newRow("Buchstaben") << "079 abc"
+                                << ""
+                                << "„079 abc“ ist keine Telefonnummer";
+    QTest::newRow("+ in der Mitte") << "079+123456"
+                                    << ""
+                                    << "„079+123456“ ist keine Telefon";
+    QTest::newRow("zu wenig Ziffern") << "12 34"
+                                      << ""
+                                      << "„12 34“ ist keine Telefonnummer";
+    QTest::newRow("ohne @") << ""
+                            << "anna.beispiel.de"
+                            << "„anna.beispiel.de“ ist keine E-Mail";
+    QTest::newRow("zwei @") << ""
+                            << "a@b@c.de"
+                            << "„a@b@c.de“ ist keine E-Mail";
+    QTest::newRow("ohne Punkt") << ""
+                                << "anna@localhost"
+                                << "„anna@localhost“ ist keine E-Mail";
+    QTest::newRow("Leerzeichen") << ""
+                                 << "an na@b.de"
+                                 << "„an na@b.de“ ist keine E-Mail";
+    QTest::newRow("nichts vor @") << ""
+                                  << "@b.de"
+                                  << "„@b.de“ ist keine E-Mail";
+}
+
+void TestVeoAnbieterVerwaltung::kontaktPruefen()
+{
+    QFETCH(QString, telefon);
+    QFETCH(QString, email);
+    QFETCH(QString, fehler);
+    const QString gefunden =
+        TVeoAnbieterVerwaltung::TelefonFehler(telefon) + TVeoAnbieterVerwaltung::EMailFehler(email);
+    QVERIFY2(fehler.isEmpty() ? gefunden.isEmpty() : gefunden.startsWith(fehler),
+             qPrintable(gefunden));
+}
+
+// The contact lives beside the vendor's row and goes with it: written with
+// the vendor, removed when both are cleared or the vendor is deleted. The
+// vendors' own file stays as it was.
+void TestVeoAnbieterVerwaltung::kontaktSpeichern()
+{
+    TVeoAnbieterVerwaltung verwaltung(Datenbank(), *m_Liste);
+    TVeoPersonen* ab = m_Liste->Suchen(1);
+    {
+        TVeoAnbieterVerwaltung::Bearbeitung bearbeitung(*ab);
+        ab->Telefon = QStringLiteral("079 123 45 67");
+        ab->EMail = QStringLiteral("adler@beispiel.ch");
+    }
+    TVeoPersonen* neu = verwaltung.Erfassen();
+    neu->Initialen = QStringLiteral("EF");
+    neu->EMail = QStringLiteral("ef@beispiel.de");
+    QVERIFY(verwaltung.Speichern());
+    const auto kontakte = [this] {
+        return SqlAusfuehren(m_Ordner->Datei("Kontakte.db"),
+                             "SELECT PersonenNummer || ';' || coalesce(Telefon, '') || ';' || "
+                             "coalesce(EMail, '') FROM Kontakte ORDER BY PersonenNummer");
+    };
+    QCOMPARE(kontakte(), (QStringList{"1;079 123 45 67;adler@beispiel.ch", "10;;ef@beispiel.de"}));
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Personen.db"),
+                           "SELECT count(*) FROM pragma_table_info('Personen')"),
+             QStringList{"7"});
+
+    TVeoPersonenListe gelesen;
+    QVERIFY(Datenbank().Laden(gelesen));
+    QCOMPARE(gelesen.Suchen(1)->Telefon, QStringLiteral("079 123 45 67"));
+    QCOMPARE(gelesen.Suchen(10)->EMail, QStringLiteral("ef@beispiel.de"));
+    QVERIFY(gelesen.Suchen(2)->Telefon.isEmpty());
+
+    {
+        TVeoAnbieterVerwaltung::Bearbeitung bearbeitung(*ab);
+        ab->Telefon.clear();
+        ab->EMail.clear();
+    }
+    QVERIFY(verwaltung.Loeschen(m_Liste->Suchen(10)));
+    QVERIFY(verwaltung.Speichern());
+    QCOMPARE(kontakte(), QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestVeoAnbieterVerwaltung)

@@ -29,9 +29,9 @@ const QString kInitialenExistieren =
 const QString kKeineAuswahl = QStringLiteral("Bitte wählen Sie einen Eintrag aus");
 
 // The three stored vendors as the overview shows them.
-const QString kZeileAB = QStringLiteral("AB|Anna|Adler|8000|Zürich|1");
-const QString kZeileCD = QStringLiteral("CD|Carla|Christ|3000|Bern|2");
-const QString kZeileEF = QStringLiteral("EF|Emil|Frei|4000|Basel|3");
+const QString kZeileAB = QStringLiteral("AB|Anna|Adler|8000|Zürich|1||");
+const QString kZeileCD = QStringLiteral("CD|Carla|Christ|3000|Bern|2||");
+const QString kZeileEF = QStringLiteral("EF|Emil|Frei|4000|Basel|3||");
 
 // The six fields of the entry dialog: initials, first name, surname, street,
 // postcode, town.
@@ -82,6 +82,9 @@ private slots:
     void initialenKonflikt();
     void eigeneInitialenBeimBearbeiten();
     void texteWieGespeichert();
+    void kontakt_data();
+    void kontakt();
+    void artikelDesAnbieters();
     void kopieren_data();
     void kopieren();
     void bearbeitenAbbrechen_data();
@@ -259,7 +262,7 @@ void TestAnbieterverwaltung::serieMitWeitereErfassen()
     QVERIFY(offenNachLeer);
     QCOMPARE(fokusNachLeer, Komponente<QLineEdit>(m_Eingabe, "m_EdtInitialen"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kInitialenLeer});
-    QCOMPARE(danach, QStringList({kZeileAB, "CD|Carla|Christ|3000|Bern|2"}));
+    QCOMPARE(danach, QStringList({kZeileAB, "CD|Carla|Christ|3000|Bern|2||"}));
     QVERIFY(!ausgewaehlt);
     QCOMPARE(m_C->AnbieterListe->Anzahl(), 2);
     QCOMPARE(Personen(), QStringList({"1|AB|Anna|Adler|Weg 1|8000|Zürich",
@@ -340,7 +343,7 @@ void TestAnbieterverwaltung::eigeneInitialenBeimBearbeiten()
     QVERIFY(!weitereSichtbar);
     QCOMPARE(gezeigt, QStringLiteral("AB|Anna|Adler|Weg 1|8000|Zürich"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
-    QCOMPARE(danach, QStringList({"AB|Anna|Adler|8001|Zürich|1", kZeileCD, kZeileEF}));
+    QCOMPARE(danach, QStringList({"AB|Anna|Adler|8001|Zürich|1||", kZeileCD, kZeileEF}));
     QCOMPARE(ausgewaehlt, QStringLiteral("AB"));
     QCOMPARE(Personen().first(), QStringLiteral("1|AB|Anna|Adler|Weg 1|8001|Zürich"));
 }
@@ -362,9 +365,93 @@ void TestAnbieterverwaltung::texteWieGespeichert()
     Oeffnen(1, [&] { danach = zeilen(Liste()); });
 
     QCOMPARE(gezeigt, "  GH | Gustav|Huber  |" + lang + "| 8000 |Zürich-Oerlikon Nord Ost ");
-    QCOMPARE(danach.last(), QStringLiteral("GH|Gustav|Huber|8000|Zürich-Oerlikon Nord Ost|4"));
+    QCOMPARE(danach.last(), QStringLiteral("GH|Gustav|Huber|8000|Zürich-Oerlikon Nord Ost|4||"));
     QCOMPARE(Personen().last(), "4|GH|Gustav|Huber|" + lang + "|8000|Zürich-Oerlikon Nord Ost");
     QCOMPARE(m_Meldungen->Abholen(), QStringList());
+}
+
+void TestAnbieterverwaltung::kontakt_data()
+{
+    QTest::addColumn<QString>("telefon");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("meldung"); // its start; empty: stored
+    QTest::addColumn<QString>("feld");    // the field focused after the message
+    QTest::newRow("beides") << " 079 123 45 67 "
+                            << "gh@beispiel.ch"
+                            << ""
+                            << "";
+    QTest::newRow("nur E-Mail") << ""
+                                << "gh@beispiel.ch"
+                                << ""
+                                << "";
+    QTest::newRow("Telefon mit Buchstaben") << "079 12x 45 67"
+                                            << ""
+                                            << "„079 12x 45 67“ ist keine Telefonnummer"
+                                            << "m_EdtTelefon";
+    QTest::newRow("E-Mail ohne @") << "079 123 45 67"
+                                   << "gh.beispiel.ch"
+                                   << "„gh.beispiel.ch“ ist keine E-Mail-Adresse"
+                                   << "m_EdtEMail";
+}
+
+// Telephone and e-mail are typed after the address (Tab from the town), checked
+// for their form at OK (the dialog stays open on the wrong field), stored and
+// shown in the overview's last columns.
+void TestAnbieterverwaltung::kontakt()
+{
+    QFETCH(QString, telefon);
+    QFETCH(QString, email);
+    QFETCH(QString, meldung);
+    QFETCH(QString, feld);
+    Starten(true);
+    QString fokusNachMeldung;
+    bool offen = false;
+    eingaben({[&](TVeDlgAnbieter& d) {
+        tippen("GH	Gustav	Huber	Weg 1	8000	Zürich	" + telefon + "	" + email);
+        klicken(Komponente<QPushButton>(d, "m_BtnOk"));
+        offen = d.isVisible();
+        fokusNachMeldung = fokus() ? fokus()->objectName() : QString();
+        if (offen)
+            klicken(Komponente<QPushButton>(d, "m_BtnAbbrechen"));
+    }});
+    QStringList danach;
+    Oeffnen(1, [&] { danach = zeilen(Liste()); });
+
+    const QStringList meldungen = m_Meldungen->Abholen();
+    if (meldung.isEmpty()) {
+        QCOMPARE(meldungen, QStringList());
+        QCOMPARE(danach,
+                 QStringList{"GH|Gustav|Huber|8000|Zürich|1|" + telefon.trimmed() + "|" + email});
+        QCOMPARE(Lesen(m_Ordner->Pfad(), "SELECT PersonenNummer || '|' || coalesce(Telefon, '') "
+                                         "|| '|' || EMail FROM Kontakte.Kontakte"),
+                 QStringList{"1|" + telefon.trimmed() + "|" + email});
+    } else {
+        QVERIFY(offen);
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(meldungen.first().startsWith(meldung), qPrintable(meldungen.first()));
+        QCOMPARE(fokusNachMeldung, feld);
+        QCOMPARE(danach, QStringList());
+    }
+}
+
+// "A&rtikel..." asks for the article overview on the selected vendor;
+// without a selection it says to choose one.
+void TestAnbieterverwaltung::artikelDesAnbieters()
+{
+    Starten();
+    QList<TVeoPersonen*> angefordert;
+    connect(m_Uebersicht.get(), &TVeDlgAnbieterUebersicht::ArtikelAngefordert, this,
+            [&](TVeoPersonen* p) { angefordert.append(p); });
+    Oeffnen(0, [&] {
+        // The key presses the button as a click does, a moment later.
+        FensterTaste(m_Uebersicht.get(), Qt::Key_R, Qt::AltModifier);
+        QTest::qWait(200);
+        zeileKlicken(Liste(), QStringLiteral("CD"));
+        FensterTaste(m_Uebersicht.get(), Qt::Key_R, Qt::AltModifier);
+        QTest::qWait(200);
+    });
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{kKeineAuswahl});
+    QCOMPARE(angefordert, QList<TVeoPersonen*>{m_C->AnbieterListe->Suchen(2)});
 }
 
 void TestAnbieterverwaltung::kopieren_data()
@@ -417,7 +504,7 @@ void TestAnbieterverwaltung::kopieren()
         QCOMPARE(gespeichert.size(), 3);
     } else {
         QCOMPARE(danach,
-                 QStringList({kZeileAB, "AC|Anna|Adler|8000|Zürich|4", kZeileCD, kZeileEF}));
+                 QStringList({kZeileAB, "AC|Anna|Adler|8000|Zürich|4||", kZeileCD, kZeileEF}));
         QVERIFY(ausgewaehlt);
         QCOMPARE(ausgewaehlt->Initialen, QStringLiteral("AC"));
         QCOMPARE(ausgewaehlt->ArtikelListe.Anzahl(), 0);
@@ -518,7 +605,7 @@ void TestAnbieterverwaltung::loeschen()
     if (antwort == Antwort::Nein) {
         QCOMPARE(nachLoeschen, QStringList({kZeileAB, kZeileCD, kZeileEF}) + vorher);
         QVERIFY(ausgewaehlt);
-        QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, kZeileEF, "GH|||||4"}));
+        QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, kZeileEF, "GH|||||4||"}));
         QCOMPARE(Verknuepfungen(), QStringList({"1>3", "2>3", "3>1"}));
         QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Anbieter, m_C->AnbieterListe->Suchen(3));
         return;
@@ -526,7 +613,7 @@ void TestAnbieterverwaltung::loeschen()
     QCOMPARE(nachLoeschen, QStringList({kZeileAB, kZeileCD, "1|AB|Anna|Adler|Weg 1|8000|Zürich",
                                         "2|CD|Carla|Christ|Gasse 2|3000|Bern"}));
     QVERIFY(!ausgewaehlt);
-    QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, "GH|||||4"}));
+    QCOMPARE(nachNeu, QStringList({kZeileAB, kZeileCD, "GH|||||4||"}));
     QCOMPARE(Personen().last(), QStringLiteral("4|GH|||||"));
     QCOMPARE(Verknuepfungen(), QStringList({"1>3", "2>3", "3>1"}));
     QCOMPARE(Lesen(m_Ordner->Pfad(), "SELECT count(*) FROM Artikel.Artikel"), QStringList{"3"});
@@ -801,6 +888,9 @@ void TestAnbieterverwaltung::suchen_data()
     QTest::newRow("Ort mit Umlaut") << "zur" << QStringList{"AB"};
     QTest::newRow("zwei Wörter") << "anna zürich" << QStringList{"AB"};
     QTest::newRow("kein Treffer") << "xyz" << QStringList{};
+    QTest::newRow("Telefon ohne Leerzeichen") << "0791234567" << QStringList{"JM"};
+    QTest::newRow("Telefon wie geschrieben") << "079 123" << QStringList{"JM"};
+    QTest::newRow("E-Mail") << "bruegger@" << QStringList{"HB"};
 }
 
 // Each keystroke filters the rows, in the list's order; the emptied field
@@ -809,6 +899,10 @@ void TestAnbieterverwaltung::suchen()
 {
     QFETCH(QString, begriff);
     QFETCH(QStringList, gezeigt);
+    QVERIFY(SqlAusfuehren(m_Ordner->Datei("Kontakte.db"),
+                          "INSERT INTO Kontakte VALUES (4, '079 123 45 67', NULL), "
+                          "(10, NULL, 'h.bruegger@beispiel.ch')")
+                .isEmpty());
     Starten(false, kWeitereFuerSuche);
     QStringList gefunden, geleert;
     Oeffnen(0, [&] {

@@ -55,7 +55,8 @@ QString zuGross(const QString& text)
 }
 
 // AB's articles of the active bazaar as the overview lists them.
-const QStringList kArtikelAB{"Hose|5.00|Nein", "Puppe|7.00|Ja", "Knopf|0.05|Nein"};
+const QStringList kArtikelAB{"Hose|5.00|Nein|000001", "Puppe|7.00|Ja|000002",
+                             "Knopf|0.05|Nein|000003"};
 
 using Eingabeschritt = std::function<void(TVeDlgArtikel&)>;
 
@@ -109,6 +110,8 @@ private slots:
     void abrechnungWieNachNeustart();
     void artikelnummerSuchen_data();
     void artikelnummerSuchen();
+    void anbieterVorgewaehlt();
+    void nachSpalteSortieren();
     void etikettenMehrerer_data();
     void etikettenMehrerer();
     void mehrereFuerEinzelaktion_data();
@@ -288,7 +291,7 @@ void TestArtikelverwaltung::anbieterWaehlen()
     Oeffnen([&] { bilder << Bild(); });
 
     QCOMPARE(bilder, QStringList({leer, leer, "Artikel von AB / 111111 / " + kArtikelAB.join(';'),
-                                  "Artikel von CD / 111111 / Buch|3.20|Nein", leer, leer}));
+                                  "Artikel von CD / 111111 / Buch|3.20|Nein|000004", leer, leer}));
 }
 
 void TestArtikelverwaltung::serieMitEnter_data()
@@ -347,7 +350,7 @@ void TestArtikelverwaltung::serieMitEnter()
     QCOMPARE(titel, QStringList({"Artikel erfassen", "Artikel erfassen"}));
     QCOMPARE(weitereSichtbar, QList<bool>({true, true}));
     QCOMPARE(imZweiten, QStringList({"|", "11|Mantel|2|12.5|0", "11>1"}) + kArtikelAB +
-                            QStringList{"Mantel|12.50|Nein"});
+                            QStringList{"Mantel|12.50|Nein|000011"});
     QCOMPARE(preisMitKomma, QStringLiteral("12.5"));
     QCOMPARE(imLetzten, QStringList{"|"});
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kEtikettenFrage});
@@ -355,8 +358,8 @@ void TestArtikelverwaltung::serieMitEnter()
     QCOMPARE(ArtikelZeilen("ArtikelNummer > 10"),
              QStringList({"11|Mantel|2|12.5|0", "12|Schal|2|4.0|0", "13|Mütze|2|12.5|0"}));
     QCOMPARE(Verknuepfungen().mid(5), QStringList({"11>1", "12>1", "13>1"}));
-    QCOMPARE(danach, kArtikelAB +
-                         QStringList({"Mantel|12.50|Nein", "Schal|4.00|Nein", "Mütze|12.50|Nein"}));
+    QCOMPARE(danach, kArtikelAB + QStringList({"Mantel|12.50|Nein|000011", "Schal|4.00|Nein|000012",
+                                               "Mütze|12.50|Nein|000013"}));
     QVERIFY(!ausgewaehlt); // the last dialog was cancelled
     QCOMPARE(m_C->BoersenArtikel->Anzahl(), 7);
 }
@@ -533,7 +536,8 @@ void TestArtikelverwaltung::bearbeitenKleinerPreis()
     QVERIFY(offenNachOk);
     QCOMPARE(fokusNachOk, Komponente<QLineEdit>(m_Eingabe, "m_EdtPreis"));
     QCOMPARE(m_Meldungen->Abholen(), QStringList{kPreisLeer});
-    QCOMPARE(danach, QStringList({"Hose|5.00|Nein", "Puppe|7.00|Ja", "Knopf|0.50|Nein"}));
+    QCOMPARE(danach, QStringList({"Hose|5.00|Nein|000001", "Puppe|7.00|Ja|000002",
+                                  "Knopf|0.50|Nein|000003"}));
     QVERIFY(ausgewaehlt);
     QCOMPARE(ausgewaehlt->ArtikelNummer, 3);
     QCOMPARE(ArtikelZeilen("ArtikelNummer = 3"), QStringList{"3|Knopf|2|0.5|0"});
@@ -581,7 +585,7 @@ void TestArtikelverwaltung::kopieren()
         QCOMPARE(ArtikelZeilen().size(), 5);
         QCOMPARE(m_C->BoersenArtikel->Anzahl(), 4);
     } else {
-        QCOMPARE(danach, kArtikelAB + QStringList{"Puppe rot|7.00|Nein"});
+        QCOMPARE(danach, kArtikelAB + QStringList{"Puppe rot|7.00|Nein|000011"});
         QVERIFY(ausgewaehlt);
         QCOMPARE(ausgewaehlt->ArtikelNummer, 11);
         QCOMPARE(ArtikelZeilen("ArtikelNummer > 10"), QStringList{"11|Puppe rot|2|7.0|0"});
@@ -734,10 +738,10 @@ void TestArtikelverwaltung::anbieterImArtikeldialog()
     });
 
     QCOMPARE(m_Meldungen->Abholen(), QStringList{"Wollen Sie den Anbieter „EF“ wirklich löschen?"});
-    QCOMPARE(bilder,
-             QStringList({"AB|Anna|Adler|8000|Zürich|1", "CD|Carla|Christ|3001|Bern|2",
-                          "Artikel von CD / 111111 / Buch|3.20|Nein", "Artikel von EF / 111111 / ",
-                          "AB|Anna|Adler|8000|Zürich|1", "CD|Carla|Christ|3001|Bern|2"}));
+    QCOMPARE(bilder, QStringList({"AB|Anna|Adler|8000|Zürich|1||", "CD|Carla|Christ|3001|Bern|2||",
+                                  "Artikel von CD / 111111 / Buch|3.20|Nein|000004",
+                                  "Artikel von EF / 111111 / ", "AB|Anna|Adler|8000|Zürich|1||",
+                                  "CD|Carla|Christ|3001|Bern|2||"}));
     QCOMPARE(Lesen(m_Ordner->Pfad(), "SELECT PersonenNummer || '|' || Initialen || '|' || Plz "
                                      "FROM Personen.Personen ORDER BY PersonenNummer"),
              QStringList({"1|AB|8000", "2|CD|3001"}));
@@ -773,8 +777,9 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
              QStringList({"Wollen Sie den Anbieter „AB“ wirklich löschen?", kEtikettenFrage}));
     QCOMPARE(m_Partner->Gedruckt, QStringList{"11"});
     QCOMPARE(bilder,
-             QStringList({"CD|Carla|Christ|3000|Bern|2",
-                          "Artikel von CD / 111111 / Buch|3.20|Nein;Hut|2.00|Nein", "Hut"}));
+             QStringList({"CD|Carla|Christ|3000|Bern|2||",
+                          "Artikel von CD / 111111 / Buch|3.20|Nein|000004;Hut|2.00|Nein|000011",
+                          "Hut"}));
     QCOMPARE(ArtikelZeilen("BoersenNummer = 2").size(), 5);
     QCOMPARE(Verknuepfungen(), QStringList({"1>1", "2>1", "3>1", "4>2", "10>1", "11>2"}));
 
@@ -786,8 +791,9 @@ void TestArtikelverwaltung::geloeschterAnbieterMitArtikeln()
         AnbieterWaehlen("CD");
         bilder << Bild();
     });
-    QCOMPARE(bilder, QStringList({"CD|Carla|Christ|3000|Bern|2",
-                                  "Artikel von CD / 111111 / Buch|3.20|Nein;Hut|2.00|Nein"}));
+    QCOMPARE(bilder,
+             QStringList({"CD|Carla|Christ|3000|Bern|2||",
+                          "Artikel von CD / 111111 / Buch|3.20|Nein|000004;Hut|2.00|Nein|000011"}));
     QVERIFY(!m_C->BoersenArtikel->Suchen(1)->Anbieter);
     m_C->EtikettenAusgeben(*m_C->BoersenArtikel);
     QCOMPARE(m_Partner->Gedruckt, QStringList{"1,2,3,4,11"});
@@ -926,7 +932,12 @@ void TestArtikelverwaltung::gescheitertesSpeichernNachgeholt()
     Laden();
     QStringList nachher;
     Oeffnen([&] { nachher = Sicht(); });
-    QCOMPARE(nachher, sicht);
+    // The same rows, but an article's number comes with its first save.
+    const auto ohneNummer = [](QStringList zeilen) {
+        return zeilen.replaceInStrings(QRegularExpression(QStringLiteral("\\|\\d{0,6}$")),
+                                       QString());
+    };
+    QCOMPARE(ohneNummer(nachher), ohneNummer(sicht));
     const bool geloescht = aktion == QStringLiteral("löschen");
     QCOMPARE(sicht.join(';').contains(neu), !geloescht);
     // Written once: no second row for the record.
@@ -1084,6 +1095,7 @@ void TestArtikelverwaltung::artikelnummerSuchen()
         QVERIFY(verwaltung.Speichern());
     }
     QString ergebnis;
+    QString feldtext;
     bool offen = false;
     bool feldImFokus = false;
     const bool versteckt = QString::fromUtf8(QTest::currentDataTag()).contains("verborgen");
@@ -1104,6 +1116,7 @@ void TestArtikelverwaltung::artikelnummerSuchen()
         QTest::qWait(300);
         offen = m_Uebersicht->isVisible();
         feldImFokus = fokus() == feld;
+        feldtext = feld->text();
         BildAblegen(m_Uebersicht.get(),
                     QStringLiteral("artikelsuche_") + QString::fromUtf8(QTest::currentDataTag()));
         const QString titel = Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title();
@@ -1112,8 +1125,60 @@ void TestArtikelverwaltung::artikelnummerSuchen()
     });
     QVERIFY(offen);
     QVERIFY(feldImFokus);
+    // Emptied for the next number once found; a wrong one stays to be corrected.
+    QCOMPARE(feldtext.isEmpty(), meldung.isEmpty());
     QCOMPARE(ergebnis, gewaehlt);
     QCOMPARE(m_Meldungen->Abholen(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+}
+
+// Opened from the vendor overview on a vendor, the overview shows that
+// vendor's articles at once, also one the search would hide.
+void TestArtikelverwaltung::anbieterVorgewaehlt()
+{
+    QString titel;
+    QStringList artikel;
+    Dialogfolge("TVeDlgArtikelUebersicht", {[&](QWidget*) {
+                    titel = Komponente<QGroupBox>(m_Uebersicht, "m_GrpArtikel")->title();
+                    artikel = zeilen(Artikel());
+                    klicken(Komponente<QPushButton>(m_Uebersicht, "m_BtnOk"));
+                }});
+    m_Uebersicht->Ausfuehren(m_C->Datenbank(), *m_C->AnbieterListe, *m_C->BoersenArtikel,
+                             *m_C->BoersenInfo, m_C->AnbieterListe->Suchen(2));
+    QCOMPARE(titel, QStringLiteral("Artikel von CD"));
+    QCOMPARE(artikel, QStringList{"Buch|3.20|Nein|000004"});
+}
+
+// A click on a column title orders the rows by it: "Nr." as numbers, the
+// price as amounts, the description alphabetically.
+void TestArtikelverwaltung::nachSpalteSortieren()
+{
+    QStringList nachNummer, nachPreis, nachBezeichnung;
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        QHeaderView* kopf = Artikel()->horizontalHeader();
+        const auto spalte = [kopf](const QString& titel) {
+            for (int i = 0; i < kopf->count(); ++i)
+                if (kopf->model()->headerData(i, Qt::Horizontal).toString() == titel)
+                    return i;
+            return -1;
+        };
+        const auto klickAuf = [kopf](int s) {
+            QTest::mouseClick(kopf->viewport(), Qt::LeftButton, {},
+                              QPoint(kopf->sectionViewportPosition(s) + 5, kopf->height() / 2));
+        };
+        QCOMPARE(kopf->visualIndex(spalte("Nr.")), 0); // shown first
+        klickAuf(spalte("Preis"));
+        nachPreis = zeilen(Artikel());
+        klickAuf(spalte("Bezeichnung"));
+        nachBezeichnung = zeilen(Artikel());
+        klickAuf(spalte("Nr."));
+        nachNummer = zeilen(Artikel());
+    });
+    QCOMPARE(nachPreis, QStringList({"Knopf|0.05|Nein|000003", "Hose|5.00|Nein|000001",
+                                     "Puppe|7.00|Ja|000002"}));
+    QCOMPARE(nachBezeichnung, QStringList({"Hose|5.00|Nein|000001", "Knopf|0.05|Nein|000003",
+                                           "Puppe|7.00|Ja|000002"}));
+    QCOMPARE(nachNummer, kArtikelAB);
 }
 
 void TestArtikelverwaltung::etikettenMehrerer_data()
@@ -1297,7 +1362,7 @@ void TestArtikelverwaltung::anderemAnbieterZuordnen()
         QCOMPARE(Verknuepfungen(), QStringList({"1>1", "2>1", "3>1", "4>2", "10>1"}));
         return;
     }
-    const QString titelCD = "Artikel von CD / 111111 / Buch|3.20|Nein;Hose|5.00|Nein";
+    const QString titelCD = "Artikel von CD / 111111 / Buch|3.20|Nein|000004;Hose|5.00|Nein|000001";
     QCOMPARE(bild, QStringList({titelCD, "Hose", titelAB}));
     QCOMPARE(Verknuepfungen(), QStringList({"1>2", "2>1", "3>1", "4>2", "10>1"}));
 
@@ -1305,9 +1370,9 @@ void TestArtikelverwaltung::anderemAnbieterZuordnen()
     Laden();
     QStringList nachher;
     Oeffnen([&] { nachher = Sicht(); });
-    QCOMPARE(nachher,
-             QStringList({"AB|Anna|Adler|8000|Zürich|1", "Puppe|7.00|Ja", "Knopf|0.05|Nein",
-                          "CD|Carla|Christ|3000|Bern|2", "Buch|3.20|Nein", "Hose|5.00|Nein"}));
+    QCOMPARE(nachher, QStringList({"AB|Anna|Adler|8000|Zürich|1||", "Puppe|7.00|Ja|000002",
+                                   "Knopf|0.05|Nein|000003", "CD|Carla|Christ|3000|Bern|2||",
+                                   "Buch|3.20|Nein|000004", "Hose|5.00|Nein|000001"}));
     QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Anbieter, m_C->AnbieterListe->Suchen(2));
 }
 

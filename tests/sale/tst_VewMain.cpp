@@ -6,6 +6,7 @@
 #include "../support/Datenbank.h"
 #include "data/VebDmo.h"
 #include "masterdata/VedBaseDialog.h"
+#include "platform/Anwendung.h"
 #include "sale/VedArtikelCodeAnzeige.h"
 #include "sale/VeoController.h"
 #include "sale/VewMain.h"
@@ -394,6 +395,8 @@ private slots:
     void eingaben();
     void tasten_data();
     void tasten();
+    void menueTasten_data();
+    void menueTasten();
     void zustaende_data();
     void zustaende();
     void fruehereBoersen_data();
@@ -864,14 +867,66 @@ void TestVewMain::fruehereBoersen()
     k->partner.LoginErgebnis = login;
     QAction* eintrag = nullptr;
     for (QAction* menue : k->fenster->menuBar()->actions())
-        if (menue->text() == QStringLiteral("Administrator"))
+        if (menue->text().remove(QLatin1Char('&')) == QStringLiteral("Administrator"))
             for (QAction* a : menue->menu()->actions())
-                if (a->text() == QStringLiteral("Frühere Börsen..."))
+                if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Frühere Börsen..."))
                     eintrag = a;
     QVERIFY(eintrag);
     eintrag->trigger();
     QCOMPARE(k->aufrufe(), aufrufe);
     QVERIFY(k->meldungen.Texte().isEmpty());
+}
+
+void TestVewMain::menueTasten_data()
+{
+    QTest::addColumn<QString>("tasten"); // as QKeySequence reads them, blank-separated
+    QTest::addColumn<QStringList>("aufrufe");
+    const QStringList login{"Login"};
+    QTest::newRow("Alt+M F") << "Alt+M F" << QStringList{"Login", "FruehereBoersen"};
+    QTest::newRow("Alt+M I") << "Alt+M I" << QStringList{"Login", "Einstellungen"};
+    QTest::newRow("Alt+M P") << "Alt+M P" << QStringList{"Login", "PasswortAendern"};
+    QTest::newRow("Alt+M S") << "Alt+M S" << login;
+    QTest::newRow("Alt+A Ü") << "Alt+A Ü" << QStringList{"AnbieterUebersicht 0"};
+    QTest::newRow("Alt+A E") << "Alt+A E" << QStringList{"AnbieterUebersicht 1"};
+    QTest::newRow("Alt+R A") << "Alt+R A" << QStringList{"ArtikelUebersicht"};
+    QTest::newRow("Alt+? I") << "Alt+? I" << QStringList{"Info"};
+    // F10 opens "Datei"; the arrows walk the bar as in every program.
+    QTest::newRow("F10 rechts") << "F10 Right Right Right Right Up Return"
+                                << QStringList{"Login", "FruehereBoersen"};
+    // Alt alone highlights the bar; a letter then opens its menu.
+    QTest::newRow("Alt allein") << "Alt M F" << QStringList{"Login", "FruehereBoersen"};
+}
+
+// Every menu entry is reached from the keyboard: Alt and the underlined
+// letters, F10, or Alt alone followed by the letters.
+void TestVewMain::menueTasten()
+{
+    QFETCH(QString, tasten);
+    QFETCH(QStringList, aufrufe);
+    Anwendung::StilSetzen();
+    auto k = kasseIm(MitBoerse);
+    k->partner.LoginErgebnis = 1;
+    for (const QString& taste : tasten.split(QLatin1Char(' '))) {
+        QWidget* ziel = QApplication::activePopupWidget();
+        if (!ziel)
+            ziel = k->fenster->menuBar()->hasFocus() ? k->fenster->menuBar()
+                                                     : QApplication::focusWidget();
+        if (taste == QStringLiteral("Alt")) {
+            QTest::keyPress(ziel, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(ziel, Qt::Key_Alt, Qt::NoModifier);
+        } else {
+            const QKeyCombination kombination = QKeySequence(taste)[0];
+            if (kombination.key() == Qt::Key_F10 || kombination.keyboardModifiers())
+                QTest::keyClick(k->w(), kombination.key(), kombination.keyboardModifiers());
+            else // a letter as the keyboard types it, an umlaut too
+                QTest::sendKeyEvent(QTest::Click, ziel, kombination.key(),
+                                    taste.size() == 1 ? taste.toLower() : QString(),
+                                    Qt::NoModifier);
+        }
+        QTest::qWait(50);
+    }
+    QCOMPARE(k->aufrufe(), aufrufe);
+    QVERIFY(!QApplication::activePopupWidget());
 }
 
 void TestVewMain::zustaende_data()

@@ -45,8 +45,9 @@ public:
 
     static QStringList Tabellen()
     {
-        return {QStringLiteral("Personen"), QStringLiteral("Anbieter"), QStringLiteral("Artikel"),
-                QStringLiteral("BoersenInfo"), QStringLiteral("Verkaeufe")};
+        return {QStringLiteral("Personen"),  QStringLiteral("Anbieter"),
+                QStringLiteral("Artikel"),   QStringLiteral("BoersenInfo"),
+                QStringLiteral("Verkaeufe"), QStringLiteral("Kontakte")};
     }
     bool Angehaengt(const QString& tabelle) const { return m_Angehaengt.contains(tabelle); }
 

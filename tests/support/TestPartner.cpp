@@ -101,7 +101,12 @@ void TestPartner::fensterVerbinden()
                          notieren(QStringLiteral("AnbieterUebersicht %1").arg(modus));
                      });
     QObject::connect(Fenster, &TVeWinMain::ArtikelUebersichtAngefordert, k,
-                     [this] { notieren(QStringLiteral("ArtikelUebersicht")); });
+                     [this](TVeoDatenbank&, TVeoPersonenListe&, TVeoArtikelBestand&,
+                            TVeoBoersenInfo&, TVeoPersonen* anbieter) {
+                         notieren(anbieter
+                                      ? QStringLiteral("ArtikelUebersicht ") + anbieter->Initialen
+                                      : QStringLiteral("ArtikelUebersicht"));
+                     });
     QObject::connect(Fenster, &TVeWinMain::PasswortAendernAngefordert, k,
                      [this] { notieren(QStringLiteral("PasswortAendern")); });
     QObject::connect(Fenster, &TVeWinMain::EinstellungenAngefordert, k,
