@@ -757,8 +757,12 @@ void TVeWinMain::ActEndBoerseExecute()
 
 void TVeWinMain::ActEinstellungenExecute()
 {
-    if (m_Partner && m_Partner->AdministratorLogin() == mrOk)
+    if (m_Partner && m_Partner->AdministratorLogin() == mrOk) {
         emit EinstellungenAngefordert();
+        // The amounts shown again, in the region that may have changed.
+        if (m_Controller)
+            m_Controller->ZustandAnzeigen();
+    }
     AbschliessenFokussieren();
 }
 
