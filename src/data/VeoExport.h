@@ -3,8 +3,8 @@
 // UTF-8 with a byte order mark, a semicolon between fields, lines ending in
 // CR LF, amounts written as the program writes prices (TVeoFormat, in the
 // region's decimal separator, so that a spreadsheet of that country reads
-// them as numbers), one header row. A field that holds a semicolon, a quote or a line break is
-// quoted, its quotes doubled.
+// them as numbers), one header row. A field that holds a semicolon, a quote
+// or a line break is quoted, its quotes doubled.
 //
 // A file is written to a temporary file beside it and renamed only when
 // complete: a failed write leaves the old file (or none), never half a one.
