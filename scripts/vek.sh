@@ -15,7 +15,7 @@ PAKETE=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6s
         fonts-liberation2)
 TESTPAKETE=(xvfb xauth xdotool xclip x11-utils x11-apps libxcb1-dev imagemagick cups cups-client
             cups-bsd printer-driver-cups-pdf zbar-tools poppler-utils e2fsprogs util-linux procps
-            postgresql libqt6sql6-psql python3)
+            postgresql libqt6sql6-psql python3 libreoffice-calc-nogui)
 BENCHPAKETE=(glabels postgresql libqt6sql6-psql)
 
 als_root() {

@@ -1,6 +1,8 @@
 // The program's start-up sequence.
 
 #include "data/VebDmo.h"
+#include "data/VeoFormat.h"
+#include "data/VeoRegistry.h"
 #include "data/VeoVerbindungswaechter.h"
 #include "masterdata/VedAbout.h"
 #include "masterdata/VedAnbieter.h"
@@ -174,6 +176,11 @@ int main(int argc, char* argv[])
         MeldungFehler(fehler);
     if (datenModul->Abgewiesen())
         return 1;
+    // Every amount from now on in the region's way of writing money.
+    TVeoFehler regionFehler;
+    TVeoFormat::RegionSetzen(TVeoRegistry().RegionLesen(&regionFehler));
+    if (!regionFehler.Leer())
+        MeldungFehler(regionFehler);
 
     // 3. The checkout window, the program's main window.
     auto fenster = std::make_unique<TVeWinMain>();

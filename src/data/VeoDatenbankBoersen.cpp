@@ -120,12 +120,12 @@ QString standAbweichung(const QSqlQuery& q, int32_t verkauft, double umsatz)
     if (jetzt == verkauft && q.value(1).toLongLong() == Rappen(umsatz))
         return QString();
     return QStringLiteral("Seit der Abrechnung wurden weitere Verkäufe abgeschlossen: verkauft "
-                          "sind jetzt %1 Artikel für sFr. %2 statt %3 Artikel für sFr. %4. Die "
+                          "sind jetzt %1 Artikel für %2 statt %3 Artikel für %4. Die "
                           "gezeigte Abrechnung stimmt nicht mehr.")
         .arg(jetzt)
-        .arg(TVeoFormat().PreisText(jetztUmsatz))
+        .arg(TVeoFormat().BetragText(jetztUmsatz))
         .arg(verkauft)
-        .arg(TVeoFormat().PreisText(umsatz));
+        .arg(TVeoFormat().BetragText(umsatz));
 }
 
 // Inside the end's transaction on a server: takes the bazaar's row, so that

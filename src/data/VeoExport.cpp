@@ -22,6 +22,18 @@ QString feld(const QString& text)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// An article number as a spreadsheet keeps it. Opened in Germany or
+// Austria, 000042 becomes the number 42; the code as the labels and the
+// closing report print it, *000042*, stays text with its zeros (a formula
+// such as ="000042" would too, but is no value to sort or copy). The Swiss
+// file keeps the digits alone, as it always had them.
+QString artikelNummer(int32_t nummer)
+{
+    if (TVeoFormat::Region() == TVeoRegion::Schweiz)
+        return TVeoFormat::NummerText(nummer);
+    return TVeoFormat().BarcodeText(nummer);
+}
+
 bool schreiben(const QString& pfad, const QList<QStringList>& zeilen, TVeoFehler* fehler)
 {
     QByteArray inhalt("\xEF\xBB\xBF");
@@ -99,7 +111,7 @@ bool ArtikelSchreiben(const QString& pfad, const TVeoArtikelListe& alle, TVeoFeh
                                QStringLiteral("Anbieter-Nr."), QStringLiteral("Initialen")}};
     for (const TVeoArtikel* a : artikel) {
         const TVeoPersonen* p = a->Anbieter;
-        zeilen.append({TVeoFormat::NummerText(a->ArtikelNummer), Text(a->Beschreibung),
+        zeilen.append({artikelNummer(a->ArtikelNummer), Text(a->Beschreibung),
                        format.PreisText(a->Preis),
                        a->Verkauft ? QStringLiteral("ja") : QStringLiteral("nein"),
                        p ? QString::number(int32_t{p->PersonenNummer}) : QString(),

@@ -1,9 +1,10 @@
 #pragma once
 // CSV files of a bazaar's settlement that a spreadsheet opens as they are:
 // UTF-8 with a byte order mark, a semicolon between fields, lines ending in
-// CR LF, amounts written as the program writes prices (TVeoFormat), one
-// header row. A field that holds a semicolon, a quote or a line break is
-// quoted, its quotes doubled.
+// CR LF, amounts written as the program writes prices (TVeoFormat, in the
+// region's decimal separator, so that a spreadsheet of that country reads
+// them as numbers), one header row. A field that holds a semicolon, a quote
+// or a line break is quoted, its quotes doubled.
 //
 // A file is written to a temporary file beside it and renamed only when
 // complete: a failed write leaves the old file (or none), never half a one.
@@ -25,7 +26,9 @@ bool AuszahlungslisteSchreiben(const QString& pfad, const TVeoBoersenInfo& info,
                                const TVeoArtikelListe& artikel, TVeoFehler* fehler = nullptr);
 
 // Every article of the bazaar that counts, by number: Nr., Beschreibung,
-// Preis, Verkauft, Anbieter-Nr., Initialen.
+// Preis, Verkauft, Anbieter-Nr., Initialen. Outside Schweiz the number is
+// written as the labels print it (*000042*), so that it stays text with its
+// leading zeros.
 bool ArtikelSchreiben(const QString& pfad, const TVeoArtikelListe& artikel,
                       TVeoFehler* fehler = nullptr);
 

@@ -3,10 +3,13 @@
 #include <QLocale>
 #include <QTime>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
 namespace {
+
+std::atomic<TVeoRegion> g_Region{TVeoRegion::Schweiz};
 
 const QDate kNullDatum(1899, 12, 30);
 const double kMsProTag = 86400000.0;
@@ -34,6 +37,44 @@ bool hundertstelRunden(double betrag, uint64_t& ergebnis)
 }
 
 } // namespace
+
+void TVeoFormat::RegionSetzen(TVeoRegion region)
+{
+    g_Region = region;
+}
+
+TVeoRegion TVeoFormat::Region()
+{
+    return g_Region;
+}
+
+QString TVeoFormat::RegionName(TVeoRegion region)
+{
+    switch (region) {
+    case TVeoRegion::Deutschland:
+        return QStringLiteral("Deutschland");
+    case TVeoRegion::Oesterreich:
+        return QStringLiteral("Österreich");
+    case TVeoRegion::Schweiz:
+        break;
+    }
+    return QStringLiteral("Schweiz");
+}
+
+QChar TVeoFormat::Dezimalzeichen(TVeoRegion region)
+{
+    return region == TVeoRegion::Schweiz ? QLatin1Char('.') : QLatin1Char(',');
+}
+
+QString TVeoFormat::Waehrung(TVeoRegion region)
+{
+    return region == TVeoRegion::Schweiz ? QStringLiteral("sFr.") : QStringLiteral("€");
+}
+
+QString TVeoFormat::BetragText(double betrag) const
+{
+    return Waehrung() + QLatin1Char(' ') + PreisText(betrag);
+}
 
 QString TVeoFormat::BarcodeText(int32_t nummer) const
 {
@@ -68,16 +109,20 @@ QString TVeoFormat::PreisText(double betrag) const
         return QString::number(betrag);
     uint64_t hundertstel = 0;
     if (!hundertstelRunden(std::fabs(betrag), hundertstel))
-        return QString::number(betrag, 'f', 0) + QStringLiteral(".00");
+        return QString::number(betrag, 'f', 0) + Dezimalzeichen() + QStringLiteral("00");
     const QString vorzeichen = (betrag < 0 && hundertstel > 0) ? QStringLiteral("-") : QString();
-    return QStringLiteral("%1%2.%3")
+    return QStringLiteral("%1%2%3%4")
         .arg(vorzeichen)
         .arg(hundertstel / 100)
+        .arg(Dezimalzeichen())
         .arg(hundertstel % 100, 2, 10, QLatin1Char('0'));
 }
 
-bool TVeoFormat::DezimalzahlLesen(const QString& text, double& zahl)
+bool TVeoFormat::DezimalzahlLesen(const QString& eingabe, double& zahl)
 {
+    // A German keyboard's number pad types the comma, whatever the region.
+    QString text = eingabe;
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
     if (text.isEmpty() || text.count(QLatin1Char('.')) > 1)
         return false;
     if (text == QLatin1String(".")) {

@@ -12,9 +12,31 @@
 
 using TDateTime = double;
 
+// The country whose way of writing money the program follows: the currency
+// ("sFr." or "€") and the decimal separator ("12.50" or "12,50") of every
+// amount shown, printed and exported. Stored amounts do not depend on it.
+enum class TVeoRegion
+{
+    Schweiz,
+    Deutschland,
+    Oesterreich,
+};
+
 class TVeoFormat
 {
 public:
+    // The region of the whole process, Schweiz until set: set at start from
+    // the settings store and when the settings dialog is confirmed, so that
+    // no amount text reads the store.
+    static void RegionSetzen(TVeoRegion region);
+    static TVeoRegion Region();
+    // "Schweiz", "Deutschland", "Österreich".
+    static QString RegionName(TVeoRegion region);
+    // The decimal separator: the point in Schweiz, else the comma.
+    static QChar Dezimalzeichen(TVeoRegion region = Region());
+    // The currency: "sFr." in Schweiz, else "€".
+    static QString Waehrung(TVeoRegion region);
+
     // The characters a text column of the tables holds.
     static constexpr int kTextLaenge = 25;
 
@@ -29,19 +51,22 @@ public:
     // characters of BarcodeText (*000042* gives 42). False for anything else.
     static bool ArtikelNummerLesen(const QString& code, int32_t& nummer);
     // The amount rounded to two decimals (halves away from zero, decided on
-    // the exact binary value), always with a point: 0.125 gives 0.13.
+    // the exact binary value) with the region's decimal separator and no
+    // thousands separator: 0.125 gives 0.13 (Schweiz) or 0,13.
     QString PreisText(double betrag) const;
-    // The currency written before an amount in texts ("sFr. 12.50").
-    QString Waehrung() const { return QStringLiteral("sFr."); }
+    // The region's currency, written before an amount: "sFr." or "€".
+    QString Waehrung() const { return Waehrung(Region()); }
+    // Currency and amount: "sFr. 12.50", "€ 12,50".
+    QString BetragText(double betrag) const;
 
     // The amount rounded to whole hundredths by the rule of PreisText, so
     // that a stored amount is the one its text shows.
     static double HundertstelRunden(double betrag);
 
-    // Reads a text of digits and points as a decimal number with the point
-    // as separator: digits, at most one point, digits ("5.", ".5" and "."
-    // included). False for an empty text, a second point, another character
-    // or a number too large.
+    // Reads a text of digits and one decimal separator, point or comma in
+    // every region: digits, at most one separator, digits ("5.", ",5" and
+    // "." included). False for an empty text, a second separator, another
+    // character or a number too large.
     static bool DezimalzahlLesen(const QString& text, double& zahl);
 
     // Date conversions.

@@ -12,6 +12,7 @@ namespace {
 const QString kFehlendeEtiketten = QStringLiteral("FehlendeEtiketten");
 const QString kInitialenDrucken = QStringLiteral("InitialenDrucken");
 const QString kPasswort = QStringLiteral("Passwort");
+const QString kRegion = QStringLiteral("Region");
 const QString kHashMarke = QStringLiteral("$argon2id$");
 const int32_t kPlaetzeProBogen = 24;
 
@@ -101,6 +102,46 @@ bool TVeoRegistry::InitialenDruckenSchreiben(bool drucken, TVeoFehler* fehler)
 {
     return Einstellungsspeicher(Schluessel)
         .GanzzahlSchreiben(kInitialenDrucken, drucken ? 1 : 0, fehler);
+}
+
+namespace {
+
+// The region as kept in the store: short and free of umlauts, so that an
+// INI file edited by hand in any encoding still reads.
+QString regionKuerzel(TVeoRegion region)
+{
+    switch (region) {
+    case TVeoRegion::Deutschland:
+        return QStringLiteral("DE");
+    case TVeoRegion::Oesterreich:
+        return QStringLiteral("AT");
+    case TVeoRegion::Schweiz:
+        break;
+    }
+    return QStringLiteral("CH");
+}
+
+} // namespace
+
+TVeoRegion TVeoRegistry::RegionLesen(TVeoFehler* fehler)
+{
+    Einstellungsspeicher s(Schluessel);
+    lesefehler(s, fehler);
+    if (!s.WertExistiert(kRegion)) {
+        if (s.Lesbar())
+            s.TextSchreiben(kRegion, regionKuerzel(TVeoRegion::Schweiz), fehler);
+        return TVeoRegion::Schweiz;
+    }
+    const QString kuerzel = s.TextLesen(kRegion).trimmed().toUpper();
+    for (TVeoRegion r : {TVeoRegion::Deutschland, TVeoRegion::Oesterreich})
+        if (kuerzel == regionKuerzel(r))
+            return r;
+    return TVeoRegion::Schweiz;
+}
+
+bool TVeoRegistry::RegionSchreiben(TVeoRegion region, TVeoFehler* fehler)
+{
+    return Einstellungsspeicher(Schluessel).TextSchreiben(kRegion, regionKuerzel(region), fehler);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// The program's three settings in the machine-wide settings store, under
-// SOFTWARE\Harlek\VEK: FehlendeEtiketten, InitialenDrucken and Passwort.
+// The program's settings in the machine-wide settings store, under
+// SOFTWARE\Harlek\VEK: FehlendeEtiketten, InitialenDrucken, Passwort and
+// Region.
 //
 // Every operation goes to the store; nothing is cached, so a value written
 // through one object is seen by the next read through any other. A value
@@ -9,6 +10,7 @@
 // *fehler with what the user is to be told; a write returns false with
 // *fehler filled.
 
+#include "data/VeoFormat.h"
 #include "platform/Fehler.h"
 
 #include <QSize>
@@ -27,6 +29,10 @@ public:
     bool FehlendeEtikettenSchreiben(int32_t anzahl, TVeoFehler* fehler = nullptr);
     bool InitialenDruckenLesen(TVeoFehler* fehler = nullptr);
     bool InitialenDruckenSchreiben(bool drucken, TVeoFehler* fehler = nullptr);
+    // The region whose money texts the program writes, kept as the text
+    // "CH", "DE" or "AT"; Schweiz when missing (then written) or unknown.
+    TVeoRegion RegionLesen(TVeoFehler* fehler = nullptr);
+    bool RegionSchreiben(TVeoRegion region, TVeoFehler* fehler = nullptr);
     // True when the candidate is the administrator password. The stored
     // value is an Argon2id hash ($argon2id$...) or, left by an earlier
     // installation, the password in plain text, taken as it stands. A hash

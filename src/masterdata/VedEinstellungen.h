@@ -1,7 +1,9 @@
 #pragma once
-// The settings dialog: whether labels carry the vendor's initials (read at
-// every show, written only on OK), the system's print dialog, and printing
-// the control-code sheet at once.
+// The settings dialog: whether labels carry the vendor's initials, the
+// region whose money texts the program writes, and how many places of the
+// partly used label sheet are gone (each read at every show, written only
+// on OK, the region then in force at once); the system's print dialog, and
+// printing the control-code sheet at once.
 
 #include "data/VeoRegistry.h"
 #include "masterdata/VedBaseDialog.h"
@@ -9,6 +11,9 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSpinBox;
 
 class TVeDlgEinstellungen : public TVeDlgBaseDialog
 {
@@ -30,12 +35,17 @@ protected:
 
 private:
     void BtnDruckerEinrichtenClick();
+    void EinstellungenSchreiben();
 
     std::unique_ptr<TVeoRegistry> m_Registry;
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.
     QCheckBox* m_ChkInitialenDrucken;
+    QLabel* m_LblRegion;
+    QComboBox* m_CmbRegion;
+    QLabel* m_LblFehlendeEtiketten;
+    QSpinBox* m_SpeFehlendeEtiketten;
     QPushButton* m_BtnDruckerEinrichten;
     QPushButton* m_BtnSteuerCodes;
 };

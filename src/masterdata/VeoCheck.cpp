@@ -67,6 +67,15 @@ Aenderung aenderung(const QString& vorher, const QString& nachher)
     return {anfang, nachher.size() - anfang - ende};
 }
 
+// Point and comma both separate the decimals, whatever the region: a
+// German number pad types the comma, a Swiss one the point. The field shows
+// the region's separator, as the amounts are shown everywhere else.
+void trennzeichenAngleichen(QString& text)
+{
+    const QChar trenner = TVeoFormat::Dezimalzeichen();
+    text.replace(trenner == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'), trenner);
+}
+
 void betragAblehnen(QLineEdit* feld, const QString& meldung)
 {
     MeldungFehler(meldung);
@@ -115,11 +124,11 @@ bool TVeoCheck::AuswahlPruefen(QAbstractItemView* liste)
 bool TVeoCheck::UngueltigeZeichenEntfernen(QString& text, bool mitPunkt)
 {
     if (mitPunkt)
-        text.replace(QLatin1Char(','), QLatin1Char('.')); // the separator a German user types
+        trennzeichenAngleichen(text);
+    const QChar trenner = TVeoFormat::Dezimalzeichen();
     const qsizetype vorher = text.size();
-    text.removeIf([mitPunkt](QChar c) {
-        return !((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                 (mitPunkt && c == QLatin1Char('.')));
+    text.removeIf([mitPunkt, trenner](QChar c) {
+        return !((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (mitPunkt && c == trenner));
     });
     return text.size() != vorher;
 }
@@ -135,7 +144,7 @@ void TVeoCheck::EingabeFiltern(QLineEdit* feld, bool mitPunkt)
         }
         return;
     }
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    trennzeichenAngleichen(text);
     // One new character is a keystroke: a refused one goes. More is pasted
     // or set by the program and stays for the check on OK.
     const Aenderung neu = aenderung(feld->property(kGefiltert).toString(), text);
@@ -156,20 +165,21 @@ bool TVeoCheck::BetragPruefen(QLineEdit* feld, double minimum, double& betrag)
 {
     const QString text = feld->text().trimmed();
     double zahl = 0.0;
-    if (!TVeoFormat::DezimalzahlLesen(QString(text).replace(QLatin1Char(','), QLatin1Char('.')),
-                                      zahl)) {
+    const TVeoFormat format;
+    if (!TVeoFormat::DezimalzahlLesen(text, zahl)) {
+        const QString beispiel = format.PreisText(12.5);
         betragAblehnen(feld, text.isEmpty()
                                  ? QStringLiteral("Bitte geben Sie einen Betrag ein, zum "
-                                                  "Beispiel 12.50.")
+                                                  "Beispiel %1.")
+                                       .arg(beispiel)
                                  : QStringLiteral("„%1“ ist kein gültiger Betrag. Bitte geben "
                                                   "Sie nur Ziffern und höchstens einen "
                                                   "Dezimalpunkt oder ein Dezimalkomma ein, zum "
-                                                  "Beispiel 12.50.")
-                                       .arg(text));
+                                                  "Beispiel %2.")
+                                       .arg(text, beispiel));
         return false;
     }
     zahl = TVeoFormat::HundertstelRunden(zahl);
-    const TVeoFormat format;
     if (zahl < minimum) {
         betragAblehnen(feld, QStringLiteral("Der Betrag „%1“ ist zu klein. Bitte geben Sie "
                                             "mindestens %2 ein.")

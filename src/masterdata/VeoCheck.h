@@ -39,19 +39,21 @@ public:
     bool PflichtfeldPruefen(QLabel* label);
     // False after "Bitte wählen Sie einen Eintrag aus" when no row is selected.
     bool AuswahlPruefen(QAbstractItemView* liste);
-    // Removes every character but the digits (and, mitPunkt, the point, to
-    // which a comma is turned); true when something was removed.
+    // Removes every character but the digits (and, mitPunkt, the decimal
+    // separator of the region, to which point and comma are both turned);
+    // true when something was removed.
     static bool UngueltigeZeichenEntfernen(QString& text, bool mitPunkt);
     // The change handler of a numeric field: keeps only allowed characters
     // and leaves the caret where it stood before a refused keystroke. In an
-    // amount field (mitPunkt) a comma becomes the point, and pasted text is
-    // kept as it is, for BetragPruefen to refuse rather than to turn into
-    // another number ("1e3" is not 13).
+    // amount field (mitPunkt) point and comma become the region's separator
+    // (TVeoFormat::Dezimalzeichen), and pasted text is kept as it is, for
+    // BetragPruefen to refuse rather than to turn into another number ("1e3"
+    // is not 13).
     static void EingabeFiltern(QLineEdit* feld, bool mitPunkt);
-    // Reads an amount field: blanks at the ends are ignored, the comma
-    // counts as the point. The number is rounded to whole hundredths and
-    // must lie between minimum and HoechstBetrag. False after the message,
-    // with the focus in the field.
+    // Reads an amount field: blanks at the ends are ignored, point and
+    // comma both separate the decimals. The number is rounded to whole
+    // hundredths and must lie between minimum and HoechstBetrag. False after
+    // the message, with the focus in the field.
     static bool BetragPruefen(QLineEdit* feld, double minimum, double& betrag);
     // Empties every single-line edit field of the dialog and its frames.
     static void EingabenLeeren(QWidget* dialog);

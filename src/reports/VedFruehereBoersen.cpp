@@ -142,6 +142,11 @@ void TVeDlgFruehereBoersen::LivBoersenSelectItem()
 
 void TVeDlgFruehereBoersen::DatenAnzeigen()
 {
+    // The caption names the currency of the region in force now.
+    if (QLayoutItem* titel =
+            static_cast<QGridLayout*>(m_GrpAbschluss->layout())->itemAtPosition(1, 0))
+        static_cast<QLabel*>(titel->widget())
+            ->setText(QStringLiteral("Einmalabgabe in %1").arg(m_Format.Waehrung()));
     const bool da = m_Gewaehlt != nullptr;
     for (QPushButton* k : {m_BtnVorschau, m_BtnDrucken, m_BtnAuszahlung, m_BtnExportieren})
         k->setEnabled(da);

@@ -133,6 +133,11 @@ void TVeDlgSchlussabrechnung::FormShow()
 
 void TVeDlgSchlussabrechnung::DatenAnzeigen()
 {
+    // The caption names the currency of the region in force now.
+    if (QLayoutItem* titel =
+            static_cast<QGridLayout*>(m_GrpAbgaben->layout())->itemAtPosition(1, 0))
+        static_cast<QLabel*>(titel->widget())
+            ->setText(QStringLiteral("Einmalabgabe in %1").arg(m_Format.Waehrung()));
     if (!m_Info || !m_Artikel)
         return;
     const TVeoAbschlussZahlen z = TVeoAbschlussZahlen::Berechnen(*m_Info, *m_Artikel);

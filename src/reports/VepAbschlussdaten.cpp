@@ -58,6 +58,13 @@ void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
     }
 }
 
+QString TVeQrpAbschlussdaten::waehrung() const
+{
+    // This report has always spelled the Swiss currency with a capital S.
+    return TVeoFormat::Region() == TVeoRegion::Schweiz ? QStringLiteral("SFr.")
+                                                       : m_Format.Waehrung();
+}
+
 TBerichtBand TVeQrpAbschlussdaten::QrBndDatenBeforePrint() const
 {
     // An ended bazaar keeps the day of its end, so that printing it again
@@ -69,7 +76,7 @@ TBerichtBand TVeQrpAbschlussdaten::QrBndDatenBeforePrint() const
         tabelle(78.32, 74.08,
                 {QStringLiteral("Titel der Börse"), QStringLiteral("Startdatum"),
                  QStringLiteral("Enddatum"), QStringLiteral("Abgaben in %"),
-                 QStringLiteral("Einmalige Abgabe in SFr.")},
+                 QStringLiteral("Einmalige Abgabe in %1").arg(waehrung())},
                 {BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum),
                  TVeoFormat::KurzesDatum(enddatum),
                  TVeoAbschlussZahlen::ProzentText(BoersenInfo->AbgabeProzent),
@@ -105,8 +112,7 @@ TBerichtBand TVeQrpAbschlussdaten::QrBndArtikelDataBeforePrint(const TVeoArtikel
         .textImFeld(71.97, 2.12, 36.51, TBerichtBand::gekuerzt(a->Beschreibung, 36.51),
                     Qt::AlignLeft)
         .textImFeld(116.42, 2.12, 23.55, m_Format.PreisText(a->Preis), Qt::AlignRight)
-        .textImFeld(152.40, 2.12, 23.55,
-                    a->Verkauft ? m_Format.PreisText(a->Preis) : QStringLiteral("0.00"),
+        .textImFeld(152.40, 2.12, 23.55, m_Format.PreisText(a->Verkauft ? a->Preis : 0.0),
                     Qt::AlignRight);
     return band;
 }

@@ -18,6 +18,8 @@ protected:
     QString Auftragsname() const override { return QStringLiteral("VEK-Schlussabrechnung"); }
 
 private:
+    // The currency in the caption of the fixed levy.
+    QString waehrung() const;
     TBerichtBand QrBndDatenBeforePrint() const;
     TBerichtBand QrBndAnbieterDataBeforePrint(const TVeoAbrechnung::Abschnitt& abschnitt) const;
     TBerichtBand QrBndArtikelDataBeforePrint(const TVeoArtikel& artikel) const;

@@ -53,8 +53,8 @@ TVeDlgBoersenStart::TVeDlgBoersenStart(QWidget* parent) : TVeDlgBaseDialog(paren
     m_EdtBetrag->setObjectName(QStringLiteral("m_EdtBetrag"));
     m_LblAbgaben = new QLabel(m_GrpAbgaben);
     m_LblAbgaben->setObjectName(QStringLiteral("m_LblAbgaben"));
-    // Room for the longest text from the start: the dialog keeps its size
-    // while the levies are typed.
+    // Room for the longest text from the start ("sFr." is the longest
+    // currency): the dialog keeps its size while the levies are typed.
     m_LblAbgaben->setMinimumSize(m_LblAbgaben->fontMetrics().horizontalAdvance(
                                      QStringLiteral("und sFr. 99999.90 je Anbieter")),
                                  3 * m_LblAbgaben->fontMetrics().lineSpacing());
@@ -107,7 +107,7 @@ void TVeDlgBoersenStart::FelderZuruecksetzen()
     m_EdtTitel->clear();
     m_DtpDatum->setDate(Uhr::jetzt().date());
     m_SpeAbgabenProzent->setValue(0);
-    m_EdtBetrag->setText(QStringLiteral("0.00"));
+    m_EdtBetrag->setText(TVeoFormat().PreisText(0.0));
     m_ChkPozent->setChecked(false);
     m_ChkBetrag->setChecked(false);
 }
@@ -126,10 +126,9 @@ void TVeDlgBoersenStart::AbgabenZeigen()
     if (m_ChkPozent->isChecked() && m_SpeAbgabenProzent->value() > 0)
         abgaben.append(QStringLiteral("%1 % der Einnahmen").arg(m_SpeAbgabenProzent->value()));
     double betrag = 0.0;
-    QString text = m_EdtBetrag->text().trimmed();
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (m_ChkBetrag->isChecked() && TVeoFormat::DezimalzahlLesen(text, betrag) && betrag > 0.0)
-        abgaben.append(QStringLiteral("sFr. %1 je Anbieter").arg(TVeoFormat().PreisText(betrag)));
+    if (m_ChkBetrag->isChecked() &&
+        TVeoFormat::DezimalzahlLesen(m_EdtBetrag->text().trimmed(), betrag) && betrag > 0.0)
+        abgaben.append(QStringLiteral("%1 je Anbieter").arg(TVeoFormat().BetragText(betrag)));
     m_LblAbgaben->setText(abgaben.isEmpty() ? QStringLiteral("Keine Abgaben")
                                             : QStringLiteral("Abgaben in Kraft:\n") +
                                                   abgaben.join(QStringLiteral("\nund ")));

@@ -480,6 +480,18 @@ void TVeWinMain::VerkaufAnzeigen(bool abgeschlossen)
     m_LblAnzahl->setText(QStringLiteral("%1 Artikel").arg(verkauf->Anzahl()));
 }
 
+void TVeWinMain::BetraegeNeuAnzeigen()
+{
+    if (!m_Controller)
+        return;
+    m_Controller->ZustandAnzeigen(); // the open sale and the till's takings
+    if (m_Controller->VerkaufOffen || m_LivTotal->topLevelItemCount() == 0 ||
+        !m_Controller->Verkauf)
+        return;
+    VerkaufAnzeigen(true); // the closed sale still on screen, with its payment
+    ZahlungAnzeigen(m_Controller->Verkauf->Total(), m_Controller->Gegeben);
+}
+
 void TVeWinMain::AnzeigeLeeren()
 {
     m_LivArtikelliste->clear();
@@ -771,8 +783,10 @@ void TVeWinMain::ActEndBoerseExecute()
 
 void TVeWinMain::ActEinstellungenExecute()
 {
-    if (m_Partner && m_Partner->AdministratorLogin() == mrOk)
+    if (m_Partner && m_Partner->AdministratorLogin() == mrOk) {
         emit EinstellungenAngefordert();
+        BetraegeNeuAnzeigen(); // the region may have changed
+    }
     AbschliessenFokussieren();
 }
 

@@ -112,6 +112,8 @@ private:
     void ActPasswortAendernExecute();
     void ActEndBoerseExecute();
     void ActEinstellungenExecute();
+    // The amounts on screen written again, after the region may have changed.
+    void BetraegeNeuAnzeigen();
     void ActFruehereBoersenExecute();
     void ActVerkaufAbschliessenExecute();
     void ActGegebenExecute();

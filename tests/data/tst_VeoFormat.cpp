@@ -7,6 +7,9 @@ class TestVeoFormat : public QObject
     Q_OBJECT
 
 private slots:
+    // The region is the process's: no test leaves another one behind.
+    void cleanup() { TVeoFormat::RegionSetzen(TVeoRegion::Schweiz); }
+
     void barcodeText_data();
     void barcodeText();
     void artikelNummerLesen_data();
@@ -14,6 +17,10 @@ private slots:
     void preisText_data();
     void preisText();
     void preisTextOhneGebietsschema();
+    void region_data();
+    void region();
+    void dezimalzahlLesen_data();
+    void dezimalzahlLesen();
     void datum_data();
     void datum();
 };
@@ -103,6 +110,80 @@ void TestVeoFormat::preisTextOhneGebietsschema()
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QCOMPARE(TVeoFormat().PreisText(22.5), QStringLiteral("22.50"));
     QLocale::setDefault(vorher);
+}
+
+void TestVeoFormat::region_data()
+{
+    QTest::addColumn<int>("region");
+    QTest::addColumn<double>("betrag");
+    QTest::addColumn<QString>("preis");
+    QTest::addColumn<QString>("betragText");
+    const int ch = int(TVeoRegion::Schweiz);
+    const int de = int(TVeoRegion::Deutschland);
+    const int at = int(TVeoRegion::Oesterreich);
+    QTest::newRow("Schweiz") << ch << 12.5 << "12.50"
+                             << "sFr. 12.50";
+    QTest::newRow("Deutschland") << de << 12.5 << "12,50"
+                                 << "€ 12,50";
+    QTest::newRow("Österreich") << at << 12.5 << "12,50"
+                                << "€ 12,50";
+    QTest::newRow("Deutschland: gerundet, ohne Tausender") << de << 1234.125 << "1234,13"
+                                                           << "€ 1234,13";
+    QTest::newRow("Deutschland: negativ") << de << -0.5 << "-0,50"
+                                          << "€ -0,50";
+    QTest::newRow("Deutschland: ganz gross") << de << 1e17 << "100000000000000000,00"
+                                             << "€ 100000000000000000,00";
+}
+
+// The region chooses currency and separator and nothing else; it holds for
+// every formatter until it is set again, whatever the locale says.
+void TestVeoFormat::region()
+{
+    QFETCH(int, region);
+    QFETCH(double, betrag);
+    QFETCH(QString, preis);
+    QFETCH(QString, betragText);
+    const TVeoFormat vorher; // made before the region changes
+    TVeoFormat::RegionSetzen(TVeoRegion(region));
+    QCOMPARE(vorher.PreisText(betrag), preis);
+    QCOMPARE(TVeoFormat().BetragText(betrag), betragText);
+    QCOMPARE(TVeoFormat().Waehrung() + QLatin1Char(' ') + TVeoFormat().PreisText(betrag),
+             betragText);
+    const QLocale gebietsschema;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString unterEnglisch = TVeoFormat().PreisText(betrag);
+    QLocale::setDefault(gebietsschema);
+    QCOMPARE(unterEnglisch, preis);
+}
+
+void TestVeoFormat::dezimalzahlLesen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("zahl"); // -1: refused
+    QTest::newRow("Punkt") << "12.50" << 12.5;
+    QTest::newRow("Komma") << "12,50" << 12.5;
+    QTest::newRow("ganz") << "50" << 50.0;
+    QTest::newRow("Komma am Ende") << "5," << 5.0;
+    QTest::newRow("Komma am Anfang") << ",5" << 0.5;
+    QTest::newRow("nur Komma") << "," << 0.0;
+    QTest::newRow("zwei Kommas") << "1,2,3" << -1.0;
+    QTest::newRow("Komma und Punkt") << "1.250,00" << -1.0;
+    QTest::newRow("leer") << "" << -1.0;
+    QTest::newRow("Exponent") << "1e3" << -1.0;
+    QTest::newRow("Vorzeichen") << "-5" << -1.0;
+}
+
+// Point and comma both separate the decimals, in every region.
+void TestVeoFormat::dezimalzahlLesen()
+{
+    QFETCH(QString, text);
+    QFETCH(double, zahl);
+    for (TVeoRegion region : {TVeoRegion::Schweiz, TVeoRegion::Deutschland}) {
+        TVeoFormat::RegionSetzen(region);
+        double gelesen = -1.0;
+        QCOMPARE(TVeoFormat::DezimalzahlLesen(text, gelesen), zahl >= 0);
+        QCOMPARE(gelesen, zahl);
+    }
 }
 
 void TestVeoFormat::datum_data()

@@ -122,6 +122,8 @@ private slots:
     void fehlendeEtikettenGespeichert_data();
     void fehlendeEtikettenGespeichert();
     void keinZwischenspeicher();
+    void regionGespeichert_data();
+    void regionGespeichert();
     void initialesPasswort();
     void initialesPasswortBeimErstenMal();
     void initialesPasswortFehlt();
@@ -179,6 +181,44 @@ void TestVeoRegistry::ersteLesenSchreibenStandardwerte()
     QCOMPARE(r.InitialenDruckenLesen(), true);
     QCOMPARE(Platte().value("InitialenDrucken"), QString("1"));
     QVERIFY(!Platte().contains("Passwort"));
+}
+
+void TestVeoRegistry::regionGespeichert_data()
+{
+    QTest::addColumn<QByteArray>("datei"); // the line in the file; empty: none
+    QTest::addColumn<int>("region");
+    QTest::addColumn<QString>("danach"); // in the file after reading
+    const int ch = int(TVeoRegion::Schweiz);
+    const int de = int(TVeoRegion::Deutschland);
+    const int at = int(TVeoRegion::Oesterreich);
+    QTest::newRow("nichts gespeichert") << QByteArray() << ch << "CH";
+    QTest::newRow("CH") << QByteArray("Region=CH\n") << ch << "CH";
+    QTest::newRow("DE") << QByteArray("Region=DE\n") << de << "DE";
+    QTest::newRow("AT") << QByteArray("Region=AT\n") << at << "AT";
+    QTest::newRow("von Hand klein") << QByteArray("Region= de \n") << de << " de";
+    QTest::newRow("unbekannt") << QByteArray("Region=FR\n") << ch << "FR";
+    QTest::newRow("leer") << QByteArray("Region=\n") << ch << "";
+}
+
+// A missing region is written as Schweiz; an unknown one reads as Schweiz
+// and stays in the file. Each region written is read back.
+void TestVeoRegistry::regionGespeichert()
+{
+    QFETCH(QByteArray, datei);
+    QFETCH(int, region);
+    QFETCH(QString, danach);
+    if (!datei.isEmpty())
+        ablegen(Ini(), datei);
+    TVeoRegistry r;
+    TVeoFehler f;
+    QCOMPARE(int(r.RegionLesen(&f)), region);
+    QVERIFY(f.Leer());
+    QCOMPARE(Platte().value("Region"), danach);
+    for (TVeoRegion neu : {TVeoRegion::Oesterreich, TVeoRegion::Deutschland, TVeoRegion::Schweiz}) {
+        QVERIFY(r.RegionSchreiben(neu, &f));
+        QCOMPARE(TVeoRegistry().RegionLesen(&f), neu);
+    }
+    QCOMPARE(Platte().value("Region"), QString("CH"));
 }
 
 void TestVeoRegistry::initialenDruckenGespeichert_data()

@@ -14,11 +14,13 @@
 #include "support/TestUmgebung.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -76,6 +78,8 @@ private slots:
     void initialenSpeichern_data();
     void initialenSpeichern();
     void liestBeiJedemZeigen();
+    void regionUndStartplatz_data();
+    void regionUndStartplatz();
     void steuercodesSofortDrucken_data();
     void steuercodesSofortDrucken();
     void druckerEinrichtenAendertNichts_data();
@@ -107,6 +111,7 @@ void TestEinstellungen::init()
 
 void TestEinstellungen::cleanup()
 {
+    TVeoFormat::RegionSetzen(TVeoRegion::Schweiz);
     BerichtAusgabe::Umleiten({});
     // Every message a test provokes is collected by it; any other is a fault.
     const QStringList uebrig = m_Meldungen->Abholen();
@@ -211,6 +216,97 @@ void TestEinstellungen::liestBeiJedemZeigen()
     QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(true));
     zeigen();
     QCOMPARE(angezeigt, (QList<bool>{true, false, true}));
+}
+
+void TestEinstellungen::regionUndStartplatz_data()
+{
+    QTest::addColumn<int>("vorherRegion"); // -1: nothing stored yet
+    QTest::addColumn<int>("vorherPlatz");
+    QTest::addColumn<int>("region");    // chosen with the arrow keys; -1: left alone
+    QTest::addColumn<QString>("platz"); // typed; empty: left alone
+    QTest::addColumn<QString>("wie");
+    QTest::addColumn<int>("nachherRegion");
+    QTest::addColumn<int>("nachherPlatz");
+    QTest::addColumn<int>("inKraft"); // the region of the amount texts afterwards
+
+    const int ch = int(TVeoRegion::Schweiz);
+    const int de = int(TVeoRegion::Deutschland);
+    const int at = int(TVeoRegion::Oesterreich);
+    QTest::newRow("nichts gespeichert, Deutschland und 5, OK") << -1 << 0 << de << "5"
+                                                               << "OK" << de << 5 << de;
+    QTest::newRow("Österreich und 23, Enter") << ch << 0 << at << "23"
+                                              << "Enter" << at << 23 << at;
+    QTest::newRow("Deutschland und 7, Abbrechen") << ch << 0 << de << "7"
+                                                  << "Abbrechen" << ch << 0 << ch;
+    QTest::newRow("Deutschland und 7, Escape") << ch << 2 << de << "7"
+                                               << "Escape" << ch << 2 << ch;
+    QTest::newRow("zurück zur Schweiz, Bogen voll, Alt+O") << de << 17 << ch << "0"
+                                                           << "Alt+O" << ch << 0 << ch;
+    // OK takes what the dialog shows: the stored values.
+    QTest::newRow("nichts geändert, OK") << at << 3 << -1 << ""
+                                         << "OK" << at << 3 << at;
+    // More than the sheet's last place cannot be typed: the 4 is refused.
+    QTest::newRow("24 getippt") << ch << 0 << -1 << "24"
+                                << "OK" << ch << 2 << ch;
+}
+
+// The region and the places gone on the partly used label sheet: the stored
+// values at every show, chosen with the keyboard, written only by OK; the
+// region is in force as soon as OK is pressed.
+void TestEinstellungen::regionUndStartplatz()
+{
+    QFETCH(int, vorherRegion);
+    QFETCH(int, vorherPlatz);
+    QFETCH(int, region);
+    QFETCH(QString, platz);
+    QFETCH(QString, wie);
+    QFETCH(int, nachherRegion);
+    QFETCH(int, nachherPlatz);
+    QFETCH(int, inKraft);
+    if (vorherRegion >= 0)
+        QVERIFY(TVeoRegistry().RegionSchreiben(TVeoRegion(vorherRegion)));
+    QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(vorherPlatz));
+
+    TVeDlgEinstellungen dlg;
+    QString regionGezeigt;
+    int platzGezeigt = -1;
+    QWidget* fokusPlatz = nullptr;
+    QWidget* fokusRegion = nullptr;
+    int waehrendDessen = -1;
+    BeiAktivemDialog("TVeDlgEinstellungen", [&](QWidget*) {
+        regionGezeigt = Komponente<QComboBox>(dlg, "m_CmbRegion")->currentText();
+        platzGezeigt = Komponente<QSpinBox>(dlg, "m_SpeFehlendeEtiketten")->value();
+        if (!platz.isEmpty()) {
+            FensterTaste(&dlg, Qt::Key_F, Qt::AltModifier);
+            fokusPlatz = QApplication::focusWidget();
+            ImFokusTaste(Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), platz);
+        }
+        if (region >= 0) {
+            FensterTaste(&dlg, Qt::Key_R, Qt::AltModifier);
+            fokusRegion = QApplication::focusWidget();
+            ImFokusTaste(Qt::Key_Home);
+            for (int i = 0; i < region; ++i)
+                ImFokusTaste(Qt::Key_Down);
+        }
+        waehrendDessen = int(TVeoFormat::Region()); // nothing before closing
+        schliessen(dlg, wie);
+    });
+    dlg.exec();
+    QCOMPARE(waehrendDessen, int(TVeoRegion::Schweiz));
+
+    const QString gespeichert =
+        TVeoFormat::RegionName(TVeoRegion(vorherRegion < 0 ? 0 : vorherRegion));
+    QVERIFY2(regionGezeigt.startsWith(gespeichert + QStringLiteral(" (")),
+             qPrintable(regionGezeigt));
+    QCOMPARE(platzGezeigt, vorherPlatz);
+    if (!platz.isEmpty())
+        QCOMPARE(fokusPlatz, Komponente<QSpinBox>(dlg, "m_SpeFehlendeEtiketten"));
+    if (region >= 0)
+        QCOMPARE(fokusRegion, Komponente<QComboBox>(dlg, "m_CmbRegion"));
+    QCOMPARE(int(TVeoRegistry().RegionLesen()), nachherRegion);
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), nachherPlatz);
+    QCOMPARE(int(TVeoFormat::Region()), inKraft);
 }
 
 void TestEinstellungen::steuercodesSofortDrucken_data()
@@ -361,6 +457,30 @@ void TestEinstellungen::einstellungenAufbau()
     // The box at the top left, beside the column; every text fits its widget.
     QVERIFY(haken.right() < ok.left());
     QVERIFY(haken.top() <= ok.top() + 5);
+    // The region and the label place below the box, each under its caption.
+    const QRect region = Komponente<QComboBox>(dlg, "m_CmbRegion")->geometry();
+    const QRect platz = Komponente<QSpinBox>(dlg, "m_SpeFehlendeEtiketten")->geometry();
+    QCOMPARE(Komponente<QLabel>(dlg, "m_LblRegion")->text(),
+             QStringLiteral("&Region (Währung und Dezimalzeichen):"));
+    QCOMPARE(Komponente<QLabel>(dlg, "m_LblFehlendeEtiketten")->text(),
+             QStringLiteral("&Fehlende Etiketten auf dem angefangenen Bogen:"));
+    QCOMPARE(Komponente<QComboBox>(dlg, "m_CmbRegion")->count(), 3);
+    QCOMPARE(Komponente<QComboBox>(dlg, "m_CmbRegion")->itemText(0),
+             QStringLiteral("Schweiz (sFr. 12.50)"));
+    QCOMPARE(Komponente<QComboBox>(dlg, "m_CmbRegion")->itemText(1),
+             QStringLiteral("Deutschland (€ 12,50)"));
+    QCOMPARE(Komponente<QComboBox>(dlg, "m_CmbRegion")->itemText(2),
+             QStringLiteral("Österreich (€ 12,50)"));
+    QCOMPARE(Komponente<QSpinBox>(dlg, "m_SpeFehlendeEtiketten")->minimum(), 0);
+    QCOMPARE(Komponente<QSpinBox>(dlg, "m_SpeFehlendeEtiketten")->maximum(), 23);
+    QVERIFY(haken.bottom() < platz.top());
+    QVERIFY(platz.bottom() < region.top());
+    for (const QRect& r : {region, platz})
+        QVERIFY(r.right() < ok.left());
+    for (QLabel* l : {Komponente<QLabel>(dlg, "m_LblRegion"),
+                      Komponente<QLabel>(dlg, "m_LblFehlendeEtiketten")})
+        QVERIFY2(l->width() >= l->sizeHint().width() && l->geometry().right() < ok.left(),
+                 qPrintable(l->text()));
     for (QAbstractButton* w : std::initializer_list<QAbstractButton*>{
              Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken"),
              Komponente<QPushButton>(dlg, "m_BtnOk"),

@@ -110,7 +110,7 @@ menue 4 Up Up Return
 fenster "Administrator Login" >/dev/null
 tippen 135790; taste Return
 fenster Einstellungen >/dev/null
-taste Tab Tab space         # "Steuercodes drucken"
+taste Tab Tab Tab Tab space # past the label place and the region: "Steuercodes drucken"
 gedruckt VEK-Steuercodes "$MARKE0" >/dev/null || fehler "keine Steuercodes gedruckt"
 fenster Einstellungen >/dev/null
 taste Escape

@@ -5,6 +5,7 @@
 
 #include "../support/Datenbank.h"
 #include "data/VebDmo.h"
+#include "data/VeoFormat.h"
 #include "masterdata/VedBaseDialog.h"
 #include "platform/Anwendung.h"
 #include "sale/VedArtikelCodeAnzeige.h"
@@ -411,6 +412,7 @@ private slots:
     void scanWaehrendDieUhrTickt();
     void tastenWaehrendCodeAnzeigeErreichenFensterNicht();
     void ansichtWaehrendVerkauf();
+    void regionNachVerkauf();
     void zuruecknehmen_data();
     void zuruecknehmen();
     void rueckgeld_data();
@@ -429,6 +431,7 @@ private slots:
 
 void TestVewMain::cleanup()
 {
+    TVeoFormat::RegionSetzen(TVeoRegion::Schweiz);
     QVERIFY2(!std::exchange(g_Haengt, false), "Die Code-Anzeige blieb offen");
 }
 
@@ -1261,6 +1264,34 @@ void TestVewMain::ansichtWaehrendVerkauf()
           Komponente<QLabel>(f, "m_LblBoersenTitel")})
         QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->width(),
                  qPrintable(l->text()));
+}
+
+// The region confirmed in the settings (opened while no sale is open) counts
+// at once for the closed sale still on screen and its payment, and for the
+// next sale.
+void TestVewMain::regionNachVerkauf()
+{
+    Kasse k(true);
+    k.scannen(QStringLiteral("000123\n"));
+    k.partner.GegebenBetrag = 50.0;
+    k.controller->GegebenErfassen();
+    k.controller->VerkaufAbschliessen();
+    QCOMPARE(k.zeilen(), QStringList{"Kinderwagen|22.50"});
+    QCOMPARE(k.total(), QStringLiteral("Total|22.50"));
+    // Stands for the settings dialog, closed with Deutschland chosen.
+    QObject::connect(k.fenster.get(), &TVeWinMain::EinstellungenAngefordert, k.fenster.get(),
+                     [] { TVeoFormat::RegionSetzen(TVeoRegion::Deutschland); });
+    k.partner.LoginErgebnis = mrOk;
+    Komponente<QAction>(*k.fenster, "m_ActEinstellungen")->trigger();
+    QCOMPARE(k.zeilen(), QStringList{"Kinderwagen|22,50"});
+    QCOMPARE(k.total(), QStringLiteral("Total|22,50"));
+    QCOMPARE(Komponente<QLabel>(*k.fenster, "m_LblGegeben")->text(),
+             QStringLiteral("Gegeben 50,00"));
+    QCOMPARE(Komponente<QLabel>(*k.fenster, "m_LblRueckgeld")->text(),
+             QStringLiteral("Rückgeld 27,50"));
+    k.scannen(QStringLiteral("000005\n"));
+    QCOMPARE(k.zeilen(), QStringList{"Holzpuzzle|12,00"});
+    QCOMPARE(k.total(), QStringLiteral("Zwischentotal|12,00"));
 }
 
 // Any article of the open sale is taken back: Up and Down move a selection
