@@ -18,6 +18,7 @@
 #include "reports/VedFruehereBoersen.h"
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
+#include "reports/VepKurzabschluss.h"
 #include "reports/VepEtikettenReport.h"
 #include "reports/VepQuittung.h"
 #include "reports/VepSchichtzettel.h"
@@ -63,6 +64,7 @@ struct Dialoge
     TVeDlgEinstellungen* einstellungen = nullptr;
     std::unique_ptr<TVeQrpQuittung> quittung;
     std::unique_ptr<TVeQrpAbschlussdaten> abschlussdaten;
+    std::unique_ptr<TVeQrpKurzabschluss> kurzabschluss;
     std::unique_ptr<TVeQrpSchichtzettel> schichtzettel;
 };
 
@@ -91,6 +93,8 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.quittung->Eltern = &fenster;
     d.abschlussdaten = std::make_unique<TVeQrpAbschlussdaten>();
     d.abschlussdaten->Eltern = &fenster;
+    d.kurzabschluss = std::make_unique<TVeQrpKurzabschluss>();
+    d.kurzabschluss->Eltern = &fenster;
     d.fruehereBoersen = new TVeDlgFruehereBoersen(&fenster);
     d.fruehereBoersen->Abschlussdaten = d.abschlussdaten.get();
     d.schichtzettel = std::make_unique<TVeQrpSchichtzettel>();
@@ -105,6 +109,7 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     partner.GegebenDialog = d.gegeben;
     partner.EtikettenReport = d.etikettenReport.get();
     partner.Abschlussdaten = d.abschlussdaten.get();
+    partner.Kurzabschluss = d.kurzabschluss.get();
     partner.Schichtzettel = d.schichtzettel.get();
     partner.Fenster = &fenster;
 }
