@@ -77,8 +77,8 @@ TVeoAbrechnung::TVeoAbrechnung(const TVeoBoersenInfo& info, const TVeoArtikelLis
         abschnitt.Umsatz = Franken(umsaetze[i]);
         abschnitt.AbgabeProzent = abschnitt.Umsatz * (info.AbgabeProzent / 100.0);
         abschnitt.AbgabeBetrag = abschnitt.Anbieter ? info.AbgabeBetrag : 0.0;
-        abschnitt.Auszahlung = TVeoAbschlussZahlen::Auszahlung(
-            abschnitt.Umsatz, info.AbgabeProzent, abschnitt.AbgabeBetrag);
+        abschnitt.Auszahlung = TVeoAbschlussZahlen::Auszahlung(abschnitt.Umsatz, info.AbgabeProzent,
+                                                               abschnitt.AbgabeBetrag);
     }
 }
 
@@ -113,6 +113,7 @@ void TVeoAbrechnung::Ordnen(Reihenfolge reihenfolge)
     if (reihenfolge == Reihenfolge::Name)
         std::stable_sort(m_Abschnitte.begin(), m_Abschnitte.end(), vorNachName);
     else
-        std::stable_sort(m_Abschnitte.begin(), m_Abschnitte.end(),
-                         [&](const Abschnitt& a, const Abschnitt& b) { return nummer(a) < nummer(b); });
+        std::stable_sort(
+            m_Abschnitte.begin(), m_Abschnitte.end(),
+            [&](const Abschnitt& a, const Abschnitt& b) { return nummer(a) < nummer(b); });
 }

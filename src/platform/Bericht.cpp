@@ -302,8 +302,7 @@ TBerichtDokument TBerichtAufbau::fertig()
     for (size_t i = 0; m_Seitenzahlen && i < anzahl; ++i) {
         TBerichtBand zahl;
         zahl.text(m_SeitenzahlX, m_SeitenzahlY,
-                     QStringLiteral("Seite %1 von %2").arg(i + 1).arg(anzahl),
-                     m_SeitenzahlSchrift);
+                  QStringLiteral("Seite %1 von %2").arg(i + 1).arg(anzahl), m_SeitenzahlSchrift);
         setzen(zahl, koerperUnten(), i);
     }
     return std::move(m_Dokument);

@@ -20,8 +20,8 @@ TVeDlgAnbieterAbrechnungen::TVeDlgAnbieterAbrechnungen(QWidget* parent)
     auto* haupt = new QHBoxLayout(this);
     auto* links = new QVBoxLayout;
     haupt->addLayout(links, 1);
-    auto* titel = new QLabel(QStringLiteral("&Anbieter (mehrere mit Umschalt- oder Strg-Taste):"),
-                             this);
+    auto* titel =
+        new QLabel(QStringLiteral("&Anbieter (mehrere mit Umschalt- oder Strg-Taste):"), this);
     links->addWidget(titel);
     m_LstAnbieter = new QListWidget(this);
     m_LstAnbieter->setObjectName(QStringLiteral("m_LstAnbieter"));
@@ -74,12 +74,11 @@ int TVeDlgAnbieterAbrechnungen::Ausfuehren(TVeoBoersenInfo& info, TVeoArtikelLis
         const TVeoPersonen* p = a.Anbieter;
         if (!p)
             continue; // nobody to hand a statement to
-        auto* eintrag = new QListWidgetItem(
-            QStringLiteral("%1  %2  %3, %4 (%5 Artikel)")
-                .arg(int32_t{p->PersonenNummer})
-                .arg(p->Initialen, p->Name, p->Vorname)
-                .arg(a.Artikel.size()),
-            m_LstAnbieter);
+        auto* eintrag = new QListWidgetItem(QStringLiteral("%1  %2  %3, %4 (%5 Artikel)")
+                                                .arg(int32_t{p->PersonenNummer})
+                                                .arg(p->Initialen, p->Name, p->Vorname)
+                                                .arg(a.Artikel.size()),
+                                            m_LstAnbieter);
         eintrag->setData(Qt::UserRole, int32_t{p->PersonenNummer});
     }
     if (m_LstAnbieter->count() == 0) {

@@ -163,9 +163,9 @@ void TVeDlgFruehereBoersen::LivBoersenSelectItem()
 void TVeDlgFruehereBoersen::DatenAnzeigen()
 {
     const bool da = m_Gewaehlt != nullptr;
-    for (QWidget* k : std::initializer_list<QWidget*>{m_BtnVorschau, m_BtnDrucken, m_BtnKurz,
-                                                      m_BtnAuszahlung, m_BtnAbrechnungen,
-                                                      m_CbxReihenfolge, m_BtnExportieren})
+    for (QWidget* k :
+         std::initializer_list<QWidget*>{m_BtnVorschau, m_BtnDrucken, m_BtnKurz, m_BtnAuszahlung,
+                                         m_BtnAbrechnungen, m_CbxReihenfolge, m_BtnExportieren})
         k->setEnabled(da);
     if (!da) {
         m_GrpAbschluss->setTitle(QStringLiteral("Schlussabrechnung"));

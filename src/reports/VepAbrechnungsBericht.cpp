@@ -25,7 +25,8 @@ QString TVeQrpAbrechnungsBericht::DateiName(const QString& art, const TVeoBoerse
     name = name.simplified();
     // Windows refuses names ending in a dot; a leading one hides the file.
     while (name.startsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char('.')))
-        name = name.startsWith(QLatin1Char('.')) ? name.mid(1).trimmed() : name.chopped(1).trimmed();
+        name =
+            name.startsWith(QLatin1Char('.')) ? name.mid(1).trimmed() : name.chopped(1).trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Börse %1").arg(info.BoersenNummer);
     return QStringLiteral("%1 %2").arg(art, name.left(120));

@@ -20,6 +20,7 @@ constexpr double kKopfHoehe = 26.0;
 constexpr double kSpaltenHoehe = 7.0;
 constexpr double kZeilenHoehe = 4.4;
 constexpr double kZahlenZeile = 5.5;
+constexpr double kZahlenHoehe = 44.0; // room for seven lines of figures
 
 } // namespace
 
@@ -78,9 +79,9 @@ void TVeQrpAnbieterAbrechnung::abschnittAusgeben(TBerichtAufbau& aufbau,
         const int zeilen = (hier + 1) / 2;
         for (int z = 0; z < zeilen; ++z) {
             const int rechts = von + zeilen + z;
-            aufbau.band(zeile(a.Artikel[static_cast<size_t>(von + z)],
-                              rechts < von + hier ? a.Artikel[static_cast<size_t>(rechts)]
-                                                  : nullptr));
+            aufbau.band(
+                zeile(a.Artikel[static_cast<size_t>(von + z)],
+                      rechts < von + hier ? a.Artikel[static_cast<size_t>(rechts)] : nullptr));
         }
     }
     aufbau.band(zahlen(a));
@@ -92,8 +93,7 @@ TBerichtBand TVeQrpAnbieterAbrechnung::kopf(const TVeoAbrechnung::Abschnitt& a, 
     const TVeoPersonen* p = a.Anbieter;
     TBerichtBand band(kKopfHoehe, kBandBreite);
     band.neueSeite()
-        .text(0, 2.0,
-              QStringLiteral("Abrechnung für Anbieter %1").arg(int32_t{p->PersonenNummer}),
+        .text(0, 2.0, QStringLiteral("Abrechnung für Anbieter %1").arg(int32_t{p->PersonenNummer}),
               {QStringLiteral("Arial"), 14, true})
         .text(0, 10.0, QStringLiteral("%1 (%2 %3)").arg(p->Initialen, p->Vorname, p->Name),
               {QStringLiteral("Arial"), 11})
@@ -116,8 +116,8 @@ TBerichtBand TVeQrpAnbieterAbrechnung::spaltenkoepfe() const
             .text(x + kArtikel, 2.0, QStringLiteral("Artikel"), kFett)
             .textImFeld(x + kPreis, 2.0, kBetragBreite, QStringLiteral("Preis"), Qt::AlignRight,
                         kFett)
-            .textImFeld(x + kUmsatz, 2.0, kBetragBreite, QStringLiteral("Umsatz"),
-                        Qt::AlignRight, kFett);
+            .textImFeld(x + kUmsatz, 2.0, kBetragBreite, QStringLiteral("Umsatz"), Qt::AlignRight,
+                        kFett);
     return band;
 }
 
@@ -155,12 +155,11 @@ TBerichtBand TVeQrpAnbieterAbrechnung::zahlen(const TVeoAbrechnung::Abschnitt& a
         {QStringLiteral("Umsatz"), m_Format.PreisText(a.Umsatz)},
         {QStringLiteral("Abgabe %1 %").arg(prozent), abzug(a.AbgabeProzent)},
         {QStringLiteral("Einmalige Abgabe"), abzug(a.AbgabeBetrag)}};
-    TBerichtBand band(8.0 + 8 * kZahlenZeile, kBandBreite);
+    TBerichtBand band(kZahlenHoehe, kBandBreite);
     band.linieOben(TBerichtLinie::Schwarz);
     double y = 3.0;
     for (const auto& [titel, wert] : zeilen) {
-        band.text(100, y, titel, kSchrift)
-            .textImFeld(150, y, 35.2, wert, Qt::AlignRight, kSchrift);
+        band.text(100, y, titel, kSchrift).textImFeld(150, y, 35.2, wert, Qt::AlignRight, kSchrift);
         y += kZahlenZeile;
     }
     y += 1.0;

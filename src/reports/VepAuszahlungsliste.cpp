@@ -144,8 +144,9 @@ QString AuszahlungslisteDatei(const QString& ordner, const TVeoBoersenInfo& info
 
 QString ArtikelDatei(const QString& ordner, const TVeoBoersenInfo& info)
 {
-    return QDir(ordner).filePath(TVeQrpAbrechnungsBericht::DateiName(QStringLiteral("Artikel"), info) +
-                                 QStringLiteral(".csv"));
+    return QDir(ordner).filePath(
+        TVeQrpAbrechnungsBericht::DateiName(QStringLiteral("Artikel"), info) +
+        QStringLiteral(".csv"));
 }
 
 void Exportieren(const TVeoBoersenInfo& info, const TVeoArtikelListe& artikel, QWidget* eltern)

@@ -60,15 +60,13 @@ TBerichtBand TVeQrpKurzabschluss::daten() const
     const QStringList links{QStringLiteral("Titel der Börse"), QStringLiteral("Startdatum"),
                             QStringLiteral("Enddatum"), QStringLiteral("Abgaben in %"),
                             QStringLiteral("Einmalige Abgabe in %1").arg(m_Format.Waehrung())};
-    const QStringList linkeWerte{BoersenInfo->Titel,
-                                 TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum),
-                                 TVeoFormat::KurzesDatum(ende),
-                                 TVeoAbschlussZahlen::ProzentText(BoersenInfo->AbgabeProzent),
-                                 m_Format.PreisText(BoersenInfo->AbgabeBetrag)};
-    const QStringList rechts{QStringLiteral("Umsatz"), QStringLiteral("Gewinn"),
-                             QStringLiteral("Angebotene Artikel"),
-                             QStringLiteral("Verkaufte Artikel"),
-                             QStringLiteral("Nicht verkaufte Artikel")};
+    const QStringList linkeWerte{
+        BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum),
+        TVeoFormat::KurzesDatum(ende), TVeoAbschlussZahlen::ProzentText(BoersenInfo->AbgabeProzent),
+        m_Format.PreisText(BoersenInfo->AbgabeBetrag)};
+    const QStringList rechts{
+        QStringLiteral("Umsatz"), QStringLiteral("Gewinn"), QStringLiteral("Angebotene Artikel"),
+        QStringLiteral("Verkaufte Artikel"), QStringLiteral("Nicht verkaufte Artikel")};
     const QStringList rechteWerte{m_Format.PreisText(z.Umsatz), m_Format.PreisText(z.Gewinn),
                                   QString::number(z.Angeboten), QString::number(z.Verkauft),
                                   QString::number(z.NichtVerkauft)};

@@ -4,8 +4,8 @@
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
-#include "reports/VepKurzabschluss.h"
 #include "reports/VepEtikettenReport.h"
+#include "reports/VepKurzabschluss.h"
 #include "reports/VepSchichtzettel.h"
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
@@ -40,10 +40,9 @@ int TVeoProgrammPartner::GegebenLesen(double total, double& betrag)
 QString TVeoProgrammPartner::KasseWaehlen(const QStringList& kassen, const QString& vorgabe)
 {
     bool ok = false;
-    const QString kasse =
-        QInputDialog::getItem(Fenster, QStringLiteral("Kassenwechsel"),
-                              QStringLiteral("Welche Kasse wird übergeben?"), kassen,
-                              int(qMax<qsizetype>(0, kassen.indexOf(vorgabe))), false, &ok);
+    const QString kasse = QInputDialog::getItem(
+        Fenster, QStringLiteral("Kassenwechsel"), QStringLiteral("Welche Kasse wird übergeben?"),
+        kassen, int(qMax<qsizetype>(0, kassen.indexOf(vorgabe))), false, &ok);
     return ok ? kasse : QString();
 }
 

@@ -96,11 +96,14 @@ print(json.dumps(ergebnis))
     return dateiZeilen;
 }
 
-// The payout rows of a page: the texts after the column heads, by row.
+// The payout rows of a page: the texts after the column heads, by row,
+// without the page number.
 QList<QStringList> auszahlungsZeilen(const TBerichtDokument& d, int seite)
 {
     QStringList t = d.texte(seite);
     t = t.mid(t.indexOf(QStringLiteral("Erhalten")) + 1); // header, footer, title, heads
+    if (!t.isEmpty() && t.last().startsWith(QStringLiteral("Seite ")))
+        t.removeLast();
     QList<QStringList> zeilen;
     QStringList z;
     for (const QString& feld : t) {
@@ -130,8 +133,8 @@ private slots:
     void geloeschterAnbieter_data();
     void geloeschterAnbieter();
     void auszahlungsliste();
-    void seitenJe30Anbieter_data();
-    void seitenJe30Anbieter();
+    void seitenJe23Anbieter_data();
+    void seitenJe23Anbieter();
     void exportGleichAbrechnung();
     void exportFormelnAlsText_data();
     void exportFormelnAlsText();
@@ -403,20 +406,21 @@ void TestFruehereBoersen::auszahlungsliste()
     QCOMPARE(totalGewinn, (QStringList{"29.05", "-2.00", "-1.10"}));
 }
 
-void TestFruehereBoersen::seitenJe30Anbieter_data()
+void TestFruehereBoersen::seitenJe23Anbieter_data()
 {
     QTest::addColumn<int>("anbieter");
     QTest::addColumn<QList<int>>("zeilenJeSeite"); // the last page with its two totals rows
 
     QTest::newRow("keiner") << 0 << QList<int>{2};
-    QTest::newRow("30") << 30 << QList<int>{32};
-    QTest::newRow("31") << 31 << QList<int>{30, 3};
-    QTest::newRow("61 und ohne Anbieter") << 61 << QList<int>{30, 30, 3};
+    QTest::newRow("23") << 23 << QList<int>{25};
+    QTest::newRow("24") << 24 << QList<int>{23, 3};
+    QTest::newRow("47 und ohne Anbieter") << 47 << QList<int>{23, 23, 3};
 }
 
-// 30 vendors a page, each page with its heads; the totals row after the
-// last vendor, also when the page holds 30 of them.
-void TestFruehereBoersen::seitenJe30Anbieter()
+// 23 vendors a page, rows high enough to sign in, each page with its heads
+// and numbered "Seite 2 von 3"; the totals row after the last vendor, also
+// when the page holds 23 of them.
+void TestFruehereBoersen::seitenJe23Anbieter()
 {
     QFETCH(int, anbieter);
     QFETCH(QList<int>, zeilenJeSeite);
@@ -431,7 +435,7 @@ void TestFruehereBoersen::seitenJe30Anbieter()
         a->ArtikelNummer = i;
         a->Preis = i;
         a->Verkauft = true;
-        a->Anbieter = (i == 61) ? nullptr : p; // the last one's vendor deleted
+        a->Anbieter = (i == 47) ? nullptr : p; // the last one's vendor deleted
     }
     TVeoBoersenInfo info;
     TVeQrpAuszahlungsliste liste;
@@ -439,9 +443,11 @@ void TestFruehereBoersen::seitenJe30Anbieter()
     liste.BoersenInfo = &info;
     const TBerichtDokument d = liste.Erzeugen();
     QList<int> zeilen;
-    for (int s = 0; s < static_cast<int>(d.seiten.size()); ++s) {
+    const int seiten = static_cast<int>(d.seiten.size());
+    for (int s = 0; s < seiten; ++s) {
         zeilen << static_cast<int>(auszahlungsZeilen(d, s).size());
         QVERIFY(d.texte(s).contains(QStringLiteral("Erhalten")));
+        QCOMPARE(d.texte(s).last(), QStringLiteral("Seite %1 von %2").arg(s + 1).arg(seiten));
     }
     QCOMPARE(zeilen, zeilenJeSeite);
     const QList<QStringList> letzte = auszahlungsZeilen(d, zeilen.size() - 1);
@@ -449,9 +455,9 @@ void TestFruehereBoersen::seitenJe30Anbieter()
     QCOMPARE(letzte[letzte.size() - 2],
              (QStringList{"", "", "Total", "", QString::number(anbieter), QString::number(anbieter),
                           TVeoFormat().PreisText(summe), TVeoFormat().PreisText(summe)}));
-    if (anbieter > 30)
-        QCOMPARE(auszahlungsZeilen(d, 1).first().first(), QStringLiteral("31"));
-    if (anbieter == 61)
+    if (anbieter > 23)
+        QCOMPARE(auszahlungsZeilen(d, 1).first().first(), QStringLiteral("24"));
+    if (anbieter == 47)
         QCOMPARE(letzte[letzte.size() - 3].at(2), QStringLiteral("Ohne Anbieter"));
     artikel.Leeren();
 }
@@ -466,10 +472,10 @@ void TestFruehereBoersen::exportGleichAbrechnung()
     QTemporaryDir ordner;
     AbrechnungExport::OrdnerVorgeben(ordner.path());
     const QList<QStringList> dialog = nachdrucken(0, "m_BtnExportieren");
-    TVeoBoersenInfo info;
-    info.BoersenNummer = 1;
-    const QString auszahlung = AbrechnungExport::AuszahlungslisteDatei(ordner.path(), info);
-    const QString artikel = AbrechnungExport::ArtikelDatei(ordner.path(), info);
+    // The files are named after the bazaar.
+    const QString auszahlung =
+        ordner.filePath(QStringLiteral("Auszahlungsliste Frühling 2026.csv"));
+    const QString artikel = ordner.filePath(QStringLiteral("Artikel Frühling 2026.csv"));
     QCOMPARE(m_Meldungen->Abholen(),
              QStringList{QStringLiteral("Die Auszahlungsliste und die Artikel wurden "
                                         "geschrieben:\n\n%1\n%2")
@@ -558,8 +564,7 @@ void TestFruehereBoersen::exportNichtSchreibbar()
 
     QTemporaryDir wurzel;
     QString ordner = wurzel.filePath(QStringLiteral("Export"));
-    TVeoBoersenInfo info;
-    info.BoersenNummer = 1;
+    const TVeoBoersenInfo& info = *m_C->BoersenInfo;
     if (geschuetzt) {
         QVERIFY(QDir().mkpath(ordner));
         QFile alt(AbrechnungExport::AuszahlungslisteDatei(ordner, info));
