@@ -75,7 +75,9 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     m_Knopfspalte->addWidget(linie);
     m_BtnAuszahlung = knopf("m_BtnAuszahlung", QStringLiteral("Aus&zahlungsliste"));
     m_BtnAbrechnungen = knopf("m_BtnAbrechnungen", QStringLiteral("Abrechnungen je A&nbieter..."));
-    m_CbxReihenfolge = ReihenfolgeAnlegen(this, m_Knopfspalte);
+    // Above the papers it orders.
+    m_CbxReihenfolge =
+        ReihenfolgeAnlegen(this, m_Knopfspalte, m_Knopfspalte->indexOf(m_BtnAuszahlung));
     m_BtnExportieren = knopf("m_BtnExportieren", QStringLiteral("E&xportieren..."));
     m_Knopfspalte->addStretch(1);
     m_BtnSchliessen = knopf("m_BtnSchliessen", QStringLiteral("&Schliessen"));
@@ -97,6 +99,10 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     connect(m_BtnExportieren, &QPushButton::clicked, this,
             &TVeDlgFruehereBoersen::BtnExportierenClick);
     connect(m_BtnSchliessen, &QPushButton::clicked, this, [this] { done(mrSchliessen); });
+    setTabOrder(m_BtnKurz, m_CbxReihenfolge);
+    setTabOrder(m_CbxReihenfolge, m_BtnAuszahlung);
+    setTabOrder(m_BtnAuszahlung, m_BtnAbrechnungen);
+    setTabOrder(m_BtnAbrechnungen, m_BtnExportieren);
     resize(sizeHint());
 }
 

@@ -69,8 +69,9 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
         zusatzKnopf("m_BtnAbrechnungen", QStringLiteral("Abrechnungen je A&nbieter..."));
     connect(m_BtnAbrechnungen, &QPushButton::clicked, this,
             &TVeDlgSchlussabrechnung::BtnAbrechnungenClick);
+    // Above the papers it orders.
     m_CbxReihenfolge =
-        ReihenfolgeAnlegen(this, Knopfspalte(), Knopfspalte()->indexOf(m_BtnAbrechnungen) + 1);
+        ReihenfolgeAnlegen(this, Knopfspalte(), Knopfspalte()->indexOf(m_BtnAuszahlung));
     m_BtnExportieren = zusatzKnopf("m_BtnExportieren", QStringLiteral("E&xportieren..."));
     connect(m_BtnExportieren, &QPushButton::clicked, this,
             &TVeDlgSchlussabrechnung::BtnExportierenClick);
@@ -115,10 +116,10 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
     setTabOrder(m_BtnOk, m_BtnAbbrechen);
     setTabOrder(m_BtnAbbrechen, m_BtnDrucken);
     setTabOrder(m_BtnDrucken, m_BtnKurz);
-    setTabOrder(m_BtnKurz, m_BtnAuszahlung);
+    setTabOrder(m_BtnKurz, m_CbxReihenfolge);
+    setTabOrder(m_CbxReihenfolge, m_BtnAuszahlung);
     setTabOrder(m_BtnAuszahlung, m_BtnAbrechnungen);
-    setTabOrder(m_BtnAbrechnungen, m_CbxReihenfolge);
-    setTabOrder(m_CbxReihenfolge, m_BtnExportieren);
+    setTabOrder(m_BtnAbrechnungen, m_BtnExportieren);
 }
 
 TVeDlgSchlussabrechnung::~TVeDlgSchlussabrechnung() = default;

@@ -72,10 +72,10 @@ void TVeQrpAnbieterAbrechnung::abschnittAusgeben(TBerichtAufbau& aufbau,
     const int seiten = std::max(1, (anzahl + kArtikelProSeite - 1) / kArtikelProSeite);
     for (int seite = 0; seite < seiten; ++seite) {
         aufbau.band(kopf(a, seite, seiten));
-        aufbau.band(spaltenkoepfe());
         // Down the left column first, then down the right one.
         const int von = seite * kArtikelProSeite;
         const int hier = std::min(kArtikelProSeite, anzahl - von);
+        aufbau.band(spaltenkoepfe(hier > 1));
         const int zeilen = (hier + 1) / 2;
         for (int z = 0; z < zeilen; ++z) {
             const int rechts = von + zeilen + z;
@@ -107,17 +107,20 @@ TBerichtBand TVeQrpAnbieterAbrechnung::kopf(const TVeoAbrechnung::Abschnitt& a, 
     return band;
 }
 
-TBerichtBand TVeQrpAnbieterAbrechnung::spaltenkoepfe() const
+TBerichtBand TVeQrpAnbieterAbrechnung::spaltenkoepfe(bool zweiSpalten) const
 {
     TBerichtBand band(kSpaltenHoehe, kBandBreite);
     band.linieUnten(TBerichtLinie::Schwarz);
-    for (const double x : {0.0, kRechts})
-        band.text(x + kNummer, 2.0, QStringLiteral("Artikelnummer"), kFett)
+    for (const double x : {0.0, kRechts}) {
+        if (x > 0 && !zweiSpalten)
+            break;
+        band.text(x + kNummer, 2.0, QStringLiteral("Nr."), kFett)
             .text(x + kArtikel, 2.0, QStringLiteral("Artikel"), kFett)
             .textImFeld(x + kPreis, 2.0, kBetragBreite, QStringLiteral("Preis"), Qt::AlignRight,
                         kFett)
             .textImFeld(x + kUmsatz, 2.0, kBetragBreite, QStringLiteral("Umsatz"), Qt::AlignRight,
                         kFett);
+    }
     return band;
 }
 

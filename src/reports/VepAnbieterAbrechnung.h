@@ -34,7 +34,7 @@ private:
     bool gewaehlt(const TVeoAbrechnung::Abschnitt& abschnitt) const;
     void abschnittAusgeben(TBerichtAufbau& aufbau, const TVeoAbrechnung::Abschnitt& a) const;
     TBerichtBand kopf(const TVeoAbrechnung::Abschnitt& a, int seite, int seiten) const;
-    TBerichtBand spaltenkoepfe() const;
+    TBerichtBand spaltenkoepfe(bool zweiSpalten) const;
     TBerichtBand zeile(const TVeoArtikel* links, const TVeoArtikel* rechts) const;
     TBerichtBand zahlen(const TVeoAbrechnung::Abschnitt& a) const;
 };

@@ -18,6 +18,7 @@
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepAuszahlungsliste.h"
+#include "reports/VepKurzabschluss.h"
 #include "sale/VeoController.h"
 
 #include "support/Komponente.h"
@@ -141,6 +142,7 @@ private slots:
     void exportNichtSchreibbar_data();
     void exportNichtSchreibbar();
     void schlussabrechnungKnoepfe();
+    void kurzfassungUndAbrechnungen();
 
 private:
     // Ends "Frühling 2026" (printing its report into m_Gedruckt), starts
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<TestPartner> m_Partner;
     std::unique_ptr<TVeoController> m_C;
     TVeQrpAbschlussdaten m_Bericht;
+    TVeQrpKurzabschluss m_Kurz;
     QList<TBerichtDokument> m_Gedruckt;
 };
 
@@ -194,6 +197,7 @@ void TestFruehereBoersen::init()
     m_Partner->StartDatum = kSpaeter.date();
     m_Partner->StartAbgabeProzent = 20.0;
     m_Partner->Abschlussdaten = &m_Bericht;
+    m_Partner->Kurzabschluss = &m_Kurz;
     BerichtAusgabe::Umleiten([this](const TBerichtDokument& d) {
         m_Gedruckt.append(d);
         return true;
@@ -638,6 +642,73 @@ void TestFruehereBoersen::schlussabrechnungKnoepfe()
     QCOMPARE(csv.size(), 1);
     QCOMPARE(csv[0].size(), 4); // heads, AB, CD, EF
     QCOMPARE(csv[0][1], (QStringList{"1", "AB", "Abt", "Anna", "3", "2", "34.50", "29.05"}));
+}
+
+// The end of the bazaar prints the short closing report when asked to
+// ("Kurzfassung"). Months later "Frühere Börsen" shows it again (Alt+K) and
+// prints the statements of all vendors (Alt+N, then Alt+L and Alt+D), whose
+// figures are those of the short report, vendor by vendor.
+void TestFruehereBoersen::kurzfassungUndAbrechnungen()
+{
+    m_Meldungen->Antworten(Antwort::Ja);   // end it
+    m_Meldungen->Antworten(Antwort::Kurz); // print the short report
+    m_C->BoerseBeenden();
+    QCOMPARE(m_Meldungen->Abholen().size(), 2);
+    QCOMPARE(m_Gedruckt.size(), 1);
+    const TBerichtDokument kurz = m_Gedruckt.takeFirst();
+    QCOMPARE(kurz.titel, QStringLiteral("VEK-Schlussabrechnung kurz"));
+    QCOMPARE(kurz.seiten.size(), size_t{1});
+    QStringList t = kurz.texte(0);
+    t = t.mid(t.indexOf(QStringLiteral("Auszahlung")) + 1);
+    QCOMPARE(t.mid(0, 21), (QStringList{"1",     "AB", "Abt, Anna",
+                                        "3",     "2",  "34.50",
+                                        "29.05", //
+                                        "2",     "CD", "Christ, Carla",
+                                        "1",     "0",  "0.00",
+                                        "-2.00", //
+                                        "3",     "EF", "Frei; \"Junior\", Eva",
+                                        "1",     "1",  "1.00",
+                                        "-1.10"}));
+    QCOMPARE(t.last(), QStringLiteral("Seite 1 von 1"));
+
+    TVeDlgFruehereBoersen dlg;
+    dlg.Abschlussdaten = &m_Bericht;
+    QString vorschau;
+    bool gewaehlt = false;
+    BeiAktivemDialog("TVeDlgFruehereBoersen", [&](QWidget* w) {
+        BeiAktivemDialog("QPrintPreviewDialog", [&](QWidget* v) {
+            vorschau = v->windowTitle();
+            FensterTaste(v, Qt::Key_Escape);
+        });
+        FensterTaste(w, Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!vorschau.isEmpty() && QApplication::activeModalWidget() == w);
+        w->activateWindow(); // as the window system does when the preview closes
+        QTRY_VERIFY(w->isActiveWindow());
+        BeiAktivemDialog("TVeDlgAnbieterAbrechnungen", [&](QWidget* a) {
+            FensterTaste(a, Qt::Key_L, Qt::AltModifier);
+            FensterTaste(a, Qt::Key_D, Qt::AltModifier);
+            QTRY_COMPARE(m_Gedruckt.size(), 1);
+            gewaehlt = true;
+            FensterTaste(a, Qt::Key_Escape);
+        });
+        FensterTaste(w, Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(gewaehlt && QApplication::activeModalWidget() == w);
+        FensterTaste(w, Qt::Key_Escape);
+    });
+    dlg.Ausfuehren(Datenbank());
+    QCOMPARE(vorschau, QStringLiteral("Vorschau – VEK-Schlussabrechnung kurz"));
+    QCOMPARE(m_Gedruckt.size(), 1);
+    const TBerichtDokument& abrechnungen = m_Gedruckt[0];
+    QCOMPARE(abrechnungen.seiten.size(), size_t{3});
+    QStringList auszahlungen;
+    for (int s = 0; s < 3; ++s) {
+        const QStringList seite = abrechnungen.texte(s);
+        auszahlungen << seite.at(2) + QStringLiteral(": ") +
+                            seite.at(seite.indexOf(QStringLiteral("Auszahlung in sFr.")) + 1);
+    }
+    QCOMPARE(auszahlungen,
+             (QStringList{"Abrechnung für Anbieter 1: 29.05", "Abrechnung für Anbieter 2: -2.00",
+                          "Abrechnung für Anbieter 3: -1.10"}));
 }
 
 QTEST_MAIN(TestFruehereBoersen)
