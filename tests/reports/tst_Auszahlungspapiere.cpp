@@ -5,6 +5,7 @@
 
 #include "data/VeoPersonenListe.h"
 #include "platform/BerichtAusgabe.h"
+#include "platform/MessageBoxMeldungen.h"
 #include "platform/Uhr.h"
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAnbieterAbrechnung.h"
@@ -16,6 +17,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -139,6 +141,8 @@ void ablegen(const TBerichtDokument& d, const QString& name)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Antwort)
+
 class TestAuszahlungspapiere : public QObject
 {
     Q_OBJECT
@@ -157,6 +161,8 @@ private slots:
     void dateiNamen();
     void abrechnungenWaehlen();
     void pdfText();
+    void druckfrage_data();
+    void druckfrage();
 
 private:
     std::unique_ptr<TestMeldungen> m_Meldungen;
@@ -359,8 +365,8 @@ void TestAuszahlungspapiere::nachName()
     QStringList namen;
     for (const QStringList& z : tabelle(d, QStringLiteral("Erhalten"), 8).mid(0, 5))
         namen << z.value(2) + QLatin1Char(' ') + z.value(3);
-    QCOMPARE(namen, (QStringList{"Abegg Zora", "Keller Yves", "Müller Anna",
-                                           "Müller Xenia", "Ohne Anbieter "}));
+    QCOMPARE(namen, (QStringList{"Abegg Zora", "Keller Yves", "Müller Anna", "Müller Xenia",
+                                 "Ohne Anbieter "}));
 
     TVeQrpAnbieterAbrechnung abrechnung;
     abrechnung.Reihenfolge = TVeoAbrechnung::Reihenfolge::Name;
@@ -483,6 +489,42 @@ void TestAuszahlungspapiere::pdfText()
           "12.00 –", "Einmalige Abgabe -5.00", "Auszahlung in sFr. -5.00",
           "Von Ihnen noch zu zahlen 5.00"})
         QVERIFY2(gelesen.contains(QString::fromUtf8(erwartet)), qPrintable(gelesen));
+}
+
+void TestAuszahlungspapiere::druckfrage_data()
+{
+    QTest::addColumn<int>("taste");
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<Antwort>("antwort");
+
+    QTest::newRow("Enter: ausführlich") << int(Qt::Key_Return) << false << Antwort::Ja;
+    QTest::newRow("Alt+K: Kurzfassung") << int(Qt::Key_K) << true << Antwort::Kurz;
+    QTest::newRow("Alt+N: nicht drucken") << int(Qt::Key_N) << true << Antwort::Nein;
+    QTest::newRow("Escape: abbrechen") << int(Qt::Key_Escape) << false << Antwort::Abbrechen;
+}
+
+// The question at the end of the bazaar as a real message box: the long
+// report is the default (Enter), the short one and "not at all" have their
+// access keys, Escape cancels.
+void TestAuszahlungspapiere::druckfrage()
+{
+    QFETCH(int, taste);
+    QFETCH(bool, alt);
+    QFETCH(Antwort, antwort);
+    MessageBoxMeldungen boxen;
+    Meldungen::setzen(&boxen);
+    QStringList knoepfe;
+    BeiAktivemDialog("QMessageBox", [&](QWidget* box) {
+        for (const QAbstractButton* k : static_cast<QMessageBox*>(box)->buttons())
+            knoepfe << k->text();
+        FensterTaste(box, Qt::Key(taste), alt ? Qt::AltModifier : Qt::NoModifier);
+    });
+    const Antwort gegeben =
+        MeldungFrage(QStringLiteral("Drucken?"), Knoepfe::AusfuehrlichKurzNeinAbbrechen);
+    Meldungen::setzen(m_Meldungen.get());
+    QCOMPARE(gegeben, antwort);
+    knoepfe.sort();
+    QCOMPARE(knoepfe, (QStringList{"&Ausführlich", "&Kurzfassung", "&Nicht drucken", "Abbrechen"}));
 }
 
 QTEST_MAIN(TestAuszahlungspapiere)
