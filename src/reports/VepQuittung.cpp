@@ -58,9 +58,11 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
     zahlung.textImFeld(115.0, 2.12, 29.0, QStringLiteral("Gegeben:"), Qt::AlignRight)
         .textImFeld(kPreisLinks, 2.12, kPreisBreite, m_Format.PreisText(Gegeben), Qt::AlignRight)
         .textImFeld(115.0, 6.35, 29.0,
-                    reicht ? QStringLiteral("Rückgeld:") : QStringLiteral("Fehlt:"), Qt::AlignRight)
+                    reicht ? QStringLiteral("Rückgeld:") : QStringLiteral("Fehlt:"),
+                    Qt::AlignRight)
         .textImFeld(kPreisLinks, 6.35, kPreisBreite,
-                    m_Format.PreisText(reicht ? Gegeben - summe : summe - Gegeben), Qt::AlignRight);
+                    m_Format.PreisText(reicht ? Gegeben - summe : summe - Gegeben),
+                    Qt::AlignRight);
     aufbau.band(zahlung);
 }
 

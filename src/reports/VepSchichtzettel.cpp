@@ -42,8 +42,8 @@ void TVeQrpSchichtzettel::BaenderAusgeben(TBerichtAufbau& aufbau)
     }
 
     // Counted and handed over: a line for each of the two.
-    for (const QString& wer :
-         {QStringLiteral("Gezählt und übergeben von:"), QStringLiteral("Übernommen von:")}) {
+    for (const QString& wer : {QStringLiteral("Gezählt und übergeben von:"),
+                               QStringLiteral("Übernommen von:")}) {
         TBerichtBand unterschrift(25.4, kBandBreite);
         unterschrift.text(0, 14.82, wer, gross).rechteck(80.0, 21.17, 100.0, 0.26);
         aufbau.band(unterschrift);

@@ -90,7 +90,7 @@ private:
     bool m_VorlaufGeplant = false;
     const QEvent* m_Wiedergabe = nullptr; // the kept key being handed on now
     QList<GehalteneTaste> m_Vorlauf;
-    ulong m_LetzteZiffer = 0;    // time stamp of the code's last digit
+    ulong m_LetzteZiffer = 0; // time stamp of the code's last digit
     bool m_BuendelOffen = false; // a digit came last, no Enter after it
 
     // Components, owned through their Qt parent; each carries its member's

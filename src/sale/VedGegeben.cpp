@@ -27,8 +27,8 @@ TVeDlgGegeben::TVeDlgGegeben(QWidget* parent) : TVeDlgBaseDialog(parent)
 
 int TVeDlgGegeben::Ausfuehren(double total, double& betrag)
 {
-    m_LblTotal->setText(
-        QStringLiteral("Total: %1 %2").arg(m_Format.Waehrung(), m_Format.PreisText(total)));
+    m_LblTotal->setText(QStringLiteral("Total: %1 %2").arg(m_Format.Waehrung(),
+                                                            m_Format.PreisText(total)));
     const int ergebnis = exec();
     if (ergebnis == mrOk)
         betrag = m_Betrag;

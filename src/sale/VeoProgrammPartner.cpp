@@ -40,9 +40,10 @@ int TVeoProgrammPartner::GegebenLesen(double total, double& betrag)
 QString TVeoProgrammPartner::KasseWaehlen(const QStringList& kassen, const QString& vorgabe)
 {
     bool ok = false;
-    const QString kasse = QInputDialog::getItem(
-        Fenster, QStringLiteral("Kassenwechsel"), QStringLiteral("Welche Kasse wird übergeben?"),
-        kassen, int(qMax<qsizetype>(0, kassen.indexOf(vorgabe))), false, &ok);
+    const QString kasse =
+        QInputDialog::getItem(Fenster, QStringLiteral("Kassenwechsel"),
+                              QStringLiteral("Welche Kasse wird übergeben?"), kassen,
+                              int(qMax<qsizetype>(0, kassen.indexOf(vorgabe))), false, &ok);
     return ok ? kasse : QString();
 }
 
