@@ -21,6 +21,7 @@
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
+#include "reports/VepKurzabschluss.h"
 #include "reports/VepQuittung.h"
 #include "reports/VepSchichtzettel.h"
 #include "reports/VepSteuerCodes.h"
@@ -65,6 +66,7 @@ struct Dialoge
     TVeDlgEinstellungen* einstellungen = nullptr;
     std::unique_ptr<TVeQrpQuittung> quittung;
     std::unique_ptr<TVeQrpAbschlussdaten> abschlussdaten;
+    std::unique_ptr<TVeQrpKurzabschluss> kurzabschluss;
     std::unique_ptr<TVeQrpSchichtzettel> schichtzettel;
 };
 
@@ -93,6 +95,8 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.quittung->Eltern = &fenster;
     d.abschlussdaten = std::make_unique<TVeQrpAbschlussdaten>();
     d.abschlussdaten->Eltern = &fenster;
+    d.kurzabschluss = std::make_unique<TVeQrpKurzabschluss>();
+    d.kurzabschluss->Eltern = &fenster;
     d.fruehereBoersen = new TVeDlgFruehereBoersen(&fenster);
     d.fruehereBoersen->Abschlussdaten = d.abschlussdaten.get();
     d.schichtzettel = std::make_unique<TVeQrpSchichtzettel>();
@@ -107,6 +111,7 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     partner.GegebenDialog = d.gegeben;
     partner.EtikettenReport = d.etikettenReport.get();
     partner.Abschlussdaten = d.abschlussdaten.get();
+    partner.Kurzabschluss = d.kurzabschluss.get();
     partner.Schichtzettel = d.schichtzettel.get();
     partner.Fenster = &fenster;
 }

@@ -1,5 +1,6 @@
 #include "VeoAbrechnung.h"
 
+#include "VeoBetrag.h"
 #include "VeoPersonenListe.h"
 
 #include <algorithm>
@@ -74,7 +75,45 @@ TVeoAbrechnung::TVeoAbrechnung(const TVeoBoersenInfo& info, const TVeoArtikelLis
     for (size_t i = 0; i < m_Abschnitte.size(); ++i) {
         Abschnitt& abschnitt = m_Abschnitte[i];
         abschnitt.Umsatz = Franken(umsaetze[i]);
-        abschnitt.Auszahlung = TVeoAbschlussZahlen::Auszahlung(
-            abschnitt.Umsatz, info.AbgabeProzent, abschnitt.Anbieter ? info.AbgabeBetrag : 0.0);
+        abschnitt.AbgabeProzent = abschnitt.Umsatz * (info.AbgabeProzent / 100.0);
+        abschnitt.AbgabeBetrag = abschnitt.Anbieter ? info.AbgabeBetrag : 0.0;
+        abschnitt.Auszahlung = TVeoAbschlussZahlen::Auszahlung(abschnitt.Umsatz, info.AbgabeProzent,
+                                                               abschnitt.AbgabeBetrag);
     }
+}
+
+TVeoAbrechnung::Summe TVeoAbrechnung::Summen() const
+{
+    Summe s;
+    TVeoRappen umsatz = 0;
+    for (const Abschnitt& a : m_Abschnitte) {
+        s.Angeboten += static_cast<int32_t>(a.Artikel.size());
+        s.Verkauft += a.AnzahlVerkauft;
+        umsatz += Rappen(a.Umsatz);
+        s.Auszahlung += a.Auszahlung;
+    }
+    s.Umsatz = Franken(umsatz);
+    return s;
+}
+
+void TVeoAbrechnung::Ordnen(Reihenfolge reihenfolge)
+{
+    const auto nummer = [](const Abschnitt& a) {
+        return a.Anbieter ? int64_t{a.Anbieter->PersonenNummer}
+                          : std::numeric_limits<int64_t>::max();
+    };
+    const auto vorNachName = [&](const Abschnitt& a, const Abschnitt& b) {
+        if (!a.Anbieter || !b.Anbieter)
+            return nummer(a) < nummer(b);
+        int d = TVeoPersonenListe::TextVergleich(a.Anbieter->Name, b.Anbieter->Name);
+        if (d == 0)
+            d = TVeoPersonenListe::TextVergleich(a.Anbieter->Vorname, b.Anbieter->Vorname);
+        return d != 0 ? d < 0 : nummer(a) < nummer(b);
+    };
+    if (reihenfolge == Reihenfolge::Name)
+        std::stable_sort(m_Abschnitte.begin(), m_Abschnitte.end(), vorNachName);
+    else
+        std::stable_sort(
+            m_Abschnitte.begin(), m_Abschnitte.end(),
+            [&](const Abschnitt& a, const Abschnitt& b) { return nummer(a) < nummer(b); });
 }

@@ -53,6 +53,26 @@ public:
         double Umsatz = 0.0;     // the section's sold articles
         double Auszahlung = 0.0; // Umsatz less both levies (no fixed levy without vendor)
         int32_t AnzahlVerkauft = 0;
+        // The two levies the vendor's statement lists: Umsatz * (p / 100),
+        // and the fixed amount charged (the whole of it, even when the
+        // vendor took less: Auszahlung then is negative).
+        double AbgabeProzent = 0.0;
+        double AbgabeBetrag = 0.0;
+    };
+
+    // The totals of all sections, as the lists of all vendors print them.
+    struct Summe
+    {
+        int32_t Angeboten = 0;
+        int32_t Verkauft = 0;
+        double Umsatz = 0.0;
+        double Auszahlung = 0.0; // the sections' amounts due, added in their order
+    };
+
+    enum class Reihenfolge
+    {
+        Nummer, // ascending vendor number
+        Name    // name, first name, then number
     };
 
     // The articles are not owned and must outlive the object.
@@ -60,6 +80,9 @@ public:
 
     const TVeoAbschlussZahlen& Zahlen() const { return m_Zahlen; }
     const std::vector<Abschnitt>& Abschnitte() const { return m_Abschnitte; }
+    Summe Summen() const;
+    // Puts the sections in this order; articles without vendor stay last.
+    void Ordnen(Reihenfolge reihenfolge);
 
 private:
     TVeoAbschlussZahlen m_Zahlen;

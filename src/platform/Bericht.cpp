@@ -262,17 +262,18 @@ double TBerichtAufbau::koerperUnten() const
 void TBerichtAufbau::neueSeite()
 {
     m_Dokument.seiten.emplace_back();
+    const size_t seite = m_Dokument.seiten.size() - 1;
     if (m_Kopf.hoehe() > 0 || !m_Kopf.elemente().empty())
-        setzen(m_Kopf, m_Raender.oben);
+        setzen(m_Kopf, m_Raender.oben, seite);
     if (m_Fuss.hoehe() > 0 || !m_Fuss.elemente().empty())
-        setzen(m_Fuss, koerperUnten());
+        setzen(m_Fuss, koerperUnten(), seite);
     m_Y = m_Raender.oben + m_Kopf.hoehe();
     m_Leer = true;
 }
 
-void TBerichtAufbau::setzen(const TBerichtBand& band, double oben)
+void TBerichtAufbau::setzen(const TBerichtBand& band, double oben, size_t seite)
 {
-    auto& ziel = m_Dokument.seiten.back().elemente;
+    auto& ziel = m_Dokument.seiten.at(seite).elemente;
     for (TBerichtElement e : band.elemente()) {
         e.mm.translate(m_Raender.links, oben);
         ziel.push_back(e);
@@ -287,7 +288,7 @@ void TBerichtAufbau::band(const TBerichtBand& band)
     // A band taller than a whole page stays where it is rather than looping.
     if (!m_Leer && (band.mitNeuerSeite() || passtNicht))
         neueSeite();
-    setzen(band, m_Y);
+    setzen(band, m_Y, m_Dokument.seiten.size() - 1);
     m_Y += band.hoehe();
     m_Leer = false;
 }
@@ -297,5 +298,20 @@ TBerichtDokument TBerichtAufbau::fertig()
     const bool rahmen = m_Kopf.hoehe() > 0 || m_Fuss.hoehe() > 0;
     if (m_Dokument.seiten.empty() && rahmen)
         neueSeite();
+    const size_t anzahl = m_Dokument.seiten.size();
+    for (size_t i = 0; m_Seitenzahlen && i < anzahl; ++i) {
+        TBerichtBand zahl;
+        zahl.text(m_SeitenzahlX, m_SeitenzahlY,
+                  QStringLiteral("Seite %1 von %2").arg(i + 1).arg(anzahl), m_SeitenzahlSchrift);
+        setzen(zahl, koerperUnten(), i);
+    }
     return std::move(m_Dokument);
+}
+
+void TBerichtAufbau::seitenzahlen(double x, double y, const TBerichtSchrift& s)
+{
+    m_Seitenzahlen = true;
+    m_SeitenzahlX = x;
+    m_SeitenzahlY = y;
+    m_SeitenzahlSchrift = s;
 }

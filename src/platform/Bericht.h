@@ -120,6 +120,9 @@ class TBerichtDokument
 {
 public:
     QString titel; // job name of the print
+    // The name proposed when the document is saved (without ".pdf");
+    // empty: the job name.
+    QString dateiName;
     double seitenBreiteMm = 210.0;
     double seitenHoeheMm = 297.0;
     std::vector<TBerichtSeite> seiten;
@@ -151,11 +154,15 @@ public:
     // The width between the left and right margins.
     double bandBreite() const;
     void band(const TBerichtBand& band);
+    // Numbers the pages "Seite 3 von 12" in the page footer, the text left
+    // at x (mm from the footer's left edge, y from its top). Takes effect
+    // when the document is finished and the number of pages is known.
+    void seitenzahlen(double x, double y, const TBerichtSchrift& s = {});
     TBerichtDokument fertig();
 
 private:
     void neueSeite();
-    void setzen(const TBerichtBand& band, double oben);
+    void setzen(const TBerichtBand& band, double oben, size_t seite);
     double koerperUnten() const;
 
     TBerichtDokument m_Dokument;
@@ -164,4 +171,8 @@ private:
     TBerichtBand m_Fuss;
     double m_Y = 0.0;   // where the next band goes on the current page
     bool m_Leer = true; // nothing but header and footer on the current page
+    bool m_Seitenzahlen = false;
+    double m_SeitenzahlX = 0.0;
+    double m_SeitenzahlY = 0.0;
+    TBerichtSchrift m_SeitenzahlSchrift;
 };

@@ -184,6 +184,7 @@ void Vorschau(const std::function<TBerichtDokument()>& erzeugen, QWidget* eltern
     std::optional<TBerichtDokument> erstes = erzeugen();
     einrichten(drucker, *erstes);
     const QString titel = erstes->titel;
+    const QString dateiName = erstes->dateiName.isEmpty() ? titel : erstes->dateiName;
 
     QPrintPreviewDialog vorschau(&drucker, eltern);
     vorschau.setWindowTitle(QStringLiteral("Vorschau – %1").arg(titel));
@@ -202,7 +203,7 @@ void Vorschau(const std::function<TBerichtDokument()>& erzeugen, QWidget* eltern
         QAction* pdf = leiste->addAction(QStringLiteral("Als PDF speichern"));
         QObject::connect(pdf, &QAction::triggered, &vorschau, [&] {
             const QString pfad = QFileDialog::getSaveFileName(
-                &vorschau, QStringLiteral("Als PDF speichern"), titel + QStringLiteral(".pdf"),
+                &vorschau, QStringLiteral("Als PDF speichern"), dateiName + QStringLiteral(".pdf"),
                 QStringLiteral("PDF-Dateien (*.pdf)"));
             if (!pfad.isEmpty() && !PdfSchreiben(erzeugen(), pfad))
                 MeldungFehler(QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden. "

@@ -24,21 +24,27 @@ enum class MeldungArt
 // Buttons of a message box. Ok for errors and information. Yes is the
 // default button (Enter) except in JaNeinVorgabeNein, the question before
 // something that cannot be undone, where Enter answers No.
+// AusfuehrlichKurzNeinAbbrechen asks which of two forms of a document to
+// print: "&Ausführlich" (Yes, the default), "&Kurzfassung" (Kurz), "&Nicht
+// drucken" (No) and "Abbrechen" (Cancel, also Escape).
 enum class Knoepfe
 {
     Ok,
     JaNein,
     JaNeinAbbrechen,
-    JaNeinVorgabeNein
+    JaNeinVorgabeNein,
+    AusfuehrlichKurzNeinAbbrechen
 };
 
-// The answer, numbered like modal results (1 OK, 2 Cancel, 6 Yes, 7 No).
+// The answer, numbered like modal results (1 OK, 2 Cancel, 6 Yes, 7 No);
+// Kurz follows them.
 enum class Antwort
 {
     Ok = 1,
     Abbrechen = 2,
     Ja = 6,
-    Nein = 7
+    Nein = 7,
+    Kurz = 20
 };
 
 class Meldungen

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 
 MessageBoxMeldungen::MessageBoxMeldungen()
 {
@@ -33,6 +34,23 @@ bool MessageBoxMeldungen::ScannerEnter::eventFilter(QObject* ziel, QEvent* ereig
            Tastenbuendel::folgt(LetzteZiffer, taste->timestamp());
 }
 
+Antwort MessageBoxMeldungen::zweiFormen(QMessageBox& box)
+{
+    QPushButton* lang = box.addButton(QStringLiteral("&Ausführlich"), QMessageBox::YesRole);
+    QPushButton* kurz = box.addButton(QStringLiteral("&Kurzfassung"), QMessageBox::YesRole);
+    QPushButton* nein = box.addButton(QStringLiteral("&Nicht drucken"), QMessageBox::NoRole);
+    QPushButton* abbrechen = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(lang);
+    box.setEscapeButton(abbrechen);
+    box.exec();
+    const QAbstractButton* gewaehlt = box.clickedButton();
+    if (gewaehlt == lang)
+        return Antwort::Ja;
+    if (gewaehlt == kurz)
+        return Antwort::Kurz;
+    return gewaehlt == nein ? Antwort::Nein : Antwort::Abbrechen;
+}
+
 Antwort MessageBoxMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe)
 {
     QMessageBox box(QApplication::activeWindow());
@@ -51,6 +69,8 @@ Antwort MessageBoxMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe
         break;
     }
     box.setText(text);
+    if (knoepfe == Knoepfe::AusfuehrlichKurzNeinAbbrechen)
+        return zweiFormen(box);
     switch (knoepfe) {
     case Knoepfe::Ok:
         box.setStandardButtons(QMessageBox::Ok);
@@ -64,6 +84,7 @@ Antwort MessageBoxMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe
         box.setDefaultButton(QMessageBox::No);
         break;
     case Knoepfe::JaNeinAbbrechen:
+    case Knoepfe::AusfuehrlichKurzNeinAbbrechen:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
         break;

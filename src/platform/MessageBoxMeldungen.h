@@ -11,6 +11,8 @@
 
 #include <QObject>
 
+class QMessageBox;
+
 class MessageBoxMeldungen : public Meldungen
 {
 public:
@@ -20,6 +22,10 @@ public:
     Antwort zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe) override;
 
 private:
+    // The question with "&Ausführlich", "&Kurzfassung", "&Nicht drucken"
+    // and "Abbrechen".
+    static Antwort zweiFormen(QMessageBox& box);
+
     // Notes the time of every digit typed anywhere in the program, and
     // keeps a scanner's Enter from the box it watches.
     class ScannerEnter : public QObject

@@ -4,8 +4,12 @@
 #include "platform/ListenAnsicht.h"
 #include "platform/Meldung.h"
 #include "platform/Modalergebnis.h"
+#include "reports/VedAnbieterAbrechnungen.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepAuszahlungsliste.h"
+#include "reports/VepKurzabschluss.h"
+
+#include <QComboBox>
 
 #include <QFrame>
 #include <QGridLayout>
@@ -17,9 +21,11 @@
 #include <QVBoxLayout>
 
 TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
-    : QDialog(parent), m_Auszahlungsliste(std::make_unique<TVeQrpAuszahlungsliste>())
+    : QDialog(parent), m_Auszahlungsliste(std::make_unique<TVeQrpAuszahlungsliste>()),
+      m_Kurzabschluss(std::make_unique<TVeQrpKurzabschluss>())
 {
     m_Auszahlungsliste->Eltern = this;
+    m_Kurzabschluss->Eltern = this;
     setWindowTitle(QStringLiteral("Frühere Börsen"));
     setObjectName(QStringLiteral("VeDlgFruehereBoersen"));
     auto* haupt = new QHBoxLayout(this);
@@ -62,11 +68,16 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     m_BtnVorschau = knopf("m_BtnVorschau", QStringLiteral("Börsendaten &Vorschau"));
     m_BtnVorschau->setDefault(true);
     m_BtnDrucken = knopf("m_BtnDrucken", QStringLiteral("Börsendaten &Drucken"));
+    m_BtnKurz = knopf("m_BtnKurz", QStringLiteral("&Kurzfassung Vorschau"));
     auto* linie = new QFrame(this);
     linie->setFrameShape(QFrame::HLine);
     linie->setFrameShadow(QFrame::Sunken);
     m_Knopfspalte->addWidget(linie);
     m_BtnAuszahlung = knopf("m_BtnAuszahlung", QStringLiteral("Aus&zahlungsliste"));
+    m_BtnAbrechnungen = knopf("m_BtnAbrechnungen", QStringLiteral("Abrechnungen je A&nbieter..."));
+    // Above the papers it orders.
+    m_CbxReihenfolge =
+        ReihenfolgeAnlegen(this, m_Knopfspalte, m_Knopfspalte->indexOf(m_BtnAuszahlung));
     m_BtnExportieren = knopf("m_BtnExportieren", QStringLiteral("E&xportieren..."));
     m_Knopfspalte->addStretch(1);
     m_BtnSchliessen = knopf("m_BtnSchliessen", QStringLiteral("&Schliessen"));
@@ -74,9 +85,24 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     connect(m_BtnDrucken, &QPushButton::clicked, this, &TVeDlgFruehereBoersen::BtnDruckenClick);
     connect(m_BtnAuszahlung, &QPushButton::clicked, this,
             &TVeDlgFruehereBoersen::BtnAuszahlungClick);
+    connect(m_BtnKurz, &QPushButton::clicked, this, [this] {
+        if (m_Gewaehlt)
+            m_Kurzabschluss->KurzVorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
+    });
+    connect(m_BtnAbrechnungen, &QPushButton::clicked, this, [this] {
+        if (!m_Gewaehlt)
+            return;
+        TVeDlgAnbieterAbrechnungen wahl(this);
+        wahl.Ausfuehren(m_Gewaehlt->Info, m_Gewaehlt->Artikel,
+                        GewaehlteReihenfolge(m_CbxReihenfolge));
+    });
     connect(m_BtnExportieren, &QPushButton::clicked, this,
             &TVeDlgFruehereBoersen::BtnExportierenClick);
     connect(m_BtnSchliessen, &QPushButton::clicked, this, [this] { done(mrSchliessen); });
+    setTabOrder(m_BtnKurz, m_CbxReihenfolge);
+    setTabOrder(m_CbxReihenfolge, m_BtnAuszahlung);
+    setTabOrder(m_BtnAuszahlung, m_BtnAbrechnungen);
+    setTabOrder(m_BtnAbrechnungen, m_BtnExportieren);
     resize(sizeHint());
 }
 
@@ -148,7 +174,9 @@ void TVeDlgFruehereBoersen::DatenAnzeigen()
         static_cast<QLabel*>(titel->widget())
             ->setText(QStringLiteral("Einmalabgabe in %1").arg(m_Format.Waehrung()));
     const bool da = m_Gewaehlt != nullptr;
-    for (QPushButton* k : {m_BtnVorschau, m_BtnDrucken, m_BtnAuszahlung, m_BtnExportieren})
+    for (QWidget* k :
+         std::initializer_list<QWidget*>{m_BtnVorschau, m_BtnDrucken, m_BtnKurz, m_BtnAuszahlung,
+                                         m_BtnAbrechnungen, m_CbxReihenfolge, m_BtnExportieren})
         k->setEnabled(da);
     if (!da) {
         m_GrpAbschluss->setTitle(QStringLiteral("Schlussabrechnung"));
@@ -184,8 +212,10 @@ void TVeDlgFruehereBoersen::BtnDruckenClick()
 
 void TVeDlgFruehereBoersen::BtnAuszahlungClick()
 {
-    if (m_Gewaehlt)
-        m_Auszahlungsliste->AuszahlungVorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
+    if (!m_Gewaehlt)
+        return;
+    m_Auszahlungsliste->Reihenfolge = GewaehlteReihenfolge(m_CbxReihenfolge);
+    m_Auszahlungsliste->AuszahlungVorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
 }
 
 void TVeDlgFruehereBoersen::BtnExportierenClick()

@@ -2,7 +2,8 @@
 // "Frühere Börsen": every bazaar of the tables with its dates and turnover;
 // for the chosen one the final settlement's figures, and its closing report
 // in the preview or on the printer, made from the tables as at its end;
-// its payout list in the preview and its export as CSV files.
+// its payout list in the preview and its export as CSV files; its short
+// closing report in the preview and the statements of chosen vendors.
 // What it reads stays apart from the controller's lists: the active
 // bazaar's articles and vendors in memory are not touched.
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -22,6 +24,7 @@ class QVBoxLayout;
 class TVeListenAnsicht;
 class TVeQrpAbschlussdaten;
 class TVeQrpAuszahlungsliste;
+class TVeQrpKurzabschluss;
 
 class TVeDlgFruehereBoersen : public QDialog
 {
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<TVeoFruehereBoerse> m_Gewaehlt; // none while nothing could be read
     TVeoFormat m_Format;
     std::unique_ptr<TVeQrpAuszahlungsliste> m_Auszahlungsliste;
+    std::unique_ptr<TVeQrpKurzabschluss> m_Kurzabschluss;
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.
@@ -67,7 +71,10 @@ private:
     QVBoxLayout* m_Knopfspalte;
     QPushButton* m_BtnVorschau;
     QPushButton* m_BtnDrucken;
+    QPushButton* m_BtnKurz;
     QPushButton* m_BtnAuszahlung;
+    QPushButton* m_BtnAbrechnungen;
+    QComboBox* m_CbxReihenfolge;
     QPushButton* m_BtnExportieren;
     QPushButton* m_BtnSchliessen;
 };

@@ -2,7 +2,11 @@
 
 #include "data/VeoAbrechnung.h"
 #include "data/VeoBoersenInfo.h"
+#include "reports/VedAnbieterAbrechnungen.h"
 #include "reports/VepAuszahlungsliste.h"
+#include "reports/VepKurzabschluss.h"
+
+#include <QComboBox>
 
 #include <QFrame>
 #include <QGridLayout>
@@ -39,9 +43,11 @@ QGroupBox* gruppe(QWidget* eltern, const QString& titel, const QStringList& besc
 } // namespace
 
 TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
-    : TVeDlgBaseDialog(parent), m_Auszahlungsliste(std::make_unique<TVeQrpAuszahlungsliste>())
+    : TVeDlgBaseDialog(parent), m_Auszahlungsliste(std::make_unique<TVeQrpAuszahlungsliste>()),
+      m_Kurzabschluss(std::make_unique<TVeQrpKurzabschluss>())
 {
     m_Auszahlungsliste->Eltern = this;
+    m_Kurzabschluss->Eltern = this;
     setWindowTitle(QStringLiteral("Börsenabschluss"));
     m_BtnOk->setText(QStringLiteral("&Börse abschliessen"));
     TrennlinieAnlegen();
@@ -50,14 +56,23 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
     m_BtnDrucken->setAutoDefault(false);
     connect(m_BtnDrucken, &QPushButton::clicked, this,
             &TVeDlgSchlussabrechnung::VorschauAngefordert);
-    m_BtnAuszahlung = KnopfAnlegen(QStringLiteral("Aus&zahlungsliste"));
-    m_BtnAuszahlung->setObjectName(QStringLiteral("m_BtnAuszahlung"));
-    m_BtnAuszahlung->setAutoDefault(false);
+    m_BtnKurz = zusatzKnopf("m_BtnKurz", QStringLiteral("&Kurzfassung Vorschau"));
+    connect(m_BtnKurz, &QPushButton::clicked, this, [this] {
+        if (m_Info && m_Artikel)
+            m_Kurzabschluss->KurzVorschau(*m_Info, *m_Artikel);
+    });
+    TrennlinieAnlegen();
+    m_BtnAuszahlung = zusatzKnopf("m_BtnAuszahlung", QStringLiteral("Aus&zahlungsliste"));
     connect(m_BtnAuszahlung, &QPushButton::clicked, this,
             &TVeDlgSchlussabrechnung::BtnAuszahlungClick);
-    m_BtnExportieren = KnopfAnlegen(QStringLiteral("E&xportieren..."));
-    m_BtnExportieren->setObjectName(QStringLiteral("m_BtnExportieren"));
-    m_BtnExportieren->setAutoDefault(false);
+    m_BtnAbrechnungen =
+        zusatzKnopf("m_BtnAbrechnungen", QStringLiteral("Abrechnungen je A&nbieter..."));
+    connect(m_BtnAbrechnungen, &QPushButton::clicked, this,
+            &TVeDlgSchlussabrechnung::BtnAbrechnungenClick);
+    // Above the papers it orders.
+    m_CbxReihenfolge =
+        ReihenfolgeAnlegen(this, Knopfspalte(), Knopfspalte()->indexOf(m_BtnAuszahlung));
+    m_BtnExportieren = zusatzKnopf("m_BtnExportieren", QStringLiteral("E&xportieren..."));
     connect(m_BtnExportieren, &QPushButton::clicked, this,
             &TVeDlgSchlussabrechnung::BtnExportierenClick);
 
@@ -100,16 +115,37 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
 
     setTabOrder(m_BtnOk, m_BtnAbbrechen);
     setTabOrder(m_BtnAbbrechen, m_BtnDrucken);
-    setTabOrder(m_BtnDrucken, m_BtnAuszahlung);
-    setTabOrder(m_BtnAuszahlung, m_BtnExportieren);
+    setTabOrder(m_BtnDrucken, m_BtnKurz);
+    setTabOrder(m_BtnKurz, m_CbxReihenfolge);
+    setTabOrder(m_CbxReihenfolge, m_BtnAuszahlung);
+    setTabOrder(m_BtnAuszahlung, m_BtnAbrechnungen);
+    setTabOrder(m_BtnAbrechnungen, m_BtnExportieren);
 }
 
 TVeDlgSchlussabrechnung::~TVeDlgSchlussabrechnung() = default;
 
+QPushButton* TVeDlgSchlussabrechnung::zusatzKnopf(const char* name, const QString& text)
+{
+    QPushButton* knopf = KnopfAnlegen(text);
+    knopf->setObjectName(QLatin1String(name));
+    knopf->setAutoDefault(false); // Enter stays with "&Börse abschliessen"
+    return knopf;
+}
+
 void TVeDlgSchlussabrechnung::BtnAuszahlungClick()
 {
-    if (m_Info && m_Artikel)
-        m_Auszahlungsliste->AuszahlungVorschau(*m_Info, *m_Artikel);
+    if (!m_Info || !m_Artikel)
+        return;
+    m_Auszahlungsliste->Reihenfolge = GewaehlteReihenfolge(m_CbxReihenfolge);
+    m_Auszahlungsliste->AuszahlungVorschau(*m_Info, *m_Artikel);
+}
+
+void TVeDlgSchlussabrechnung::BtnAbrechnungenClick()
+{
+    if (!m_Info || !m_Artikel)
+        return;
+    TVeDlgAnbieterAbrechnungen wahl(this);
+    wahl.Ausfuehren(*m_Info, *m_Artikel, GewaehlteReihenfolge(m_CbxReihenfolge));
 }
 
 void TVeDlgSchlussabrechnung::BtnExportierenClick()

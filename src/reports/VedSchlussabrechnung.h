@@ -5,18 +5,22 @@
 // ending the bazaar, "&Abbrechen" (2) stops; "Börsendaten &Vorschau" shows
 // the closing report in the preview; "Aus&zahlungsliste" the payout list in
 // the preview (from where it prints or goes to a PDF), "E&xportieren..." the
-// payout list and the articles as CSV files.
+// payout list and the articles as CSV files. "&Kurzfassung Vorschau" shows
+// the short closing report, "Abrechnungen je A&nbieter..." lets the vendors'
+// statements be chosen; "&Reihenfolge der Anbieter" orders the papers.
 
 #include "data/VeoFormat.h"
 #include "masterdata/VedBaseDialog.h"
 
 #include <memory>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class TVeoArtikelListe;
 class TVeoBoersenInfo;
 class TVeQrpAuszahlungsliste;
+class TVeQrpKurzabschluss;
 
 class TVeDlgSchlussabrechnung : public TVeDlgBaseDialog
 {
@@ -41,14 +45,20 @@ private:
     TVeoArtikelListe* m_Artikel = nullptr; // not owned
     TVeoFormat m_Format;
     std::unique_ptr<TVeQrpAuszahlungsliste> m_Auszahlungsliste;
+    std::unique_ptr<TVeQrpKurzabschluss> m_Kurzabschluss;
 
+    QPushButton* zusatzKnopf(const char* name, const QString& text);
     void BtnAuszahlungClick();
+    void BtnAbrechnungenClick();
     void BtnExportierenClick();
 
     // Components, owned through their Qt parent; each carries its member's
     // name as object name.
     QPushButton* m_BtnDrucken;
+    QPushButton* m_BtnKurz;
     QPushButton* m_BtnAuszahlung;
+    QPushButton* m_BtnAbrechnungen;
+    QComboBox* m_CbxReihenfolge;
     QPushButton* m_BtnExportieren;
     QGroupBox* m_GrpBoersendaten;
     QGroupBox* m_GrpAbgaben;

@@ -16,6 +16,13 @@ class TVeQrpAbrechnungsBericht : public TVeQrpBaseReport
 public:
     // The bazaar's articles; not owned.
     TVeoArtikelListe* ArtikelListe = nullptr;
+    // The order of the vendors in the next runs.
+    TVeoAbrechnung::Reihenfolge Reihenfolge = TVeoAbrechnung::Reihenfolge::Nummer;
+
+    // A file name for a paper of the bazaar: "Auszahlungsliste Herbstbörse
+    // 2026" for art "Auszahlungsliste"; "Börse 7" when it has no title.
+    // Characters that file systems refuse ("/", ":", ...) become "-".
+    static QString DateiName(const QString& art, const TVeoBoersenInfo& info);
 
 protected:
     void QuickRepBeforePrint() override;

@@ -13,7 +13,8 @@ const TBerichtSchrift kSchrift{QStringLiteral("Arial"), 9};
 const TBerichtSchrift kFett{QStringLiteral("Arial"), 9, true};
 
 // The columns: left edge, width, alignment. The last one, "Erhalten", is
-// the room for the vendor's signature.
+// the room for the vendor's signature; name and first name are wide enough
+// to give up room for a further column.
 struct Spalte
 {
     double links;
@@ -21,15 +22,15 @@ struct Spalte
     Qt::Alignment ausrichtung;
 };
 constexpr Spalte kSpalten[] = {
-    {0, 10, Qt::AlignRight},   {13, 15, Qt::AlignLeft},   {29, 30, Qt::AlignLeft},
-    {60, 25, Qt::AlignLeft},   {86, 17, Qt::AlignRight},  {104, 15, Qt::AlignRight},
-    {120, 19, Qt::AlignRight}, {140, 20, Qt::AlignRight}, {163, 22, Qt::AlignLeft}};
+    {0, 9, Qt::AlignRight},    {11, 13, Qt::AlignLeft},   {25, 25, Qt::AlignLeft},
+    {51, 20, Qt::AlignLeft},   {72, 16, Qt::AlignRight},  {89, 14, Qt::AlignRight},
+    {104, 17, Qt::AlignRight}, {122, 19, Qt::AlignRight}, {144, 41.2, Qt::AlignLeft}};
 
 constexpr double kTitelHoehe = 12.0;
 constexpr double kKopfHoehe = 9.0;
-constexpr double kZeilenHoehe = 6.8;
+constexpr double kZeilenHoehe = 9.0; // high enough to sign in
 constexpr double kSummenHoehe = 8.0;
-constexpr double kNochZuZahlenHoehe = 5.0; // below the totals, within the page of 30 vendors
+constexpr double kNochZuZahlenHoehe = 5.0; // below the totals, within a full page
 
 QString g_Ordner; // set by tests
 
@@ -47,6 +48,16 @@ bool TVeQrpAuszahlungsliste::AuszahlungDrucken(TVeoBoersenInfo& info, TVeoArtike
     return Drucken(info);
 }
 
+TVeQrpAuszahlungsliste::TVeQrpAuszahlungsliste()
+{
+    m_Seitenzahlen = true;
+}
+
+QString TVeQrpAuszahlungsliste::Dateiname() const
+{
+    return BoersenInfo ? DateiName(QStringLiteral("Auszahlungsliste"), *BoersenInfo) : QString();
+}
+
 TBerichtBand TVeQrpAuszahlungsliste::kopf(bool neueSeite) const
 {
     TBerichtBand titel(kTitelHoehe + kKopfHoehe, kBandBreite);
@@ -54,6 +65,8 @@ TBerichtBand TVeQrpAuszahlungsliste::kopf(bool neueSeite) const
         titel.neueSeite();
     titel.text(0, 2.0, QStringLiteral("Auszahlungsliste"), {QStringLiteral("Arial"), 14, true})
         .linieUnten(TBerichtLinie::Schwarz);
+    if (Reihenfolge == TVeoAbrechnung::Reihenfolge::Name)
+        titel.textBis(kBandBreite, 4.0, QStringLiteral("nach Name geordnet"), kSchrift);
     const QStringList koepfe{
         QStringLiteral("Nr."),     QStringLiteral("Initialen"),  QStringLiteral("Name"),
         QStringLiteral("Vorname"), QStringLiteral("angeboten"),  QStringLiteral("verkauft"),
@@ -83,9 +96,6 @@ TBerichtBand TVeQrpAuszahlungsliste::zeile(const QStringList& werte, bool summe,
 void TVeQrpAuszahlungsliste::BaenderAusgeben(TBerichtAufbau& aufbau)
 {
     const auto& abschnitte = m_Abrechnung->Abschnitte();
-    int angeboten = 0;
-    int verkauft = 0;
-    double auszahlung = 0.0;
     for (size_t i = 0; i < abschnitte.size(); ++i) {
         if (i % kAnbieterProSeite == 0)
             aufbau.band(kopf(i > 0));
@@ -98,17 +108,16 @@ void TVeQrpAuszahlungsliste::BaenderAusgeben(TBerichtAufbau& aufbau)
                    QString::number(a.AnzahlVerkauft), m_Format.PreisText(a.Umsatz),
                    m_Format.PreisText(a.Auszahlung)},
                   false));
-        angeboten += static_cast<int>(a.Artikel.size());
-        verkauft += a.AnzahlVerkauft;
-        auszahlung += a.Auszahlung;
     }
     if (abschnitte.empty())
         aufbau.band(kopf(false));
     const TVeoAbschlussZahlen& z = m_Abrechnung->Zahlen();
-    TBerichtBand summen = zeile({QString(), QString(), QStringLiteral("Total"), QString(),
-                                 QString::number(angeboten), QString::number(verkauft),
-                                 m_Format.PreisText(z.Umsatz), m_Format.PreisText(auszahlung)},
-                                true, kNochZuZahlenHoehe);
+    const TVeoAbrechnung::Summe summe = m_Abrechnung->Summen();
+    TBerichtBand summen =
+        zeile({QString(), QString(), QStringLiteral("Total"), QString(),
+               QString::number(summe.Angeboten), QString::number(summe.Verkauft),
+               m_Format.PreisText(summe.Umsatz), m_Format.PreisText(summe.Auszahlung)},
+              true, kNochZuZahlenHoehe);
     // Neither paid out nor profit: payouts, profit and this make the takings.
     // On the totals' band, so that it never starts a page of its own.
     summen.textImFeld(kSpalten[2].links, kSummenHoehe,
@@ -129,12 +138,15 @@ void OrdnerVorgeben(const QString& ordner)
 QString AuszahlungslisteDatei(const QString& ordner, const TVeoBoersenInfo& info)
 {
     return QDir(ordner).filePath(
-        QStringLiteral("Auszahlungsliste Börse %1.csv").arg(info.BoersenNummer));
+        TVeQrpAbrechnungsBericht::DateiName(QStringLiteral("Auszahlungsliste"), info) +
+        QStringLiteral(".csv"));
 }
 
 QString ArtikelDatei(const QString& ordner, const TVeoBoersenInfo& info)
 {
-    return QDir(ordner).filePath(QStringLiteral("Artikel Börse %1.csv").arg(info.BoersenNummer));
+    return QDir(ordner).filePath(
+        TVeQrpAbrechnungsBericht::DateiName(QStringLiteral("Artikel"), info) +
+        QStringLiteral(".csv"));
 }
 
 void Exportieren(const TVeoBoersenInfo& info, const TVeoArtikelListe& artikel, QWidget* eltern)

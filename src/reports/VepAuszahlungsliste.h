@@ -3,7 +3,8 @@
 // order, articles without vendor last as "Ohne Anbieter") with the number
 // of articles offered and sold, the turnover and the amount due as
 // TVeoAbrechnung computes them, and a column "Erhalten" for the vendor's
-// signature; 30 vendors a page, the totals after the last row.
+// signature; 23 vendors a page, numbered "Seite 3 von 12", the totals
+// after the last row. The vendors in the order of Reihenfolge.
 //
 // Also the export of a bazaar's settlement as CSV files, which asks for the
 // folder and reports the result; the files are written by TVeoExport.
@@ -13,7 +14,9 @@
 class TVeQrpAuszahlungsliste : public TVeQrpAbrechnungsBericht
 {
 public:
-    static constexpr int kAnbieterProSeite = 30;
+    static constexpr int kAnbieterProSeite = 23;
+
+    TVeQrpAuszahlungsliste();
 
     void AuszahlungVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
     bool AuszahlungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
@@ -21,6 +24,7 @@ public:
 protected:
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;
     QString Auftragsname() const override { return QStringLiteral("VEK-Auszahlungsliste"); }
+    QString Dateiname() const override;
 
 private:
     TBerichtBand kopf(bool neueSeite) const;

@@ -30,9 +30,13 @@ TBerichtDokument TVeQrpBaseReport::Erzeugen()
     fuss.linieOben(TBerichtLinie::Schwarz);
     fuss.text(m_DatumLinks, m_DatumOben, m_Datum);
     TBerichtAufbau aufbau(Auftragsname(), {10, 10, 15, 10}, kopf, fuss);
+    if (m_Seitenzahlen)
+        aufbau.seitenzahlen(0, m_DatumOben);
     BaenderAusgeben(aufbau);
+    TBerichtDokument dokument = aufbau.fertig();
+    dokument.dateiName = Dateiname();
     QuickRepAfterPrint();
-    return aufbau.fertig();
+    return dokument;
 }
 
 void TVeQrpBaseReport::Vorschau(TVeoBoersenInfo& info)

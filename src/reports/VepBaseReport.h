@@ -43,11 +43,15 @@ protected:
     // Places the report's bands between header and footer.
     virtual void BaenderAusgeben(TBerichtAufbau& aufbau) = 0;
     virtual QString Auftragsname() const = 0;
+    // The name proposed for saving the document; empty: the job name.
+    virtual QString Dateiname() const { return {}; }
 
     // The page footer: height and the date field's position.
     double m_FussHoehe = 17.73;
     double m_DatumLinks = 158.75;
     double m_DatumOben = 10.58;
+    // "Seite 3 von 12" at the footer's left, level with the date.
+    bool m_Seitenzahlen = false;
 
     QString m_Titel; // title field
     QString m_Datum; // date field

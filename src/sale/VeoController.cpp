@@ -589,11 +589,12 @@ void TVeoController::BoerseBeenden()
     // the report can be printed later from "Frühere Börsen...": the question
     // only asks whether to print it now.
     const Antwort drucken = MeldungFrage(
-        QStringLiteral("Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der "
-                       "Abschlussbericht kann auch später unter „Administrator > Frühere "
-                       "Börsen...“ gedruckt werden. Wählen Sie „Abbrechen“, bleibt die Börse "
-                       "offen."),
-        Knoepfe::JaNeinAbbrechen);
+        QStringLiteral("Sollen die Abschlussdaten jetzt ausgedruckt werden? „Ausführlich“ druckt "
+                       "den Abschlussbericht mit allen Artikeln jedes Anbieters, „Kurzfassung“ "
+                       "eine Zeile je Anbieter. -> Der Abschlussbericht kann auch später unter "
+                       "„Administrator > Frühere Börsen...“ gedruckt werden. Wählen Sie "
+                       "„Abbrechen“, bleibt die Börse offen."),
+        Knoepfe::AusfuehrlichKurzNeinAbbrechen);
     TVeoFehler f;
     if (drucken == Antwort::Abbrechen) {
         verwaltung.Offenlassen(&f);
@@ -603,7 +604,10 @@ void TVeoController::BoerseBeenden()
     }
     if (verwaltung.Beenden(abgerechnet, Installation::aktuell().Kasse(), &f)) {
         ZustandAnzeigen();
-        if (drucken == Antwort::Ja && !AbschlussdatenDrucken())
+        const bool gedruckt = drucken == Antwort::Ja     ? AbschlussdatenDrucken()
+                              : drucken == Antwort::Kurz ? KurzabschlussDrucken()
+                                                         : true;
+        if (!gedruckt)
             MeldungInformation(QStringLiteral(
                 "Die Abschlussdaten wurden nicht gedruckt. Die Börse ist beendet.\n\nSobald der "
                 "Drucker bereit ist, drucken Sie den Abschlussbericht unter „Administrator > "
@@ -672,6 +676,11 @@ void TVeoController::EtikettenAusgeben(TVeoArtikelListe& artikel)
 bool TVeoController::AbschlussdatenDrucken()
 {
     return m_Partner.AbschlussDrucken(*BoersenInfo, *BoersenArtikel);
+}
+
+bool TVeoController::KurzabschlussDrucken()
+{
+    return m_Partner.KurzabschlussDrucken(*BoersenInfo, *BoersenArtikel);
 }
 
 void TVeoController::AbschlussdatenVorschau()

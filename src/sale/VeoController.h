@@ -69,6 +69,8 @@ public:
     virtual int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
     // True when the closing report was handed to the print spooler.
     virtual bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
+    // The same for the short closing report, one line per vendor.
+    virtual bool KurzabschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) = 0;
 };
 
 class TVeoController : public QObject
@@ -127,8 +129,10 @@ public:
     // Prints the labels of the stored articles of the list; articles not
     // stored yet (number 0) have no code and are named in a message.
     void EtikettenAusgeben(TVeoArtikelListe& artikel);
-    // True when the closing report reached the print spooler.
+    // True when the closing report (the long one, or the short one)
+    // reached the print spooler.
     bool AbschlussdatenDrucken();
+    bool KurzabschlussDrucken();
     void AbschlussdatenVorschau();
     // Puts the window into the state of the checkout: the open sale with its
     // subtotal whenever a sale is open, else ready or no bazaar.

@@ -5,6 +5,7 @@
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
+#include "reports/VepKurzabschluss.h"
 #include "reports/VepSchichtzettel.h"
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
@@ -78,4 +79,9 @@ int TVeoProgrammPartner::Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelLis
 bool TVeoProgrammPartner::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
 {
     return Abschlussdaten && Abschlussdaten->AbschlussDrucken(info, artikel);
+}
+
+bool TVeoProgrammPartner::KurzabschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    return Kurzabschluss && Kurzabschluss->KurzDrucken(info, artikel);
 }

@@ -14,6 +14,7 @@ class TVeDlgAnzahlEtiketten;
 class TVeDlgSchlussabrechnung;
 class TVepQrEtikettenReport;
 class TVeQrpAbschlussdaten;
+class TVeQrpKurzabschluss;
 class TVeQrpSchichtzettel;
 
 class TVeoProgrammPartner : public TVeoControllerPartner
@@ -28,6 +29,7 @@ public:
     TVeDlgSchlussabrechnung* SchlussabrechnungDialog = nullptr;
     TVepQrEtikettenReport* EtikettenReport = nullptr;
     TVeQrpAbschlussdaten* Abschlussdaten = nullptr;
+    TVeQrpKurzabschluss* Kurzabschluss = nullptr;
     TVeQrpSchichtzettel* Schichtzettel = nullptr;
     QWidget* Fenster = nullptr; // the parent of the till choice
 
@@ -42,4 +44,5 @@ public:
     bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;
     int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
     bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
+    bool KurzabschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
 };

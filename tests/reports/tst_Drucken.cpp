@@ -246,9 +246,10 @@ QString nichtUebergeben(const QString& titel, const QString& drucker)
 
 const QString kWirklichBeenden = QStringLiteral("Wollen sie die Börse wirklich beenden?");
 const QString kDruckfrage = QStringLiteral(
-    "Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der Abschlussbericht kann auch "
-    "später unter „Administrator > Frühere Börsen...“ gedruckt werden. Wählen Sie "
-    "„Abbrechen“, bleibt die Börse offen.");
+    "Sollen die Abschlussdaten jetzt ausgedruckt werden? „Ausführlich“ druckt den "
+    "Abschlussbericht mit allen Artikeln jedes Anbieters, „Kurzfassung“ eine Zeile je Anbieter. "
+    "-> Der Abschlussbericht kann auch später unter „Administrator > Frühere Börsen...“ "
+    "gedruckt werden. Wählen Sie „Abbrechen“, bleibt die Börse offen.");
 const QString kAbschlussNichtGedruckt = QStringLiteral(
     "Die Abschlussdaten wurden nicht gedruckt. Die Börse ist beendet.\n\nSobald der Drucker "
     "bereit ist, drucken Sie den Abschlussbericht unter „Administrator > Frühere Börsen...“.");

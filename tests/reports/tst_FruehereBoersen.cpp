@@ -18,6 +18,7 @@
 #include "reports/VedSchlussabrechnung.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepAuszahlungsliste.h"
+#include "reports/VepKurzabschluss.h"
 #include "sale/VeoController.h"
 
 #include "support/Komponente.h"
@@ -96,11 +97,14 @@ print(json.dumps(ergebnis))
     return dateiZeilen;
 }
 
-// The payout rows of a page: the texts after the column heads, by row.
+// The payout rows of a page: the texts after the column heads, by row,
+// without the page number.
 QList<QStringList> auszahlungsZeilen(const TBerichtDokument& d, int seite)
 {
     QStringList t = d.texte(seite);
     t = t.mid(t.indexOf(QStringLiteral("Erhalten")) + 1); // header, footer, title, heads
+    if (!t.isEmpty() && t.last().startsWith(QStringLiteral("Seite ")))
+        t.removeLast();
     QList<QStringList> zeilen;
     QStringList z;
     for (const QString& feld : t) {
@@ -130,14 +134,15 @@ private slots:
     void geloeschterAnbieter_data();
     void geloeschterAnbieter();
     void auszahlungsliste();
-    void seitenJe30Anbieter_data();
-    void seitenJe30Anbieter();
+    void seitenJe23Anbieter_data();
+    void seitenJe23Anbieter();
     void exportGleichAbrechnung();
     void exportFormelnAlsText_data();
     void exportFormelnAlsText();
     void exportNichtSchreibbar_data();
     void exportNichtSchreibbar();
     void schlussabrechnungKnoepfe();
+    void kurzfassungUndAbrechnungen();
 
 private:
     // Ends "Frühling 2026" (printing its report into m_Gedruckt), starts
@@ -152,6 +157,7 @@ private:
     std::unique_ptr<TestPartner> m_Partner;
     std::unique_ptr<TVeoController> m_C;
     TVeQrpAbschlussdaten m_Bericht;
+    TVeQrpKurzabschluss m_Kurz;
     QList<TBerichtDokument> m_Gedruckt;
 };
 
@@ -191,6 +197,7 @@ void TestFruehereBoersen::init()
     m_Partner->StartDatum = kSpaeter.date();
     m_Partner->StartAbgabeProzent = 20.0;
     m_Partner->Abschlussdaten = &m_Bericht;
+    m_Partner->Kurzabschluss = &m_Kurz;
     BerichtAusgabe::Umleiten([this](const TBerichtDokument& d) {
         m_Gedruckt.append(d);
         return true;
@@ -403,20 +410,21 @@ void TestFruehereBoersen::auszahlungsliste()
     QCOMPARE(totalGewinn, (QStringList{"29.05", "-2.00", "-1.10"}));
 }
 
-void TestFruehereBoersen::seitenJe30Anbieter_data()
+void TestFruehereBoersen::seitenJe23Anbieter_data()
 {
     QTest::addColumn<int>("anbieter");
     QTest::addColumn<QList<int>>("zeilenJeSeite"); // the last page with its two totals rows
 
     QTest::newRow("keiner") << 0 << QList<int>{2};
-    QTest::newRow("30") << 30 << QList<int>{32};
-    QTest::newRow("31") << 31 << QList<int>{30, 3};
-    QTest::newRow("61 und ohne Anbieter") << 61 << QList<int>{30, 30, 3};
+    QTest::newRow("23") << 23 << QList<int>{25};
+    QTest::newRow("24") << 24 << QList<int>{23, 3};
+    QTest::newRow("47 und ohne Anbieter") << 47 << QList<int>{23, 23, 3};
 }
 
-// 30 vendors a page, each page with its heads; the totals row after the
-// last vendor, also when the page holds 30 of them.
-void TestFruehereBoersen::seitenJe30Anbieter()
+// 23 vendors a page, rows high enough to sign in, each page with its heads
+// and numbered "Seite 2 von 3"; the totals row after the last vendor, also
+// when the page holds 23 of them.
+void TestFruehereBoersen::seitenJe23Anbieter()
 {
     QFETCH(int, anbieter);
     QFETCH(QList<int>, zeilenJeSeite);
@@ -431,7 +439,7 @@ void TestFruehereBoersen::seitenJe30Anbieter()
         a->ArtikelNummer = i;
         a->Preis = i;
         a->Verkauft = true;
-        a->Anbieter = (i == 61) ? nullptr : p; // the last one's vendor deleted
+        a->Anbieter = (i == 47) ? nullptr : p; // the last one's vendor deleted
     }
     TVeoBoersenInfo info;
     TVeQrpAuszahlungsliste liste;
@@ -439,9 +447,11 @@ void TestFruehereBoersen::seitenJe30Anbieter()
     liste.BoersenInfo = &info;
     const TBerichtDokument d = liste.Erzeugen();
     QList<int> zeilen;
-    for (int s = 0; s < static_cast<int>(d.seiten.size()); ++s) {
+    const int seiten = static_cast<int>(d.seiten.size());
+    for (int s = 0; s < seiten; ++s) {
         zeilen << static_cast<int>(auszahlungsZeilen(d, s).size());
         QVERIFY(d.texte(s).contains(QStringLiteral("Erhalten")));
+        QCOMPARE(d.texte(s).last(), QStringLiteral("Seite %1 von %2").arg(s + 1).arg(seiten));
     }
     QCOMPARE(zeilen, zeilenJeSeite);
     const QList<QStringList> letzte = auszahlungsZeilen(d, zeilen.size() - 1);
@@ -449,9 +459,9 @@ void TestFruehereBoersen::seitenJe30Anbieter()
     QCOMPARE(letzte[letzte.size() - 2],
              (QStringList{"", "", "Total", "", QString::number(anbieter), QString::number(anbieter),
                           TVeoFormat().PreisText(summe), TVeoFormat().PreisText(summe)}));
-    if (anbieter > 30)
-        QCOMPARE(auszahlungsZeilen(d, 1).first().first(), QStringLiteral("31"));
-    if (anbieter == 61)
+    if (anbieter > 23)
+        QCOMPARE(auszahlungsZeilen(d, 1).first().first(), QStringLiteral("24"));
+    if (anbieter == 47)
         QCOMPARE(letzte[letzte.size() - 3].at(2), QStringLiteral("Ohne Anbieter"));
     artikel.Leeren();
 }
@@ -466,10 +476,10 @@ void TestFruehereBoersen::exportGleichAbrechnung()
     QTemporaryDir ordner;
     AbrechnungExport::OrdnerVorgeben(ordner.path());
     const QList<QStringList> dialog = nachdrucken(0, "m_BtnExportieren");
-    TVeoBoersenInfo info;
-    info.BoersenNummer = 1;
-    const QString auszahlung = AbrechnungExport::AuszahlungslisteDatei(ordner.path(), info);
-    const QString artikel = AbrechnungExport::ArtikelDatei(ordner.path(), info);
+    // The files are named after the bazaar.
+    const QString auszahlung =
+        ordner.filePath(QStringLiteral("Auszahlungsliste Frühling 2026.csv"));
+    const QString artikel = ordner.filePath(QStringLiteral("Artikel Frühling 2026.csv"));
     QCOMPARE(m_Meldungen->Abholen(),
              QStringList{QStringLiteral("Die Auszahlungsliste und die Artikel wurden "
                                         "geschrieben:\n\n%1\n%2")
@@ -558,8 +568,7 @@ void TestFruehereBoersen::exportNichtSchreibbar()
 
     QTemporaryDir wurzel;
     QString ordner = wurzel.filePath(QStringLiteral("Export"));
-    TVeoBoersenInfo info;
-    info.BoersenNummer = 1;
+    const TVeoBoersenInfo& info = *m_C->BoersenInfo;
     if (geschuetzt) {
         QVERIFY(QDir().mkpath(ordner));
         QFile alt(AbrechnungExport::AuszahlungslisteDatei(ordner, info));
@@ -633,6 +642,73 @@ void TestFruehereBoersen::schlussabrechnungKnoepfe()
     QCOMPARE(csv.size(), 1);
     QCOMPARE(csv[0].size(), 4); // heads, AB, CD, EF
     QCOMPARE(csv[0][1], (QStringList{"1", "AB", "Abt", "Anna", "3", "2", "34.50", "29.05"}));
+}
+
+// The end of the bazaar prints the short closing report when asked to
+// ("Kurzfassung"). Months later "Frühere Börsen" shows it again (Alt+K) and
+// prints the statements of all vendors (Alt+N, then Alt+L and Alt+D), whose
+// figures are those of the short report, vendor by vendor.
+void TestFruehereBoersen::kurzfassungUndAbrechnungen()
+{
+    m_Meldungen->Antworten(Antwort::Ja);   // end it
+    m_Meldungen->Antworten(Antwort::Kurz); // print the short report
+    m_C->BoerseBeenden();
+    QCOMPARE(m_Meldungen->Abholen().size(), 2);
+    QCOMPARE(m_Gedruckt.size(), 1);
+    const TBerichtDokument kurz = m_Gedruckt.takeFirst();
+    QCOMPARE(kurz.titel, QStringLiteral("VEK-Schlussabrechnung kurz"));
+    QCOMPARE(kurz.seiten.size(), size_t{1});
+    QStringList t = kurz.texte(0);
+    t = t.mid(t.indexOf(QStringLiteral("Auszahlung")) + 1);
+    QCOMPARE(t.mid(0, 21), (QStringList{"1",     "AB", "Abt, Anna",
+                                        "3",     "2",  "34.50",
+                                        "29.05", //
+                                        "2",     "CD", "Christ, Carla",
+                                        "1",     "0",  "0.00",
+                                        "-2.00", //
+                                        "3",     "EF", "Frei; \"Junior\", Eva",
+                                        "1",     "1",  "1.00",
+                                        "-1.10"}));
+    QCOMPARE(t.last(), QStringLiteral("Seite 1 von 1"));
+
+    TVeDlgFruehereBoersen dlg;
+    dlg.Abschlussdaten = &m_Bericht;
+    QString vorschau;
+    bool gewaehlt = false;
+    BeiAktivemDialog("TVeDlgFruehereBoersen", [&](QWidget* w) {
+        BeiAktivemDialog("QPrintPreviewDialog", [&](QWidget* v) {
+            vorschau = v->windowTitle();
+            FensterTaste(v, Qt::Key_Escape);
+        });
+        FensterTaste(w, Qt::Key_K, Qt::AltModifier);
+        QTRY_VERIFY(!vorschau.isEmpty() && QApplication::activeModalWidget() == w);
+        w->activateWindow(); // as the window system does when the preview closes
+        QTRY_VERIFY(w->isActiveWindow());
+        BeiAktivemDialog("TVeDlgAnbieterAbrechnungen", [&](QWidget* a) {
+            FensterTaste(a, Qt::Key_L, Qt::AltModifier);
+            FensterTaste(a, Qt::Key_D, Qt::AltModifier);
+            QTRY_COMPARE(m_Gedruckt.size(), 1);
+            gewaehlt = true;
+            FensterTaste(a, Qt::Key_Escape);
+        });
+        FensterTaste(w, Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(gewaehlt && QApplication::activeModalWidget() == w);
+        FensterTaste(w, Qt::Key_Escape);
+    });
+    dlg.Ausfuehren(Datenbank());
+    QCOMPARE(vorschau, QStringLiteral("Vorschau – VEK-Schlussabrechnung kurz"));
+    QCOMPARE(m_Gedruckt.size(), 1);
+    const TBerichtDokument& abrechnungen = m_Gedruckt[0];
+    QCOMPARE(abrechnungen.seiten.size(), size_t{3});
+    QStringList auszahlungen;
+    for (int s = 0; s < 3; ++s) {
+        const QStringList seite = abrechnungen.texte(s);
+        auszahlungen << seite.at(2) + QStringLiteral(": ") +
+                            seite.at(seite.indexOf(QStringLiteral("Auszahlung in sFr.")) + 1);
+    }
+    QCOMPARE(auszahlungen,
+             (QStringList{"Abrechnung für Anbieter 1: 29.05", "Abrechnung für Anbieter 2: -2.00",
+                          "Abrechnung für Anbieter 3: -1.10"}));
 }
 
 QTEST_MAIN(TestFruehereBoersen)

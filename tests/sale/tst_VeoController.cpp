@@ -36,9 +36,10 @@ const QString kBereitsGestartet = QStringLiteral("Es wurde bereits eine Börse g
                                                  "beendet wurde!");
 const QString kWirklichBeenden = QStringLiteral("Wollen sie die Börse wirklich beenden?");
 const QString kDruckfrage = QStringLiteral(
-    "Sollen die Abschlussdaten jetzt ausgedruckt werden? -> Der Abschlussbericht kann auch "
-    "später unter „Administrator > Frühere Börsen...“ gedruckt werden. Wählen Sie "
-    "„Abbrechen“, bleibt die Börse offen.");
+    "Sollen die Abschlussdaten jetzt ausgedruckt werden? „Ausführlich“ druckt den "
+    "Abschlussbericht mit allen Artikeln jedes Anbieters, „Kurzfassung“ eine Zeile je Anbieter. "
+    "-> Der Abschlussbericht kann auch später unter „Administrator > Frühere Börsen...“ "
+    "gedruckt werden. Wählen Sie „Abbrechen“, bleibt die Börse offen.");
 const QString kNichtAbgeschlossen = QStringLiteral("Die Börse wurde nicht abgeschlossen!");
 const QString kBeendenVerboten = QStringLiteral(
     "Solange ein Verkauf nicht abgeschlossen ist, kann das Programm nicht beendet werden");
@@ -80,7 +81,7 @@ QString Q(const QString& text) // Ja, Nein
 {
     return QStringLiteral("Frage: ") + text;
 }
-QString Q3(const QString& text) // Ja, Nein, Abbrechen
+QString Q3(const QString& text) // Ja (or Kurz), Nein, Abbrechen
 {
     return QStringLiteral("Frage3: ") + text;
 }
@@ -118,7 +119,10 @@ public:
             m_Protokoll.append(I(text));
             break;
         case MeldungArt::Frage:
-            m_Protokoll.append(knoepfe == Knoepfe::JaNeinAbbrechen ? Q3(text) : Q(text));
+            m_Protokoll.append(knoepfe == Knoepfe::JaNeinAbbrechen ||
+                                       knoepfe == Knoepfe::AusfuehrlichKurzNeinAbbrechen
+                                   ? Q3(text)
+                                   : Q(text));
             break;
         }
         if (art == MeldungArt::Frage)
@@ -806,6 +810,11 @@ void TestVeoController::boerseBeenden_data()
                              << L{login,           abrechnung,  Q(kWirklichBeenden),
                                   Q3(kDruckfrage), keineBoerse, QStringLiteral("AbschlussDrucken")}
                              << false << beendet << false;
+    QTest::newRow("Kurzfassung drucken")
+        << true << 1 << 1 << A{Antwort::Ja, Antwort::Kurz}
+        << L{login,           abrechnung,  Q(kWirklichBeenden),
+             Q3(kDruckfrage), keineBoerse, QStringLiteral("KurzabschlussDrucken")}
+        << false << beendet << false;
     QTest::newRow("nicht drucken")
         << true << 1 << 1 << A{Antwort::Ja, Antwort::Nein}
         << L{login, abrechnung, Q(kWirklichBeenden), Q3(kDruckfrage), keineBoerse} << false
@@ -822,6 +831,15 @@ void TestVeoController::boerseBeenden_data()
     // The closing report did not reach the spooler: the bazaar has ended all
     // the same (its settlement is kept whole); the message says where the
     // report is printed later.
+    QTest::newRow("Kurzfassung nicht gedruckt") << true << 1 << 1 << A{Antwort::Ja, Antwort::Kurz}
+                                                << L{login,
+                                                     abrechnung,
+                                                     Q(kWirklichBeenden),
+                                                     Q3(kDruckfrage),
+                                                     keineBoerse,
+                                                     QStringLiteral("KurzabschlussDrucken"),
+                                                     I(kNichtGedruckt)}
+                                                << false << beendet << true;
     QTest::newRow("Abschlussdaten nicht gedruckt") << true << 1 << 1 << A{Antwort::Ja, Antwort::Ja}
                                                    << L{login,
                                                         abrechnung,

@@ -235,3 +235,11 @@ bool TestPartner::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& arti
         return false;
     return !Abschlussdaten || TVeoProgrammPartner::AbschlussDrucken(info, artikel);
 }
+
+bool TestPartner::KurzabschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    notieren(QStringLiteral("KurzabschlussDrucken") + fremd(info, &artikel));
+    if (AbschlussFehler)
+        return false;
+    return !Kurzabschluss || TVeoProgrammPartner::KurzabschlussDrucken(info, artikel);
+}

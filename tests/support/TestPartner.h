@@ -79,7 +79,7 @@ public:
     QList<int32_t> Codes;
     // Label printing fails after the printer's message.
     bool DruckFehler = false;
-    // The closing report does not reach the spooler.
+    // The closing report (long or short) does not reach the spooler.
     bool AbschlussFehler = false;
 
     // One entry per label run: its article numbers ("11,12,13").
@@ -99,6 +99,7 @@ public:
     bool EtikettenDrucken(TVeoArtikelListe& artikel, int32_t startPlatz) override;
     int Schlussabrechnung(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
     bool AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
+    bool KurzabschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel) override;
 
 private:
     void fensterVerbinden();
