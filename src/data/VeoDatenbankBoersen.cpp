@@ -192,14 +192,15 @@ bool TVeoDatenbank::AbschlussAnbieterLaden(TVeoPersonenListe& liste, int32_t boe
     Datenspeicher* s = m_Speicher;
     return s->Lesen(
         kBoersenAnbieter,
-        QStringLiteral("SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, "
-                       "Vorname FROM BoersenAnbieter WHERE BoersenNummer = ? "
-                       "ORDER BY PersonenNummer"),
+        // The contact as it is now: a vendor number is never given twice.
+        QStringLiteral("SELECT b.PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname, 0, "
+                       "Kontakte.Telefon, Kontakte.EMail FROM BoersenAnbieter b LEFT JOIN "
+                       "Kontakte ON Kontakte.PersonenNummer = b.PersonenNummer WHERE "
+                       "b.BoersenNummer = ? ORDER BY b.PersonenNummer"),
         {boersenNummer},
         [&](const QSqlQuery& q) {
             TVeoPersonen* p = liste.NeuePerson();
-            p->PersonenNummer = q.value(0).toInt();
-            personTexte(*p, q);
+            personLesen(*p, q);
             p->Status = Unveraendert;
             *festgehalten = true;
         },

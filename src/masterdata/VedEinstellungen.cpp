@@ -29,7 +29,7 @@ TVeDlgEinstellungen::TVeDlgEinstellungen(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Einstellungen"));
     m_ChkInitialenDrucken =
-        new QCheckBox(QStringLiteral("Initialen auf den Etiketten drucken"), this);
+        new QCheckBox(QStringLiteral("&Initialen auf den Etiketten drucken"), this);
     m_ChkInitialenDrucken->setObjectName(QStringLiteral("m_ChkInitialenDrucken"));
     Inhalt()->addWidget(m_ChkInitialenDrucken);
 
@@ -58,9 +58,9 @@ TVeDlgEinstellungen::TVeDlgEinstellungen(QWidget* parent)
     Inhalt()->addWidget(m_CmbRegion);
     Inhalt()->addStretch(1);
     TrennlinieAnlegen();
-    m_BtnDruckerEinrichten = KnopfAnlegen(QStringLiteral("Drucker einrichten..."));
+    m_BtnDruckerEinrichten = KnopfAnlegen(QStringLiteral("&Drucker einrichten..."));
     m_BtnDruckerEinrichten->setObjectName(QStringLiteral("m_BtnDruckerEinrichten"));
-    m_BtnSteuerCodes = KnopfAnlegen(QStringLiteral("Steuercodes drucken"));
+    m_BtnSteuerCodes = KnopfAnlegen(QStringLiteral("&Steuercodes drucken"));
     m_BtnSteuerCodes->setObjectName(QStringLiteral("m_BtnSteuerCodes"));
     m_BtnDruckerEinrichten->setAutoDefault(false);
     m_BtnSteuerCodes->setAutoDefault(false);

@@ -11,6 +11,7 @@ namespace {
 
 const TBerichtSchrift kSchrift{QStringLiteral("Arial"), 9};
 const TBerichtSchrift kFett{QStringLiteral("Arial"), 9, true};
+const TBerichtSchrift kKlein{QStringLiteral("Arial"), 7};
 
 // The columns: left edge, width, alignment. The last one, "Erhalten", is
 // the room for the vendor's signature; name and first name are wide enough
@@ -93,6 +94,22 @@ TBerichtBand TVeQrpAuszahlungsliste::zeile(const QStringList& werte, bool summe,
     return band;
 }
 
+// How to reach a vendor who does not come to the payout: small, below the
+// name, across to the payout (the figures stand higher).
+void TVeQrpAuszahlungsliste::kontaktZeigen(TBerichtBand& band, const TVeoPersonen& p) const
+{
+    QStringList kontakt;
+    for (const QString& teil : {p.Telefon, p.EMail})
+        if (!teil.isEmpty())
+            kontakt.append(teil);
+    if (kontakt.isEmpty())
+        return;
+    const double breite = kSpalten[7].links + kSpalten[7].breite - kSpalten[2].links;
+    const QString text = kontakt.join(QStringLiteral("  "));
+    band.textImFeld(kSpalten[2].links, 5.6, breite, TBerichtBand::gekuerzt(text, breite, kKlein),
+                    Qt::AlignLeft, kKlein);
+}
+
 void TVeQrpAuszahlungsliste::BaenderAusgeben(TBerichtAufbau& aufbau)
 {
     const auto& abschnitte = m_Abrechnung->Abschnitte();
@@ -101,13 +118,16 @@ void TVeQrpAuszahlungsliste::BaenderAusgeben(TBerichtAufbau& aufbau)
             aufbau.band(kopf(i > 0));
         const TVeoAbrechnung::Abschnitt& a = abschnitte[i];
         const TVeoPersonen* p = a.Anbieter;
-        aufbau.band(
+        TBerichtBand band =
             zeile({p ? QString::number(int32_t{p->PersonenNummer}) : QString(),
                    p ? p->Initialen : QString(), p ? p->Name : QStringLiteral("Ohne Anbieter"),
                    p ? p->Vorname : QString(), QString::number(a.Artikel.size()),
                    QString::number(a.AnzahlVerkauft), m_Format.PreisText(a.Umsatz),
                    m_Format.PreisText(a.Auszahlung)},
-                  false));
+                  false);
+        if (p)
+            kontaktZeigen(band, *p);
+        aufbau.band(band);
     }
     if (abschnitte.empty())
         aufbau.band(kopf(false));

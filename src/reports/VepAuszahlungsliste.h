@@ -11,6 +11,8 @@
 
 #include "reports/VepAbrechnungsBericht.h"
 
+class TVeoPersonen;
+
 class TVeQrpAuszahlungsliste : public TVeQrpAbrechnungsBericht
 {
 public:
@@ -30,6 +32,7 @@ private:
     TBerichtBand kopf(bool neueSeite) const;
     // A row of the columns; darunter mm more room below it.
     TBerichtBand zeile(const QStringList& werte, bool summe, double darunter = 0.0) const;
+    void kontaktZeigen(TBerichtBand& band, const TVeoPersonen& p) const;
 };
 
 class QWidget;

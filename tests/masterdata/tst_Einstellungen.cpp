@@ -436,13 +436,13 @@ void TestEinstellungen::einstellungenAufbau()
 
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Einstellungen"));
     QCOMPARE(Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken")->text(),
-             QStringLiteral("Initialen auf den Etiketten drucken"));
+             QStringLiteral("&Initialen auf den Etiketten drucken"));
     QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnOk")->text(), QStringLiteral("&OK"));
     QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnAbbrechen")->text(), QStringLiteral("&Abbrechen"));
     QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnDruckerEinrichten")->text(),
-             QStringLiteral("Drucker einrichten..."));
+             QStringLiteral("&Drucker einrichten..."));
     QCOMPARE(Komponente<QPushButton>(dlg, "m_BtnSteuerCodes")->text(),
-             QStringLiteral("Steuercodes drucken"));
+             QStringLiteral("&Steuercodes drucken"));
     QVERIFY(Komponente<QPushButton>(dlg, "m_BtnOk")->isDefault());
     QCOMPARE(fokus, Komponente<QCheckBox>(dlg, "m_ChkInitialenDrucken"));
 

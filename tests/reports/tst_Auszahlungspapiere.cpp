@@ -161,6 +161,7 @@ private slots:
     void dateiNamen();
     void abrechnungenWaehlen();
     void pdfText();
+    void kontaktAufDerListe();
     void druckfrage_data();
     void druckfrage();
 
@@ -489,6 +490,25 @@ void TestAuszahlungspapiere::pdfText()
           "12.00 –", "Einmalige Abgabe -5.00", "Auszahlung in sFr. -5.00",
           "Von Ihnen noch zu zahlen 5.00"})
         QVERIFY2(gelesen.contains(QString::fromUtf8(erwartet)), qPrintable(gelesen));
+}
+
+// The payout list names how to reach a vendor below the name; a vendor
+// without a contact gets no line.
+void TestAuszahlungspapiere::kontaktAufDerListe()
+{
+    Bazar b;
+    beispiel(b);
+    TVeoPersonen* x = b.personen.Suchen(1);
+    x->Telefon = QStringLiteral("079 123 45 67");
+    x->EMail = QStringLiteral("xenia.mueller@beispiel.ch");
+    b.personen.Suchen(2)->EMail = QStringLiteral("yk@beispiel.de");
+    TVeQrpAuszahlungsliste liste;
+    const TBerichtDokument d = erzeugen(liste, b);
+    const QStringList texte = d.texte(0);
+    QVERIFY2(texte.contains(QStringLiteral("079 123 45 67  xenia.mueller@beispiel.ch")),
+             qPrintable(texte.join('|')));
+    QVERIFY(texte.contains(QStringLiteral("yk@beispiel.de")));
+    ablegen(d, QStringLiteral("auszahlungsliste_kontakt"));
 }
 
 void TestAuszahlungspapiere::druckfrage_data()
