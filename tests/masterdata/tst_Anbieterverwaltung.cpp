@@ -407,7 +407,8 @@ void TestAnbieterverwaltung::kontakt()
     QString fokusNachMeldung;
     bool offen = false;
     eingaben({[&](TVeDlgAnbieter& d) {
-        tippen("GH	Gustav	Huber	Weg 1	8000	Zürich	" + telefon + "	" + email);
+        tippen("GH\tGustav\tHuber\tWeg 1\t8000\tZürich\t" + telefon + "\t" + email);
+        BildAblegen(&d, QStringLiteral("anbieter_kontakt"));
         klicken(Komponente<QPushButton>(d, "m_BtnOk"));
         offen = d.isVisible();
         fokusNachMeldung = fokus() ? fokus()->objectName() : QString();
