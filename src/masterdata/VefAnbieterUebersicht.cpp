@@ -46,12 +46,12 @@ TFrmAnbieterUebersicht::TFrmAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget*
         {QStringLiteral("Initialen"), QStringLiteral("Vorname"), QStringLiteral("Name"),
          QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Nr."),
          QStringLiteral("Telefon"), QStringLiteral("E-Mail")},
-        {75, 150, 150, 60, 150, 45, 120, 200}, this);
+        {75, 120, 130, 60, 130, 45, 110, 180}, this);
     m_LivAnbieterUebersicht->horizontalHeader()->moveSection(kSpalteNummer, 0);
     m_LivAnbieterUebersicht->setObjectName(QStringLiteral("m_LivAnbieterUebersicht"));
     m_LivAnbieterUebersicht->setToolTip(
         QStringLiteral("Klicken Sie auf die Spaltentitel um nach einer Spalte zu sortieren"));
-    m_LivAnbieterUebersicht->setMinimumSize(650, 193);
+    m_LivAnbieterUebersicht->setMinimumSize(870, 193); // every column without scrolling
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* suche = new QHBoxLayout;
