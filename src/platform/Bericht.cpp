@@ -125,11 +125,14 @@ TBerichtZeilen TBerichtBand::eingepasst(const QString& text, double breiteMm, TB
     s.punkte = minPunkte;
     if (passt(ganz, breiteMm, s))
         return {s, {ganz}};
+    // The appendix on a line of its own reads best (the initials together).
+    const QString ende = anhang.trimmed();
+    if (!ende.isEmpty() && passt(text, breiteMm, s) && passt(ende, breiteMm, s))
+        return {s, {text.trimmed(), ende}};
     QStringList zeilen = zweiZeilen(ganz, breiteMm, s);
     if (!zeilen.isEmpty())
         return {s, zeilen};
     // Too long even for two lines: the text gives way, the appendix stays.
-    const QString ende = anhang.trimmed();
     if (!passt(ende, breiteMm, s))
         return {s, {gekuerzt(text, breiteMm, s), gekuerzt(ende, breiteMm, s)}};
     QString kurz = text;
