@@ -3,12 +3,18 @@
 // New, Copy, Edit and Delete. "&Schliessen" closes it (Enter and Escape);
 // Enter on a focused button presses that button.
 // Opened to browse (mode 0) or to start entering a new vendor at once (1).
+// "&Etiketten drucken..." prints the labels of several or all vendors in one
+// run (TVeDlgEtikettenAnbieter).
 
 #include "masterdata/VedBaseDialog.h"
+
+#include <memory>
 
 class TVeoDatenbank;
 class TFrmAnbieterUebersicht;
 class TVeDlgAnbieter;
+class TVeDlgEtikettenAnbieter;
+class TVeoArtikelListe;
 class TVeoPersonenListe;
 
 class TVeDlgAnbieterUebersicht : public TVeDlgBaseDialog
@@ -18,12 +24,20 @@ class TVeDlgAnbieterUebersicht : public TVeDlgBaseDialog
 public:
     // eingabe: the vendor entry dialog, not owned; it outlives the overview.
     TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWidget* parent = nullptr);
+    ~TVeDlgAnbieterUebersicht() override;
 
     int Ausfuehren(int32_t modus, TVeoDatenbank& db, TVeoPersonenListe& liste);
 
     void reject() override;
     // Shows the lists anew while open (another place changed them).
     void Auffrischen();
+
+    void BtnEtikettenClick();
+
+signals:
+    // Labels are to be printed for the articles of the list (the
+    // controller's label flow); the list lives while the signal runs.
+    void EtikettenAngefordert(TVeoArtikelListe& artikel);
 
 protected:
     void FormShow() override;
@@ -40,4 +54,7 @@ private:
     QPushButton* m_BtnKopieren;
     QPushButton* m_BtnBearbeiten;
     QPushButton* m_BtnLoeschen;
+    QPushButton* m_BtnEtiketten;
+    // A window of its own (not a child: its buttons are not this dialog's).
+    std::unique_ptr<TVeDlgEtikettenAnbieter> m_DlgEtiketten;
 };

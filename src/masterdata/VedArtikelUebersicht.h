@@ -45,7 +45,8 @@ public:
                    TVeoBoersenInfo& info);
     void AnbieterWechsel();
     // The selected article goes to a vendor chosen in TVeDlgAnbieterWahl;
-    // a sold one is refused.
+    // a sold one is refused. When labels show the initials, a new label is
+    // offered.
     void ActAnderemAnbieterZuordnenExecute();
 
     void reject() override;
@@ -67,6 +68,9 @@ private:
     void EdtArtikelNummerChange();
     // Selects the article's vendor, then the article.
     void artikelZeigen(TVeoArtikel* artikel);
+    // After a move: the old label names the wrong vendor when labels show
+    // the initials, so a new one is offered (the controller's label flow).
+    void neuesEtikettAnbieten(TVeoArtikel* artikel);
 
     TVeoPersonenListe* m_Anbieter = nullptr; // not owned
     TVeoDatenbank* m_Db = nullptr;           // not owned
