@@ -84,6 +84,24 @@ QStringList zweiZeilen(const QString& text, double breiteMm, const TBerichtSchri
     return {text.left(voll).trimmed(), zweite};
 }
 
+// Too long even for two lines: the text gives way, the appendix stays whole
+// while it fits a line.
+QStringList zweiZeilenGekuerzt(const QString& text, double breiteMm, const TBerichtSchrift& s,
+                               const QString& anhang)
+{
+    const QString ende = anhang.trimmed();
+    if (!passt(ende, breiteMm, s))
+        return {TBerichtBand::gekuerzt(text, breiteMm, s),
+                TBerichtBand::gekuerzt(ende, breiteMm, s)};
+    QString kurz = text;
+    QStringList zeilen;
+    while (zeilen.isEmpty() && !kurz.isEmpty()) {
+        kurz.chop(1);
+        zeilen = zweiZeilen(kurz.trimmed() + QStringLiteral("…") + anhang, breiteMm, s);
+    }
+    return zeilen.isEmpty() ? QStringList{QStringLiteral("…") + ende} : zeilen;
+}
+
 } // namespace
 
 QFont TBerichtSchrift::font() const
@@ -129,18 +147,8 @@ TBerichtZeilen TBerichtBand::eingepasst(const QString& text, double breiteMm, TB
     const QString ende = anhang.trimmed();
     if (!ende.isEmpty() && passt(text, breiteMm, s) && passt(ende, breiteMm, s))
         return {s, {text.trimmed(), ende}};
-    QStringList zeilen = zweiZeilen(ganz, breiteMm, s);
-    if (!zeilen.isEmpty())
-        return {s, zeilen};
-    // Too long even for two lines: the text gives way, the appendix stays.
-    if (!passt(ende, breiteMm, s))
-        return {s, {gekuerzt(text, breiteMm, s), gekuerzt(ende, breiteMm, s)}};
-    QString kurz = text;
-    while (zeilen.isEmpty() && !kurz.isEmpty()) {
-        kurz.chop(1);
-        zeilen = zweiZeilen(kurz.trimmed() + QStringLiteral("…") + anhang, breiteMm, s);
-    }
-    return {s, zeilen.isEmpty() ? QStringList{QStringLiteral("…") + ende} : zeilen};
+    const QStringList zeilen = zweiZeilen(ganz, breiteMm, s);
+    return {s, zeilen.isEmpty() ? zweiZeilenGekuerzt(text, breiteMm, s, anhang) : zeilen};
 }
 
 double TBerichtBand::zeilenHoehe(const TBerichtSchrift& s)
