@@ -16,6 +16,14 @@
 //      first: in one long process the time of a run depended on what ran
 //      before it (a heap left big by a bigger run saved the smaller one its
 //      page faults, about ten per PDF page), by up to a factor of two.
+//   3. the labels of all 350 vendors (16,000 labels, 667 sheets) in one run,
+//      as the vendor overview starts it: every vendor's articles collected by
+//      vendor number, the sheets built and the PDF written, against
+//      glabels-3-batch merging a CSV of the same labels in the same order
+//      (target: at most half of glabels' time). Each round runs both, in
+//      turns which goes first; min, median and max of the rounds' ratios,
+//      with the load average before and after.
+//   "bench_berichte --nur-alle-anbieter [dir]" runs part 3 alone.
 // Medians over repeated runs after a warm-up round; the methods and sizes
 // take turns, so a change in the load of a shared machine touches all alike.
 // A ratio is the median of the ratios within each round. dir (default: a
@@ -26,6 +34,7 @@
 #include "platform/Meldung.h"
 
 #include "data/VeoArtikelListe.h"
+#include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
@@ -50,6 +59,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +75,10 @@ constexpr int kEtikettenArtikel = 2400;
 constexpr int kEtikettenBogen = kEtikettenArtikel / TVepQrEtikettenReport::kPlaetze;
 constexpr int kEtikettenLaeufe = 7;
 constexpr double kZielEtiketten = 0.5;
+
+constexpr int kAlleAnbieter = 350;
+constexpr int kAlleEtiketten = 16000;
+constexpr int kAlleLaeufe = 3; // glabels needs minutes for each run
 
 constexpr int kAbschlussLaeufe = 7;
 constexpr int kGroessen[] = {10000, 20000, 40000};
@@ -424,6 +438,147 @@ void etikettenBerichten(const EtikettenZeiten& z, bool mitGlabels)
                 z.seitenProgramm, z.seitenGlabels, kEtikettenBogen);
 }
 
+// ---------------------------------------------------------------- 3. all vendors
+
+struct AlleZeiten
+{
+    Reihe programm, glabels;
+    std::vector<double> quotienten; // program / glabels, wall, per round
+    int seitenProgramm = 0, seitenGlabels = 0;
+    double lastVorher = 0, lastNachher = 0;
+};
+
+double last()
+{
+    double l[1] = {0};
+    return getloadavg(l, 1) == 1 ? l[0] : -1;
+}
+
+// The vendors' labels as the vendor overview hands them to the label flow,
+// the sheets built and the PDF written; the number of sheets.
+int alleDrucken(const QList<TVeoPersonen*>& anbieter, const QString& pdf)
+{
+    TVeoArtikelListe liste; // refers to the vendors' articles
+    TVeoArtikelVerwaltung::EtikettenDerAnbieter(anbieter, false, liste);
+    TVepQrEtikettenReport report;
+    const TBerichtDokument dokument = report.Erzeugen(liste, 0);
+    if (!BerichtAusgabe::PdfSchreiben(dokument, pdf))
+        abbrechen("the program could not write " + pdf.toStdString());
+    return static_cast<int>(dokument.seiten.size());
+}
+
+AlleZeiten alleAnbieterMessen(const QString& ordner, const QString& glabels)
+{
+    Bazar bazar(kAlleEtiketten, kAlleAnbieter);
+    QList<TVeoPersonen*> anbieter;
+    for (int32_t p = 0; p < bazar.personen.Anzahl(); ++p)
+        anbieter.append(bazar.personen.Person(p));
+    for (int32_t i = 0; i < bazar.artikel.Anzahl(); ++i)
+        bazar.artikel.Artikel(i)->Anbieter->ArtikelListe.Hinzufuegen(bazar.artikel.Artikel(i));
+    const QDir dir(ordner);
+    const QString csv = dir.filePath(QStringLiteral("alle-anbieter.csv"));
+    const QString vorlage = dir.filePath(QStringLiteral("alle-anbieter.glabels"));
+    const QString pdfProgramm = dir.filePath(QStringLiteral("alle-anbieter-vek.pdf"));
+    const QString pdfGlabels = dir.filePath(QStringLiteral("alle-anbieter-glabels.pdf"));
+    {
+        TVeoArtikelListe liste; // the same labels in the same order
+        TVeoArtikelVerwaltung::EtikettenDerAnbieter(anbieter, false, liste);
+        if (liste.Anzahl() != kAlleEtiketten)
+            abbrechen("the vendors do not hold all articles");
+        glabelsCsv(liste, csv);
+        QFile f(vorlage);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            abbrechen("cannot write " + vorlage.toStdString());
+        f.write(glabelsVorlage(
+                    csv, TStrichcode::Code39(QStringLiteral("000001")).breiteMm(kStrichcodeModulMm))
+                    .toUtf8());
+    }
+    const std::vector<std::string> aufruf = {glabels.toStdString(), "-o", pdfGlabels.toStdString(),
+                                             vorlage.toStdString()};
+    AlleZeiten z;
+    // The warm-up: the program once, glabels on the first sheets only.
+    alleDrucken(anbieter, pdfProgramm);
+    {
+        const QString kleinCsv = dir.filePath(QStringLiteral("alle-anbieter-klein.csv"));
+        const QString kleineVorlage = dir.filePath(QStringLiteral("alle-anbieter-klein.glabels"));
+        TVeoArtikelListe liste;
+        TVeoArtikelVerwaltung::EtikettenDerAnbieter(anbieter.mid(0, 10), false, liste);
+        glabelsCsv(liste, kleinCsv);
+        QFile f(kleineVorlage);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            abbrechen("cannot write " + kleineVorlage.toStdString());
+        f.write(glabelsVorlage(
+                    kleinCsv,
+                    TStrichcode::Code39(QStringLiteral("000001")).breiteMm(kStrichcodeModulMm))
+                    .toUtf8());
+        f.close();
+        if (!ausfuehren({glabels.toStdString(), "-o", pdfGlabels.toStdString(),
+                         kleineVorlage.toStdString()}))
+            abbrechen("glabels-3-batch failed on " + kleineVorlage.toStdString());
+    }
+    z.lastVorher = last();
+    // The rounds take turns which side goes first.
+    for (int lauf = 1; lauf <= kAlleLaeufe; ++lauf) {
+        double wandProgramm = 0, wandGlabels = 0;
+        const auto programm = [&] {
+            const double w0 = jetztMs();
+            const double c0 = cpuMs(RUSAGE_SELF);
+            z.seitenProgramm = alleDrucken(anbieter, pdfProgramm);
+            wandProgramm = jetztMs() - w0;
+            z.programm.hinzu(wandProgramm, cpuMs(RUSAGE_SELF) - c0);
+        };
+        const auto andere = [&] {
+            QFile::remove(pdfGlabels);
+            const double w0 = jetztMs();
+            const double c0 = cpuMs(RUSAGE_CHILDREN);
+            if (!ausfuehren(aufruf))
+                abbrechen("glabels-3-batch failed on " + vorlage.toStdString());
+            wandGlabels = jetztMs() - w0;
+            z.glabels.hinzu(wandGlabels, cpuMs(RUSAGE_CHILDREN) - c0);
+        };
+        if (lauf % 2) {
+            andere();
+            programm();
+        } else {
+            programm();
+            andere();
+        }
+        z.quotienten.push_back(wandProgramm / wandGlabels);
+        std::printf("   round %d: program %.0f ms, glabels %.0f ms, ratio %.4f, load %.2f\n", lauf,
+                    wandProgramm, wandGlabels, z.quotienten.back(), last());
+        std::fflush(stdout);
+    }
+    z.lastNachher = last();
+    z.seitenGlabels = pdfSeiten(pdfGlabels);
+    const int bogen =
+        (kAlleEtiketten + TVepQrEtikettenReport::kPlaetze - 1) / TVepQrEtikettenReport::kPlaetze;
+    if (z.seitenProgramm != bogen || pdfSeiten(pdfProgramm) != bogen || z.seitenGlabels != bogen)
+        abbrechen("wrong page count: program " + std::to_string(z.seitenProgramm) + ", glabels " +
+                  std::to_string(z.seitenGlabels) + ", expected " + std::to_string(bogen));
+    return z;
+}
+
+void alleAnbieterBerichten(const AlleZeiten& z)
+{
+    std::printf("\n3. Labels of all %d vendors in one run: %d labels = %d sheets (%d rounds after "
+                "a warm-up;\n   ms wall, CPU in brackets; medians)\n",
+                kAlleAnbieter, kAlleEtiketten, z.seitenProgramm, kAlleLaeufe);
+    std::printf("   %-44s %9.1f (%8.1f)\n", "program: collect, Erzeugen, PdfSchreiben, median",
+                z.programm.Wand(), z.programm.Cpu());
+    std::printf("   %-44s %9.1f (%8.1f)\n", "glabels-3-batch, CSV merge, median", z.glabels.Wand(),
+                z.glabels.Cpu());
+    std::vector<double> q = z.quotienten;
+    std::sort(q.begin(), q.end());
+    std::printf("   program / glabels, wall, per round:");
+    for (double x : z.quotienten)
+        std::printf(" %.3f", x);
+    std::printf("\n   min %.3fx, median %.3fx, max %.3fx %s (target <= %.2fx); CPU median %.3fx\n",
+                q.front(), bench::median(q), q.back(), urteil(q.back(), kZielEtiketten),
+                kZielEtiketten, verhaeltnis(z.programm.cpu, z.glabels.cpu));
+    std::printf("   load average (1 min) before %.2f, after %.2f; pages: program %d, glabels %d\n",
+                z.lastVorher, z.lastNachher, z.seitenProgramm, z.seitenGlabels);
+}
+
 // ---------------------------------------------------------------- 2. closing report
 
 struct Abschluss
@@ -545,12 +700,15 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     KonsolenMeldungen protokoll; // no windows: messages go to the log
     Meldungen::setzen(&protokoll);
-    const QStringList argumente = QCoreApplication::arguments().mid(1);
+    QStringList argumente = QCoreApplication::arguments().mid(1);
     const bool kind = argumente.value(0) == QLatin1String("--lauf");
+    const bool nurAlle = argumente.value(0) == QLatin1String("--nur-alle-anbieter");
+    if (nurAlle)
+        argumente.removeFirst();
     QTemporaryDir temp;
-    const QString ordner = kind       ? argumente.value(2)
-                           : argc > 1 ? QDir(argumente.value(0)).absolutePath()
-                                      : temp.path();
+    const QString ordner = kind                   ? argumente.value(2)
+                           : !argumente.isEmpty() ? QDir(argumente.value(0)).absolutePath()
+                                                  : temp.path();
     QDir().mkpath(ordner);
     // The settings store (initials on labels) lives in the data folder.
     Installation::setzen(Installation::mitWerten(ordner, QStringLiteral("123456")));
@@ -565,6 +723,12 @@ int main(int argc, char** argv)
         std::printf("glabels: %s (%s)\n", qPrintable(glabels), glabelsVersion().c_str());
     std::fflush(stdout);
 
+    if (nurAlle) {
+        if (glabels.isEmpty())
+            abbrechen("glabels-3-batch not found (Debian package glabels)");
+        alleAnbieterBerichten(alleAnbieterMessen(ordner, glabels));
+        return 0;
+    }
     etikettenBerichten(etikettenMessen(ordner, glabels), !glabels.isEmpty());
     std::fflush(stdout);
 
@@ -577,5 +741,8 @@ int main(int argc, char** argv)
                        "the target figure)");
     std::fflush(stdout);
     abschlussBerichten(abschlussMessen(ordner, false), "400 vendors throughout");
+    std::fflush(stdout);
+    if (!glabels.isEmpty())
+        alleAnbieterBerichten(alleAnbieterMessen(ordner, glabels));
     return 0;
 }

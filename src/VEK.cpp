@@ -157,6 +157,8 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
 
     QObject::connect(d.artikelUebersicht, &TVeDlgArtikelUebersicht::EtikettenAngefordert,
                      &controller, &TVeoController::EtikettenAusgeben);
+    QObject::connect(d.anbieterUebersicht, &TVeDlgAnbieterUebersicht::EtikettenAngefordert,
+                     &controller, &TVeoController::EtikettenAusgeben);
     QObject::connect(d.schlussabrechnung, &TVeDlgSchlussabrechnung::VorschauAngefordert,
                      &controller, &TVeoController::AbschlussdatenVorschau);
     QObject::connect(d.einstellungen, &TVeDlgEinstellungen::SteuercodesAngefordert, &fenster,

@@ -4,6 +4,8 @@
 #include "VeoFormat.h"
 #include "VeoPersonenListe.h"
 
+#include <algorithm>
+
 TVeoArtikel* TVeoArtikelVerwaltung::Erfassen(TVeoPersonen* anbieter)
 {
     TVeoArtikel* artikel = m_Artikel.NeuerArtikel();
@@ -71,6 +73,24 @@ void TVeoArtikelVerwaltung::Etikettierbar(const TVeoArtikelListe& liste, TVeoArt
             ziel.Hinzufuegen(a);
         else if (ohneNummer)
             ohneNummer->append(a->Beschreibung);
+    }
+}
+
+void TVeoArtikelVerwaltung::EtikettenDerAnbieter(QList<TVeoPersonen*> anbieter, bool nurUnverkaufte,
+                                                 TVeoArtikelListe& ziel)
+{
+    // Sheets are cut and handed out by vendor number.
+    std::stable_sort(anbieter.begin(), anbieter.end(),
+                     [](const TVeoPersonen* a, const TVeoPersonen* b) {
+                         return a->PersonenNummer < b->PersonenNummer;
+                     });
+    for (const TVeoPersonen* p : anbieter) {
+        const TVeoArtikelListe& liste = p->ArtikelListe;
+        for (int32_t i = 0; i < liste.Anzahl(); ++i) {
+            TVeoArtikel* a = liste.Artikel(i);
+            if (a->Status != Geloescht && !(nurUnverkaufte && a->Verkauft))
+                ziel.Hinzufuegen(a);
+        }
     }
 }
 

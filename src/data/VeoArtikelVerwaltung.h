@@ -14,6 +14,7 @@
 #include "data/VeoDatenBank.h"
 #include "platform/Fehler.h"
 
+#include <QList>
 #include <QStringList>
 
 class TVeoPersonen;
@@ -82,6 +83,12 @@ public:
     // descriptions of the others into *ohneNummer.
     static void Etikettierbar(const TVeoArtikelListe& liste, TVeoArtikelListe& ziel,
                               QStringList* ohneNummer = nullptr);
+
+    // The articles whose labels the vendors need, into ziel (which refers
+    // to them): each vendor's articles together, in the order of its list,
+    // the vendors by number; only the unsold ones when nurUnverkaufte.
+    static void EtikettenDerAnbieter(QList<TVeoPersonen*> anbieter, bool nurUnverkaufte,
+                                     TVeoArtikelListe& ziel);
 
 private:
     TVeoDatenbank& m_Db;

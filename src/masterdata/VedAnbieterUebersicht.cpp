@@ -1,5 +1,7 @@
 #include "VedAnbieterUebersicht.h"
 
+#include "data/VeoArtikelListe.h"
+#include "masterdata/VedEtikettenAnbieter.h"
 #include "masterdata/VefAnbieterUebersicht.h"
 #include "masterdata/VeoCheck.h"
 #include "platform/ListenAnsicht.h"
@@ -37,10 +39,20 @@ TVeDlgAnbieterUebersicht::TVeDlgAnbieterUebersicht(TVeDlgAnbieter& eingabe, QWid
         if (TVeoCheck().AuswahlPruefen(m_FrmAnbieterUebersicht->m_LivAnbieterUebersicht))
             emit ArtikelAngefordert(m_FrmAnbieterUebersicht->AusgewaehltePerson());
     });
+    TrennlinieAnlegen();
+    m_BtnEtiketten = KnopfAnlegen(QStringLiteral("&Etiketten drucken..."));
+    m_BtnEtiketten->setObjectName(QStringLiteral("m_BtnEtiketten"));
+    m_BtnEtiketten->setToolTip(QStringLiteral("Etiketten mehrerer oder aller Anbieter in einem "
+                                              "Durchgang drucken"));
+    connect(m_BtnEtiketten, &QPushButton::clicked, this, [this] { BtnEtikettenClick(); });
+    m_DlgEtiketten = std::make_unique<TVeDlgEtikettenAnbieter>();
+    m_DlgEtiketten->setObjectName(QStringLiteral("m_DlgEtiketten"));
     // The buttons keep their autoDefault: Enter presses the focused one, and
     // "&Schliessen" elsewhere.
     GroesseMerken(QStringLiteral("AnbieterUebersicht"));
 }
+
+TVeDlgAnbieterUebersicht::~TVeDlgAnbieterUebersicht() = default;
 
 int TVeDlgAnbieterUebersicht::Ausfuehren(int32_t modus, TVeoDatenbank& db, TVeoPersonenListe& liste)
 {
@@ -68,4 +80,18 @@ void TVeDlgAnbieterUebersicht::Auffrischen()
 {
     if (isVisible())
         m_FrmAnbieterUebersicht->Auffrischen();
+}
+
+void TVeDlgAnbieterUebersicht::BtnEtikettenClick()
+{
+    if (!m_Liste)
+        return;
+    QList<TVeoPersonen*> vorher;
+    if (TVeoPersonen* p = m_FrmAnbieterUebersicht->AusgewaehltePerson())
+        vorher.append(p);
+    if (m_DlgEtiketten->Ausfuehren(*m_Liste, vorher) != mrOk)
+        return;
+    TVeoArtikelListe artikel; // refers to the vendors' articles
+    m_DlgEtiketten->ArtikelSammeln(artikel);
+    emit EtikettenAngefordert(artikel);
 }

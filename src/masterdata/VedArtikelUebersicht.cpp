@@ -3,6 +3,7 @@
 #include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoRegistry.h"
 #include "masterdata/VedAnbieterWahl.h"
 #include "masterdata/VefAnbieterUebersicht.h"
 #include "masterdata/VefArtikelUebersicht.h"
@@ -268,6 +269,26 @@ void TVeDlgArtikelUebersicht::ActAnderemAnbieterZuordnenExecute()
     }
     // The chooser may have changed the vendors or their order.
     Auffrischen();
-    if (umgehaengt) // the article is shown with its new vendor
+    if (umgehaengt) { // the article is shown with its new vendor
         artikelZeigen(artikel);
+        neuesEtikettAnbieten(artikel);
+    }
+}
+
+void TVeDlgArtikelUebersicht::neuesEtikettAnbieten(TVeoArtikel* artikel)
+{
+    // Without initials on the labels the old label is still right. A setting
+    // that cannot be read counts as on, as for the labels themselves.
+    if (!TVeoRegistry().InitialenDruckenLesen() || !artikel->Anbieter)
+        return;
+    const QString nummer = TVeoFormat::NummerText(artikel->ArtikelNummer);
+    const QString frage =
+        QStringLiteral("Artikel %1 („%2“) gehört jetzt dem Anbieter „%3“, sein Etikett nennt "
+                       "aber noch den bisherigen.\n\nNeues Etikett für Artikel %1 drucken?")
+            .arg(nummer, artikel->Beschreibung, artikel->Anbieter->Initialen);
+    if (MeldungFrage(frage) != Antwort::Ja)
+        return;
+    TVeoArtikelListe liste; // refers to the article
+    liste.Hinzufuegen(artikel);
+    emit EtikettenAngefordert(liste);
 }

@@ -48,7 +48,8 @@ public:
                    TVeoBoersenInfo& info, TVeoPersonen* anbieterGewaehlt = nullptr);
     void AnbieterWechsel();
     // The selected article goes to a vendor chosen in TVeDlgAnbieterWahl;
-    // a sold one is refused.
+    // a sold one is refused. When labels show the initials, a new label is
+    // offered.
     void ActAnderemAnbieterZuordnenExecute();
 
     void reject() override;
@@ -72,6 +73,9 @@ private:
     void artikelZeigen(TVeoArtikel* artikel);
     // Selects the vendor, also one the search hides.
     void anbieterZeigen(TVeoPersonen* anbieter);
+    // After a move: the old label names the wrong vendor when labels show
+    // the initials, so a new one is offered (the controller's label flow).
+    void neuesEtikettAnbieten(TVeoArtikel* artikel);
 
     TVeoPersonenListe* m_Anbieter = nullptr;    // not owned
     TVeoDatenbank* m_Db = nullptr;              // not owned

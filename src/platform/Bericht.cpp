@@ -48,6 +48,60 @@ double pxZuMm(double px)
     return px / kMessDpi * kMmProZoll;
 }
 
+bool passt(const QString& text, double breiteMm, const TBerichtSchrift& s)
+{
+    return TBerichtBand::textBreite(text, s) <= breiteMm;
+}
+
+// The text on two lines of the width, broken at the blank that leaves the
+// longer line shortest; else inside a word, where the first line is full.
+// Empty when it does not fit two lines.
+QStringList zweiZeilen(const QString& text, double breiteMm, const TBerichtSchrift& s)
+{
+    QStringList beste;
+    double besteBreite = 0;
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i > 0;
+         i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        if (i + 1 < text.size() && text.at(i + 1).isDigit())
+            continue; // a size or number stays with the word before it
+        const QString erste = text.left(i).trimmed();
+        const QString zweite = text.mid(i + 1).trimmed();
+        const double breite =
+            qMax(TBerichtBand::textBreite(erste, s), TBerichtBand::textBreite(zweite, s));
+        if (breite <= breiteMm && (beste.isEmpty() || breite < besteBreite)) {
+            beste = QStringList{erste, zweite};
+            besteBreite = breite;
+        }
+    }
+    if (!beste.isEmpty())
+        return beste;
+    qsizetype voll = 0;
+    while (voll < text.size() && passt(text.left(voll + 1), breiteMm, s))
+        ++voll;
+    const QString zweite = text.mid(voll).trimmed();
+    if (voll == 0 || !passt(zweite, breiteMm, s))
+        return {};
+    return {text.left(voll).trimmed(), zweite};
+}
+
+// Too long even for two lines: the text gives way, the appendix stays whole
+// while it fits a line.
+QStringList zweiZeilenGekuerzt(const QString& text, double breiteMm, const TBerichtSchrift& s,
+                               const QString& anhang)
+{
+    const QString ende = anhang.trimmed();
+    if (!passt(ende, breiteMm, s))
+        return {TBerichtBand::gekuerzt(text, breiteMm, s),
+                TBerichtBand::gekuerzt(ende, breiteMm, s)};
+    QString kurz = text;
+    QStringList zeilen;
+    while (zeilen.isEmpty() && !kurz.isEmpty()) {
+        kurz.chop(1);
+        zeilen = zweiZeilen(kurz.trimmed() + QStringLiteral("…") + anhang, breiteMm, s);
+    }
+    return zeilen.isEmpty() ? QStringList{QStringLiteral("…") + ende} : zeilen;
+}
+
 } // namespace
 
 QFont TBerichtSchrift::font() const
@@ -77,6 +131,24 @@ QString TBerichtBand::gekuerzt(const QString& text, double breiteMm, const TBeri
     while (!kurz.isEmpty() && textBreite(kurz + QStringLiteral("…") + anhang, s) > breiteMm)
         kurz.chop(1);
     return kurz.trimmed() + QStringLiteral("…") + anhang;
+}
+
+TBerichtZeilen TBerichtBand::eingepasst(const QString& text, double breiteMm, TBerichtSchrift s,
+                                        double minPunkte, const QString& anhang)
+{
+    const QString ganz = text + anhang;
+    for (; s.punkte > minPunkte; s.punkte -= 0.5)
+        if (passt(ganz, breiteMm, s))
+            return {s, {ganz}};
+    s.punkte = minPunkte;
+    if (passt(ganz, breiteMm, s))
+        return {s, {ganz}};
+    // The appendix on a line of its own reads best (the initials together).
+    const QString ende = anhang.trimmed();
+    if (!ende.isEmpty() && passt(text, breiteMm, s) && passt(ende, breiteMm, s))
+        return {s, {text.trimmed(), ende}};
+    const QStringList zeilen = zweiZeilen(ganz, breiteMm, s);
+    return {s, zeilen.isEmpty() ? zweiZeilenGekuerzt(text, breiteMm, s, anhang) : zeilen};
 }
 
 double TBerichtBand::zeilenHoehe(const TBerichtSchrift& s)
@@ -134,6 +206,15 @@ TBerichtBand& TBerichtBand::textImFeld(double x, double y, double breite, const 
     e.schrift = s;
     e.ausrichtung = ausrichtung;
     m_Elemente.push_back(e);
+    return *this;
+}
+
+TBerichtBand& TBerichtBand::zeilen(double x, double y, double breite, const TBerichtZeilen& z,
+                                   Qt::Alignment ausrichtung)
+{
+    const double hoehe = zeilenHoehe(z.schrift);
+    for (qsizetype i = 0; i < z.zeilen.size(); ++i)
+        textImFeld(x, y + i * hoehe, breite, z.zeilen.at(i), ausrichtung, z.schrift, hoehe);
     return *this;
 }
 

@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,17 @@ struct TBerichtElement
     std::shared_ptr<const TStrichcode> symbol;
 };
 
+// The smallest font a fitted text shrinks to: its small letters still about
+// 1.3 mm high, clear of the 1.2 mm that goods labels are required to keep.
+constexpr double kMindestPunkte = 7.0;
+
+// A text fitted to a box: its lines (one or two) and their font.
+struct TBerichtZeilen
+{
+    TBerichtSchrift schrift;
+    QStringList zeilen;
+};
+
 class TBerichtBand
 {
 public:
@@ -88,6 +100,10 @@ public:
                              Qt::Alignment ausrichtung, const TBerichtSchrift& s = {},
                              double hoehe = 0.0);
     // A text right-aligned so that it ends at x.
+    // Fitted lines one below the other from y, each in a box of the width
+    // and of its line's height.
+    TBerichtBand& zeilen(double x, double y, double breite, const TBerichtZeilen& z,
+                         Qt::Alignment ausrichtung);
     TBerichtBand& textBis(double x, double y, const QString& text, const TBerichtSchrift& s = {});
     TBerichtBand& rechteck(double x, double y, double breite, double hoehe);
     // A Code 39 barcode of the data, bars hoehe mm high, left edge of the
@@ -102,6 +118,14 @@ public:
     // sees that something is missing rather than a letter cut in half.
     static QString gekuerzt(const QString& text, double breiteMm, const TBerichtSchrift& s = {},
                             const QString& anhang = {});
+    // The text followed by anhang, fitted to the width: on one line in the
+    // largest font from s down to minPunkte (half-point steps); else on two
+    // lines in minPunkte, broken at a blank (not before a digit, so that
+    // "Gr. 122" stays together), or inside a word too long for a line. Only
+    // what two lines cannot hold is cut short with "…", before anhang,
+    // which stays whole as long as it fits a line.
+    static TBerichtZeilen eingepasst(const QString& text, double breiteMm, TBerichtSchrift s,
+                                     double minPunkte = kMindestPunkte, const QString& anhang = {});
     static double zeilenHoehe(const TBerichtSchrift& s);
 
 private:

@@ -108,9 +108,10 @@ TBerichtBand TVeQrpAbschlussdaten::QrBndArtikelDataBeforePrint(const TVeoArtikel
     const TVeoArtikel* a = &artikel;
     TBerichtBand band(8.47, kBandBreite);
     band.textImFeld(14.82, 2.12, 43.13, m_Format.BarcodeText(a->ArtikelNummer), Qt::AlignLeft)
-        // A description wider than its box ends in "…" rather than in half a letter.
-        .textImFeld(71.97, 2.12, 36.51, TBerichtBand::gekuerzt(a->Beschreibung, 36.51),
-                    Qt::AlignLeft)
+        // A description wider than its box shrinks or takes a second line
+        // (the band holds two), rather than losing its end (often the size).
+        .zeilen(71.97, 2.12, 36.51, TBerichtBand::eingepasst(a->Beschreibung, 36.51, {}),
+                Qt::AlignLeft)
         .textImFeld(116.42, 2.12, 23.55, m_Format.PreisText(a->Preis), Qt::AlignRight)
         .textImFeld(152.40, 2.12, 23.55, m_Format.PreisText(a->Verkauft ? a->Preis : 0.0),
                     Qt::AlignRight);

@@ -25,6 +25,19 @@ constexpr double kPreisHoehe = kCodeOben - kPreisOben;
 constexpr double kNummerAbstand = 0.60;
 const TBerichtSchrift kNummerSchrift{QStringLiteral("Arial"), 8.0};
 
+// One line stands in the description's box; two lines reach up into the
+// label's top margin and end where the price begins.
+void beschreibungSetzen(TBerichtBand& band, double links, const TBerichtZeilen& z)
+{
+    if (z.zeilen.size() == 1) {
+        band.textImFeld(links, kBeschreibungOben, kBeschreibungBreite, z.zeilen.first(),
+                        Qt::AlignHCenter, z.schrift, kBeschreibungHoehe);
+        return;
+    }
+    const double oben = kPreisOben - z.zeilen.size() * TBerichtBand::zeilenHoehe(z.schrift);
+    band.zeilen(links, oben, kBeschreibungBreite, z, Qt::AlignHCenter);
+}
+
 } // namespace
 
 bool TVepQrEtikettenReport::EtikettenDrucken(const TVeoArtikelListe& liste, int32_t uebersprungen)
@@ -81,9 +94,8 @@ TBerichtBand TVepQrEtikettenReport::QRBndBarecodeBeforePrint(int zeile)
         if (e.code.isEmpty())
             continue;
         const double codeBreite = TStrichcode::Code39(e.code).breiteMm(kStrichcodeModulMm);
-        band.textImFeld(kBeschreibungLinks[c], kBeschreibungOben, kBeschreibungBreite,
-                        e.beschreibung, Qt::AlignHCenter, {}, kBeschreibungHoehe)
-            .textImFeld(kPreisLinks[c], kPreisOben, kPreisBreite, e.preis, Qt::AlignHCenter, {},
+        beschreibungSetzen(band, kBeschreibungLinks[c], e.beschreibung);
+        band.textImFeld(kPreisLinks[c], kPreisOben, kPreisBreite, e.preis, Qt::AlignHCenter, {},
                         kPreisHoehe)
             .strichcode(kCodeLinks[c], kCodeOben, e.code, kBalkenHoehe)
             .textImFeld(kCodeLinks[c], kCodeOben + kBalkenHoehe + kNummerAbstand, codeBreite,
@@ -103,9 +115,11 @@ void TVepQrEtikettenReport::EtikettFuellen(const TVeoArtikel& artikel, int spalt
                                ? QStringLiteral(" (%1)").arg(artikel.Anbieter->Initialen)
                                : QString();
     Etikett& e = m_Etiketten[spalte];
-    // A description too long for its box is cut short so that the initials
-    // at its end stay readable.
-    e.beschreibung = TBerichtBand::gekuerzt(artikel.Beschreibung, kBeschreibungBreite, {}, zusatz);
+    // Buyers look for the size at the end of a description and sort unsold
+    // goods back by the initials: both are kept whole, in a smaller font or
+    // on two lines when needed.
+    e.beschreibung = TBerichtBand::eingepasst(artikel.Beschreibung, kBeschreibungBreite, {},
+                                              kMindestPunkte, zusatz);
     e.preis = m_Format.PreisText(artikel.Preis);
     e.code = TVeoFormat::NummerText(artikel.ArtikelNummer); // the symbol adds start and stop
 }

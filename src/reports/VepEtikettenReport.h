@@ -33,7 +33,7 @@ public:
 private:
     struct Etikett
     {
-        QString beschreibung;
+        TBerichtZeilen beschreibung; // with the initials, fitted to its box
         QString preis;
         QString code; // the digits between the start and stop characters
     };

@@ -5,15 +5,19 @@
 #include "../support/Datenbank.h"
 #include "Stammdatentest.h"
 
+#include "data/VeoRegistry.h"
 #include "masterdata/VedAnbieter.h"
 #include "masterdata/VedAnbieterUebersicht.h"
 #include "masterdata/VedArtikel.h"
 #include "masterdata/VedArtikelUebersicht.h"
+#include "masterdata/VedEtikettenAnbieter.h"
 #include "masterdata/VefAdressdaten.h"
 #include "masterdata/VefAnbieterUebersicht.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 #include <memory>
@@ -106,6 +110,8 @@ private slots:
     void nummerSpalte();
     void groesseGemerkt_data();
     void groesseGemerkt();
+    void etikettenMehrererAnbieter_data();
+    void etikettenMehrererAnbieter();
 
 private:
     // Creates the controller over the tables: the active bazaar 1, the
@@ -1082,6 +1088,93 @@ void TestAnbieterverwaltung::groesseGemerkt()
     anlegen();
     zeigen([](QDialog&) {});
     QCOMPARE(groessen.last(), groessen[0]);
+}
+
+void TestAnbieterverwaltung::etikettenMehrererAnbieter_data()
+{
+    QTest::addColumn<QString>("vorgewaehlt"); // selected in the overview
+    QTest::addColumn<QStringList>("klicks");  // vendor numbers, with Ctrl; "Alle": the button
+    QTest::addColumn<bool>("alleArtikel");
+    QTest::addColumn<QString>("anzahl"); // what the dialog counts
+    QTest::addColumn<QString>("meldung");
+    QTest::addColumn<QString>("gedruckt");
+
+    const QString keine = QStringLiteral("Bitte wählen Sie mindestens einen Anbieter aus");
+    QTest::newRow("alle, unverkaufte")
+        << "" << QStringList{"Alle"} << false << "2 Etiketten für 3 Anbieter (1 Bogen)"
+        << ""
+        << "3,1";
+    QTest::newRow("alle Artikel von EF und AB")
+        << "" << QStringList{"3", "1"} << true << "3 Etiketten für 2 Anbieter (1 Bogen)"
+        << ""
+        << "3,1,2";
+    QTest::newRow("der gewählte Anbieter")
+        << "EF" << QStringList{} << false << "1 Etikett für 1 Anbieter (1 Bogen)"
+        << ""
+        << "1";
+    QTest::newRow("keiner gewählt")
+        << "" << QStringList{} << false << "0 Etiketten für 0 Anbieter (0 Bogen)" << keine << "";
+    QTest::newRow("ohne unverkaufte Artikel")
+        << "CD" << QStringList{} << false << "0 Etiketten für 1 Anbieter (0 Bogen)"
+        << "Die gewählten Anbieter haben keine unverkauften Artikel."
+        << "";
+}
+
+// "&Etiketten drucken..." (Alt+E) in the overview: several or all vendors,
+// their unsold or all articles, each vendor's labels together by vendor
+// number, in one run of the label flow. Nothing to print keeps the dialog
+// open with a message; Escape then closes it.
+void TestAnbieterverwaltung::etikettenMehrererAnbieter()
+{
+    QFETCH(QString, vorgewaehlt);
+    QFETCH(QStringList, klicks);
+    QFETCH(bool, alleArtikel);
+    QFETCH(QString, anzahl);
+    QFETCH(QString, meldung);
+    QFETCH(QString, gedruckt);
+    Starten();
+    m_C->BoersenArtikel->Suchen(2)->Verkauft = true; // EF's Buch
+    QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(0));
+    QObject::connect(m_Uebersicht.get(), &TVeDlgAnbieterUebersicht::EtikettenAngefordert, m_C.get(),
+                     &TVeoController::EtikettenAusgeben);
+    QString gezaehlt;
+    Dialogfolge("TVeDlgEtikettenAnbieter", {[&](QWidget* d) {
+                    auto* liste = Komponente<TVeListenAnsicht>(d, "m_LivAnbieter");
+                    QCOMPARE(zeilen(liste),
+                             (QStringList{"1|AB|Anna|Adler|1|1", "2|CD|Carla|Christ|0|0",
+                                          "3|EF|Emil|Frei|1|2"}));
+                    for (const QString& k : klicks) {
+                        if (k == "Alle") {
+                            FensterTaste(d, Qt::Key_L, Qt::AltModifier);
+                            QTRY_COMPARE(liste->selectionModel()->selectedRows().size(), 3);
+                        } else
+                            QTest::mouseClick(liste->viewport(), Qt::LeftButton,
+                                              Qt::ControlModifier, zeilenPunkt(liste, k));
+                    }
+                    if (alleArtikel) {
+                        FensterTaste(d, Qt::Key_V, Qt::AltModifier);
+                        QTRY_VERIFY(Komponente<QRadioButton>(d, "m_RbAlle")->isChecked());
+                    }
+                    gezaehlt = Komponente<QLabel>(d, "m_LblAnzahl")->text();
+                    BildAblegen(d, QStringLiteral("etiketten_anbieter"));
+                    ImFokusTaste(Qt::Key_Return); // "&Drucken..." is the default button
+                    if (!meldung.isEmpty()) {
+                        QVERIFY(d->isVisible());
+                        ImFokusTaste(Qt::Key_Escape);
+                    }
+                }});
+    Oeffnen(0, [&] {
+        if (!vorgewaehlt.isEmpty())
+            zeileKlicken(Liste(), vorgewaehlt);
+        // A button's access key clicks a moment later.
+        FensterTaste(m_Uebersicht.get(), Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(!gezaehlt.isEmpty());
+    });
+    QCOMPARE(gezaehlt, anzahl);
+    QCOMPARE(m_Meldungen->Abholen(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    QCOMPARE(m_Partner->Gedruckt, gedruckt.isEmpty() ? QStringList() : QStringList{gedruckt});
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(),
+             int(gedruckt.count(',') + !gedruckt.isEmpty()));
 }
 
 QTEST_MAIN(TestAnbieterverwaltung)

@@ -15,12 +15,15 @@
 #include "masterdata/VefAnbieterUebersicht.h"
 #include "masterdata/VefArtikel.h"
 #include "masterdata/VefArtikelUebersicht.h"
+#include "platform/MessageBoxMeldungen.h"
 #include "platform/Uhr.h"
+#include "reports/VedEtikettenDrucken.h"
 #include "reports/VepAbschlussdaten.h"
 
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 
 #include <memory>
 
@@ -75,6 +78,13 @@ QString felder(const TVeDlgArtikel& d)
            Komponente<QLineEdit>(d, "m_EdtPreis")->text();
 }
 
+QString neuesEtikett(const QString& nummer, const QString& beschreibung, const QString& anbieter)
+{
+    return QStringLiteral("Artikel %1 („%2“) gehört jetzt dem Anbieter „%3“, sein Etikett nennt "
+                          "aber noch den bisherigen.\n\nNeues Etikett für Artikel %1 drucken?")
+        .arg(nummer, beschreibung, anbieter);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Antwort)
@@ -118,6 +128,8 @@ private slots:
     void mehrereFuerEinzelaktion();
     void anderemAnbieterZuordnen_data();
     void anderemAnbieterZuordnen();
+    void neuesEtikettNachZuordnen_data();
+    void neuesEtikettNachZuordnen();
 
 private:
     // Creates the controller over the tables: bazaar 1 ended, bazaar 2
@@ -1352,7 +1364,13 @@ void TestArtikelverwaltung::anderemAnbieterZuordnen()
         AnbieterWaehlen("AB");
         bild << Bild();
     });
-    QCOMPARE(m_Meldungen->Abholen(), meldung.isEmpty() ? QStringList() : QStringList{meldung});
+    // A moved article is offered its new label (initials are printed by
+    // default); the answer Ja prints it through the label flow.
+    QCOMPARE(m_Meldungen->Abholen(), !meldung.isEmpty() ? QStringList{meldung}
+                                     : umgehaengt
+                                         ? QStringList{neuesEtikett("000001", "Hose", "CD")}
+                                         : QStringList());
+    QCOMPARE(m_Partner->Gedruckt, umgehaengt ? QStringList{"1"} : QStringList());
     QCOMPARE(vorgewaehlt, meldung.isEmpty() ? QStringLiteral("AB") : "(nicht gezeigt)");
     QCOMPARE(ArtikelZeilen(), vorher); // the number, the text and the price stay
     const QStringList sichtAB = kArtikelAB.mid(umgehaengt ? 1 : 0);
@@ -1374,6 +1392,86 @@ void TestArtikelverwaltung::anderemAnbieterZuordnen()
                                    "Knopf|0.05|Nein|000003", "CD|Carla|Christ|3000|Bern|2||",
                                    "Buch|3.20|Nein|000004", "Hose|5.00|Nein|000001"}));
     QCOMPARE(m_C->BoersenArtikel->Suchen(1)->Anbieter, m_C->AnbieterListe->Suchen(2));
+}
+
+void TestArtikelverwaltung::neuesEtikettNachZuordnen_data()
+{
+    QTest::addColumn<bool>("initialen");
+    QTest::addColumn<QString>("taste"); // pressed in the question; empty: no question
+    QTest::addColumn<QString>("gedruckt");
+    QTest::addColumn<int>("platz"); // the stored sheet position afterwards
+    QTest::newRow("Ja (Enter)") << true << "Enter"
+                                << "1" << 23;
+    QTest::newRow("Nein") << true << "N"
+                          << "" << 22;
+    QTest::newRow("ohne Initialen auf den Etiketten") << false << ""
+                                                      << "" << 22;
+}
+
+// After a move to CD, a real question box offers the new label when labels
+// show the initials; Ja prints it through the label flow: the real sheet
+// dialog, "&Angefangener Bogen" after the 22 places in use, then place 23.
+void TestArtikelverwaltung::neuesEtikettNachZuordnen()
+{
+    QFETCH(bool, initialen);
+    QFETCH(QString, taste);
+    QFETCH(QString, gedruckt);
+    QFETCH(int, platz);
+    QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(initialen));
+    QVERIFY(TVeoRegistry().FehlendeEtikettenSchreiben(22));
+    TVeDlgEtikettenDrucken bogen;
+    m_Partner->EtikettenErgebnis.reset(); // the real dialog answers
+    m_Partner->EtikettenDialogFenster = &bogen;
+    MessageBoxMeldungen boxen;
+    Meldungen* vorher = Meldungen::installiert();
+    Meldungen::setzen(&boxen);
+
+    // Each dialog opens from the one before: its driver waits from there.
+    QString frage, knoepfe;
+    const auto sheet = [&] {
+        if (!gedruckt.isEmpty())
+            Dialogfolge("TVeDlgEtikettenDrucken", {[&](QWidget* d) {
+                            klicken(Komponente<QAbstractButton>(d, "m_BtnAngefangenerBogen"));
+                        }});
+    };
+    const auto question = [&] {
+        if (taste.isEmpty())
+            return;
+        BeiAktivemDialog("QMessageBox", [&](QWidget* d) {
+            auto* box = static_cast<QMessageBox*>(d);
+            frage = box->text();
+            for (QAbstractButton* k : box->buttons())
+                knoepfe += k->text() + ' ';
+            BildAblegen(d, QStringLiteral("neues_etikett"));
+            sheet();
+            if (taste == "Enter")
+                ImFokusTaste(Qt::Key_Return); // Ja is the default
+            else
+                QTest::keyClick(d, Qt::Key_N, Qt::AltModifier);
+        });
+    };
+    Dialogfolge("TVeDlgAnbieterWahl", {[&](QWidget* d) {
+                    zeileKlicken(Komponente<TVeListenAnsicht>(d, "m_LivAnbieterUebersicht"), "CD");
+                    question();
+                    ImFokusTaste(Qt::Key_Return);
+                }});
+    Oeffnen([&] {
+        AnbieterWaehlen("AB");
+        zeileKlicken(Artikel(), "Hose");
+        const auto* rahmen =
+            Komponente<TFrmArtikelUebersicht>(m_Uebersicht, "m_FrmArtikelUebersicht");
+        kontextmenueOeffnen(Artikel(), "Hose");
+        menuepunktKlicken(Komponente<QMenu>(rahmen, "m_PopArtikel"),
+                          Komponente<QAction>(rahmen, "m_ActAnderemAnbieterZuordnen"));
+    });
+    Meldungen::setzen(vorher);
+    m_Partner->EtikettenDialogFenster = nullptr;
+    QCOMPARE(Verknuepfungen().first(), QStringLiteral("1>2"));
+    QCOMPARE(frage, taste.isEmpty() ? QString() : neuesEtikett("000001", "Hose", "CD"));
+    if (!taste.isEmpty())
+        QCOMPARE(knoepfe.remove('&').split(' ', Qt::SkipEmptyParts).size(), 2);
+    QCOMPARE(m_Partner->Gedruckt, gedruckt.isEmpty() ? QStringList() : QStringList{gedruckt});
+    QCOMPARE(TVeoRegistry().FehlendeEtikettenLesen(), platz);
 }
 
 QTEST_MAIN(TestArtikelverwaltung)

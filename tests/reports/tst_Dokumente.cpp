@@ -496,51 +496,92 @@ void TestDokumente::etikettenFelder()
 void TestDokumente::etikettenBeschreibung_data()
 {
     QTest::addColumn<bool>("initialen");
-    QTest::addColumn<bool>("mitAnbieter");
+    QTest::addColumn<QString>("anbieter"); // initials; empty: no vendor
     QTest::addColumn<QString>("beschreibung");
+    QTest::addColumn<QString>("erwartet"); // the whole text the label must show
+    QTest::addColumn<int>("zeilen");
     QTest::addColumn<bool>("gekuerzt");
-    QTest::addColumn<QString>("erwartet"); // when shortened: what follows the "…"
 
     const QString lang = QStringLiteral("Winterjacke mit Kapuze und Fleecefutter, Grösse 128");
-    QTest::newRow("mit Initialen") << true << true << "Jacke" << false << "Jacke (MK)";
-    QTest::newRow("ohne Initialen") << false << true << "Jacke" << false << "Jacke";
-    QTest::newRow("ohne Anbieter") << true << false << "Jacke" << false << "Jacke";
-    QTest::newRow("zu lang, mit Initialen") << true << true << lang << true << " (MK)";
-    QTest::newRow("zu lang, ohne Initialen") << false << true << lang << true << "";
+    const QString breit = QString(25, QLatin1Char('W'));
+    const QString langeInitialen = QStringLiteral("Anna-Lena Müller-Schmidt");
+    QTest::newRow("mit Initialen") << true << "MK"
+                                   << "Jacke"
+                                   << "Jacke (MK)" << 1 << false;
+    QTest::newRow("ohne Initialen") << false << "MK"
+                                    << "Jacke"
+                                    << "Jacke" << 1 << false;
+    QTest::newRow("ohne Anbieter") << true << ""
+                                   << "Jacke"
+                                   << "Jacke" << 1 << false;
+    QTest::newRow("Grösse bleibt, kleinere Schrift") << true << "LSCH"
+                                                     << "Winterjacke Gr. 122"
+                                                     << "Winterjacke Gr. 122 (LSCH)" << 1 << false;
+    QTest::newRow("zwei Zeilen, mit Initialen")
+        << true << "MK" << lang << lang + " (MK)" << 2 << false;
+    QTest::newRow("zwei Zeilen, ohne Initialen") << false << "MK" << lang << lang << 2 << false;
+    QTest::newRow("ein Wort breiter als die Zeile")
+        << false << "MK" << breit << breit << 2 << false;
+    // Only what two lines of the smallest font cannot hold is cut, and the
+    // initials stay whole.
+    QTest::newRow("zu lang für zwei Zeilen")
+        << true << langeInitialen << breit << " (" + langeInitialen + ")" << 2 << true;
 }
 
+// The description and the initials fit the box: in a smaller font no
+// smaller than needed, else on two lines of the smallest font, kept
+// together before a number; cut only when even that cannot hold them.
 void TestDokumente::etikettenBeschreibung()
 {
     QFETCH(bool, initialen);
-    QFETCH(bool, mitAnbieter);
+    QFETCH(QString, anbieter);
     QFETCH(QString, beschreibung);
-    QFETCH(bool, gekuerzt);
     QFETCH(QString, erwartet);
+    QFETCH(int, zeilen);
+    QFETCH(bool, gekuerzt);
 
     Bestand b;
-    TVeoPersonen* mk = b.anbieter(1, "MK", "Maria", "Keller");
-    b.neu(17, beschreibung, 8, false, mitAnbieter ? mk : nullptr);
+    TVeoPersonen* p = anbieter.isEmpty() ? nullptr : b.anbieter(1, anbieter, "Maria", "Keller");
+    b.neu(17, beschreibung, 8, false, p);
     TVepQrEtikettenReport bericht;
     // The setting counts as it is when the labels are printed.
     QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(!initialen));
     bericht.Erzeugen(b.artikel, 0);
     QVERIFY(TVeoRegistry().InitialenDruckenSchreiben(initialen));
-    const QString text = bericht.Erzeugen(b.artikel, 0).texte(0).value(0);
-    if (!gekuerzt) {
-        QCOMPARE(text, erwartet);
+    const TBerichtDokument d = bericht.Erzeugen(b.artikel, 0);
+    QList<const TBerichtElement*> felder; // the description's lines: above the price (8.00)
+    for (const TBerichtElement& e : d.seiten[0].elemente)
+        if (e.art == TBerichtElement::Art::Text && e.mm.top() < 8.0 - 1e-6)
+            felder.append(&e);
+    QCOMPARE(int(felder.size()), zeilen);
+    QStringList texte;
+    for (const TBerichtElement* e : felder) {
+        texte.append(e->text);
+        QCOMPARE(e->schrift.punkte, felder[0]->schrift.punkte);
+        QVERIFY2(TBerichtBand::textBreite(e->text, e->schrift) <= e->mm.width(),
+                 qPrintable(e->text));
+        QVERIFY(TBerichtBand::zeilenHoehe(e->schrift) <= e->mm.height() + 1e-9);
+        QVERIFY(e->mm.bottom() <= 8.0 + 1e-9 && e->mm.top() >= 1.0);
+        QCOMPARE(e->mm.width(), 44.71);
+    }
+    TBerichtSchrift schrift = felder[0]->schrift;
+    QVERIFY(schrift.punkte >= 7.0 && schrift.punkte <= 10.0);
+    if (gekuerzt) {
+        const QString ganz = texte.join(' ');
+        QVERIFY2(ganz.contains(QStringLiteral("…")) && ganz.endsWith(erwartet), qPrintable(ganz));
         return;
     }
-    // Too long for its box: the description is cut short with "…", and what
-    // follows it (the initials) stays whole and visible.
-    const qsizetype punkte = text.indexOf(QStringLiteral("…"));
-    QVERIFY2(punkte > 0, qPrintable(text));
-    QCOMPARE(text.mid(punkte + 1), erwartet);
-    const QString kopf = text.left(punkte);
-    QVERIFY(beschreibung.startsWith(kopf));
-    QVERIFY(TBerichtBand::textBreite(text, {}) <= 44.71);
-    // Cut no shorter than needed: one more character would not fit.
-    const QString laenger = beschreibung.left(punkte + 1) + QStringLiteral("…") + erwartet;
-    QVERIFY(TBerichtBand::textBreite(laenger, {}) > 44.71 || beschreibung[punkte] == ' ');
+    // Broken at a blank or inside a word too long for a line.
+    QVERIFY2(texte.join(' ') == erwartet || texte.join("") == erwartet,
+             qPrintable(texte.join('|')));
+    if (zeilen == 2) {
+        QCOMPARE(schrift.punkte, 7.0);
+        QVERIFY(TBerichtBand::textBreite(erwartet, schrift) > 44.71);
+        QVERIFY2(!texte[1].at(0).isDigit(), qPrintable(texte.join('|')));
+    } else if (schrift.punkte < 10.0) {
+        schrift.punkte += 0.5; // no smaller than needed
+        QVERIFY(TBerichtBand::textBreite(erwartet, schrift) > 44.71);
+    }
 }
 
 void TestDokumente::etikettenRuhezonen()
@@ -821,14 +862,15 @@ void TestDokumente::langeBeschreibungen_data()
     QTest::addColumn<QString>("beschreibung");
     QTest::addColumn<bool>("gekuerzt");
 
-    // The receipt has 84.67 mm before the price box, the closing report a
-    // box of 36.51 mm; a description is cut short with "…" only when needed.
+    // The receipt has 84.67 mm before the price box: a description is cut
+    // short with "…" only when needed. The closing report's box of 36.51 mm
+    // takes every description of up to 25 characters whole.
     const QString lang =
         QStringLiteral("Winterjacke mit Kapuze und Fleecefutter, Grösse 128, wie neu");
     QTest::newRow("Quittung, passt") << true << "Winterjacke mit Kapuze, G" << false;
     QTest::newRow("Quittung, zu lang") << true << lang << true;
     QTest::newRow("Schlussabrechnung, passt") << false << "Kinderjacke Nr. 7" << false;
-    QTest::newRow("Schlussabrechnung, 25 Zeichen") << false << "Winterjacke mit Kapuze, G" << true;
+    QTest::newRow("Schlussabrechnung, 25 Zeichen") << false << "Winterjacke mit Kapuze, G" << false;
 }
 
 void TestDokumente::langeBeschreibungen()
@@ -854,6 +896,10 @@ void TestDokumente::langeBeschreibungen()
     QVERIFY(feld);
     if (!gekuerzt) {
         QCOMPARE(feld->text, beschreibung);
+        // The closing report's column shrinks the font rather than cutting.
+        QVERIFY(quittung ||
+                (TBerichtBand::textBreite(feld->text, feld->schrift) <= feld->mm.width() &&
+                 feld->schrift.punkte >= 7.0));
         return;
     }
     QVERIFY2(feld->text.endsWith(QStringLiteral("…")), qPrintable(feld->text));

@@ -80,6 +80,33 @@ std::vector<const TBerichtElement*> strichcodes(const TBerichtSeite& seite)
     return codes;
 }
 
+// What a children's bazaar sells, as its vendors describe it (up to 25
+// characters, the length the tables keep): sizes at the end, long compound
+// words, umlauts.
+const char* const kBeschreibungen[] = {
+    "Winterjacke Gr. 122",       "Body Gr. 74/80",
+    "Strampler Gr. 56",          "Schneeanzug Gr. 86/92",
+    "Regenhose Gr. 104",         "Gummistiefel Gr. 27",
+    "Hausschuhe Größe 38",       "Kinderwagenregenschutz",
+    "Kinderwagenregenschutz XL", "Fahrradanhänger Thule",
+    "Hochstuhl höhenverstellb.", "Schwimmflügel 1-6 Jahre",
+    "Übergangsjacke Gr. 110",    "Mütze mit Bommel Gr. 52",
+    "Lauflernwagen Holz",        "Puzzle 100 Teile",
+    "Bilderbuch Grüffelo",       "Laufrad 12 Zoll",
+    "Skianzug Mädchen Gr. 140",  "Jeans Gr. 98 verstellbar",
+    "Babyschale Maxi-Cosi",      "Strumpfhose 3er Gr. 92/98",
+    "Tripp-Trapp-Stuhl",         "Faschingskostüm Pirat",
+    "Badeanzug Gr. 116",         "Wickelauflage abwaschbar",
+    "Spieluhr Schäfchen",        "Kuscheltier Bär",
+    "Playmobil Bauernhof",       "Lego Duplo Eisenbahn",
+    "Softshelljacke Gr. 152",    "Schlafsack 90 cm",
+    "Trinklernbecher",           "Kinderbesteck Edelstahl",
+    "Reißverschlussjacke Gr. 8", "Zwillingskinderwagenadapt",
+};
+// Initials as entered: short, with umlauts, and names up to 25 characters.
+const char* const kInitialen[] = {
+    "AB", "LSCH", "MÜK", "Jö", "Anna-Lena Müller-Schmidt", "MAXIMILIAN SCHWARZENEGGER"};
+
 double hoechsterStrichcode(const TBerichtDokument& dok)
 {
     double h = 0;
@@ -102,6 +129,7 @@ private slots:
     void steuercodes();
     void masse_data();
     void masse();
+    void etikettenEinerBoerse();
 
 private:
     TestDatenordner m_Ordner; // the settings store (initials on) lives here
@@ -206,8 +234,8 @@ void TestStrichcodes::steuercodes()
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
     QStringList erwartet;
-    for (int code : {900001, 900002, 900003, 900004, 910001, 920005, 920010, 920020, 920050,
-                     920100})
+    for (int code :
+         {900001, 900002, 900003, 900004, 910001, 920005, 920010, 920020, 920050, 920100})
         erwartet.append(QStringLiteral("CODE-39:%1").arg(code));
     QCOMPARE(gelesen, erwartet);
     ganz.sort();
@@ -287,6 +315,108 @@ void TestStrichcodes::masse()
         }
     }
     QCOMPARE(anzahl, etiketten ? 24 : 10);
+}
+
+// Every description of a bazaar with every kind of initials: the whole text
+// stands on its label, no line wider or higher than its box, the boxes of a
+// place apart from each other and from the bars' quiet zones, no font below
+// 7 pt; and every label still scans at 150 dpi.
+void TestStrichcodes::etikettenEinerBoerse()
+{
+    struct Boerse
+    {
+        TVeoPersonenListe personen;
+        TVeoArtikelBestand artikel;
+        ~Boerse()
+        {
+            artikel.Leeren();
+            personen.Leeren();
+        }
+    } boerse;
+    TVeoPersonenListe& personen = boerse.personen;
+    TVeoArtikelBestand& artikel = boerse.artikel;
+    QStringList ganz; // the text each label must show, in article order
+    for (const char* initialen : kInitialen) {
+        TVeoPersonen* p = personen.NeuePerson();
+        p->PersonenNummer = personen.Anzahl();
+        p->Initialen = QString::fromUtf8(initialen);
+        for (const char* beschreibung : kBeschreibungen) {
+            TVeoArtikel* a = artikel.NeuerArtikel();
+            a->ArtikelNummer = artikel.Anzahl();
+            a->Beschreibung = QString::fromUtf8(beschreibung);
+            QVERIFY(a->Beschreibung.size() <= 25);
+            a->Preis = 0.5 * a->ArtikelNummer;
+            a->Anbieter = p;
+            ganz.append(QStringLiteral("%1 (%2)").arg(a->Beschreibung, p->Initialen));
+        }
+    }
+    TVepQrEtikettenReport report;
+    const TBerichtDokument dok = report.Erzeugen(artikel, 0);
+    const QString pdf = m_Ablage.filePath(QStringLiteral("etiketten-boerse.pdf"));
+    QVERIFY(BerichtAusgabe::PdfSchreiben(dok, pdf));
+    const QString ablage = qEnvironmentVariable("VEK_DOKUMENTE");
+    if (!ablage.isEmpty()) {
+        QFile::remove(QDir(ablage).filePath(QStringLiteral("etiketten-boerse.pdf")));
+        QFile::copy(pdf, QDir(ablage).filePath(QStringLiteral("etiketten-boerse.pdf")));
+    }
+    const QList<QRectF> plaetze = Strichcodeleser::Etikettenplaetze();
+    constexpr double eps = 1e-6;
+    QStringList gezeigt;
+    for (const TBerichtSeite& seite : dok.seiten) {
+        for (int p = 0; p < 24; ++p) {
+            QList<const TBerichtElement*> felder;
+            const TBerichtElement* code = nullptr;
+            for (const TBerichtElement& e : seite.elemente) {
+                if (!plaetze[p].adjusted(-eps, -eps, eps, eps).contains(e.mm))
+                    continue;
+                if (e.art == TBerichtElement::Art::Strichcode)
+                    code = &e;
+                else
+                    felder.append(&e);
+            }
+            if (!code)
+                continue;
+            QStringList beschreibung; // the lines above the price
+            for (const TBerichtElement* e : felder) {
+                const QString was = QStringLiteral("%1: „%2“").arg(code->text, e->text);
+                QVERIFY2(TBerichtBand::textBreite(e->text, e->schrift) <= e->mm.width() + eps,
+                         qPrintable(was));
+                QVERIFY2(TBerichtBand::zeilenHoehe(e->schrift) <= e->mm.height() + eps,
+                         qPrintable(was));
+                QVERIFY2(e->schrift.punkte >= 7.0, qPrintable(was));
+                for (const TBerichtElement* anderes : felder)
+                    QVERIFY2(anderes == e || !anderes->mm.intersects(e->mm), qPrintable(was));
+                const double ruhe = kStrichcodeRuhezoneModule * code->modulMm;
+                QVERIFY2(!tinte(*e).intersects(code->mm.adjusted(-ruhe, 0, ruhe, 0)),
+                         qPrintable(was));
+                if (e->mm.bottom() <= code->mm.top() - 4.0)
+                    beschreibung.append(e->text);
+            }
+            const QString ganzeZeile = beschreibung.join(QLatin1Char(' '));
+            const QString ohneLuecke = beschreibung.join(QString());
+            const QString erwartet = ganz.value(code->text.toInt() - 1);
+            gezeigt.append(ganzeZeile == erwartet || ohneLuecke == erwartet ? erwartet
+                                                                            : ganzeZeile);
+        }
+    }
+    QCOMPARE(gezeigt, ganz);
+
+    QString fehler;
+    const QList<QImage> seiten = Strichcodeleser::Seiten(pdf, 150, &fehler);
+    QVERIFY2(seiten.size() == int(dok.seiten.size()), qPrintable(fehler));
+    QStringList erwartet, gelesen;
+    for (int s = 0; s < seiten.size(); ++s) {
+        const QList<QStringList> jePlatz = Strichcodeleser::Lesen(seiten[s], 150, plaetze, &fehler);
+        QVERIFY2(jePlatz.size() == 24, qPrintable(fehler));
+        for (int p = 0; p < 24; ++p) {
+            const int nummer = 24 * s + p + 1;
+            if (nummer > artikel.Anzahl())
+                break;
+            erwartet.append(erwarteterCode(nummer));
+            gelesen.append(jePlatz[p].join(QLatin1Char(' ')));
+        }
+    }
+    QCOMPARE(gelesen, erwartet);
 }
 
 QTEST_MAIN(TestStrichcodes)
