@@ -44,8 +44,8 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
     m_FrmArtikelUebersicht = new TFrmArtikelUebersicht(artikelEingabe, m_GrpArtikel);
     m_FrmArtikelUebersicht->setObjectName(QStringLiteral("m_FrmArtikelUebersicht"));
     m_FrmArtikelUebersicht->m_ActArtikelBearbeiten->setText(
-        QStringLiteral("Artikel bearbeiten..."));
-    m_FrmArtikelUebersicht->m_ActEtikettenDrucken->setText(QStringLiteral("Etiketten drucken..."));
+        QStringLiteral("Artikel &bearbeiten..."));
+    m_FrmArtikelUebersicht->m_ActEtikettenDrucken->setText(QStringLiteral("Etiketten &drucken..."));
     connect(m_FrmArtikelUebersicht, &TFrmArtikelUebersicht::EtikettenAngefordert, this,
             &TVeDlgArtikelUebersicht::EtikettenAngefordert);
     auto* unten = new QHBoxLayout(m_GrpArtikel);
@@ -74,6 +74,9 @@ TVeDlgArtikelUebersicht::TVeDlgArtikelUebersicht(TVeDlgAnbieter& anbieterEingabe
     m_BtnEtikettenDrucken = knopf(QStringLiteral("Etiketten &Drucken..."),
                                   m_FrmArtikelUebersicht->m_ActEtikettenDrucken);
     m_BtnEtikettenDrucken->setObjectName(QStringLiteral("m_BtnEtikettenDrucken"));
+    m_BtnZuordnen = knopf(QStringLiteral("Anderem Anbieter &zuordnen..."),
+                          m_FrmArtikelUebersicht->m_ActAnderemAnbieterZuordnen);
+    m_BtnZuordnen->setObjectName(QStringLiteral("m_BtnZuordnen"));
     knoepfe->addStretch(1);
 
     Inhalt()->addWidget(m_GrpAnbieter);

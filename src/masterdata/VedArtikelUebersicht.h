@@ -94,6 +94,7 @@ private:
     QPushButton* m_BtnBearbeiten;
     QPushButton* m_BtnLoeschen;
     QPushButton* m_BtnEtikettenDrucken;
+    QPushButton* m_BtnZuordnen;
     QLabel* m_LblArtikelNummer;
     QLineEdit* m_EdtArtikelNummer;
     // A scanner that sends no Enter: six digits are looked up after a pause.

@@ -50,27 +50,27 @@ TFrmArtikelUebersicht::TFrmArtikelUebersicht(TVeDlgArtikel& eingabe, QWidget* pa
         return a;
     };
     m_ActArtikelErfassen =
-        aktion(QStringLiteral("m_ActArtikelErfassen"), QStringLiteral("Artikel erfassen..."),
+        aktion(QStringLiteral("m_ActArtikelErfassen"), QStringLiteral("Artikel &erfassen..."),
                &TFrmArtikelUebersicht::ActArtikelErfassenExecute);
     m_ActArtikelKopieren =
-        aktion(QStringLiteral("m_ActArtikelKopieren"), QStringLiteral("Artikel kopieren..."),
+        aktion(QStringLiteral("m_ActArtikelKopieren"), QStringLiteral("Artikel &kopieren..."),
                &TFrmArtikelUebersicht::ActArtikelKopierenExecute);
     m_ActArtikelBearbeiten =
-        aktion(QStringLiteral("m_ActArtikelBearbeiten"), QStringLiteral("Artikel Bearbeiten..."),
+        aktion(QStringLiteral("m_ActArtikelBearbeiten"), QStringLiteral("Artikel &Bearbeiten..."),
                &TFrmArtikelUebersicht::ActArtikelBearbeitenExecute);
     m_ActArtikelLoeschen =
-        aktion(QStringLiteral("m_ActArtikelLoeschen"), QStringLiteral("Artikel löschen"),
+        aktion(QStringLiteral("m_ActArtikelLoeschen"), QStringLiteral("Artikel &löschen"),
                &TFrmArtikelUebersicht::ActArtikelLoeschenExecute);
     m_ActEtikettenDrucken =
-        aktion(QStringLiteral("m_ActEtikettenDrucken"), QStringLiteral("Etiketten drucken"),
+        aktion(QStringLiteral("m_ActEtikettenDrucken"), QStringLiteral("Etiketten &drucken"),
                &TFrmArtikelUebersicht::ActEtikettenDruckenExecute);
     m_ActUnverkaufteEtikettenDrucken =
         aktion(QStringLiteral("m_ActUnverkaufteEtikettenDrucken"),
-               QStringLiteral("Alle unverkauften Etiketten drucken..."),
+               QStringLiteral("Alle &unverkauften Etiketten drucken..."),
                &TFrmArtikelUebersicht::ActUnverkaufteEtikettenDruckenExecute);
     // Run by the embedding dialog, which knows the vendors.
     m_ActAnderemAnbieterZuordnen =
-        new QAction(QStringLiteral("Anderem Anbieter zuordnen..."), this);
+        new QAction(QStringLiteral("Anderem Anbieter &zuordnen..."), this);
     m_ActAnderemAnbieterZuordnen->setObjectName(QStringLiteral("m_ActAnderemAnbieterZuordnen"));
 
     m_PopArtikel = new QMenu(this);

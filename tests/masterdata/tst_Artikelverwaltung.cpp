@@ -703,9 +703,9 @@ void TestArtikelverwaltung::etikettenUeberKontextmenue()
     QMenu* menue = Komponente<QMenu>(rahmen, "m_PopArtikel");
     QCOMPARE(
         texte(menue->actions()),
-        QStringList({"Artikel bearbeiten...", "Artikel kopieren...", "Artikel erfassen...",
-                     "Artikel löschen", "Etiketten drucken...",
-                     "Alle unverkauften Etiketten drucken...", "Anderem Anbieter zuordnen..."}));
+        QStringList({"Artikel &bearbeiten...", "Artikel &kopieren...", "Artikel &erfassen...",
+                     "Artikel &löschen", "Etiketten &drucken...",
+                     "Alle &unverkauften Etiketten drucken...", "Anderem Anbieter &zuordnen..."}));
     QCOMPARE(menue->defaultAction(), Komponente<QAction>(rahmen, "m_ActArtikelBearbeiten"));
 
     Oeffnen([&] {
@@ -1324,7 +1324,8 @@ void TestArtikelverwaltung::anderemAnbieterZuordnen_data()
                               << false;
 }
 
-// The popup's "Anderem Anbieter zuordnen..." chooses the vendor in a list;
+// The popup's "Anderem Anbieter zuordnen..." (also a button, Alt+Z) chooses
+// the vendor in a list;
 // the article leaves AB's list and joins CD's, its link row changes in the
 // same save, its number stays; after a restart it is CD's. A sold article
 // stays with the vendor whose takings it is.
@@ -1357,9 +1358,14 @@ void TestArtikelverwaltung::anderemAnbieterZuordnen()
     Oeffnen([&] {
         AnbieterWaehlen("AB");
         zeileKlicken(Artikel(), artikel);
-        kontextmenueOeffnen(Artikel(), artikel);
-        menuepunktKlicken(Komponente<QMenu>(rahmen, "m_PopArtikel"),
-                          Komponente<QAction>(rahmen, "m_ActAnderemAnbieterZuordnen"));
+        if (ziel == QStringLiteral("AB")) { // also by its key
+            FensterTaste(m_Uebersicht.get(), Qt::Key_Z, Qt::AltModifier);
+            QTest::qWait(200); // a key presses its button a moment later
+        } else {
+            kontextmenueOeffnen(Artikel(), artikel);
+            menuepunktKlicken(Komponente<QMenu>(rahmen, "m_PopArtikel"),
+                              Komponente<QAction>(rahmen, "m_ActAnderemAnbieterZuordnen"));
+        }
         bild << Bild() << (AusgewaehlterArtikel() ? AusgewaehlterArtikel()->Beschreibung : "");
         AnbieterWaehlen("AB");
         bild << Bild();
