@@ -87,7 +87,7 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
             &TVeDlgFruehereBoersen::BtnAuszahlungClick);
     connect(m_BtnKurz, &QPushButton::clicked, this, [this] {
         if (m_Gewaehlt)
-            m_Kurzabschluss->KurzVorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
+            m_Kurzabschluss->Vorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
     });
     connect(m_BtnAbrechnungen, &QPushButton::clicked, this, [this] {
         if (!m_Gewaehlt)
@@ -215,7 +215,7 @@ void TVeDlgFruehereBoersen::BtnAuszahlungClick()
     if (!m_Gewaehlt)
         return;
     m_Auszahlungsliste->Reihenfolge = GewaehlteReihenfolge(m_CbxReihenfolge);
-    m_Auszahlungsliste->AuszahlungVorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
+    m_Auszahlungsliste->Vorschau(m_Gewaehlt->Info, m_Gewaehlt->Artikel);
 }
 
 void TVeDlgFruehereBoersen::BtnExportierenClick()

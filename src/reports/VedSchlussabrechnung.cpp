@@ -59,7 +59,7 @@ TVeDlgSchlussabrechnung::TVeDlgSchlussabrechnung(QWidget* parent)
     m_BtnKurz = zusatzKnopf("m_BtnKurz", QStringLiteral("&Kurzfassung Vorschau"));
     connect(m_BtnKurz, &QPushButton::clicked, this, [this] {
         if (m_Info && m_Artikel)
-            m_Kurzabschluss->KurzVorschau(*m_Info, *m_Artikel);
+            m_Kurzabschluss->Vorschau(*m_Info, *m_Artikel);
     });
     TrennlinieAnlegen();
     m_BtnAuszahlung = zusatzKnopf("m_BtnAuszahlung", QStringLiteral("Aus&zahlungsliste"));
@@ -137,7 +137,7 @@ void TVeDlgSchlussabrechnung::BtnAuszahlungClick()
     if (!m_Info || !m_Artikel)
         return;
     m_Auszahlungsliste->Reihenfolge = GewaehlteReihenfolge(m_CbxReihenfolge);
-    m_Auszahlungsliste->AuszahlungVorschau(*m_Info, *m_Artikel);
+    m_Auszahlungsliste->Vorschau(*m_Info, *m_Artikel);
 }
 
 void TVeDlgSchlussabrechnung::BtnAbrechnungenClick()

@@ -31,3 +31,15 @@ QString TVeQrpAbrechnungsBericht::DateiName(const QString& art, const TVeoBoerse
         name = QStringLiteral("Börse %1").arg(info.BoersenNummer);
     return QStringLiteral("%1 %2").arg(art, name.left(120));
 }
+
+void TVeQrpAbrechnungsBericht::Vorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    ArtikelListe = &artikel;
+    Vorschau(info);
+}
+
+bool TVeQrpAbrechnungsBericht::Drucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+{
+    ArtikelListe = &artikel;
+    return Drucken(info);
+}

@@ -24,6 +24,12 @@ public:
     // Characters that file systems refuse ("/", ":", ...) become "-".
     static QString DateiName(const QString& art, const TVeoBoersenInfo& info);
 
+    // The paper of the bazaar's articles in the preview, or printed.
+    using TVeQrpBaseReport::Drucken;
+    using TVeQrpBaseReport::Vorschau;
+    void Vorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
+    bool Drucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
+
 protected:
     void QuickRepBeforePrint() override;
     void QuickRepAfterPrint() override;

@@ -37,18 +37,6 @@ QString g_Ordner; // set by tests
 
 } // namespace
 
-void TVeQrpAuszahlungsliste::AuszahlungVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
-{
-    ArtikelListe = &artikel;
-    Vorschau(info);
-}
-
-bool TVeQrpAuszahlungsliste::AuszahlungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
-{
-    ArtikelListe = &artikel;
-    return Drucken(info);
-}
-
 TVeQrpAuszahlungsliste::TVeQrpAuszahlungsliste()
 {
     m_Seitenzahlen = true;

@@ -20,9 +20,6 @@ public:
 
     TVeQrpAuszahlungsliste();
 
-    void AuszahlungVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
-    bool AuszahlungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
-
 protected:
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;
     QString Auftragsname() const override { return QStringLiteral("VEK-Auszahlungsliste"); }

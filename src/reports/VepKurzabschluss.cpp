@@ -32,18 +32,6 @@ TVeQrpKurzabschluss::TVeQrpKurzabschluss()
     m_Seitenzahlen = true;
 }
 
-void TVeQrpKurzabschluss::KurzVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
-{
-    ArtikelListe = &artikel;
-    Vorschau(info);
-}
-
-bool TVeQrpKurzabschluss::KurzDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
-{
-    ArtikelListe = &artikel;
-    return Drucken(info);
-}
-
 QString TVeQrpKurzabschluss::Dateiname() const
 {
     return BoersenInfo ? DateiName(QStringLiteral("Schlussabrechnung kurz"), *BoersenInfo)

@@ -16,9 +16,6 @@ public:
 
     TVeQrpKurzabschluss();
 
-    void KurzVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
-    bool KurzDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel);
-
 protected:
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;
     QString Auftragsname() const override { return QStringLiteral("VEK-Schlussabrechnung kurz"); }

@@ -83,5 +83,5 @@ bool TVeoProgrammPartner::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelLis
 
 bool TVeoProgrammPartner::KurzabschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
 {
-    return Kurzabschluss && Kurzabschluss->KurzDrucken(info, artikel);
+    return Kurzabschluss && Kurzabschluss->Drucken(info, artikel);
 }

@@ -11,6 +11,8 @@
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
 
+#include "support/Bestand.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -105,47 +107,25 @@ QString zelleBeschreiben(const Zelle& z)
 
 // A bazaar whose payouts include a negative one and whose article numbers
 // have leading zeros; descriptions with a separator and quotes.
-struct Boerse
+struct Boerse : TestBestand
 {
     TVeoBoersenInfo info;
-    TVeoPersonenListe personen;
-    TVeoArtikelBestand artikel;
 
     Boerse()
     {
         info.AbgabeProzent = 10;
         info.AbgabeBetrag = 5;
-        TVeoPersonen* x = anbieter(1, QStringLiteral("XX"), QStringLiteral("Xander"));
-        TVeoPersonen* y = anbieter(2, QStringLiteral("YY"), QStringLiteral("Yilmaz"));
-        TVeoPersonen* z = anbieter(30, QStringLiteral("ZZ"), QStringLiteral("Zehnder"));
-        neu(x, 7, QStringLiteral("Hose; blau"), 12.5, true);
-        neu(x, 42, QStringLiteral("Velo"), 1234.5, true);
-        neu(x, 12345, QStringLiteral("Buch „Heidi“ \"neu\""), 0.1, true);
-        neu(y, 100, QStringLiteral("Puppe"), 99999.9, false);
-        neu(z, 999999, QStringLiteral("Mütze"), 3.05, true); // below the fixed levy
-    }
-    ~Boerse()
-    {
-        artikel.Leeren();
-        personen.Leeren();
-    }
-    TVeoPersonen* anbieter(int32_t nummer, const QString& initialen, const QString& name)
-    {
-        TVeoPersonen* p = personen.NeuePerson();
-        p->PersonenNummer = nummer;
-        p->Initialen = initialen;
-        p->Name = name;
-        p->Vorname = QStringLiteral("Vorname");
-        return p;
-    }
-    void neu(TVeoPersonen* p, int32_t nummer, const QString& text, double preis, bool verkauft)
-    {
-        TVeoArtikel* a = artikel.NeuerArtikel();
-        a->Anbieter = p;
-        a->ArtikelNummer = nummer;
-        a->Beschreibung = text;
-        a->Preis = preis;
-        a->Verkauft = verkauft;
+        TVeoPersonen* x =
+            anbieter(1, QStringLiteral("XX"), QStringLiteral("Vorname"), QStringLiteral("Xander"));
+        TVeoPersonen* y =
+            anbieter(2, QStringLiteral("YY"), QStringLiteral("Vorname"), QStringLiteral("Yilmaz"));
+        TVeoPersonen* z = anbieter(30, QStringLiteral("ZZ"), QStringLiteral("Vorname"),
+                                   QStringLiteral("Zehnder"));
+        neu(7, QStringLiteral("Hose; blau"), 12.5, true, x);
+        neu(42, QStringLiteral("Velo"), 1234.5, true, x);
+        neu(12345, QStringLiteral("Buch „Heidi“ \"neu\""), 0.1, true, x);
+        neu(100, QStringLiteral("Puppe"), 99999.9, false, y);
+        neu(999999, QStringLiteral("Mütze"), 3.05, true, z); // below the fixed levy
     }
 };
 

@@ -19,6 +19,7 @@
 #include "reports/VepSchichtzettel.h"
 #include "sale/VedBoersenStart.h"
 #include "sale/VedGegeben.h"
+#include "support/Bestand.h"
 #include "support/Komponente.h"
 #include "support/TestUmgebung.h"
 
@@ -80,11 +81,9 @@ QString wertNeben(QWidget& dlg, const QString& beschriftung)
 }
 
 // A bazaar with both levies and two vendors; one article unsold.
-struct Boerse
+struct Boerse : TestBestand
 {
     TVeoBoersenInfo info;
-    TVeoPersonenListe personen;
-    TVeoArtikelBestand artikel;
 
     Boerse()
     {
@@ -93,34 +92,13 @@ struct Boerse
         info.AbgabeProzent = 10;
         info.AbgabeBetrag = 5;
         info.BoerseActive = true;
-        TVeoPersonen* x = anbieter(1, QStringLiteral("XX"));
-        TVeoPersonen* y = anbieter(2, QStringLiteral("YY"));
-        neu(x, 42, QStringLiteral("Jacke"), 12.5, true);
-        neu(x, 43, QStringLiteral("Velo"), 1234.5, true);
-        neu(y, 44, QStringLiteral("Puppe"), 0.1, false);
-    }
-    ~Boerse()
-    {
-        artikel.Leeren();
-        personen.Leeren();
-    }
-    TVeoPersonen* anbieter(int32_t nummer, const QString& initialen)
-    {
-        TVeoPersonen* p = personen.NeuePerson();
-        p->PersonenNummer = nummer;
-        p->Initialen = initialen;
-        p->Vorname = QStringLiteral("Vorname");
-        p->Name = initialen;
-        return p;
-    }
-    void neu(TVeoPersonen* p, int32_t nummer, const QString& text, double preis, bool verkauft)
-    {
-        TVeoArtikel* a = artikel.NeuerArtikel();
-        a->Anbieter = p;
-        a->ArtikelNummer = nummer;
-        a->Beschreibung = text;
-        a->Preis = preis;
-        a->Verkauft = verkauft;
+        TVeoPersonen* x =
+            anbieter(1, QStringLiteral("XX"), QStringLiteral("Vorname"), QStringLiteral("XX"));
+        TVeoPersonen* y =
+            anbieter(2, QStringLiteral("YY"), QStringLiteral("Vorname"), QStringLiteral("YY"));
+        neu(42, QStringLiteral("Jacke"), 12.5, true, x);
+        neu(43, QStringLiteral("Velo"), 1234.5, true, x);
+        neu(44, QStringLiteral("Puppe"), 0.1, false, y);
     }
 };
 

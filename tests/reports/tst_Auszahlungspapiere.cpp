@@ -12,6 +12,7 @@
 #include "reports/VepAuszahlungsliste.h"
 #include "reports/VepKurzabschluss.h"
 
+#include "support/Bestand.h"
 #include "support/Komponente.h"
 #include "support/TestUmgebung.h"
 
@@ -26,11 +27,9 @@ namespace {
 
 const QDateTime kJetzt(QDate(2026, 10, 17), QTime(18, 5));
 
-struct Bazar
+struct Bazar : TestBestand
 {
     TVeoBoersenInfo info;
-    TVeoPersonenListe personen;
-    TVeoArtikelBestand artikel;
     int32_t naechste = 1;
 
     Bazar()
@@ -40,27 +39,11 @@ struct Bazar
         info.BoersenDatum = TVeoFormat::AlsDatum(QDate(2026, 10, 17));
         info.BoerseActive = true;
     }
-    ~Bazar() { artikel.Leeren(); }
-
-    TVeoPersonen* anbieter(int32_t nummer, const QString& initialen, const QString& vorname,
-                           const QString& name)
-    {
-        TVeoPersonen* p = personen.NeuePerson();
-        p->PersonenNummer = nummer;
-        p->Initialen = initialen;
-        p->Vorname = vorname;
-        p->Name = name;
-        return p;
-    }
+    // The next number.
     void posten(TVeoPersonen* anbieter, double preis, bool verkauft,
                 const QString& beschreibung = QStringLiteral("Hose"))
     {
-        TVeoArtikel* a = artikel.NeuerArtikel();
-        a->Anbieter = anbieter;
-        a->ArtikelNummer = naechste++;
-        a->Beschreibung = beschreibung;
-        a->Preis = preis;
-        a->Verkauft = verkauft;
+        neu(naechste++, beschreibung, preis, verkauft, anbieter);
     }
 };
 

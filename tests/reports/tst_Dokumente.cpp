@@ -14,6 +14,7 @@
 #include "reports/VepQuittung.h"
 #include "reports/VepSchichtzettel.h"
 #include "reports/VepSteuerCodes.h"
+#include "support/Bestand.h"
 #include "support/TestUmgebung.h"
 
 #include <QtTest>
@@ -125,39 +126,8 @@ QStringList strichcodeTexte(const TBerichtDokument& d, int seite)
 
 const QString kDatum = TVeoFormat::DatumUndZeit(kJetzt);
 
-// A sale or a bazaar's articles; owns the articles and the vendors.
-struct Bestand
-{
-    TVeoPersonenListe personen;
-    TVeoArtikelBestand artikel;
-
-    ~Bestand()
-    {
-        artikel.Leeren();
-        personen.Leeren();
-    }
-    TVeoPersonen* anbieter(int32_t nummer, const QString& initialen, const QString& vorname,
-                           const QString& name)
-    {
-        TVeoPersonen* p = personen.NeuePerson();
-        p->PersonenNummer = nummer;
-        p->Initialen = initialen;
-        p->Vorname = vorname;
-        p->Name = name;
-        return p;
-    }
-    TVeoArtikel* neu(int32_t nummer, const QString& beschreibung, double preis,
-                     bool verkauft = true, TVeoPersonen* anbieter = nullptr)
-    {
-        TVeoArtikel* a = artikel.NeuerArtikel();
-        a->ArtikelNummer = nummer;
-        a->Beschreibung = beschreibung;
-        a->Preis = preis;
-        a->Verkauft = verkauft;
-        a->Anbieter = anbieter;
-        return a;
-    }
-};
+// A sale or a bazaar's articles.
+using Bestand = TestBestand;
 
 TVeoBoersenInfo boerse(double prozent = 10, double betrag = 5)
 {

@@ -384,7 +384,7 @@ void TestFruehereBoersen::auszahlungsliste()
     QVERIFY(Datenbank().BoersenLaden(boersen));
     QVERIFY(alt.Laden(boersen.front()));
     TVeQrpAuszahlungsliste liste;
-    QVERIFY(liste.AuszahlungDrucken(alt.Info, alt.Artikel));
+    QVERIFY(liste.Drucken(alt.Info, alt.Artikel));
     const TBerichtDokument& d = m_Gedruckt.last();
     if (qEnvironmentVariableIsSet("VEK_DOKUMENTE"))
         BerichtAusgabe::PdfSchreiben(
