@@ -23,14 +23,12 @@ TBerichtBand tabelle(double hoehe, double wertLinks, const QStringList& titel,
 
 void TVeQrpAbschlussdaten::AbschlussVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
 {
-    ArtikelListe = &artikel;
-    Vorschau(info);
+    Vorschau(info, artikel);
 }
 
 bool TVeQrpAbschlussdaten::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
 {
-    ArtikelListe = &artikel;
-    return Drucken(info);
+    return Drucken(info, artikel);
 }
 
 void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
