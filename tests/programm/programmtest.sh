@@ -42,16 +42,22 @@ bild() { [ -n "$BILDER" ] && mkdir -p "$BILDER" && import -window root "$BILDER/
 # and copied with a click into its text, Ctrl+A and Ctrl+C), which is then
 # closed with Enter.
 meldungstext() {
-    local id=$1 x y leer
+    local id=$1 x y leer text="" versuch
     [ -n "${2:-}" ] && bild "$2"
     read -r x y < <(xdotool getwindowgeometry --shell "$id" | awk -F= '/^X=|^Y=/{printf "%s ", $2}')
-    # An empty clipboard first, held until the program takes it over.
-    xclip -quiet -selection clipboard </dev/null >/dev/null 2>&1 &
-    leer=$!
-    sleep 0.2
-    xdotool mousemove $((x + 90)) $((y + 20)) click 1 key ctrl+a ctrl+c; sleep 0.3
-    xclip -o -selection clipboard
-    kill "$leer" 2>/dev/null
+    # A loaded machine may take the copy later than the pause: again, longer.
+    for versuch in 1 2 3; do
+        # An empty clipboard first, held until the program takes it over.
+        xclip -quiet -selection clipboard </dev/null >/dev/null 2>&1 &
+        leer=$!
+        sleep 0.2
+        xdotool mousemove $((x + 90)) $((y + 20)) click 1 key ctrl+a ctrl+c
+        sleep "0.$((3 * versuch))"
+        text=$(xclip -o -selection clipboard) || text=""
+        kill "$leer" 2>/dev/null
+        [ -n "$text" ] && break
+    done
+    printf '%s\n' "$text"
     xdotool windowfocus "$id"; taste Return
 }
 
