@@ -32,8 +32,7 @@ void TVeQrpSchichtzettel::BaenderAusgeben(TBerichtAufbau& aufbau)
         {QStringLiteral("Von:"), moment(Schicht.Beginn)},
         {QStringLiteral("Bis:"), moment(Schicht.Ende)},
         {QStringLiteral("Verkäufe:"), QString::number(Schicht.Verkaeufe)},
-        {QStringLiteral("Einnahmen:"),
-         QStringLiteral("%1 %2").arg(m_Format.Waehrung(), m_Format.PreisText(Schicht.Summe))},
+        {QStringLiteral("Einnahmen:"), m_Format.BetragText(Schicht.Summe)},
     };
     for (const auto& z : zeilen) {
         TBerichtBand zeile(10.58, kBandBreite);
@@ -42,8 +41,8 @@ void TVeQrpSchichtzettel::BaenderAusgeben(TBerichtAufbau& aufbau)
     }
 
     // Counted and handed over: a line for each of the two.
-    for (const QString& wer : {QStringLiteral("Gezählt und übergeben von:"),
-                               QStringLiteral("Übernommen von:")}) {
+    for (const QString& wer :
+         {QStringLiteral("Gezählt und übergeben von:"), QStringLiteral("Übernommen von:")}) {
         TBerichtBand unterschrift(25.4, kBandBreite);
         unterschrift.text(0, 14.82, wer, gross).rechteck(80.0, 21.17, 100.0, 0.26);
         aufbau.band(unterschrift);

@@ -447,8 +447,7 @@ void TVeoController::kassenstandZeigen()
             ? QStringLiteral("seit %1").arg(beginn.toString(QStringLiteral("HH:mm")))
             : QStringLiteral("seit %1").arg(TVeoFormat::DatumUndZeit(beginn));
     emit KassenstandGeaendert(
-        QStringLiteral("%1: %2 %3 %4")
-            .arg(m_Schicht.Kasse, format.Waehrung(), format.PreisText(m_Schicht.Summe), seit));
+        QStringLiteral("%1: %2 %3").arg(m_Schicht.Kasse, format.BetragText(m_Schicht.Summe), seit));
 }
 
 void TVeoController::KasseWechseln()
@@ -486,12 +485,11 @@ void TVeoController::KasseWechseln()
     // again until it is printed.
     while (!m_Partner.SchichtzettelDrucken(*BoersenInfo, schicht) &&
            MeldungFrage(QStringLiteral("Der Schichtzettel von %1 wurde nicht gedruckt. Die Schicht "
-                                       "ist abgeschlossen: %2 Verkäufe, %3 %4.\n\nSoll er noch "
+                                       "ist abgeschlossen: %2 Verkäufe, %3.\n\nSoll er noch "
                                        "einmal gedruckt werden?")
                             .arg(kasse)
                             .arg(schicht.Verkaeufe)
-                            .arg(TVeoFormat().Waehrung(), TVeoFormat().PreisText(schicht.Summe))) ==
-               Antwort::Ja) {
+                            .arg(TVeoFormat().BetragText(schicht.Summe))) == Antwort::Ja) {
     }
 }
 
