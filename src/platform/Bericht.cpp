@@ -196,6 +196,17 @@ TBerichtBand& TBerichtBand::text(double x, double y, const QString& text, const 
     return *this;
 }
 
+TBerichtBand& TBerichtBand::spaltenTexte(const TBerichtSpalte* spalten, double y,
+                                         const QStringList& texte, const TBerichtSchrift& s,
+                                         Zeilenart art)
+{
+    for (int i = 0; i < texte.size(); ++i)
+        textImFeld(spalten[i].links, y, spalten[i].breite,
+                   art == Zeilenart::Titel ? texte[i] : gekuerzt(texte[i], spalten[i].breite, s),
+                   spalten[i].ausrichtung, s);
+    return *this;
+}
+
 TBerichtBand& TBerichtBand::textImFeld(double x, double y, double breite, const QString& text,
                                        Qt::Alignment ausrichtung, const TBerichtSchrift& s,
                                        double hoehe)

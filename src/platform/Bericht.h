@@ -76,6 +76,15 @@ struct TBerichtZeilen
     QStringList zeilen;
 };
 
+// A column of a table: its left edge and width in mm, and the alignment of
+// its texts.
+struct TBerichtSpalte
+{
+    double links;
+    double breite;
+    Qt::Alignment ausrichtung;
+};
+
 class TBerichtBand
 {
 public:
@@ -99,11 +108,21 @@ public:
     TBerichtBand& textImFeld(double x, double y, double breite, const QString& text,
                              Qt::Alignment ausrichtung, const TBerichtSchrift& s = {},
                              double hoehe = 0.0);
-    // A text right-aligned so that it ends at x.
     // Fitted lines one below the other from y, each in a box of the width
     // and of its line's height.
     TBerichtBand& zeilen(double x, double y, double breite, const TBerichtZeilen& z,
                          Qt::Alignment ausrichtung);
+    // One row of a table at y: the n-th text in the n-th column, cut short
+    // to the column's width (gekuerzt) unless it is a column title, which
+    // may reach past it. No more texts than columns.
+    enum class Zeilenart
+    {
+        Titel,
+        Werte
+    };
+    TBerichtBand& spaltenTexte(const TBerichtSpalte* spalten, double y, const QStringList& texte,
+                               const TBerichtSchrift& s, Zeilenart art = Zeilenart::Werte);
+    // A text right-aligned so that it ends at x.
     TBerichtBand& textBis(double x, double y, const QString& text, const TBerichtSchrift& s = {});
     TBerichtBand& rechteck(double x, double y, double breite, double hoehe);
     // A Code 39 barcode of the data, bars hoehe mm high, left edge of the

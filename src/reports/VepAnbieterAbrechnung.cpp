@@ -27,17 +27,15 @@ constexpr double kZahlenHoehe = 44.0; // room for seven lines of figures
 void TVeQrpAnbieterAbrechnung::AbrechnungVorschau(TVeoBoersenInfo& info, TVeoArtikelListe& artikel,
                                                   const std::vector<int32_t>& anbieter)
 {
-    ArtikelListe = &artikel;
     Anbieter = anbieter;
-    Vorschau(info);
+    Vorschau(info, artikel);
 }
 
 bool TVeQrpAnbieterAbrechnung::AbrechnungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& artikel,
                                                  const std::vector<int32_t>& anbieter)
 {
-    ArtikelListe = &artikel;
     Anbieter = anbieter;
-    return Drucken(info);
+    return Drucken(info, artikel);
 }
 
 QString TVeQrpAnbieterAbrechnung::Dateiname() const

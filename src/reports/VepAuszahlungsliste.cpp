@@ -13,16 +13,10 @@ const TBerichtSchrift kSchrift{QStringLiteral("Arial"), 9};
 const TBerichtSchrift kFett{QStringLiteral("Arial"), 9, true};
 const TBerichtSchrift kKlein{QStringLiteral("Arial"), 7};
 
-// The columns: left edge, width, alignment. The last one, "Erhalten", is
+// The columns. The last one, "Erhalten", is
 // the room for the vendor's signature; name and first name are wide enough
 // to give up room for a further column.
-struct Spalte
-{
-    double links;
-    double breite;
-    Qt::Alignment ausrichtung;
-};
-constexpr Spalte kSpalten[] = {
+constexpr TBerichtSpalte kSpalten[] = {
     {0, 9, Qt::AlignRight},    {11, 13, Qt::AlignLeft},   {25, 25, Qt::AlignLeft},
     {51, 20, Qt::AlignLeft},   {72, 16, Qt::AlignRight},  {89, 14, Qt::AlignRight},
     {104, 17, Qt::AlignRight}, {122, 19, Qt::AlignRight}, {144, 41.2, Qt::AlignLeft}};
@@ -60,9 +54,7 @@ TBerichtBand TVeQrpAuszahlungsliste::kopf(bool neueSeite) const
         QStringLiteral("Nr."),     QStringLiteral("Initialen"),  QStringLiteral("Name"),
         QStringLiteral("Vorname"), QStringLiteral("angeboten"),  QStringLiteral("verkauft"),
         QStringLiteral("Umsatz"),  QStringLiteral("Auszahlung"), QStringLiteral("Erhalten")};
-    for (int i = 0; i < koepfe.size(); ++i)
-        titel.textImFeld(kSpalten[i].links, kTitelHoehe + 2.5, kSpalten[i].breite, koepfe[i],
-                         kSpalten[i].ausrichtung, kFett);
+    titel.spaltenTexte(kSpalten, kTitelHoehe + 2.5, koepfe, kFett, TBerichtBand::Zeilenart::Titel);
     return titel;
 }
 
@@ -74,12 +66,7 @@ TBerichtBand TVeQrpAuszahlungsliste::zeile(const QStringList& werte, bool summe,
         band.linieOben(TBerichtLinie::Schwarz);
     else
         band.linieUnten(TBerichtLinie::GrauStrichPunkt); // the line to sign on
-    const TBerichtSchrift& s = summe ? kFett : kSchrift;
-    for (int i = 0; i < werte.size(); ++i)
-        band.textImFeld(kSpalten[i].links, summe ? 2.5 : 2.0, kSpalten[i].breite,
-                        TBerichtBand::gekuerzt(werte[i], kSpalten[i].breite, s),
-                        kSpalten[i].ausrichtung, s);
-    return band;
+    return band.spaltenTexte(kSpalten, summe ? 2.5 : 2.0, werte, summe ? kFett : kSchrift);
 }
 
 // How to reach a vendor who does not come to the payout: small, below the

@@ -8,16 +8,10 @@ namespace {
 const TBerichtSchrift kSchrift{QStringLiteral("Arial"), 9};
 const TBerichtSchrift kFett{QStringLiteral("Arial"), 9, true};
 
-struct Spalte
-{
-    double links;
-    double breite;
-    Qt::Alignment ausrichtung;
-};
-constexpr Spalte kSpalten[] = {{0, 10, Qt::AlignRight},    {13, 16, Qt::AlignLeft},
-                               {31, 62, Qt::AlignLeft},    {95, 18, Qt::AlignRight},
-                               {115, 16, Qt::AlignRight},  {133, 24, Qt::AlignRight},
-                               {160, 25.2, Qt::AlignRight}};
+constexpr TBerichtSpalte kSpalten[] = {{0, 10, Qt::AlignRight},    {13, 16, Qt::AlignLeft},
+                                       {31, 62, Qt::AlignLeft},    {95, 18, Qt::AlignRight},
+                                       {115, 16, Qt::AlignRight},  {133, 24, Qt::AlignRight},
+                                       {160, 25.2, Qt::AlignRight}};
 
 constexpr double kDatenHoehe = 46.0;
 constexpr double kDatenZeile = 5.5;
@@ -82,10 +76,7 @@ TBerichtBand TVeQrpKurzabschluss::kopf(bool neueSeite) const
                              QStringLiteral("Name"),      QStringLiteral("angeboten"),
                              QStringLiteral("verkauft"),  QStringLiteral("Umsatz"),
                              QStringLiteral("Auszahlung")};
-    for (int i = 0; i < koepfe.size(); ++i)
-        band.textImFeld(kSpalten[i].links, 3.0, kSpalten[i].breite, koepfe[i],
-                        kSpalten[i].ausrichtung, kFett);
-    return band;
+    return band.spaltenTexte(kSpalten, 3.0, koepfe, kFett, TBerichtBand::Zeilenart::Titel);
 }
 
 TBerichtBand TVeQrpKurzabschluss::zeile(const QStringList& werte, bool summe) const
@@ -93,12 +84,7 @@ TBerichtBand TVeQrpKurzabschluss::zeile(const QStringList& werte, bool summe) co
     TBerichtBand band(summe ? kSummenHoehe : kZeilenHoehe, kBandBreite);
     if (summe)
         band.linieOben(TBerichtLinie::Schwarz);
-    const TBerichtSchrift& s = summe ? kFett : kSchrift;
-    for (int i = 0; i < werte.size(); ++i)
-        band.textImFeld(kSpalten[i].links, summe ? 1.5 : 1.0, kSpalten[i].breite,
-                        TBerichtBand::gekuerzt(werte[i], kSpalten[i].breite, s),
-                        kSpalten[i].ausrichtung, s);
-    return band;
+    return band.spaltenTexte(kSpalten, summe ? 1.5 : 1.0, werte, summe ? kFett : kSchrift);
 }
 
 void TVeQrpKurzabschluss::BaenderAusgeben(TBerichtAufbau& aufbau)
