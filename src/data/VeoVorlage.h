@@ -15,6 +15,12 @@ namespace VeoVorlage {
 // not hold are left out.
 QString DateiName(const TVeoPersonen* anbieter);
 
+// A file of the vendor's own, as it finds it: "<vorsatz> 012 MK.<endung>"
+// (the number with three digits at least). Characters a file name must not
+// hold on common systems are left out of the initials.
+QString AnbieterDateiName(const QString& vorsatz, const TVeoPersonen& anbieter,
+                          const QString& endung);
+
 // Writes the template of anbieter (nullptr: the blank one for vendors
 // registered later) to pfad. False with *fehler (German) when it could
 // not be written.

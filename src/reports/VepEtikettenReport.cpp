@@ -1,9 +1,14 @@
 #include "VepEtikettenReport.h"
 
+#include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoVorlage.h"
 #include "platform/BerichtAusgabe.h"
 #include "platform/Meldung.h"
 #include "platform/Strichcode.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -55,6 +60,45 @@ TBerichtDokument TVepQrEtikettenReport::Erzeugen(const TVeoArtikelListe& liste,
         aufbau.band(QRBndBarecodeBeforePrint(r));
     QuickRepAfterPrint();
     return aufbau.fertig();
+}
+
+QString TVepQrEtikettenReport::PdfName(const TVeoPersonen& anbieter)
+{
+    return VeoVorlage::AnbieterDateiName(QStringLiteral("Etiketten"), anbieter,
+                                         QStringLiteral("pdf"));
+}
+
+TVepQrEtikettenReport::PdfErgebnis
+TVepQrEtikettenReport::AnbieterPdfSchreiben(const QList<TVeoPersonen*>& anbieter,
+                                            bool nurUnverkaufte, const QString& ordner,
+                                            const std::function<bool(int, int)>& weiter)
+{
+    PdfErgebnis ergebnis;
+    const int n = static_cast<int>(anbieter.size());
+    for (int i = 0; i < n; ++i) {
+        if (weiter && !weiter(i, n)) {
+            ergebnis.Abgebrochen = true;
+            return ergebnis;
+        }
+        TVeoArtikelListe auswahl, etiketten;
+        TVeoArtikelVerwaltung::EtikettenDerAnbieter({anbieter[i]}, nurUnverkaufte, auswahl);
+        TVeoArtikelVerwaltung::Etikettierbar(auswahl, etiketten);
+        if (etiketten.Anzahl() == 0)
+            continue;
+        const QString pfad = QDir(ordner).filePath(PdfName(*anbieter[i]));
+        if (!BerichtAusgabe::PdfSchreiben(Erzeugen(etiketten, 0), pfad)) {
+            ergebnis.Fehler = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden. "
+                                             "Bitte prüfen Sie, ob der Ordner „%2“ beschreibbar "
+                                             "ist und genug Platz hat.")
+                                  .arg(QFileInfo(pfad).fileName(), QDir::toNativeSeparators(ordner));
+            return ergebnis;
+        }
+        ergebnis.Dateien.append(pfad);
+        ergebnis.Etiketten += etiketten.Anzahl();
+    }
+    if (weiter)
+        weiter(n, n);
+    return ergebnis;
 }
 
 void TVepQrEtikettenReport::EtikettenListeAufbauen(const TVeoArtikelListe& liste,

@@ -10,9 +10,14 @@
 #include "data/VeoRegistry.h"
 #include "platform/Bericht.h"
 
+#include <QList>
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 class QWidget;
+class TVeoPersonen;
 
 class TVepQrEtikettenReport
 {
@@ -27,6 +32,25 @@ public:
     bool EtikettenDrucken(const TVeoArtikelListe& liste, int32_t uebersprungen);
     // The document such a print would produce.
     TBerichtDokument Erzeugen(const TVeoArtikelListe& liste, int32_t uebersprungen);
+
+    // Labels a vendor prints at home: one PDF per vendor of anbieter that
+    // has such articles (its unsold ones, or all), each on new sheets,
+    // exactly as they print here, named "Etiketten 012 MK.pdf" in ordner.
+    // weiter is asked before each vendor with the vendors done and their
+    // number; false stops (the files written stay). The paths written; a
+    // file that could not be written stops with *fehler (German).
+    struct PdfErgebnis
+    {
+        QStringList Dateien;
+        int32_t Etiketten = 0;
+        QString Fehler;
+        bool Abgebrochen = false;
+    };
+    PdfErgebnis AnbieterPdfSchreiben(const QList<TVeoPersonen*>& anbieter, bool nurUnverkaufte,
+                                     const QString& ordner,
+                                     const std::function<bool(int, int)>& weiter = {});
+    // "Etiketten 012 MK.pdf".
+    static QString PdfName(const TVeoPersonen& anbieter);
 
     QWidget* Eltern = nullptr; // for the progress dialog; not owned
 
