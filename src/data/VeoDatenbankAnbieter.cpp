@@ -204,6 +204,17 @@ int32_t TVeoDatenbank::NaechstePersonenNummer(TVeoFehler* fehler)
     return naechste;
 }
 
+bool TVeoDatenbank::VergebenePersonenNummern(QSet<int32_t>& nummern, TVeoFehler* fehler)
+{
+    nummern.clear();
+    return m_Speicher->Lesen(
+        kPersonen,
+        QStringLiteral("SELECT PersonenNummer FROM Personen UNION SELECT PersonenNummer FROM "
+                       "Anbieter"),
+        {}, [&](const QSqlQuery& q) { nummern.insert(q.value(0).toInt()); },
+        QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
+}
+
 bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler* fehler)
 {
     if (!Geteilt())

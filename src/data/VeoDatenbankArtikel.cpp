@@ -27,6 +27,21 @@ static void anbieterFolgen(Datenspeicher& s, TVeoPersonenListe& personen, TVeoAr
         neu->ArtikelListe.Hinzufuegen(&a);
 }
 
+static bool vermerkeSchreiben(Datenspeicher& s, const std::vector<TVeoImportVermerk>& vermerke)
+{
+    if (vermerke.empty())
+        return true;
+    Anweisung vermerken(s, kImporte,
+                        QStringLiteral("INSERT INTO Importe (Fingerabdruck, BoersenNummer, "
+                                       "PersonenNummer, Datei, Zeit, Artikel) VALUES (?, ?, ?, ?, "
+                                       "?, ?)"));
+    for (const TVeoImportVermerk& v : vermerke)
+        if (!vermerken({v.Fingerabdruck, v.BoersenNummer, v.PersonenNummer, v.Datei,
+                        v.Zeit.toString(Qt::ISODate), v.Artikel}))
+            return false;
+    return true;
+}
+
 bool TVeoDatenbank::Laden(TVeoArtikelBestand& liste, int32_t boersenNummer, TVeoFehler* fehler)
 {
     liste.Leeren();
@@ -63,8 +78,39 @@ bool TVeoDatenbank::Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
         offen.push_back(a);
         verknuepfungen = verknuepfungen || a->Status != Geaendert || a->AnbieterGewechselt;
     }
-    if (offen.empty())
+    return offen.empty() || artikelSchreiben(offen, verknuepfungen, {}, fehler);
+}
+
+bool TVeoDatenbank::ImportSpeichern(const std::vector<TVeoArtikel*>& neue,
+                                    const std::vector<TVeoImportVermerk>& vermerke,
+                                    TVeoFehler* fehler)
+{
+    if (neue.empty() && vermerke.empty())
         return true;
+    return artikelSchreiben(neue, true, vermerke, fehler);
+}
+
+bool TVeoDatenbank::FruehererImport(const QString& fingerabdruck, int32_t boersenNummer,
+                                    QDateTime* zeit, TVeoFehler* fehler)
+{
+    *zeit = QDateTime();
+    return m_Speicher->Lesen(
+        kImporte,
+        QStringLiteral("SELECT min(Zeit) FROM Importe WHERE BoersenNummer = ? AND "
+                       "Fingerabdruck = ?"),
+        {boersenNummer, fingerabdruck},
+        [&](const QSqlQuery& q) {
+            *zeit = QDateTime::fromString(q.value(0).toString(), Qt::ISODate);
+        },
+        QStringLiteral("Es konnte nicht nachgesehen werden, ob die Liste schon importiert "
+                       "wurde."),
+        fehler);
+}
+
+bool TVeoDatenbank::artikelSchreiben(const std::vector<TVeoArtikel*>& offen, bool verknuepfungen,
+                                     const std::vector<TVeoImportVermerk>& vermerke,
+                                     TVeoFehler* fehler)
+{
     Datenspeicher* s = m_Speicher;
 
     std::vector<int32_t> neueNummern(offen.size(), 0);
@@ -73,8 +119,10 @@ bool TVeoDatenbank::Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
     TVeoArtikel* veraltet = nullptr; // the record whose change found no row
     QString offenAn;                 // the till whose open sale holds veraltet
     TVeoFehler f;
-    const QStringList tabellen =
+    QStringList tabellen =
         verknuepfungen ? QStringList{kArtikel, kAnbieter} : QStringList{kArtikel};
+    if (!vermerke.empty())
+        tabellen.append(kImporte);
     const bool ok = s->Schreiben(
         tabellen,
         [&] {
@@ -178,7 +226,8 @@ bool TVeoDatenbank::Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
                 }
                 veraltet = nullptr;
             }
-            return s->Mitteilen(kArtikel, QStringLiteral("artikel"));
+            return vermerkeSchreiben(*s, vermerke) &&
+                   s->Mitteilen(kArtikel, QStringLiteral("artikel"));
         },
         QStringLiteral("Die Artikel konnten nicht gespeichert werden."), &f);
     if (!ok) {
