@@ -91,6 +91,10 @@ public:
     // with *fehler filled when nothing could be written.
     bool Laden(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
     bool Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
+    // The same for vendors taken in from a list: a new vendor keeps its
+    // number when no vendor and no link row has it at the moment of writing
+    // (a gap too), and gets the next one otherwise.
+    bool AnbieterImportSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
     // The articles of one bazaar.
     bool Laden(TVeoArtikelBestand& liste, int32_t boersenNummer, TVeoFehler* fehler = nullptr);
     bool Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler = nullptr);
@@ -210,6 +214,8 @@ public:
     QString Ordner() const { return m_Ordner; }
 
 private:
+    // The one write of vendors; nummernBehalten: see AnbieterImportSpeichern.
+    bool personenSchreiben(TVeoPersonenListe& liste, bool nummernBehalten, TVeoFehler* fehler);
     // The one write of articles: every pending change of offen, and the
     // vermerke of an import, in one transaction.
     bool artikelSchreiben(const std::vector<TVeoArtikel*>& offen, bool verknuepfungen,

@@ -764,7 +764,7 @@ bool TVeoAnbieterImport::Importieren(TVeoAnbieterImportDatei& datei, bool aktual
         }
         texteUebernehmen(z, *p);
     }
-    if (!m_Db.Speichern(m_Personen, fehler)) {
+    if (!m_Db.AnbieterImportSpeichern(m_Personen, fehler)) {
         for (TVeoPersonen* p : neue)
             m_Personen.Loeschen(p);
         for (auto& [p, alt] : vorher) {
