@@ -429,7 +429,8 @@ bool aufServerKopieren(Serverspeicher& server, const Bestand& bestand, TVeoFehle
 int kopieren(const QString& konfiguration)
 {
     TVeoFehler fehler;
-    if (!installationLesen(konfiguration, &fehler, QStringLiteral("Die Daten wurden nicht kopiert.")))
+    if (!installationLesen(konfiguration, &fehler,
+                           QStringLiteral("Die Daten wurden nicht kopiert.")))
         return ablehnen(fehler);
     const Installation& installation = Installation::aktuell();
     if (!serverPruefen(installation, &fehler) || !datenordnerPruefen(installation, &fehler))

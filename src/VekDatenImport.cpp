@@ -74,8 +74,9 @@ bool ablehnungenAusgeben(const TVeoImportDatei& datei)
     }
     for (const TVeoImportZeile& z : datei.Zeilen)
         if (!z.Fehler.isEmpty())
-            ausgeben(stderr,
-                     QStringLiteral("%1, Zeile %2: %3").arg(name(datei)).arg(z.Zeile).arg(z.Fehler));
+            ausgeben(
+                stderr,
+                QStringLiteral("%1, Zeile %2: %3").arg(name(datei)).arg(z.Zeile).arg(z.Fehler));
     return datei.Fehlerhafte() == 0;
 }
 

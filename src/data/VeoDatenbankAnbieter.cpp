@@ -108,7 +108,8 @@ bool TVeoDatenbank::personenSchreiben(TVeoPersonenListe& liste, bool nummernBeha
             // at a time numbers its new vendors (until COMMIT).
             if (!s->Nacheinander(kPersonen, kPersonenNummern))
                 return false;
-            const QString naechste = s->Groesstes({QStringLiteral("?"), naechstePersonenNummer(*s)});
+            const QString naechste =
+                s->Groesstes({QStringLiteral("?"), naechstePersonenNummer(*s)});
             // A number kept must be free now: no vendor, no link row has it.
             const QString nummer =
                 nummernBehalten

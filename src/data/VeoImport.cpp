@@ -114,9 +114,8 @@ std::optional<qint64> preisAusText(const QString& roh, QString* fehler)
     const int trenner = static_cast<int>(t.count(QLatin1Char('.')) + t.count(QLatin1Char(',')));
     const QRegularExpressionMatch m = zahl.match(t);
     const bool tausender =
-        trenner > 1 && QRegularExpression(QStringLiteral("^\\d+([.,]\\d{3})+([.,]\\d*)?$"))
-                           .match(t)
-                           .hasMatch();
+        trenner > 1 &&
+        QRegularExpression(QStringLiteral("^\\d+([.,]\\d{3})+([.,]\\d*)?$")).match(t).hasMatch();
     if (tausender || (m.hasMatch() && m.captured(2) == QLatin1String(".") &&
                       m.captured(3).size() == 3 && !m.captured(1).isEmpty())) {
         *fehler = QStringLiteral("Der Preis „%1“ enthält ein Tausendertrennzeichen; bitte ohne "
@@ -437,8 +436,8 @@ TVeoImportDatei TVeoArtikelImport::Pruefen(const QString& pfad, const Tabelle& t
         if (rappen)
             neu.Preis = static_cast<double>(*rappen) / 100.0;
         neu.PreisText = preisZelle ? preisZelle->Text.trimmed() : QString();
-        neu.Fehler = (beschreibungFehler(neu.Beschreibung) + QLatin1Char(' ') + preisFehler)
-                         .trimmed();
+        neu.Fehler =
+            (beschreibungFehler(neu.Beschreibung) + QLatin1Char(' ') + preisFehler).trimmed();
         datei.Zeilen.push_back(std::move(neu));
     }
     datei.BisherigeArtikel = lebendeArtikel(*datei.Anbieter);
@@ -511,9 +510,9 @@ bool TVeoArtikelImport::Importieren(std::vector<TVeoImportDatei>& dateien, int* 
 bool TVeoArtikelImport::AbgelehnteSpeichern(const std::vector<TVeoImportDatei>& dateien,
                                             const QString& pfad, QString* fehler)
 {
-    QString inhalt = csvZeile({QStringLiteral("Datei"), QStringLiteral("Zeile"),
-                               QStringLiteral("Beschreibung"), QStringLiteral("Preis"),
-                               QStringLiteral("Fehler")});
+    QString inhalt =
+        csvZeile({QStringLiteral("Datei"), QStringLiteral("Zeile"), QStringLiteral("Beschreibung"),
+                  QStringLiteral("Preis"), QStringLiteral("Fehler")});
     for (const TVeoImportDatei& d : dateien) {
         if (!d.Fehler.isEmpty())
             inhalt += csvZeile({dateiName(d.Pfad), QString(), QString(), QString(), d.Fehler});
@@ -585,8 +584,8 @@ QStringList anbieterLesen(const TabellenZeile& zeile, const AnbieterSpalten& s,
     if (z.Initialen.isEmpty())
         fehler.append(QStringLiteral("Die Initialen fehlen."));
     const std::pair<const QString*, const char*> texte[] = {
-        {&z.Initialen, "Die Initialen"}, {&z.Name, "Der Name"},     {&z.Vorname, "Der Vorname"},
-        {&z.Strasse, "Die Strasse"},     {&z.Plz, "Die PLZ"},       {&z.Ort, "Der Ort"}};
+        {&z.Initialen, "Die Initialen"}, {&z.Name, "Der Name"}, {&z.Vorname, "Der Vorname"},
+        {&z.Strasse, "Die Strasse"},     {&z.Plz, "Die PLZ"},   {&z.Ort, "Der Ort"}};
     for (const auto& [wert, name] : texte)
         if (zeichen(*wert) > TVeoFormat::kTextLaenge)
             fehler.append(QStringLiteral("%1 ist länger als %2 Zeichen.")
@@ -603,9 +602,8 @@ QStringList anbieterLesen(const TabellenZeile& zeile, const AnbieterSpalten& s,
 void texteUebernehmen(const TVeoAnbieterImportZeile& z, TVeoPersonen& p)
 {
     const std::pair<const QString*, QString*> felder[] = {
-        {&z.Name, &p.Name},       {&z.Vorname, &p.Vorname}, {&z.Strasse, &p.Strasse},
-        {&z.Plz, &p.Plz},         {&z.Ort, &p.Ort},         {&z.Telefon, &p.Telefon},
-        {&z.EMail, &p.EMail}};
+        {&z.Name, &p.Name}, {&z.Vorname, &p.Vorname}, {&z.Strasse, &p.Strasse}, {&z.Plz, &p.Plz},
+        {&z.Ort, &p.Ort},   {&z.Telefon, &p.Telefon}, {&z.EMail, &p.EMail}};
     for (const auto& [von, nach] : felder)
         if (!von->isEmpty())
             *nach = *von;
@@ -654,8 +652,9 @@ TVeoAnbieterImportDatei TVeoAnbieterImport::Pruefen(const QString& pfad, const T
 {
     TVeoAnbieterImportDatei datei;
     datei.Pfad = pfad;
-    const auto kopf = std::find_if(tabelle.Zeilen.begin(), tabelle.Zeilen.end(),
-                                   [](const TabellenZeile& z) { return spalte(z, kInitialen) >= 0; });
+    const auto kopf =
+        std::find_if(tabelle.Zeilen.begin(), tabelle.Zeilen.end(),
+                     [](const TabellenZeile& z) { return spalte(z, kInitialen) >= 0; });
     if (kopf == tabelle.Zeilen.end()) {
         datei.Fehler = QStringLiteral("In „%1“ fehlt die Kopfzeile mit der Spalte „Initialen“.")
                            .arg(dateiName(pfad));

@@ -173,13 +173,12 @@ std::vector<Tabelle> beschreiben()
 
     // The article lists taken in from spreadsheets: a file whose content
     // comes again is recognised by its fingerprint within its bazaar.
-    Tabelle importe{
-        QStringLiteral("Importe"),
-        {text(QStringLiteral("Fingerabdruck"), kNichtLeer),
-         ganzzahl(QStringLiteral("BoersenNummer"), kNichtLeer),
-         ganzzahl(QStringLiteral("PersonenNummer"), kNichtLeer), text(QStringLiteral("Datei")),
-         text(QStringLiteral("Zeit"), kNichtLeer),
-         ganzzahl(QStringLiteral("Artikel"), kNichtLeer)}};
+    Tabelle importe{QStringLiteral("Importe"),
+                    {text(QStringLiteral("Fingerabdruck"), kNichtLeer),
+                     ganzzahl(QStringLiteral("BoersenNummer"), kNichtLeer),
+                     ganzzahl(QStringLiteral("PersonenNummer"), kNichtLeer),
+                     text(QStringLiteral("Datei")), text(QStringLiteral("Zeit"), kNichtLeer),
+                     ganzzahl(QStringLiteral("Artikel"), kNichtLeer)}};
     importe.ServerIndizes = {
         QStringLiteral("ImporteFingerabdruck ON Importe (BoersenNummer, Fingerabdruck)")};
     alle.push_back(importe);

@@ -130,7 +130,8 @@ void TestVeoImport::init()
                       "(1, 'AB', 'Adler'), (2, 'CD', 'Christ'), (5, 'EF', 'Fink')") +
         SqlAusfuehren(m_Ordner->Datei("Artikel.db"), "INSERT INTO Artikel VALUES (1, 'Hose', 2, "
                                                      "5.0, 0)") +
-        SqlAusfuehren(m_Ordner->Datei("Anbieter.db"), "INSERT INTO Anbieter VALUES (1, 1), (50, 9)");
+        SqlAusfuehren(m_Ordner->Datei("Anbieter.db"),
+                      "INSERT INTO Anbieter VALUES (1, 1), (50, 9)");
     QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
     laden();
 }
@@ -213,9 +214,8 @@ void TestVeoImport::preise()
     QFETCH(QString, zelle);
     QFETCH(double, preis);
     QFETCH(QString, fehler);
-    const TVeoImportDatei d =
-        import().Pruefen("liste.xlsx", blatt({{"Beschreibung", "Preis"}, {"Jacke", zelle}}),
-                         m_Personen->Suchen(1));
+    const TVeoImportDatei d = import().Pruefen(
+        "liste.xlsx", blatt({{"Beschreibung", "Preis"}, {"Jacke", zelle}}), m_Personen->Suchen(1));
     QCOMPARE(d.Fehler, QString());
     QCOMPARE(d.Zeilen.size(), size_t(1));
     const TVeoImportZeile& z = d.Zeilen.front();
@@ -250,7 +250,7 @@ void TestVeoImport::kopfzeile()
     QStringList daten;
     for (const QString& k : kopf) {
         const QString s = Tabellendatei::Kopfschluessel(k);
-        daten.append(s.startsWith("preis") || s == "betrag" || s == "vk" ? "4,50"
+        daten.append(s.startsWith("preis") || s == "betrag" || s == "vk"           ? "4,50"
                      : s.contains("besch") || s == "artikel" || s == "bezeichnung" ? "Mütze"
                                                                                    : "x");
     }
@@ -277,27 +277,40 @@ void TestVeoImport::anbieter_data()
     QTest::addColumn<int>("anbieter"); // 0: the file is refused
     QTest::addColumn<QString>("fehler");
 
-    QTest::newRow("Nummer") << "2" << "" << 0 << 2 << "";
-    QTest::newRow("Nummer mit Nullen") << "002" << "" << 0 << 2 << "";
-    QTest::newRow("Nummer als Zahl") << "#5" << "" << 0 << 5 << "";
-    QTest::newRow("Initialen") << "" << "cd" << 0 << 2 << "";
-    QTest::newRow("beide") << "2" << "CD" << 0 << 2 << "";
-    QTest::newRow("gewählt, Datei nennt keinen") << "" << "" << 5 << 5 << "";
-    QTest::newRow("gewählt und genannt") << "5" << "EF" << 5 << 5 << "";
+    QTest::newRow("Nummer") << "2"
+                            << "" << 0 << 2 << "";
+    QTest::newRow("Nummer mit Nullen") << "002"
+                                       << "" << 0 << 2 << "";
+    QTest::newRow("Nummer als Zahl") << "#5"
+                                     << "" << 0 << 5 << "";
+    QTest::newRow("Initialen") << ""
+                               << "cd" << 0 << 2 << "";
+    QTest::newRow("beide") << "2"
+                           << "CD" << 0 << 2 << "";
+    QTest::newRow("gewählt, Datei nennt keinen") << ""
+                                                 << "" << 5 << 5 << "";
+    QTest::newRow("gewählt und genannt") << "5"
+                                         << "EF" << 5 << 5 << "";
     QTest::newRow("unbekannte Nummer")
-        << "9" << "" << 0 << 0 << "Die Datei nennt den Anbieter Nr. 9, den es nicht gibt.";
+        << "9"
+        << "" << 0 << 0 << "Die Datei nennt den Anbieter Nr. 9, den es nicht gibt.";
     QTest::newRow("unbekannte Initialen")
-        << "" << "XY" << 0 << 0 << "Die Datei nennt die Initialen „XY“, die kein Anbieter hat.";
+        << ""
+        << "XY" << 0 << 0 << "Die Datei nennt die Initialen „XY“, die kein Anbieter hat.";
     QTest::newRow("Nummer und Initialen verschieden")
-        << "2" << "AB" << 0 << 0
+        << "2"
+        << "AB" << 0 << 0
         << "Die Datei nennt die Anbieternummer 2 und die Initialen „AB“; sie gehören zu "
            "verschiedenen Anbietern (2 (CD) und 1 (AB)).";
     QTest::newRow("anderer gewählt")
-        << "2" << "" << 1 << 0
+        << "2"
+        << "" << 1 << 0
         << "Die Datei gehört dem Anbieter 2 (CD), gewählt ist aber der Anbieter 1 (AB).";
-    QTest::newRow("keiner") << "" << "" << 0 << 0 << "Die Datei nennt keinen Anbieter";
+    QTest::newRow("keiner") << ""
+                            << "" << 0 << 0 << "Die Datei nennt keinen Anbieter";
     QTest::newRow("Nummer kein Wert")
-        << "zwei" << "" << 0 << 0 << "Die Anbieternummer „zwei“ in der Datei ist keine Nummer.";
+        << "zwei"
+        << "" << 0 << 0 << "Die Anbieternummer „zwei“ in der Datei ist keine Nummer.";
 }
 
 // The vendor of a list: named at its top by number or initials, or chosen;
@@ -475,8 +488,9 @@ void TestVeoImport::abgelehnteSpeichern()
 {
     TVeoArtikelImport imp = import();
     const std::vector<TVeoImportDatei> dateien{
-        imp.Pruefen("/x/ab.xlsx",
-                    vorlage("1", "", {{"Jacke", "12,50"}, {"Hose; blau", "1,234"}, {"=SUMME(A1)", "0"}})),
+        imp.Pruefen(
+            "/x/ab.xlsx",
+            vorlage("1", "", {{"Jacke", "12,50"}, {"Hose; blau", "1,234"}, {"=SUMME(A1)", "0"}})),
         imp.Pruefen("/x/xy.xlsx", vorlage("", "XY", {{"Ball", "1"}}))};
     const QTemporaryDir dir;
     const QString pfad = dir.filePath("abgelehnt.csv");
@@ -503,19 +517,18 @@ void TestVeoImport::abgelehnteSpeichern()
 void TestVeoImport::anbieterImport()
 {
     TVeoAnbieterImport imp(Datenbank(), *m_Personen);
-    const Tabelle t = blatt({{"Anmeldungen Frühling"},
-                             {"Nr.", "Vorname", "Name", "Straße", "PLZ", "Ort", "Telefon",
-                              "E-Mail", "Initialen"},
-                             {"3", "Gabi", "Gans", "Weg 1", "89073", "Ulm", "0731 12345",
-                              "gabi@example.org", "GG"},
-                             {"9", "Hans", "Huber", "", "", "", "", "", "HH"},
-                             {"", "Ida", "Igel", "", "", "", "", "", "II"},
-                             {"2", "Jana", "Jung", "", "", "", "", "", "jj"},
-                             {"", "Karl", "Kunz", "", "", "", "", "", "ab"},
-                             {"", "Jutta", "Jäger", "", "", "", "", "", "JJ"},
-                             {"", "Lea", "Lang", "", "", "", "abc", "", "LL"},
-                             {"", "", "", "", "", "", "", "", ""},
-                             {"#12", "Max", "Maier", "", "", "", "", "", "MM"}});
+    const Tabelle t = blatt(
+        {{"Anmeldungen Frühling"},
+         {"Nr.", "Vorname", "Name", "Straße", "PLZ", "Ort", "Telefon", "E-Mail", "Initialen"},
+         {"3", "Gabi", "Gans", "Weg 1", "89073", "Ulm", "0731 12345", "gabi@example.org", "GG"},
+         {"9", "Hans", "Huber", "", "", "", "", "", "HH"},
+         {"", "Ida", "Igel", "", "", "", "", "", "II"},
+         {"2", "Jana", "Jung", "", "", "", "", "", "jj"},
+         {"", "Karl", "Kunz", "", "", "", "", "", "ab"},
+         {"", "Jutta", "Jäger", "", "", "", "", "", "JJ"},
+         {"", "Lea", "Lang", "", "", "", "abc", "", "LL"},
+         {"", "", "", "", "", "", "", "", ""},
+         {"#12", "Max", "Maier", "", "", "", "", "", "MM"}});
     TVeoAnbieterImportDatei d = imp.Pruefen("anmeldungen.xlsx", t);
     QCOMPARE(d.Fehler, QString());
     QStringList zeilen;
@@ -549,10 +562,11 @@ void TestVeoImport::anbieterImport()
              QStringList{"3|GG|Gabi|Gans|Weg 1|89073|Ulm"});
     QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Kontakte.db"), "SELECT * FROM Kontakte"),
              QStringList{"3|0731 12345|gabi@example.org"});
-    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Personen.db"),
-                           "SELECT group_concat(PersonenNummer, ' ') FROM (SELECT PersonenNummer FROM "
-                           "Personen ORDER BY PersonenNummer)"),
-             QStringList{"1 2 3 5 12 13 14 15"});
+    QCOMPARE(
+        SqlAusfuehren(m_Ordner->Datei("Personen.db"),
+                      "SELECT group_concat(PersonenNummer, ' ') FROM (SELECT PersonenNummer FROM "
+                      "Personen ORDER BY PersonenNummer)"),
+        QStringList{"1 2 3 5 12 13 14 15"});
 }
 
 void TestVeoImport::anbieterAktualisieren_data()
@@ -572,9 +586,9 @@ void TestVeoImport::anbieterAktualisieren()
     QFETCH(bool, aktualisieren);
     QFETCH(bool, schreibschutz);
     TVeoAnbieterImport imp(Datenbank(), *m_Personen);
-    TVeoAnbieterImportDatei d = imp.Pruefen(
-        "liste.csv", blatt({{"Nr", "Initialen", "Name", "Ort"}, {"2", "CD", "", "Bern"},
-                            {"", "NN", "Neu", ""}}));
+    TVeoAnbieterImportDatei d = imp.Pruefen("liste.csv", blatt({{"Nr", "Initialen", "Name", "Ort"},
+                                                                {"2", "CD", "", "Bern"},
+                                                                {"", "NN", "Neu", ""}}));
     QCOMPARE(d.Vorhandene(), 1);
     QCOMPARE(d.Zeilen[0].Vorhanden, m_Personen->Suchen(2));
     const QString datei = m_Ordner->Datei("Personen.db");
@@ -594,9 +608,9 @@ void TestVeoImport::anbieterAktualisieren()
     QCOMPARE(m_Personen->Anzahl(), schreibschutz ? 3 : 4);
     QCOMPARE(SqlAusfuehren(datei, "SELECT Name || '/' || coalesce(Ort, '') FROM Personen "
                                   "ORDER BY PersonenNummer"),
-             schreibschutz ? QStringList({"Adler/", "Christ/", "Fink/"})
-                           : QStringList({"Adler/", geaendert ? "Christ/Bern" : "Christ/",
-                                          "Fink/", "Neu/"}));
+             schreibschutz
+                 ? QStringList({"Adler/", "Christ/", "Fink/"})
+                 : QStringList({"Adler/", geaendert ? "Christ/Bern" : "Christ/", "Fink/", "Neu/"}));
     if (!schreibschutz)
         QCOMPARE(std::make_pair(neu, aktualisiert), std::make_pair(1, geaendert ? 1 : 0));
 }
