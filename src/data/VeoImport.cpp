@@ -72,9 +72,11 @@ QString dateiName(const QString& pfad)
     return QFileInfo(pfad).fileName();
 }
 
-int zeichen(const QString& text)
+// Too long for the tables, which keep kTextLaenge UTF-16 units: a text that
+// passes is stored whole.
+bool zuLang(const QString& text)
 {
-    return static_cast<int>(text.toUcs4().size());
+    return text.size() > TVeoFormat::kTextLaenge;
 }
 
 // --- prices ------------------------------------------------------------
@@ -175,7 +177,7 @@ QString beschreibungFehler(const QString& beschreibung)
 {
     if (beschreibung.isEmpty())
         return QStringLiteral("Die Beschreibung fehlt.");
-    if (zeichen(beschreibung) > TVeoFormat::kTextLaenge)
+    if (zuLang(beschreibung))
         return QStringLiteral("Die Beschreibung ist länger als %1 Zeichen.")
             .arg(TVeoFormat::kTextLaenge);
     return {};
@@ -587,7 +589,7 @@ QStringList anbieterLesen(const TabellenZeile& zeile, const AnbieterSpalten& s,
         {&z.Initialen, "Die Initialen"}, {&z.Name, "Der Name"}, {&z.Vorname, "Der Vorname"},
         {&z.Strasse, "Die Strasse"},     {&z.Plz, "Die PLZ"},   {&z.Ort, "Der Ort"}};
     for (const auto& [wert, name] : texte)
-        if (zeichen(*wert) > TVeoFormat::kTextLaenge)
+        if (zuLang(*wert))
             fehler.append(QStringLiteral("%1 ist länger als %2 Zeichen.")
                               .arg(QString::fromUtf8(name))
                               .arg(TVeoFormat::kTextLaenge));
