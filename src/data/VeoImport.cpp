@@ -95,51 +95,44 @@ QString zuVieleStellen(const QString& text)
     return QStringLiteral("Der Preis „%1“ hat mehr als zwei Nachkommastellen.").arg(text);
 }
 
+// "1.250,00", "1,250.00", "1.250": a German "1.250" means 1250.
+bool tausenderTrenner(const QString& t)
+{
+    static const QRegularExpression gruppen(QStringLiteral("^-?\\d+([.,]\\d{3})+([.,]\\d*)?$"));
+    static const QRegularExpression punkt(QStringLiteral("^-?\\d+\\.\\d{3}$"));
+    const qsizetype trenner = t.count(QLatin1Char('.')) + t.count(QLatin1Char(','));
+    return (trenner > 1 && gruppen.match(t).hasMatch()) || punkt.match(t).hasMatch();
+}
+
 // A price typed as text: "2,50", "2.50", "2,50 €", "2 €", "2,-".
 std::optional<qint64> preisAusText(const QString& roh, QString* fehler)
 {
+    static const QRegularExpression leer(QStringLiteral("\\s"));
     static const QRegularExpression waehrung(
         QStringLiteral("^(€|eur|chf|sfr\\.?|fr\\.?)|(€|eur|chf|sfr\\.?|fr\\.?)$"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression zahl(QStringLiteral("^(\\d*)(?:([.,])(\\d*))?$"));
+    static const QRegularExpression strich(QStringLiteral("[.,]-{1,2}$"));
+    static const QRegularExpression zahl(QStringLiteral("^(-?)(\\d*)(?:[.,](\\d*))?$"));
+    fehler->clear();
     QString t = roh;
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    t.remove(waehrung);
-    if (t.endsWith(QLatin1String("-")) &&
-        (t.endsWith(QLatin1String(",-")) || t.endsWith(QLatin1String(".-")) ||
-         t.endsWith(QLatin1String(",--")) || t.endsWith(QLatin1String(".--"))))
-        t.truncate(t.lastIndexOf(QRegularExpression(QStringLiteral("[.,]"))));
-    if (t.startsWith(QLatin1Char('-')) && zahl.match(t.mid(1)).hasMatch() && t.size() > 1) {
-        *fehler = preisBereich(-1);
-        return std::nullopt;
-    }
-    const int trenner = static_cast<int>(t.count(QLatin1Char('.')) + t.count(QLatin1Char(',')));
+    t.remove(leer).remove(waehrung).remove(strich);
     const QRegularExpressionMatch m = zahl.match(t);
-    const bool tausender =
-        trenner > 1 &&
-        QRegularExpression(QStringLiteral("^\\d+([.,]\\d{3})+([.,]\\d*)?$")).match(t).hasMatch();
-    if (tausender || (m.hasMatch() && m.captured(2) == QLatin1String(".") &&
-                      m.captured(3).size() == 3 && !m.captured(1).isEmpty())) {
+    if (tausenderTrenner(t))
         *fehler = QStringLiteral("Der Preis „%1“ enthält ein Tausendertrennzeichen; bitte ohne "
                                  "schreiben (etwa 1250,00).")
                       .arg(roh.trimmed());
-        return std::nullopt;
-    }
-    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(3).isEmpty())) {
+    else if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         *fehler = QStringLiteral("„%1“ ist kein Preis.").arg(roh.trimmed());
-        return std::nullopt;
-    }
-    if (m.captured(3).size() > 2) {
+    else if (!m.captured(1).isEmpty())
+        *fehler = preisBereich(-1);
+    else if (m.captured(3).size() > 2)
         *fehler = zuVieleStellen(roh.trimmed());
-        return std::nullopt;
-    }
-    if (m.captured(1).size() > 9) {
+    else if (m.captured(2).size() > 9)
         *fehler = preisBereich(kHoechstRappen + 1);
+    if (!fehler->isEmpty())
         return std::nullopt;
-    }
-    const qint64 ganz = m.captured(1).toLongLong();
-    const qint64 rest = (m.captured(3) + QStringLiteral("00")).left(2).toLongLong();
-    return ganz * 100 + rest;
+    return m.captured(2).toLongLong() * 100 +
+           (m.captured(3) + QStringLiteral("00")).left(2).toLongLong();
 }
 
 // The price of the cell in hundredths, or the reason in *fehler.
@@ -467,10 +460,13 @@ bool TVeoArtikelImport::Importieren(std::vector<TVeoImportDatei>& dateien, int* 
     std::vector<TVeoImportVermerk> vermerke;
     std::vector<TVeoImportDatei*> geschriebene;
     QSet<QString> schonDabei;
+    std::vector<TVeoImportDatei*> doppelt; // the same content twice in one import
     for (TVeoImportDatei& d : dateien) {
         if (schonDabei.contains(d.Fingerabdruck) && !d.TrotzdemImportieren &&
-            !d.FruehererImport.isValid())
-            d.FruehererImport = jetzt; // the same content twice in one import
+            !d.FruehererImport.isValid()) {
+            d.FruehererImport = jetzt;
+            doppelt.push_back(&d);
+        }
         if (!d.Importierbar())
             continue;
         schonDabei.insert(d.Fingerabdruck);
@@ -496,6 +492,8 @@ bool TVeoArtikelImport::Importieren(std::vector<TVeoImportDatei>& dateien, int* 
     if (!m_Db.ImportSpeichern(neue, vermerke, fehler)) {
         for (TVeoArtikel* a : neue)
             m_Artikel.Loeschen(a);
+        for (TVeoImportDatei* d : doppelt)
+            d->FruehererImport = QDateTime();
         return false;
     }
     for (TVeoArtikel* a : neue)
