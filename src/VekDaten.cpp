@@ -1,6 +1,8 @@
 // vek-daten: work on VEK's tables from the command line, without a window.
 //
 //   vek-daten kopieren [--konfiguration <vek.conf>]
+//   vek-daten importieren DATEI|ORDNER [--anbieter NR] [--erneut] [--konfiguration <vek.conf>]
+//   vek-daten vorlagen ORDNER [--konfiguration <vek.conf>]
 //
 // kopieren moves a single till's data folder onto the PostgreSQL server that
 // vek.conf names, so that several tills can work on it: every bazaar,
@@ -12,6 +14,11 @@
 //
 // Exit status: 0 copied, 1 refused or failed (the German reason on stderr),
 // 2 called wrongly (the usage on stderr).
+//
+// importieren takes the article lists vendors filled in (VekDatenImport.cpp)
+// into the active bazaar, vorlagen writes the lists for them to fill in.
+
+#include "VekDaten.h"
 
 #include "data/VebDmo.h"
 #include "data/VeoSchema.h"
@@ -101,12 +108,6 @@ const Zeilen& Bestand::Von(const QString& tabelle) const
     return Tabellen.at(static_cast<size_t>(t - alle.begin()));
 }
 
-void ausgeben(std::FILE* ziel, const QString& text)
-{
-    std::fputs(text.toUtf8().constData(), ziel);
-    std::fputc('\n', ziel);
-}
-
 int ablehnen(TVeoFehler fehler)
 {
     if (fehler.Folge.isEmpty())
@@ -123,6 +124,21 @@ QString nutzung()
         "  kopieren   kopiert den Datenordner aus vek.conf (Börsen, Anbieter, Artikel,\n"
         "             Zuordnungen, Verkäufe) in die noch leere Datenbank des Servers,\n"
         "             der in vek.conf unter [Server] steht.\n"
+        "\n"
+        "Aufruf: vek-daten importieren DATEI|ORDNER [--anbieter NR] [--erneut]\n"
+        "                              [--konfiguration <Datei>]\n"
+        "\n"
+        "  importieren  importiert Artikellisten (.xlsx, .ods, .csv, .txt; bei einem\n"
+        "             Ordner alle darin) in die aktive Börse und nennt jede abgelehnte\n"
+        "             Zeile. Status 0: alle Zeilen übernommen, 1: einige abgelehnt,\n"
+        "             2: nichts importiert.\n"
+        "  --anbieter NR  der Anbieter einer Liste, die keinen nennt.\n"
+        "  --erneut   importiert auch Listen, die schon einmal importiert wurden.\n"
+        "\n"
+        "Aufruf: vek-daten vorlagen ORDNER [--konfiguration <Datei>]\n"
+        "\n"
+        "  vorlagen   schreibt jedem Anbieter seine Artikelliste zum Ausfüllen und eine\n"
+        "             leere Vorlage in den Ordner.\n"
         "  --konfiguration <Datei>\n"
         "             liest diese vek.conf statt der, die VEK findet.");
 }
@@ -145,18 +161,28 @@ QString mengen(const std::vector<qint64>& n)
 
 // --- the configuration and the data folder -------------------------------
 
-bool installationLesen(const QString& datei, TVeoFehler* fehler)
+} // namespace
+
+bool installationLesen(const QString& datei, TVeoFehler* fehler, const QString& vorgang)
 {
     if (datei.isEmpty())
         return true; // Installation::aktuell() searches as VEK does
     if (!QFileInfo(datei).isFile())
-        return Fehlschlag(fehler, {datei, QStringLiteral("Die Daten wurden nicht kopiert."),
+        return Fehlschlag(fehler, {datei, vorgang,
                                    QStringLiteral("Die Konfigurationsdatei „%1“ gibt es nicht.")
                                        .arg(QDir::toNativeSeparators(datei)),
                                    QString()});
     Installation::setzen(Installation::ausDatei(datei));
     return true;
 }
+
+void ausgeben(std::FILE* ziel, const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), ziel);
+    std::fputc('\n', ziel);
+}
+
+namespace {
 
 bool serverPruefen(const Installation& installation, TVeoFehler* fehler)
 {
@@ -403,7 +429,8 @@ bool aufServerKopieren(Serverspeicher& server, const Bestand& bestand, TVeoFehle
 int kopieren(const QString& konfiguration)
 {
     TVeoFehler fehler;
-    if (!installationLesen(konfiguration, &fehler))
+    if (!installationLesen(konfiguration, &fehler,
+                           QStringLiteral("Die Daten wurden nicht kopiert.")))
         return ablehnen(fehler);
     const Installation& installation = Installation::aktuell();
     if (!serverPruefen(installation, &fehler) || !datenordnerPruefen(installation, &fehler))
@@ -434,6 +461,25 @@ int kopieren(const QString& konfiguration)
     return kKopiert;
 }
 
+int falscherAufruf()
+{
+    ausgeben(stderr, nutzung());
+    return kFalscherAufruf;
+}
+
+// Takes "name value" out of the arguments; false when the value is missing.
+bool optionNehmen(QStringList& argumente, const QString& name, QString* wert)
+{
+    const qsizetype i = argumente.indexOf(name);
+    if (i < 0)
+        return true;
+    if (i + 1 >= argumente.size())
+        return false;
+    *wert = argumente[i + 1];
+    argumente.remove(i, 2);
+    return true;
+}
+
 // The driver's warnings ("Unable to free statement" after a failed
 // statement) would only garble the message this program gives itself.
 void nurErnstes(QtMsgType typ, const QMessageLogContext&, const QString& text)
@@ -456,14 +502,20 @@ int main(int argc, char* argv[])
         return kKopiert;
     }
     QString konfiguration;
-    const qsizetype option = argumente.indexOf(QStringLiteral("--konfiguration"));
-    if (option >= 0 && option + 1 < argumente.size()) {
-        konfiguration = argumente[option + 1];
-        argumente.remove(option, 2);
+    if (!optionNehmen(argumente, QStringLiteral("--konfiguration"), &konfiguration))
+        return falscherAufruf();
+    const QString befehl = argumente.value(0);
+    if (befehl == QLatin1String("importieren")) {
+        const bool erneut = argumente.removeAll(QStringLiteral("--erneut")) > 0;
+        QString anbieter;
+        if (!optionNehmen(argumente, QStringLiteral("--anbieter"), &anbieter) ||
+            argumente.size() != 2 || (!anbieter.isNull() && anbieter.toInt() <= 0))
+            return falscherAufruf();
+        return DatenImportieren(argumente[1], anbieter.toInt(), erneut, konfiguration);
     }
-    if (argumente != QStringList{QStringLiteral("kopieren")}) {
-        ausgeben(stderr, nutzung());
-        return kFalscherAufruf;
-    }
+    if (befehl == QLatin1String("vorlagen") && argumente.size() == 2)
+        return VorlagenSchreiben(argumente[1], konfiguration);
+    if (argumente != QStringList{QStringLiteral("kopieren")})
+        return falscherAufruf();
     return kopieren(konfiguration);
 }

@@ -65,6 +65,7 @@ void TVeObDatenModul::DataModuleCreate()
     m_TblSchichten = tabelle(m_Ordner, QStringLiteral("Schichten"));
     m_TblBoersenAnbieter = tabelle(m_Ordner, QStringLiteral("BoersenAnbieter"));
     m_TblKontakte = tabelle(m_Ordner, QStringLiteral("Kontakte"));
+    m_TblImporte = tabelle(m_Ordner, QStringLiteral("Importe"));
 
     PersonenTabelleAnlegen();
     AnbieterTabelleAnlegen();
@@ -74,9 +75,11 @@ void TVeObDatenModul::DataModuleCreate()
     anlegenWennNoetig(m_TblSchichten);
     anlegenWennNoetig(m_TblBoersenAnbieter);
     anlegenWennNoetig(m_TblKontakte);
+    anlegenWennNoetig(m_TblImporte);
 
     m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo,
-                        m_TblVerkaeufe, m_TblSchichten, m_TblBoersenAnbieter, m_TblKontakte},
+                        m_TblVerkaeufe, m_TblSchichten, m_TblBoersenAnbieter, m_TblKontakte,
+                        m_TblImporte},
                        &fehler);
     if (!fehler.Leer()) {
         m_StartFehler.append(fehler);

@@ -80,6 +80,7 @@ public:
     TabellenDatei m_TblSchichten;
     TabellenDatei m_TblBoersenAnbieter;
     TabellenDatei m_TblKontakte;
+    TabellenDatei m_TblImporte;
 
 private:
     // The rule that no two vendors share their initials, in the files.

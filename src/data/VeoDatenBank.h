@@ -14,6 +14,7 @@
 #include "platform/Fehler.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,18 @@ struct TVeoBoersenZeile
     double Umsatz = 0.0; // the sold articles' prices, added in whole hundredths
 };
 
+// An article list taken in from a spreadsheet, kept with its articles so
+// that the same content is recognised when it comes again.
+struct TVeoImportVermerk
+{
+    QString Fingerabdruck; // of the file's content, with the vendor's number
+    int32_t BoersenNummer = 0;
+    int32_t PersonenNummer = 0;
+    QString Datei; // its name, as the user knows it
+    QDateTime Zeit;
+    int32_t Artikel = 0; // the articles it brought
+};
+
 class TVeoDatenbank
 {
 public:
@@ -78,9 +91,24 @@ public:
     // with *fehler filled when nothing could be written.
     bool Laden(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
     bool Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
+    // The same for vendors taken in from a list: a new vendor keeps its
+    // number when no vendor and no link row has it at the moment of writing
+    // (a gap too), and gets the next one otherwise.
+    bool AnbieterImportSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler = nullptr);
     // The articles of one bazaar.
     bool Laden(TVeoArtikelBestand& liste, int32_t boersenNummer, TVeoFehler* fehler = nullptr);
     bool Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler = nullptr);
+    // Writes new articles (Status Neu, each with its vendor) and the
+    // vermerke of the files they came from in one transaction, on a server
+    // with the notice that other places take up. As with Speichern, they
+    // take their numbers only after the commit.
+    bool ImportSpeichern(const std::vector<TVeoArtikel*>& neue,
+                         const std::vector<TVeoImportVermerk>& vermerke,
+                         TVeoFehler* fehler = nullptr);
+    // When a file of this fingerprint was first taken into the bazaar;
+    // *zeit invalid when never. False when the table cannot be read.
+    bool FruehererImport(const QString& fingerabdruck, int32_t boersenNummer, QDateTime* zeit,
+                         TVeoFehler* fehler = nullptr);
     // Links the articles to their vendors through Anbieter.db. A link row
     // whose article is not in the list, or whose vendor is not loaded, is
     // passed over (the article then stays without vendor).
@@ -115,6 +143,9 @@ public:
     // save gives the same, or the one shown when that is greater. 1 when
     // the tables cannot be read (*fehler says why).
     int32_t NaechstePersonenNummer(TVeoFehler* fehler = nullptr);
+    // Every number a new vendor must not get: those of Personen and of
+    // the link rows of Anbieter.
+    bool VergebenePersonenNummern(QSet<int32_t>& nummern, TVeoFehler* fehler = nullptr);
     // True when the tables are on a server that other places change too.
     bool Geteilt() const;
     // Brings one article (artikelNummer 0: every article of the bazaar) up
@@ -183,6 +214,13 @@ public:
     QString Ordner() const { return m_Ordner; }
 
 private:
+    // The one write of vendors; nummernBehalten: see AnbieterImportSpeichern.
+    bool personenSchreiben(TVeoPersonenListe& liste, bool nummernBehalten, TVeoFehler* fehler);
+    // The one write of articles: every pending change of offen, and the
+    // vermerke of an import, in one transaction.
+    bool artikelSchreiben(const std::vector<TVeoArtikel*>& offen, bool verknuepfungen,
+                          const std::vector<TVeoImportVermerk>& vermerke, TVeoFehler* fehler);
+
     Datenspeicher* m_Speicher; // not owned
     QString m_Ordner;
     bool m_OrdnerVorhanden;

@@ -68,6 +68,17 @@ bool TVeoDatenbank::Laden(TVeoPersonenListe& liste, TVeoFehler* fehler)
 
 bool TVeoDatenbank::Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
 {
+    return personenSchreiben(liste, false, fehler);
+}
+
+bool TVeoDatenbank::AnbieterImportSpeichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
+{
+    return personenSchreiben(liste, true, fehler);
+}
+
+bool TVeoDatenbank::personenSchreiben(TVeoPersonenListe& liste, bool nummernBehalten,
+                                      TVeoFehler* fehler)
+{
     std::vector<TVeoPersonen*> offen;
     for (int32_t i = 0; i < liste.Anzahl(); ++i)
         if (ausstehend(liste.Person(i)->Status, liste.Person(i)->ZeileEntfernt))
@@ -97,7 +108,17 @@ bool TVeoDatenbank::Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
             // at a time numbers its new vendors (until COMMIT).
             if (!s->Nacheinander(kPersonen, kPersonenNummern))
                 return false;
-            const QString nummer = s->Groesstes({QStringLiteral("?"), naechstePersonenNummer(*s)});
+            const QString naechste =
+                s->Groesstes({QStringLiteral("?"), naechstePersonenNummer(*s)});
+            // A number kept must be free now: no vendor, no link row has it.
+            const QString nummer =
+                nummernBehalten
+                    ? QStringLiteral("CASE WHEN NOT EXISTS (SELECT 1 FROM Personen WHERE "
+                                     "PersonenNummer = ?) AND NOT EXISTS (SELECT 1 FROM Anbieter "
+                                     "WHERE PersonenNummer = ?) THEN ? ELSE %1 END")
+                          .arg(naechste)
+                    : naechste;
+            const int nummerWerte = nummernBehalten ? 4 : 1;
             // On a server a vendor whose row an earlier save wrote although
             // its answer was lost is found by its id and takes this save's texts.
             Anweisung einfuegen(
@@ -136,7 +157,12 @@ bool TVeoDatenbank::Speichern(TVeoPersonenListe& liste, TVeoFehler* fehler)
                 if (p->Status == Neu || p->Status == Kopie) {
                     if (server && p->Kennung.isEmpty())
                         p->Kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                    schritt = einfuegen(server ? spalten + QVariantList{p->Kennung} : spalten);
+                    QVariantList werte = spalten;
+                    for (int i = 1; i < nummerWerte; ++i)
+                        werte.prepend(spalten.front());
+                    if (server)
+                        werte.append(p->Kennung);
+                    schritt = einfuegen(werte);
                     if (schritt) {
                         QVariantList stempel; // on a server
                         vergeben[p] = {einfuegen.zurueck(&stempel), stempel.value(0).toInt()};
@@ -202,6 +228,17 @@ int32_t TVeoDatenbank::NaechstePersonenNummer(TVeoFehler* fehler)
         [&](const QSqlQuery& q) { naechste = q.value(0).toInt(); },
         QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
     return naechste;
+}
+
+bool TVeoDatenbank::VergebenePersonenNummern(QSet<int32_t>& nummern, TVeoFehler* fehler)
+{
+    nummern.clear();
+    return m_Speicher->Lesen(
+        kPersonen,
+        QStringLiteral("SELECT PersonenNummer FROM Personen UNION SELECT PersonenNummer FROM "
+                       "Anbieter"),
+        {}, [&](const QSqlQuery& q) { nummern.insert(q.value(0).toInt()); },
+        QStringLiteral("Die Anbieternummern konnten nicht gelesen werden."), fehler);
 }
 
 bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler* fehler)

@@ -27,6 +27,54 @@ static void anbieterFolgen(Datenspeicher& s, TVeoPersonenListe& personen, TVeoAr
         neu->ArtikelListe.Hinzufuegen(&a);
 }
 
+// Rows of one table, many to a statement (einfuegen ends with VALUES): a
+// list taken in brings thousands. The blocks have a few sizes only, halving
+// from the largest, so that few statements are kept prepared; nachBlock
+// sees each block's statement, its first row and its rows.
+static bool inBloecken(Datenspeicher& s, const QString& tabelle, const QString& einfuegen,
+                       qsizetype spalten, const QVariantList& werte,
+                       const std::function<void(Anweisung&, qsizetype, qsizetype)>& nachBlock = {})
+{
+    constexpr qsizetype kGroessterBlock = 128; // 512 values stay below SQLite's limit
+    const QString zeile = QLatin1Char('(') +
+                          QStringList(spalten, QStringLiteral("?")).join(QStringLiteral(", ")) +
+                          QLatin1Char(')');
+    std::optional<Anweisung> block;
+    qsizetype blockZeilen = 0;
+    const qsizetype alle = werte.size() / spalten;
+    for (qsizetype erste = 0; erste < alle;) {
+        qsizetype zeilen = kGroessterBlock;
+        while (zeilen > alle - erste)
+            zeilen /= 2;
+        if (zeilen != blockZeilen) {
+            block.emplace(s, tabelle,
+                          einfuegen + QStringList(zeilen, zeile).join(QStringLiteral(", ")));
+            blockZeilen = zeilen;
+        }
+        if (!(*block)(werte.mid(erste * spalten, zeilen * spalten)))
+            return false;
+        if (nachBlock)
+            nachBlock(*block, erste, zeilen);
+        erste += zeilen;
+    }
+    return true;
+}
+
+static bool vermerkeSchreiben(Datenspeicher& s, const std::vector<TVeoImportVermerk>& vermerke)
+{
+    if (vermerke.empty())
+        return true;
+    Anweisung vermerken(s, kImporte,
+                        QStringLiteral("INSERT INTO Importe (Fingerabdruck, BoersenNummer, "
+                                       "PersonenNummer, Datei, Zeit, Artikel) VALUES (?, ?, ?, ?, "
+                                       "?, ?)"));
+    for (const TVeoImportVermerk& v : vermerke)
+        if (!vermerken({v.Fingerabdruck, v.BoersenNummer, v.PersonenNummer, v.Datei,
+                        v.Zeit.toString(Qt::ISODate), v.Artikel}))
+            return false;
+    return true;
+}
+
 bool TVeoDatenbank::Laden(TVeoArtikelBestand& liste, int32_t boersenNummer, TVeoFehler* fehler)
 {
     liste.Leeren();
@@ -63,8 +111,39 @@ bool TVeoDatenbank::Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
         offen.push_back(a);
         verknuepfungen = verknuepfungen || a->Status != Geaendert || a->AnbieterGewechselt;
     }
-    if (offen.empty())
+    return offen.empty() || artikelSchreiben(offen, verknuepfungen, {}, fehler);
+}
+
+bool TVeoDatenbank::ImportSpeichern(const std::vector<TVeoArtikel*>& neue,
+                                    const std::vector<TVeoImportVermerk>& vermerke,
+                                    TVeoFehler* fehler)
+{
+    if (neue.empty() && vermerke.empty())
         return true;
+    return artikelSchreiben(neue, true, vermerke, fehler);
+}
+
+bool TVeoDatenbank::FruehererImport(const QString& fingerabdruck, int32_t boersenNummer,
+                                    QDateTime* zeit, TVeoFehler* fehler)
+{
+    *zeit = QDateTime();
+    return m_Speicher->Lesen(
+        kImporte,
+        QStringLiteral("SELECT min(Zeit) FROM Importe WHERE BoersenNummer = ? AND "
+                       "Fingerabdruck = ?"),
+        {boersenNummer, fingerabdruck},
+        [&](const QSqlQuery& q) {
+            *zeit = QDateTime::fromString(q.value(0).toString(), Qt::ISODate);
+        },
+        QStringLiteral("Es konnte nicht nachgesehen werden, ob die Liste schon importiert "
+                       "wurde."),
+        fehler);
+}
+
+bool TVeoDatenbank::artikelSchreiben(const std::vector<TVeoArtikel*>& offen, bool verknuepfungen,
+                                     const std::vector<TVeoImportVermerk>& vermerke,
+                                     TVeoFehler* fehler)
+{
     Datenspeicher* s = m_Speicher;
 
     std::vector<int32_t> neueNummern(offen.size(), 0);
@@ -73,26 +152,28 @@ bool TVeoDatenbank::Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
     TVeoArtikel* veraltet = nullptr; // the record whose change found no row
     QString offenAn;                 // the till whose open sale holds veraltet
     TVeoFehler f;
-    const QStringList tabellen =
+    QStringList tabellen =
         verknuepfungen ? QStringList{kArtikel, kAnbieter} : QStringList{kArtikel};
+    if (!vermerke.empty())
+        tabellen.append(kImporte);
     const bool ok = s->Schreiben(
         tabellen,
         [&] {
             // On a server an article whose row an earlier save wrote
             // although its answer was lost is found by its id: it takes
-            // this save's fields and its link row is written anew.
-            Anweisung einfuegen(
-                *s, kArtikel,
-                server ? QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, "
-                                        "Verkauft, Kennung) VALUES (?, ?, ?, ?, ?) ON CONFLICT "
-                                        "(Kennung) DO UPDATE SET Beschreibung = "
-                                        "EXCLUDED.Beschreibung, BoersenNummer = "
-                                        "EXCLUDED.BoersenNummer, Preis = EXCLUDED.Preis, Stempel "
-                                        "= Artikel.Stempel + 1 RETURNING ArtikelNummer, Stempel, "
-                                        "xmax <> 0")
-                       : QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, "
-                                        "Preis, Verkauft) VALUES (?, ?, ?, ?) "
-                                        "RETURNING ArtikelNummer"));
+            // this save's fields and its link row is written anew. In the
+            // files the new articles are written in blocks.
+            std::optional<Anweisung> einfuegen;
+            if (server)
+                einfuegen.emplace(
+                    *s, kArtikel,
+                    QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, "
+                                   "Verkauft, Kennung) VALUES (?, ?, ?, ?, ?) ON CONFLICT "
+                                   "(Kennung) DO UPDATE SET Beschreibung = "
+                                   "EXCLUDED.Beschreibung, BoersenNummer = "
+                                   "EXCLUDED.BoersenNummer, Preis = EXCLUDED.Preis, Stempel "
+                                   "= Artikel.Stempel + 1 RETURNING ArtikelNummer, Stempel, "
+                                   "xmax <> 0"));
             // The sold flag is written by the close of a sale only.
             Anweisung aendern(*s, kArtikel,
                               QStringLiteral("UPDATE Artikel SET Beschreibung = ?, "
@@ -132,24 +213,32 @@ bool TVeoDatenbank::Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
                 imVerkauf->abfrage().finish();
                 return offenAn.isEmpty();
             };
+            QVariantList neueVerknuepfungen; // article and vendor of each new article
+            QVariantList dateiNeue;          // in the files: the new articles' columns
+            std::vector<size_t> dateiNeueIndex;
             for (size_t i = 0; i < offen.size(); ++i) {
                 TVeoArtikel* a = offen[i];
                 const QVariantList spalten{text25(a->Beschreibung), a->BoersenNummer, a->Preis,
                                            a->Verkauft ? 1 : 0};
                 if (a->Status == Neu || a->Status == Kopie) {
-                    if (server && a->Kennung.isEmpty())
+                    if (!server) {
+                        dateiNeue += spalten;
+                        dateiNeueIndex.push_back(i);
+                        continue;
+                    }
+                    if (a->Kennung.isEmpty())
                         a->Kennung = QUuid::createUuid().toString(QUuid::WithoutBraces);
-                    if (!einfuegen(server ? spalten + QVariantList{a->Kennung} : spalten))
+                    if (!(*einfuegen)(spalten + QVariantList{a->Kennung}))
                         return false;
-                    QVariantList weitere; // on a server: the stamp, and whether the row was there
-                    neueNummern[i] = einfuegen.zurueck(&weitere);
+                    QVariantList weitere; // the stamp, and whether the row was there
+                    neueNummern[i] = einfuegen->zurueck(&weitere);
                     neueStempel[i] = weitere.value(0).toInt();
                     if (weitere.value(1).toBool() && !alleEntknuepfen({neueNummern[i]}))
                         return false;
                     // An article without vendor gets no link row.
-                    if (a->Anbieter &&
-                        !verknuepfen({neueNummern[i], int32_t{a->Anbieter->PersonenNummer}}))
-                        return false;
+                    if (a->Anbieter)
+                        neueVerknuepfungen << neueNummern[i]
+                                           << int32_t{a->Anbieter->PersonenNummer};
                 } else if (a->Status == Geaendert) {
                     veraltet = a;
                     if (!aendern.eineZeile(
@@ -178,7 +267,28 @@ bool TVeoDatenbank::Speichern(TVeoArtikelBestand& liste, TVeoFehler* fehler)
                 }
                 veraltet = nullptr;
             }
-            return s->Mitteilen(kArtikel, QStringLiteral("artikel"));
+            // A block's rows take the numbers up to the last one in their
+            // order: the file's counter gives each the next (AUTOINCREMENT),
+            // and this write holds the file alone.
+            const auto numerieren = [&](Anweisung& block, qsizetype erste, qsizetype zeilen) {
+                const int32_t letzte = block.abfrage().lastInsertId().toInt();
+                for (qsizetype k = 0; k < zeilen; ++k) {
+                    const size_t i = dateiNeueIndex[static_cast<size_t>(erste + k)];
+                    neueNummern[i] = letzte - static_cast<int32_t>(zeilen - 1 - k);
+                    if (const TVeoPersonen* p = offen[i]->Anbieter)
+                        neueVerknuepfungen << neueNummern[i] << int32_t{p->PersonenNummer};
+                }
+            };
+            return inBloecken(*s, kArtikel,
+                              QStringLiteral("INSERT INTO Artikel (Beschreibung, BoersenNummer, "
+                                             "Preis, Verkauft) VALUES "),
+                              4, dateiNeue, numerieren) &&
+                   inBloecken(*s, kAnbieter,
+                              QStringLiteral("INSERT INTO Anbieter (ArtikelNummer, "
+                                             "PersonenNummer) VALUES "),
+                              2, neueVerknuepfungen) &&
+                   vermerkeSchreiben(*s, vermerke) &&
+                   s->Mitteilen(kArtikel, QStringLiteral("artikel"));
         },
         QStringLiteral("Die Artikel konnten nicht gespeichert werden."), &f);
     if (!ok) {

@@ -43,6 +43,8 @@ inline const QString kBoersenAnbieter = QStringLiteral("BoersenAnbieter");
 
 inline const QString kKontakte = QStringLiteral("Kontakte");
 
+inline const QString kImporte = QStringLiteral("Importe");
+
 // The tables keep at most kTextLaenge characters of a text; a character
 // of two UTF-16 units is not split.
 QString text25(const QString& text);

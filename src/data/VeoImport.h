@@ -13,6 +13,7 @@
 #include "platform/Fehler.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,7 @@ struct TVeoImportZeile
     int Zeile = 0; // its number in the file, from 1
     QString Beschreibung;
     double Preis = 0.0;
+    QString PreisText;  // the price cell as it stood
     QString Fehler;     // empty: taken; else why not ("Der Preis ist kleiner als 0,10.")
     QStringList Zellen; // the row as it stood, for the list sent back
 };
@@ -70,8 +72,11 @@ public:
     // Writes the good rows of every importable file, with the files'
     // fingerprints, in one transaction (on a server with the notice that
     // other places take up). The new articles join the bestand and their
-    // vendors with their numbers. False, nothing written and nothing added,
-    // when it failed.
+    // vendors with their numbers; the files written count as imported now
+    // (a second call writes them no more). A file whose content came
+    // earlier in dateien is passed over like one imported before, unless
+    // confirmed. False, nothing written and nothing added, when it failed
+    // or no bazaar is active.
     bool Importieren(std::vector<TVeoImportDatei>& dateien, int* geschrieben = nullptr,
                      TVeoFehler* fehler = nullptr);
 
@@ -93,7 +98,7 @@ struct TVeoAnbieterImportZeile
 {
     int Zeile = 0;
     int32_t Nummer = 0; // the number the vendor gets (the one given when free)
-    QString Initialen, Name, Vorname, Strasse, Plz, Ort, Telefon;
+    QString Initialen, Name, Vorname, Strasse, Plz, Ort, Telefon, EMail;
     // A vendor with the same number and initials: the row updates it when
     // the user chooses so, and is passed over otherwise.
     TVeoPersonen* Vorhanden = nullptr;
@@ -118,15 +123,23 @@ class TVeoAnbieterImport
 public:
     TVeoAnbieterImport(TVeoDatenbank& db, TVeoPersonenListe& personen);
 
+    // Reads and checks a registration list: the columns Nr., Initialen,
+    // Name, Vorname, Strasse, PLZ, Ort, Telefon and E-Mail, found by their
+    // header (only Initialen is required).
     TVeoAnbieterImportDatei Pruefen(const QString& pfad);
     TVeoAnbieterImportDatei Pruefen(const QString& pfad, const Tabelle& tabelle);
 
     // Writes the new vendors (and, when aktualisieren, the existing ones
-    // with the list's texts) in one transaction; they join the list.
+    // with the list's non-empty texts) in one transaction; they join the
+    // list. False, nothing written and the list as before, when it failed.
     bool Importieren(TVeoAnbieterImportDatei& datei, bool aktualisieren, int* neu = nullptr,
                      int* aktualisiert = nullptr, TVeoFehler* fehler = nullptr);
 
 private:
+    // A number given keeps when free; the others get the next free ones.
+    static void nummernVergeben(TVeoAnbieterImportDatei& datei,
+                                const std::vector<int32_t>& gewuenscht, QSet<int32_t> vergeben);
+
     TVeoDatenbank& m_Db;
     TVeoPersonenListe& m_Personen;
 };

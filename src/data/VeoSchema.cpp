@@ -171,6 +171,18 @@ std::vector<Tabelle> beschreiben()
     kontakte.Reihenfolge = QStringLiteral("PersonenNummer");
     alle.push_back(kontakte);
 
+    // The article lists taken in from spreadsheets: a file whose content
+    // comes again is recognised by its fingerprint within its bazaar.
+    Tabelle importe{QStringLiteral("Importe"),
+                    {text(QStringLiteral("Fingerabdruck"), kNichtLeer),
+                     ganzzahl(QStringLiteral("BoersenNummer"), kNichtLeer),
+                     ganzzahl(QStringLiteral("PersonenNummer"), kNichtLeer),
+                     text(QStringLiteral("Datei")), text(QStringLiteral("Zeit"), kNichtLeer),
+                     ganzzahl(QStringLiteral("Artikel"), kNichtLeer)}};
+    importe.ServerIndizes = {
+        QStringLiteral("ImporteFingerabdruck ON Importe (BoersenNummer, Fingerabdruck)")};
+    alle.push_back(importe);
+
     // The tills on a server: the last sign of life and whether a sale is open.
     Tabelle kassen{
         QStringLiteral("Kassen"),

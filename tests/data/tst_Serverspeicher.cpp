@@ -155,10 +155,11 @@ void TestServerspeicher::tabellenUndNummern()
                        "4.5, '3')"));
     auto m = modul(QStringLiteral("Kasse 1"));
     QVERIFY(m->StartFehler().isEmpty());
-    QCOMPARE(sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                                "table_schema = 'public' ORDER BY table_name")),
-             (QStringList{"anbieter", "artikel", "boersenanbieter", "boerseninfo", "kassen",
-                          "kontakte", "offeneartikel", "personen", "schichten", "verkaeufe"}));
+    QCOMPARE(
+        sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                           "table_schema = 'public' ORDER BY table_name")),
+        (QStringList{"anbieter", "artikel", "boersenanbieter", "boerseninfo", "importe", "kassen",
+                     "kontakte", "offeneartikel", "personen", "schichten", "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
              (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",

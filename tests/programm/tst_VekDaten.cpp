@@ -16,7 +16,9 @@
 #include "data/VeoPersonenListe.h"
 #include "data/VeoSchema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -187,6 +189,9 @@ private slots:
     void kopieren();
     void ablehnen_data();
     void ablehnen();
+    void importieren_data();
+    void importieren();
+    void vorlagen();
 
 private:
     // The data folder of the fixture, its files closed again.
@@ -196,6 +201,8 @@ private:
     QString konfiguration(bool mitServer = true, int port = 0);
     QStringList serverSql(const QString& anweisung);
     std::unique_ptr<TVeObDatenModul> servermodul();
+    // The articles of bazaar 2 in the data folder.
+    int artikelDerBoerse() const;
 
     TestServer m_Server;
     std::unique_ptr<TestDatenbank> m_Db;
@@ -397,6 +404,122 @@ void TestVekDaten::ablehnen()
     QCOMPARE(lauf.Aus, QString());
     QCOMPARE(serverSql("SELECT count(*) FROM Artikel"), QStringList{artikelDanach});
     QCOMPARE(serverSql("SELECT count(*) FROM Personen"), QStringList{"0"});
+}
+
+int TestVekDaten::artikelDerBoerse() const
+{
+    return SqlAusfuehren(m_Ordner->Datei("Artikel.db"),
+                         "SELECT count(*) FROM Artikel WHERE BoersenNummer = 2")
+        .value(0)
+        .toInt();
+}
+
+void TestVekDaten::importieren_data()
+{
+    QTest::addColumn<QStringList>("dateien"); // "name:content"; several: the folder is named
+    QTest::addColumn<QStringList>("optionen");
+    QTest::addColumn<QString>("vorher"); // "lauf": the same call once before; "ohneBoerse"
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("aus");
+    QTest::addColumn<QString>("fehler");
+    QTest::addColumn<int>("neu"); // articles of bazaar 2 afterwards, beyond those before
+
+    const QString ab = "ab.csv:Anbieter-Nr.;1\nBeschreibung;Preis\nJacke;12,50\nBall;2\n";
+    const QString xy = "xy.csv:Initialen;XY\nBeschreibung;Preis\nHut;2\n";
+    const QString ohne = "ohne.csv:Beschreibung;Preis\nRoller;20\n";
+    QTest::newRow("alle Zeilen") << QStringList{ab} << QStringList() << "" << 0
+                                 << "Importiert: 2 Artikel aus 1 Datei."
+                                 << "" << 2;
+    QTest::newRow("eine Zeile abgelehnt")
+        << QStringList{"ab.csv:Anbieter-Nr.;1\nBeschreibung;Preis\nJacke;12,50\nHut;0,05\n"}
+        << QStringList() << "" << 1 << "Importiert: 1 Artikel aus 1 Datei."
+        << "„ab.csv“, Zeile 4: Der Preis ist kleiner als 0,10." << 1;
+    QTest::newRow("Ordner, eine Datei abgelehnt")
+        << QStringList{ab, xy} << QStringList() << "" << 1 << "Importiert: 2 Artikel aus 1 Datei."
+        << "„xy.csv“: Die Datei nennt die Initialen „XY“, die kein Anbieter hat." << 2;
+    QTest::newRow("nichts importierbar") << QStringList{xy} << QStringList() << "" << 2 << ""
+                                         << "Es wurde nichts importiert." << 0;
+    QTest::newRow("schon importiert") << QStringList{ab} << QStringList() << "lauf" << 2 << ""
+                                      << "„ab.csv“ wurde bereits am " << 2;
+    QTest::newRow("--erneut") << QStringList{ab} << QStringList{"--erneut"} << "lauf" << 0
+                              << "Importiert: 2 Artikel aus 1 Datei."
+                              << "" << 4;
+    QTest::newRow("--anbieter") << QStringList{ohne} << QStringList{"--anbieter", "2"} << "" << 0
+                                << "„ohne.csv“: 1 Artikel für Anbieter 2 (CD)"
+                                << "" << 1;
+    QTest::newRow("ohne Anbieter") << QStringList{ohne} << QStringList() << "" << 2 << ""
+                                   << "Die Datei nennt keinen Anbieter" << 0;
+    QTest::newRow("--anbieter unbekannt")
+        << QStringList{ohne} << QStringList{"--anbieter", "3"} << "" << 2 << ""
+        << "Den Anbieter Nr. 3 (--anbieter) gibt es nicht." << 0;
+    QTest::newRow("keine Börse aktiv")
+        << QStringList{ab} << QStringList() << "ohneBoerse" << 2 << ""
+        << "Es ist keine Börse aktiv." << 0;
+}
+
+// vek-daten importieren on a data folder: the status says whether every
+// row, some or none were taken, each refused row is named on stderr, and
+// a list imported before is taken again only with --erneut.
+void TestVekDaten::importieren()
+{
+    QFETCH(QStringList, dateien);
+    QFETCH(QStringList, optionen);
+    QFETCH(QString, vorher);
+    QFETCH(int, code);
+    QFETCH(QString, aus);
+    QFETCH(QString, fehler);
+    QFETCH(int, neu);
+
+    QTemporaryDir listen;
+    for (const QString& d : dateien)
+        QVERIFY(ueberschreiben(listen.filePath(d.section(':', 0, 0)), d.section(':', 1).toUtf8()));
+    const QString ziel =
+        dateien.size() == 1 ? listen.filePath(dateien[0].section(':', 0, 0)) : listen.path();
+    const QStringList argumente = QStringList{"importieren", ziel} + optionen +
+                                  QStringList{"--konfiguration", konfiguration(false)};
+    const int anfang = artikelDerBoerse();
+    if (vorher == "lauf")
+        QCOMPARE(vekDaten(QStringList{"importieren", ziel, "--konfiguration", konfiguration(false)})
+                     .Code,
+                 0);
+    else if (vorher == "ohneBoerse")
+        QCOMPARE(SqlAusfuehren(m_Ordner->Datei("BoersenInfo.db"),
+                               "UPDATE BoersenInfo SET BoerseActive = 0"),
+                 QStringList());
+
+    const Lauf lauf = vekDaten(argumente);
+    QVERIFY2(lauf.Code == code, qPrintable(lauf.Aus + lauf.Fehler));
+    QVERIFY2(lauf.Aus.contains(aus), qPrintable(lauf.Aus));
+    QVERIFY2(fehler.isEmpty() ? lauf.Fehler.isEmpty() : lauf.Fehler.contains(fehler),
+             qPrintable(lauf.Fehler));
+    QCOMPARE(artikelDerBoerse() - anfang, neu);
+}
+
+// vek-daten vorlagen: a list for every vendor and the blank one.
+void TestVekDaten::vorlagen()
+{
+    QTemporaryDir ordner;
+    const QString ziel = ordner.filePath("Vorlagen");
+    const Lauf lauf = vekDaten({"vorlagen", ziel, "--konfiguration", konfiguration(false)});
+    QVERIFY2(lauf.Code == 0, qPrintable(lauf.Fehler));
+    const QStringList namen{"Anbieter 001 AB.xlsx", "Anbieter 002 CD.xlsx", "Anbieter 004 ÄÖ.xlsx",
+                            "Anbieter 005 EF.xlsx", "Anbieter Vorlage.xlsx"};
+    QStringList erwartet;
+    for (const QString& name : namen) {
+        QVERIFY2(QFileInfo(QDir(ziel).filePath(name)).size() > 0, qPrintable(name));
+        erwartet.append("Geschrieben: " + QDir(ziel).filePath(name));
+    }
+    QCOMPARE(lauf.Aus.trimmed().split('\n'), erwartet);
+
+    // Read back, a vendor's list names its vendor and holds no article yet.
+    const Lauf zurueck = vekDaten(
+        {"importieren", QDir(ziel).filePath(namen[1]), "--konfiguration", konfiguration(false)});
+    QCOMPARE(zurueck.Code, 2);
+    QCOMPARE(zurueck.Fehler, QStringLiteral("Es wurde nichts importiert.\n"));
+
+    const Lauf falsch = vekDaten({"vorlagen"});
+    QCOMPARE(falsch.Code, 2);
+    QVERIFY(falsch.Fehler.contains("Aufruf: vek-daten vorlagen ORDNER"));
 }
 
 QTEST_GUILESS_MAIN(TestVekDaten)
