@@ -27,6 +27,7 @@ struct TVeoImportZeile
     int Zeile = 0; // its number in the file, from 1
     QString Beschreibung;
     double Preis = 0.0;
+    QString PreisText;  // the price as it stood in the file
     QString Fehler;     // empty: taken; else why not ("Der Preis ist kleiner als 0,10.")
     QStringList Zellen; // the row as it stood, for the list sent back
 };
