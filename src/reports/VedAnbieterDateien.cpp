@@ -98,11 +98,12 @@ void TVeAnbieterDateien::EtikettenPdfSchreiben(TVeoDatenbank& db, TVeoPersonenLi
         [&](int erledigt, int) { return fortschritt.weiter(erledigt); });
     fortschritt.fertig();
     const QString bericht =
-        QStringLiteral("%1 %2 mit %3 Etiketten in den Ordner „%4“ geschrieben")
+        QStringLiteral("%1 %2 mit %3 %4 in den Ordner „%5“ geschrieben")
             .arg(ergebnis.Dateien.size())
             .arg(ergebnis.Dateien.size() == 1 ? QStringLiteral("PDF-Datei wurde")
                                               : QStringLiteral("PDF-Dateien wurden"))
             .arg(ergebnis.Etiketten)
+            .arg(ergebnis.Etiketten == 1 ? QStringLiteral("Etikett") : QStringLiteral("Etiketten"))
             .arg(QDir::toNativeSeparators(ordner));
     if (!ergebnis.Fehler.isEmpty())
         MeldungFehler(ergebnis.Fehler + QStringLiteral("\n\nBis dahin: ") + bericht + '.');
