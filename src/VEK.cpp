@@ -10,11 +10,13 @@
 #include "masterdata/VedArtikel.h"
 #include "masterdata/VedArtikelUebersicht.h"
 #include "masterdata/VedEinstellungen.h"
+#include "masterdata/VedImport.h"
 #include "masterdata/VedSplasScreen.h"
 #include "masterdata/VefArtikelUebersicht.h"
 #include "platform/Anwendung.h"
 #include "platform/Installation.h"
 #include "platform/Meldung.h"
+#include "reports/VedAnbieterDateien.h"
 #include "reports/VedAnzahlEtiketten.h"
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VedFruehereBoersen.h"
@@ -68,6 +70,9 @@ struct Dialoge
     std::unique_ptr<TVeQrpAbschlussdaten> abschlussdaten;
     std::unique_ptr<TVeQrpKurzabschluss> kurzabschluss;
     std::unique_ptr<TVeQrpSchichtzettel> schichtzettel;
+    TVeDlgArtikelImport* artikelImport = nullptr;
+    TVeDlgAnbieterImport* anbieterImport = nullptr;
+    std::unique_ptr<TVeAnbieterDateien> anbieterDateien;
 };
 
 // Step 7 of the start-up, in its order; hands to the partner the dialogs and
@@ -101,6 +106,9 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.fruehereBoersen->Abschlussdaten = d.abschlussdaten.get();
     d.schichtzettel = std::make_unique<TVeQrpSchichtzettel>();
     d.schichtzettel->Eltern = &fenster;
+    d.artikelImport = new TVeDlgArtikelImport(*d.anbieter, &fenster);
+    d.anbieterImport = new TVeDlgAnbieterImport(&fenster);
+    d.anbieterDateien = std::make_unique<TVeAnbieterDateien>(&fenster, *d.etikettenReport);
 
     partner.CodeAnzeige = d.codeAnzeige;
     partner.Login = d.login;
@@ -155,6 +163,20 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
     QObject::connect(&fenster, &TVeWinMain::FruehereBoersenAngefordert, d.fruehereBoersen,
                      &TVeDlgFruehereBoersen::Ausfuehren);
 
+    QObject::connect(&fenster, &TVeWinMain::ArtikelImportAngefordert, d.artikelImport,
+                     &TVeDlgArtikelImport::Ausfuehren);
+    QObject::connect(&fenster, &TVeWinMain::AnbieterImportAngefordert, d.anbieterImport,
+                     &TVeDlgAnbieterImport::Ausfuehren);
+    QObject::connect(&fenster, &TVeWinMain::VorlagenAngefordert, &fenster,
+                     [&d](TVeoPersonenListe& anbieter) {
+                         d.anbieterDateien->VorlagenSchreiben(anbieter);
+                     });
+    QObject::connect(&fenster, &TVeWinMain::EtikettenPdfAngefordert, &fenster,
+                     [&d](TVeoDatenbank& db, TVeoPersonenListe& anbieter,
+                          TVeoArtikelBestand& artikel, int32_t boersenNummer) {
+                         d.anbieterDateien->EtikettenPdfSchreiben(db, anbieter, artikel,
+                                                                  boersenNummer);
+                     });
     QObject::connect(d.artikelUebersicht, &TVeDlgArtikelUebersicht::EtikettenAngefordert,
                      &controller, &TVeoController::EtikettenAusgeben);
     QObject::connect(d.anbieterUebersicht, &TVeDlgAnbieterUebersicht::EtikettenAngefordert,

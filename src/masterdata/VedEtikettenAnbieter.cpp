@@ -5,6 +5,7 @@
 #include "platform/ListenAnsicht.h"
 #include "platform/Meldung.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -42,6 +43,7 @@ TVeDlgEtikettenAnbieter::TVeDlgEtikettenAnbieter(QWidget* parent) : TVeDlgBaseDi
     m_LblAnbieter->setBuddy(m_LivAnbieter);
 
     auto* gruppe = new QGroupBox(QStringLiteral("Etiketten für"), this);
+    m_GrpArtikel = gruppe;
     m_RbUnverkaufte = new QRadioButton(QStringLiteral("&unverkaufte Artikel"), gruppe);
     m_RbUnverkaufte->setObjectName(QStringLiteral("m_RbUnverkaufte"));
     m_RbAlle = new QRadioButton(QStringLiteral("alle Artikel, auch &verkaufte"), gruppe);
@@ -50,12 +52,17 @@ TVeDlgEtikettenAnbieter::TVeDlgEtikettenAnbieter(QWidget* parent) : TVeDlgBaseDi
     auto* wahl = new QVBoxLayout(gruppe);
     wahl->addWidget(m_RbUnverkaufte);
     wahl->addWidget(m_RbAlle);
+    m_CbLeereVorlage = new QCheckBox(
+        QStringLiteral("auch eine &leere Vorlage für später angemeldete Anbieter"), this);
+    m_CbLeereVorlage->setObjectName(QStringLiteral("m_CbLeereVorlage"));
+    m_CbLeereVorlage->setChecked(true);
     m_LblAnzahl = new QLabel(this);
     m_LblAnzahl->setObjectName(QStringLiteral("m_LblAnzahl"));
 
     Inhalt()->addWidget(m_LblAnbieter);
     Inhalt()->addWidget(m_LivAnbieter, 1);
     Inhalt()->addWidget(gruppe);
+    Inhalt()->addWidget(m_CbLeereVorlage);
     Inhalt()->addWidget(m_LblAnzahl);
 
     m_BtnAlle = KnopfAnlegen(QStringLiteral("A&lle"));
@@ -67,15 +74,48 @@ TVeDlgEtikettenAnbieter::TVeDlgEtikettenAnbieter(QWidget* parent) : TVeDlgBaseDi
     connect(m_LivAnbieter->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { anzahlZeigen(); });
     connect(m_RbUnverkaufte, &QRadioButton::toggled, this, [this] { anzahlZeigen(); });
+    connect(m_CbLeereVorlage, &QCheckBox::toggled, this, [this] { anzahlZeigen(); });
     GroesseMerken(QStringLiteral("EtikettenAnbieter"));
 }
 
 int TVeDlgEtikettenAnbieter::Ausfuehren(TVeoPersonenListe& liste,
-                                        const QList<TVeoPersonen*>& vorher)
+                                        const QList<TVeoPersonen*>& vorher, Zweck zweck)
 {
     m_Liste = &liste;
     m_Vorher = vorher;
+    m_Zweck = zweck;
+    zweckZeigen();
     return exec();
+}
+
+void TVeDlgEtikettenAnbieter::zweckZeigen()
+{
+    switch (m_Zweck) {
+    case Zweck::Drucken:
+        setWindowTitle(QStringLiteral("Etiketten für mehrere Anbieter drucken"));
+        m_BtnOk->setText(QStringLiteral("&Drucken..."));
+        break;
+    case Zweck::Pdf:
+        setWindowTitle(QStringLiteral("Etiketten als PDF für die Anbieter"));
+        m_BtnOk->setText(QStringLiteral("&Schreiben..."));
+        break;
+    case Zweck::Vorlagen:
+        setWindowTitle(QStringLiteral("Vorlagen für Anbieter"));
+        m_BtnOk->setText(QStringLiteral("&Schreiben..."));
+        break;
+    }
+    m_GrpArtikel->setVisible(m_Zweck != Zweck::Vorlagen);
+    m_CbLeereVorlage->setVisible(m_Zweck == Zweck::Vorlagen);
+}
+
+bool TVeDlgEtikettenAnbieter::NurUnverkaufte() const
+{
+    return m_RbUnverkaufte->isChecked();
+}
+
+bool TVeDlgEtikettenAnbieter::LeereVorlage() const
+{
+    return m_Zweck == Zweck::Vorlagen && m_CbLeereVorlage->isChecked();
 }
 
 void TVeDlgEtikettenAnbieter::FormShow()
@@ -109,7 +149,7 @@ void TVeDlgEtikettenAnbieter::FormShow()
     anzahlZeigen();
 }
 
-QList<TVeoPersonen*> TVeDlgEtikettenAnbieter::gewaehlt() const
+QList<TVeoPersonen*> TVeDlgEtikettenAnbieter::Gewaehlt() const
 {
     QList<TVeoPersonen*> personen;
     for (const void* p : m_LivAnbieter->AusgewaehlteDatensaetze())
@@ -119,15 +159,29 @@ QList<TVeoPersonen*> TVeDlgEtikettenAnbieter::gewaehlt() const
 
 void TVeDlgEtikettenAnbieter::ArtikelSammeln(TVeoArtikelListe& ziel) const
 {
-    TVeoArtikelVerwaltung::EtikettenDerAnbieter(gewaehlt(), m_RbUnverkaufte->isChecked(), ziel);
+    TVeoArtikelVerwaltung::EtikettenDerAnbieter(Gewaehlt(), m_RbUnverkaufte->isChecked(), ziel);
 }
 
 void TVeDlgEtikettenAnbieter::anzahlZeigen()
 {
+    const auto anbieter = Gewaehlt().size();
+    if (m_Zweck == Zweck::Vorlagen) {
+        const auto n = anbieter + (LeereVorlage() ? 1 : 0);
+        m_LblAnzahl->setText(QStringLiteral("%1 %2").arg(n).arg(
+            n == 1 ? QStringLiteral("Vorlage") : QStringLiteral("Vorlagen")));
+        return;
+    }
     TVeoArtikelListe artikel;
     ArtikelSammeln(artikel);
-    const auto anbieter = gewaehlt().size();
     const int32_t n = artikel.Anzahl();
+    if (m_Zweck == Zweck::Pdf) {
+        m_LblAnzahl->setText(QStringLiteral("%1 %2 für %3 Anbieter (eine PDF-Datei je Anbieter)")
+                                 .arg(n)
+                                 .arg(n == 1 ? QStringLiteral("Etikett")
+                                             : QStringLiteral("Etiketten"))
+                                 .arg(anbieter));
+        return;
+    }
     m_LblAnzahl->setText(QStringLiteral("%1 %2 für %3 Anbieter (%4 Bogen)")
                              .arg(n)
                              .arg(n == 1 ? QStringLiteral("Etikett") : QStringLiteral("Etiketten"))
@@ -141,10 +195,14 @@ bool TVeDlgEtikettenAnbieter::FormCloseQuery(int ergebnis)
         return false;
     if (ergebnis != mrOk)
         return true;
-    if (gewaehlt().isEmpty()) {
+    if (m_Zweck == Zweck::Vorlagen && LeereVorlage())
+        return true;
+    if (Gewaehlt().isEmpty()) {
         MeldungInformation(QStringLiteral("Bitte wählen Sie mindestens einen Anbieter aus"));
         return false;
     }
+    if (m_Zweck == Zweck::Vorlagen)
+        return true;
     TVeoArtikelListe artikel;
     ArtikelSammeln(artikel);
     if (artikel.Anzahl() > 0)

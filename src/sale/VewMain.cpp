@@ -396,6 +396,18 @@ void TVeWinMain::aktionenAnlegen()
     m_ActKassenwechsel =
         aktion(QStringLiteral("m_ActKassenwechsel"), QStringLiteral("&Kassenwechsel..."),
                QKeySequence(), &TVeWinMain::ActKassenwechselExecute);
+    m_ActVorlagen =
+        aktion(QStringLiteral("m_ActVorlagen"), QStringLiteral("&Vorlagen für Anbieter..."),
+               QKeySequence(), &TVeWinMain::ActVorlagenExecute);
+    m_ActArtikelImport =
+        aktion(QStringLiteral("m_ActArtikelImport"), QStringLiteral("Artikelliste &importieren..."),
+               QKeySequence(), &TVeWinMain::ActArtikelImportExecute);
+    m_ActEtikettenPdf =
+        aktion(QStringLiteral("m_ActEtikettenPdf"), QStringLiteral("Etiketten als &PDF..."),
+               QKeySequence(), &TVeWinMain::ActEtikettenPdfExecute);
+    m_ActAnbieterImport =
+        aktion(QStringLiteral("m_ActAnbieterImport"), QStringLiteral("Anbieter &importieren..."),
+               QKeySequence(), &TVeWinMain::ActAnbieterImportExecute);
 }
 
 void TVeWinMain::menueAnlegen()
@@ -408,10 +420,16 @@ void TVeWinMain::menueAnlegen()
     m_MnuBeenden->setObjectName(QStringLiteral("m_MnuBeenden"));
     connect(m_MnuBeenden, &QAction::triggered, this, &QWidget::close);
     leiste->addMenu(QStringLiteral("&Kasse"))->addAction(m_ActGegeben);
-    leiste->addMenu(QStringLiteral("A&rtikel"))->addAction(m_ActArtikelUebersicht);
+    QMenu* artikel = leiste->addMenu(QStringLiteral("A&rtikel"));
+    artikel->addAction(m_ActArtikelUebersicht);
+    artikel->addSeparator();
+    artikel->addAction(m_ActVorlagen);
+    artikel->addAction(m_ActArtikelImport);
+    artikel->addAction(m_ActEtikettenPdf);
     QMenu* anbieter = leiste->addMenu(QStringLiteral("&Anbieter"));
     anbieter->addAction(m_ActAnbieterUebersicht);
     anbieter->addAction(m_ActAnbieterNeu);
+    anbieter->addAction(m_ActAnbieterImport);
     QMenu* admin = leiste->addMenu(QStringLiteral("Ad&ministrator"));
     admin->addAction(m_ActStartBoerse);
     admin->addAction(m_ActEndBoerse);
@@ -437,7 +455,8 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
     StatuszeileSetzen(zustand);
     const bool keinVerkauf = zustand != VerkaufLaeuft;
     for (QAction* a : {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht,
-                       m_ActPasswortAendern, m_ActEinstellungen, m_ActFruehereBoersen})
+                       m_ActPasswortAendern, m_ActEinstellungen, m_ActFruehereBoersen,
+                       m_ActVorlagen, m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport})
         a->setEnabled(keinVerkauf);
     m_ActQuittungDrucken->setEnabled(zustand == Bereit);
     for (QToolButton* k :
@@ -749,21 +768,55 @@ void TVeWinMain::ActArtikelUebersichtExecute()
     ArtikelZeigen(nullptr);
 }
 
+bool TVeWinMain::artikelMoeglich()
+{
+    if (!m_Controller || !m_Controller->ErfassenMoeglich())
+        return false; // refused with the reason
+    if (m_Controller->BoersenInfo->BoerseActive)
+        return true;
+    MeldungFehler(QStringLiteral("Da sich Artikel auf eine bestimmte Börse beziehen, können "
+                                 "keine Artikel angezeigt werden, solange keine Börse aktiv "
+                                 "ist -> Bitte starten Sie erst eine Börse"));
+    return false;
+}
+
 void TVeWinMain::ArtikelZeigen(TVeoPersonen* anbieter)
 {
-    if (m_Controller && !m_Controller->ErfassenMoeglich()) {
-        AbschliessenFokussieren(); // refused with the reason
-        return;
-    }
-    if (m_Controller && m_Controller->BoersenInfo->BoerseActive) {
+    if (artikelMoeglich())
         emit ArtikelUebersichtAngefordert(m_Controller->Datenbank(), *m_Controller->AnbieterListe,
                                           *m_Controller->BoersenArtikel, *m_Controller->BoersenInfo,
                                           anbieter);
-    } else {
-        MeldungFehler(QStringLiteral("Da sich Artikel auf eine bestimmte Börse beziehen, können "
-                                     "keine Artikel angezeigt werden, solange keine Börse aktiv "
-                                     "ist -> Bitte starten Sie erst eine Börse"));
-    }
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActVorlagenExecute()
+{
+    if (m_Controller && m_Controller->ErfassenMoeglich())
+        emit VorlagenAngefordert(*m_Controller->AnbieterListe);
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActEtikettenPdfExecute()
+{
+    if (artikelMoeglich())
+        emit EtikettenPdfAngefordert(m_Controller->Datenbank(), *m_Controller->AnbieterListe,
+                                     *m_Controller->BoersenArtikel,
+                                     m_Controller->BoersenInfo->BoersenNummer);
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActArtikelImportExecute()
+{
+    if (artikelMoeglich())
+        emit ArtikelImportAngefordert(m_Controller->Datenbank(), *m_Controller->AnbieterListe,
+                                      *m_Controller->BoersenArtikel, *m_Controller->BoersenInfo);
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActAnbieterImportExecute()
+{
+    if (m_Controller && m_Controller->ErfassenMoeglich())
+        emit AnbieterImportAngefordert(m_Controller->Datenbank(), *m_Controller->AnbieterListe);
     AbschliessenFokussieren();
 }
 

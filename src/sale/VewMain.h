@@ -74,6 +74,13 @@ signals:
     void PasswortAendernAngefordert();
     void EinstellungenAngefordert();
     void FruehereBoersenAngefordert(TVeoDatenbank& db);
+    // What organisers hand out to vendors and take back from them.
+    void VorlagenAngefordert(TVeoPersonenListe& anbieter);
+    void EtikettenPdfAngefordert(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
+                                 TVeoArtikelBestand& artikel, int32_t boersenNummer);
+    void ArtikelImportAngefordert(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
+                                  TVeoArtikelBestand& artikel, TVeoBoersenInfo& info);
+    void AnbieterImportAngefordert(TVeoDatenbank& db, TVeoPersonenListe& anbieter);
     void InfoAngefordert();
 
 protected:
@@ -118,6 +125,13 @@ private:
     void ActVerkaufAbschliessenExecute();
     void ActGegebenExecute();
     void ActKassenwechselExecute();
+    void ActVorlagenExecute();
+    void ActEtikettenPdfExecute();
+    void ActArtikelImportExecute();
+    void ActAnbieterImportExecute();
+    // True when articles can be shown: the tables were read and a bazaar is
+    // active (otherwise the user is told why not).
+    bool artikelMoeglich();
     void MnuInfoClick();
 
     void StatuszeileSetzen(TVeZustand zustand);
@@ -166,6 +180,10 @@ private:
     QAction* m_ActVerkaufAbschliessen;
     QAction* m_ActGegeben;
     QAction* m_ActKassenwechsel;
+    QAction* m_ActVorlagen;
+    QAction* m_ActEtikettenPdf;
+    QAction* m_ActArtikelImport;
+    QAction* m_ActAnbieterImport;
     QAction* m_MnuBeenden;
     QAction* m_MnuInfo;
 

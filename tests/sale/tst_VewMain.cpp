@@ -892,6 +892,10 @@ void TestVewMain::menueTasten_data()
     QTest::newRow("Alt+A Ü") << "Alt+A Ü" << QStringList{"AnbieterUebersicht 0"};
     QTest::newRow("Alt+A E") << "Alt+A E" << QStringList{"AnbieterUebersicht 1"};
     QTest::newRow("Alt+R A") << "Alt+R A" << QStringList{"ArtikelUebersicht"};
+    QTest::newRow("Alt+R V") << "Alt+R V" << QStringList{"Vorlagen"};
+    QTest::newRow("Alt+R I") << "Alt+R I" << QStringList{"ArtikelImport"};
+    QTest::newRow("Alt+R P") << "Alt+R P" << QStringList{"EtikettenPdf"};
+    QTest::newRow("Alt+A I") << "Alt+A I" << QStringList{"AnbieterImport"};
     QTest::newRow("Alt+? I") << "Alt+? I" << QStringList{"Info"};
     // F10 opens "Datei"; the arrows walk the bar as in every program.
     QTest::newRow("F10 rechts") << "F10 Right Right Right Right Up Return"

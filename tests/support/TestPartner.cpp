@@ -115,6 +115,14 @@ void TestPartner::fensterVerbinden()
                      [this] { notieren(QStringLiteral("FruehereBoersen")); });
     QObject::connect(Fenster, &TVeWinMain::InfoAngefordert, k,
                      [this] { notieren(QStringLiteral("Info")); });
+    QObject::connect(Fenster, &TVeWinMain::VorlagenAngefordert, k,
+                     [this] { notieren(QStringLiteral("Vorlagen")); });
+    QObject::connect(Fenster, &TVeWinMain::EtikettenPdfAngefordert, k,
+                     [this] { notieren(QStringLiteral("EtikettenPdf")); });
+    QObject::connect(Fenster, &TVeWinMain::ArtikelImportAngefordert, k,
+                     [this] { notieren(QStringLiteral("ArtikelImport")); });
+    QObject::connect(Fenster, &TVeWinMain::AnbieterImportAngefordert, k,
+                     [this] { notieren(QStringLiteral("AnbieterImport")); });
 }
 
 QString TestPartner::fremd(const TVeoBoersenInfo& info, const TVeoArtikelListe* artikel) const
