@@ -2,20 +2,40 @@
 
 #include "VeoPersonenListe.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
-#include <xlsxwriter.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// The workbook is written as its XML parts into a ZIP file with QuaZip.
+// libxlsxwriter cannot be used beside QuaZip in one process: both bring
+// minizip's functions under the same names, and whichever library is loaded
+// first serves the other's calls with its own, incompatible ones.
 
 namespace VeoVorlage {
 
 namespace {
 
-// The rows (from 0) of the layout the article import reads back.
-constexpr lxw_row_t ZeileKopf = 6;
-constexpr lxw_row_t ErsteArtikelZeile = 7;
-constexpr lxw_row_t LetzteArtikelZeile = 1006;
+// The rows (from 1) of the layout the article import reads back.
+constexpr int ZeileKopf = 7;
+constexpr int ErsteArtikelZeile = 8;
+constexpr int LetzteArtikelZeile = 1007;
+
+// Cell styles of styles.xml.
+enum Stil
+{
+    Standard = 0,
+    Fett = 1,
+    Betrag = 2,
+    Ganzzahl = 3
+};
+
+const char* const Haupt = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const Beziehungen =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const QByteArray Kopfzeile = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 // Characters a file name must not hold on Windows or Linux.
 QString dateiNamenTeil(const QString& text)
@@ -27,102 +47,205 @@ QString dateiNamenTeil(const QString& text)
     return teil.trimmed();
 }
 
-// A cell text without control characters, which XML cannot hold.
-QByteArray zellText(const QString& text)
+// Text for XML, without the control characters XML cannot hold.
+QByteArray xml(const QString& text)
 {
     QString sauber;
     for (QChar c : text)
-        if (c.unicode() >= 0x20)
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n')
             sauber += c;
-    return sauber.toUtf8();
+    return sauber.toHtmlEscaped().toUtf8();
 }
 
-// Collects the first failure of the writer's calls.
-struct Pruefer
+QByteArray textZelle(const char* bezug, const QString& text, Stil stil = Standard)
 {
-    lxw_error fehler = LXW_NO_ERROR;
-    void operator()(lxw_error e)
-    {
-        if (fehler == LXW_NO_ERROR)
-            fehler = e;
+    return QByteArray("<c r=\"") + bezug + "\" s=\"" + QByteArray::number(stil) +
+           "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml(text) + "</t></is></c>";
+}
+
+QByteArray zeile(int nummer, const QByteArray& zellen)
+{
+    return "<row r=\"" + QByteArray::number(nummer) + "\">" + zellen + "</row>";
+}
+
+QByteArray kopfZeilen(const TVeoPersonen* anbieter)
+{
+    QByteArray zeilen;
+    const QString name =
+        anbieter ? (anbieter->Vorname.trimmed() + u' ' + anbieter->Name.trimmed()).trimmed()
+                 : QString();
+    zeilen += zeile(1, textZelle("A1", QStringLiteral("Anbieter-Nr."), Fett) +
+                           (anbieter ? "<c r=\"B1\" s=\"3\"><v>" +
+                                           QByteArray::number(int32_t{anbieter->PersonenNummer}) +
+                                           "</v></c>"
+                                     : QByteArray()));
+    zeilen += zeile(2, textZelle("A2", QStringLiteral("Initialen"), Fett) +
+                           (anbieter ? textZelle("B2", anbieter->Initialen) : QByteArray()));
+    zeilen += zeile(3, textZelle("A3", QStringLiteral("Name"), Fett) +
+                           (anbieter ? textZelle("B3", name) : QByteArray()));
+    if (!anbieter)
+        zeilen += zeile(4, textZelle("A4", QStringLiteral("Anbieter-Nr. und Initialen erhalten "
+                                                          "Sie von der Börse; bitte tragen Sie "
+                                                          "sie oben zusammen mit Ihrem Namen "
+                                                          "ein.")));
+    zeilen += zeile(5, textZelle("A5", QStringLiteral("Bitte tragen Sie ab Zeile 8 je Artikel "
+                                                      "eine Beschreibung (höchstens 25 Zeichen) "
+                                                      "und einen Preis (0,10 bis 99.999,90) "
+                                                      "ein.")));
+    zeilen += zeile(6, textZelle("A6", anbieter ? QStringLiteral("Zeilen 1 bis 7 bitte nicht "
+                                                                 "ändern. Die Datei "
+                                                                 "zurücksenden an die Börse.")
+                                                : QStringLiteral("Zeilen 4 bis 7 bitte nicht "
+                                                                 "ändern. Die Datei "
+                                                                 "zurücksenden an die Börse.")));
+    zeilen += zeile(ZeileKopf, textZelle("A7", QStringLiteral("Beschreibung"), Fett) +
+                                   textZelle("B7", QStringLiteral("Preis"), Fett));
+    return zeilen;
+}
+
+// A check the spreadsheet program applies to each entry as it is typed
+// (titles up to 32 characters, messages up to 255).
+QByteArray pruefung(const char* typ, const char* bereich, const char* von, const char* bis,
+                    const QString& titel, const QString& hinweis, const QString& fehlerTitel,
+                    const QString& fehler)
+{
+    return QByteArray("<dataValidation type=\"") + typ +
+           "\" allowBlank=\"1\" showInputMessage=\"1\" showErrorMessage=\"1\" errorTitle=\"" +
+           xml(fehlerTitel) + "\" error=\"" + xml(fehler) + "\" promptTitle=\"" + xml(titel) +
+           "\" prompt=\"" + xml(hinweis) + "\" sqref=\"" + bereich + "\"><formula1>" + von +
+           "</formula1><formula2>" + bis + "</formula2></dataValidation>";
+}
+
+QByteArray blatt(const TVeoPersonen* anbieter)
+{
+    const QByteArray beschreibungen =
+        "A" + QByteArray::number(ErsteArtikelZeile) + ":A" + QByteArray::number(LetzteArtikelZeile);
+    const QByteArray preise =
+        "B" + QByteArray::number(ErsteArtikelZeile) + ":B" + QByteArray::number(LetzteArtikelZeile);
+    return Kopfzeile + "<worksheet xmlns=\"" + Haupt + "\" xmlns:r=\"" + Beziehungen +
+           "\"><dimension ref=\"A1:B7\"/><sheetViews><sheetView tabSelected=\"1\" "
+           "workbookViewId=\"0\"><pane ySplit=\"7\" topLeftCell=\"A8\" activePane=\"bottomLeft\" "
+           "state=\"frozen\"/><selection pane=\"bottomLeft\" activeCell=\"A8\" sqref=\"A8\"/>"
+           "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><cols>"
+           "<col min=\"1\" max=\"1\" width=\"32\" customWidth=\"1\"/>"
+           "<col min=\"2\" max=\"2\" width=\"12\" style=\"2\" customWidth=\"1\"/></cols>"
+           "<sheetData>" +
+           kopfZeilen(anbieter) + "</sheetData><dataValidations count=\"2\">" +
+           pruefung("textLength", beschreibungen.constData(), "1", "25",
+                    QStringLiteral("Beschreibung"),
+                    QStringLiteral("Höchstens 25 Zeichen, z. B. „Hose blau Gr. 116“."),
+                    QStringLiteral("Beschreibung zu lang"),
+                    QStringLiteral("Die Beschreibung darf höchstens 25 Zeichen lang sein.")) +
+           pruefung("decimal", preise.constData(), "0.1", "99999.9", QStringLiteral("Preis"),
+                    QStringLiteral("Der Preis als Zahl, z. B. 2,50."),
+                    QStringLiteral("Preis ungültig"),
+                    QStringLiteral("Bitte einen Preis von 0,10 bis 99.999,90 als Zahl "
+                                   "eingeben.")) +
+           "</dataValidations><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+           "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+}
+
+// Styles: 1 bold, 2 amount with two decimals ("0.00", shown in the user's
+// language), 3 whole number ("0") for the vendor's number.
+QByteArray stile()
+{
+    return Kopfzeile + "<styleSheet xmlns=\"" + Haupt +
+           "\"><fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/>"
+           "<family val=\"2\"/></font><font><b/><sz val=\"11\"/><name val=\"Calibri\"/>"
+           "<family val=\"2\"/></font></fonts><fills count=\"2\"><fill><patternFill "
+           "patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+           "</fills><borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
+           "</border></borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" "
+           "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"4\">"
+           "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+           "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+           "applyFont=\"1\"/><xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+           "xfId=\"0\" applyNumberFormat=\"1\"/><xf numFmtId=\"1\" fontId=\"0\" fillId=\"0\" "
+           "borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs><cellStyles "
+           "count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+           "</styleSheet>";
+}
+
+QList<QPair<QString, QByteArray>> teile(const TVeoPersonen* anbieter)
+{
+    const QByteArray typ = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    const QByteArray paket = "http://schemas.openxmlformats.org/package/2006/";
+    return {{QStringLiteral("[Content_Types].xml"),
+             Kopfzeile + "<Types xmlns=\"" + paket +
+                 "content-types\"><Default Extension=\"rels\" "
+                 "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                 "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                 "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" +
+                 typ +
+                 "sheet.main+xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" "
+                 "ContentType=\"" +
+                 typ +
+                 "worksheet+xml\"/><Override PartName=\"/xl/styles.xml\" "
+                 "ContentType=\"" +
+                 typ +
+                 "styles+xml\"/><Override PartName=\"/docProps/core.xml\" "
+                 "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+                 "</Types>"},
+            {QStringLiteral("_rels/.rels"),
+             Kopfzeile + "<Relationships xmlns=\"" + paket +
+                 "relationships\"><Relationship "
+                 "Id=\"rId1\" Type=\"" +
+                 Beziehungen +
+                 "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                 "<Relationship Id=\"rId2\" Type=\"" +
+                 paket +
+                 "relationships/metadata/"
+                 "core-properties\" Target=\"docProps/core.xml\"/></Relationships>"},
+            {QStringLiteral("docProps/core.xml"),
+             Kopfzeile + "<cp:coreProperties xmlns:cp=\"" + paket +
+                 "metadata/core-properties\" "
+                 "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>" +
+                 xml(QStringLiteral("Artikelliste für die Börse")) +
+                 "</dc:title></cp:coreProperties>"},
+            {QStringLiteral("xl/workbook.xml"),
+             Kopfzeile + "<workbook xmlns=\"" + Haupt + "\" xmlns:r=\"" + Beziehungen +
+                 "\"><bookViews><workbookView/></bookViews><sheets><sheet name=\"Artikel\" "
+                 "sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+            {QStringLiteral("xl/_rels/workbook.xml.rels"),
+             Kopfzeile + "<Relationships xmlns=\"" + paket +
+                 "relationships\"><Relationship "
+                 "Id=\"rId1\" Type=\"" +
+                 Beziehungen +
+                 "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                 "<Relationship Id=\"rId2\" Type=\"" +
+                 Beziehungen +
+                 "/styles\" "
+                 "Target=\"styles.xml\"/></Relationships>"},
+            {QStringLiteral("xl/styles.xml"), stile()},
+            {QStringLiteral("xl/worksheets/sheet1.xml"), blatt(anbieter)}};
+}
+
+QString nichtBeschreibbar(const QFileInfo& info)
+{
+    return QStringLiteral("Die Vorlage „%1“ konnte nicht geschrieben werden: Der Ordner „%2“ "
+                          "ist nicht beschreibbar oder die Datei ist in einem anderen Programm "
+                          "geöffnet.")
+        .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+}
+
+// The parts into the ZIP file on datei; false when a write failed.
+bool zipSchreiben(QSaveFile& datei, const TVeoPersonen* anbieter)
+{
+    QuaZip zip(&datei);
+    zip.setAutoClose(false); // QuaZip would commit the file itself, unchecked
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const auto& [name, inhalt] : teile(anbieter)) {
+        QuaZipFile teil(&zip);
+        if (!teil.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) ||
+            teil.write(inhalt) != inhalt.size())
+            return false;
+        teil.close();
+        if (teil.getZipError() != ZIP_OK)
+            return false;
     }
-};
-
-// ganz: the vendor's number, which would otherwise take the amount format
-// of its column.
-void kopfSchreiben(lxw_worksheet* blatt, const TVeoPersonen* anbieter, lxw_format* fett,
-                   lxw_format* ganz, Pruefer& pruefen)
-{
-    pruefen(worksheet_write_string(blatt, 0, 0, "Anbieter-Nr.", fett));
-    pruefen(worksheet_write_string(blatt, 1, 0, "Initialen", fett));
-    pruefen(worksheet_write_string(blatt, 2, 0, "Name", fett));
-    if (anbieter) {
-        const QString name =
-            (anbieter->Vorname.trimmed() + u' ' + anbieter->Name.trimmed()).trimmed();
-        pruefen(worksheet_write_number(blatt, 0, 1, int32_t{anbieter->PersonenNummer}, ganz));
-        pruefen(worksheet_write_string(blatt, 1, 1, zellText(anbieter->Initialen).constData(),
-                                       nullptr));
-        pruefen(worksheet_write_string(blatt, 2, 1, zellText(name).constData(), nullptr));
-    } else {
-        pruefen(worksheet_write_string(
-            blatt, 3, 0,
-            "Anbieter-Nr. und Initialen erhalten Sie von der Börse; bitte tragen Sie sie "
-            "oben zusammen mit Ihrem Namen ein.",
-            nullptr));
-    }
-    pruefen(worksheet_write_string(
-        blatt, 4, 0,
-        "Bitte tragen Sie ab Zeile 8 je Artikel eine Beschreibung (höchstens 25 Zeichen) "
-        "und einen Preis (0,10 bis 99.999,90) ein.",
-        nullptr));
-    pruefen(worksheet_write_string(
-        blatt, 5, 0,
-        anbieter ? "Zeilen 1 bis 7 bitte nicht ändern. Die Datei zurücksenden an die Börse."
-                 : "Zeilen 4 bis 7 bitte nicht ändern. Die Datei zurücksenden an die Börse.",
-        nullptr));
-    pruefen(worksheet_write_string(blatt, ZeileKopf, 0, "Beschreibung", fett));
-    pruefen(worksheet_write_string(blatt, ZeileKopf, 1, "Preis", fett));
-}
-
-// The spreadsheet program checks each entry as it is typed.
-void pruefungenSetzen(lxw_worksheet* blatt, Pruefer& pruefen)
-{
-    lxw_data_validation text{};
-    text.validate = LXW_VALIDATION_TYPE_LENGTH;
-    text.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
-    text.minimum_number = 1;
-    text.maximum_number = 25;
-    text.input_title = const_cast<char*>("Beschreibung");
-    text.input_message = const_cast<char*>("Höchstens 25 Zeichen, z. B. „Hose blau Gr. 116“.");
-    text.error_title = const_cast<char*>("Beschreibung zu lang");
-    text.error_message = const_cast<char*>("Die Beschreibung darf höchstens 25 Zeichen lang sein.");
-    pruefen(
-        worksheet_data_validation_range(blatt, ErsteArtikelZeile, 0, LetzteArtikelZeile, 0, &text));
-
-    lxw_data_validation preis{};
-    preis.validate = LXW_VALIDATION_TYPE_DECIMAL;
-    preis.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
-    preis.minimum_number = 0.1;
-    preis.maximum_number = 99999.9;
-    preis.input_title = const_cast<char*>("Preis");
-    preis.input_message = const_cast<char*>("Preis in Euro bzw. Franken, z. B. 2,50.");
-    preis.error_title = const_cast<char*>("Preis ungültig");
-    preis.error_message =
-        const_cast<char*>("Bitte einen Preis von 0,10 bis 99.999,90 als Zahl eingeben.");
-    pruefen(worksheet_data_validation_range(blatt, ErsteArtikelZeile, 1, LetzteArtikelZeile, 1,
-                                            &preis));
-}
-
-QString fehlerText(const QString& pfad, lxw_error fehler)
-{
-    const QFileInfo info(pfad);
-    if (fehler == LXW_ERROR_CREATING_XLSX_FILE || fehler == LXW_ERROR_CREATING_TMPFILE)
-        return QStringLiteral("Die Vorlage „%1“ konnte nicht geschrieben werden: Der Ordner "
-                              "„%2“ ist nicht beschreibbar oder die Datei ist in einem anderen "
-                              "Programm geöffnet.")
-            .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
-    return QStringLiteral("Die Vorlage „%1“ konnte nicht geschrieben werden (%2).")
-        .arg(info.fileName(), QString::fromUtf8(lxw_strerror(fehler)));
+    zip.close();
+    return zip.getZipError() == ZIP_OK;
 }
 
 } // namespace
@@ -141,50 +264,27 @@ QString DateiName(const TVeoPersonen* anbieter)
 bool Schreiben(const QString& pfad, const TVeoPersonen* anbieter, QString* fehler)
 {
     const QFileInfo info(pfad);
+    QString meldung;
     if (!info.absoluteDir().exists()) {
-        if (fehler)
-            *fehler = QStringLiteral("Die Vorlage „%1“ konnte nicht geschrieben werden: Den "
-                                     "Ordner „%2“ gibt es nicht.")
-                          .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
-        return false;
+        meldung = QStringLiteral("Die Vorlage „%1“ konnte nicht geschrieben werden: Den Ordner "
+                                 "„%2“ gibt es nicht.")
+                      .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
+    } else {
+        // Written beside and put in place at the end: a failure leaves no
+        // half file and keeps an earlier one.
+        QSaveFile datei(pfad);
+        if (!datei.open(QIODevice::WriteOnly))
+            meldung = nichtBeschreibbar(info);
+        else if (!zipSchreiben(datei, anbieter))
+            meldung = QStringLiteral("Die Vorlage „%1“ konnte nicht vollständig geschrieben "
+                                     "werden. Ist der Datenträger voll?")
+                          .arg(info.fileName());
+        else if (!datei.commit())
+            meldung = nichtBeschreibbar(info);
     }
-    const QByteArray ziel = QFile::encodeName(pfad);
-    lxw_workbook_options optionen{};
-    const QByteArray temp = QFile::encodeName(QDir::tempPath());
-    optionen.tmpdir = const_cast<char*>(temp.constData());
-    lxw_workbook* mappe = workbook_new_opt(ziel.constData(), &optionen);
-    if (!mappe) {
-        if (fehler)
-            *fehler = fehlerText(pfad, LXW_ERROR_MEMORY_MALLOC_FAILED);
-        return false;
-    }
-    Pruefer pruefen;
-    lxw_worksheet* blatt = workbook_add_worksheet(mappe, "Artikel");
-    lxw_format* fett = workbook_add_format(mappe);
-    format_set_bold(fett);
-    lxw_format* betrag = workbook_add_format(mappe);
-    format_set_num_format(betrag, "0.00");
-    lxw_format* ganz = workbook_add_format(mappe);
-    format_set_num_format(ganz, "0");
-
-    kopfSchreiben(blatt, anbieter, fett, ganz, pruefen);
-    pruefungenSetzen(blatt, pruefen);
-    pruefen(worksheet_set_column(blatt, 0, 0, 30, nullptr));
-    pruefen(worksheet_set_column(blatt, 1, 1, 12, betrag));
-    worksheet_freeze_panes(blatt, ErsteArtikelZeile, 0);
-
-    lxw_doc_properties eigenschaften{};
-    eigenschaften.title = const_cast<char*>("Artikelliste für die Börse");
-    pruefen(workbook_set_properties(mappe, &eigenschaften));
-
-    pruefen(workbook_close(mappe)); // writes the file and frees the workbook
-    if (pruefen.fehler == LXW_NO_ERROR)
-        return true;
-    if (pruefen.fehler != LXW_ERROR_CREATING_XLSX_FILE)
-        QFile::remove(pfad); // written, but not as it should be
     if (fehler)
-        *fehler = fehlerText(pfad, pruefen.fehler);
-    return false;
+        *fehler = meldung;
+    return meldung.isEmpty();
 }
 
 } // namespace VeoVorlage

@@ -704,12 +704,17 @@ public:
         while (m_Pos < m_Text.size()) {
             const QChar c = m_Text[m_Pos++];
             if (inAnfuehrung) {
-                if (c != u'"')
+                if (c == u'\r') { // a line break in a cell is \n, whatever the file uses
+                    anhaengen(feld, u'\n', grenze);
+                    if (m_Pos < m_Text.size() && m_Text[m_Pos] == u'\n')
+                        ++m_Pos;
+                } else if (c != u'"') {
                     anhaengen(feld, c, grenze);
-                else if (m_Pos < m_Text.size() && m_Text[m_Pos] == u'"')
+                } else if (m_Pos < m_Text.size() && m_Text[m_Pos] == u'"') {
                     anhaengen(feld, m_Text[m_Pos++], grenze);
-                else
+                } else {
                     inAnfuehrung = false;
+                }
             } else if (c == u'"' && feld.isEmpty() && !warAnfuehrung) {
                 inAnfuehrung = warAnfuehrung = true;
             } else if (c == m_Trenner) {
