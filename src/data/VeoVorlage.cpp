@@ -29,7 +29,8 @@ enum Stil
     Standard = 0,
     Fett = 1,
     Betrag = 2,
-    Ganzzahl = 3
+    Ganzzahl = 3,
+    Hinweis = 4
 };
 
 const char* const Haupt = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -68,36 +69,47 @@ QByteArray zeile(int nummer, const QByteArray& zellen)
     return "<row r=\"" + QByteArray::number(nummer) + "\">" + zellen + "</row>";
 }
 
+// A hint across columns A and B, wrapped in a row of the given lines (a
+// spreadsheet program does not fit the height of merged cells itself).
+QByteArray hinweisZeile(int nummer, const QString& text, int zeilen)
+{
+    return "<row r=\"" + QByteArray::number(nummer) + "\" ht=\"" + QByteArray::number(15 * zeilen) +
+           "\" customHeight=\"1\">" +
+           textZelle(("A" + QByteArray::number(nummer)).constData(), text, Hinweis) + "</row>";
+}
+
 QByteArray kopfZeilen(const TVeoPersonen* anbieter)
 {
     QByteArray zeilen;
     const QString name =
         anbieter ? (anbieter->Vorname.trimmed() + u' ' + anbieter->Name.trimmed()).trimmed()
                  : QString();
-    zeilen += zeile(1, textZelle("A1", QStringLiteral("Anbieter-Nr."), Fett) +
-                           (anbieter ? "<c r=\"B1\" s=\"3\"><v>" +
-                                           QByteArray::number(int32_t{anbieter->PersonenNummer}) +
-                                           "</v></c>"
-                                     : QByteArray()));
+    zeilen += zeile(
+        1, textZelle("A1", QStringLiteral("Anbieter-Nr."), Fett) +
+               (anbieter ? "<c r=\"B1\" s=\"" + QByteArray::number(Ganzzahl) + "\"><v>" +
+                               QByteArray::number(int32_t{anbieter->PersonenNummer}) + "</v></c>"
+                         : QByteArray()));
     zeilen += zeile(2, textZelle("A2", QStringLiteral("Initialen"), Fett) +
                            (anbieter ? textZelle("B2", anbieter->Initialen) : QByteArray()));
     zeilen += zeile(3, textZelle("A3", QStringLiteral("Name"), Fett) +
                            (anbieter ? textZelle("B3", name) : QByteArray()));
     if (!anbieter)
-        zeilen += zeile(4, textZelle("A4", QStringLiteral("Anbieter-Nr. und Initialen erhalten "
-                                                          "Sie von der Börse; bitte tragen Sie "
-                                                          "sie oben zusammen mit Ihrem Namen "
-                                                          "ein.")));
-    zeilen += zeile(5, textZelle("A5", QStringLiteral("Bitte tragen Sie ab Zeile 8 je Artikel "
-                                                      "eine Beschreibung (höchstens 25 Zeichen) "
-                                                      "und einen Preis (0,10 bis 99.999,90) "
-                                                      "ein.")));
-    zeilen += zeile(6, textZelle("A6", anbieter ? QStringLiteral("Zeilen 1 bis 7 bitte nicht "
-                                                                 "ändern. Die Datei "
-                                                                 "zurücksenden an die Börse.")
-                                                : QStringLiteral("Zeilen 4 bis 7 bitte nicht "
-                                                                 "ändern. Die Datei "
-                                                                 "zurücksenden an die Börse.")));
+        zeilen += hinweisZeile(4,
+                               QStringLiteral("Anbieter-Nr. und Initialen erhalten Sie von der "
+                                              "Börse; bitte tragen Sie sie oben zusammen mit "
+                                              "Ihrem Namen ein."),
+                               3);
+    zeilen += hinweisZeile(5,
+                           QStringLiteral("Bitte tragen Sie ab Zeile 8 je Artikel eine "
+                                          "Beschreibung (höchstens 25 Zeichen) und einen Preis "
+                                          "(0,10 bis 99.999,90) ein."),
+                           3);
+    zeilen += hinweisZeile(6,
+                           anbieter ? QStringLiteral("Zeilen 1 bis 7 bitte nicht ändern. Die "
+                                                     "Datei zurücksenden an die Börse.")
+                                    : QStringLiteral("Zeilen 4 bis 7 bitte nicht ändern. Die "
+                                                     "Datei zurücksenden an die Börse."),
+                           2);
     zeilen += zeile(ZeileKopf, textZelle("A7", QStringLiteral("Beschreibung"), Fett) +
                                    textZelle("B7", QStringLiteral("Preis"), Fett));
     return zeilen;
@@ -130,7 +142,10 @@ QByteArray blatt(const TVeoPersonen* anbieter)
            "<col min=\"1\" max=\"1\" width=\"32\" customWidth=\"1\"/>"
            "<col min=\"2\" max=\"2\" width=\"12\" style=\"2\" customWidth=\"1\"/></cols>"
            "<sheetData>" +
-           kopfZeilen(anbieter) + "</sheetData><dataValidations count=\"2\">" +
+           kopfZeilen(anbieter) + "</sheetData><mergeCells count=\"" + (anbieter ? "2" : "3") +
+           "\">" + (anbieter ? "" : "<mergeCell ref=\"A4:B4\"/>") +
+           "<mergeCell ref=\"A5:B5\"/><mergeCell ref=\"A6:B6\"/></mergeCells>"
+           "<dataValidations count=\"2\">" +
            pruefung("textLength", beschreibungen.constData(), "1", "25",
                     QStringLiteral("Beschreibung"),
                     QStringLiteral("Höchstens 25 Zeichen, z. B. „Hose blau Gr. 116“."),
@@ -146,7 +161,8 @@ QByteArray blatt(const TVeoPersonen* anbieter)
 }
 
 // Styles: 1 bold, 2 amount with two decimals ("0.00", shown in the user's
-// language), 3 whole number ("0") for the vendor's number.
+// language), 3 whole number ("0") for the vendor's number, left as the
+// texts below it, 4 a wrapped hint.
 QByteArray stile()
 {
     return Kopfzeile + "<styleSheet xmlns=\"" + Haupt +
@@ -156,12 +172,15 @@ QByteArray stile()
            "patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
            "</fills><borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/>"
            "</border></borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" "
-           "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"4\">"
+           "fillId=\"0\" borderId=\"0\"/></cellStyleXfs><cellXfs count=\"5\">"
            "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
            "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
            "applyFont=\"1\"/><xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
            "xfId=\"0\" applyNumberFormat=\"1\"/><xf numFmtId=\"1\" fontId=\"0\" fillId=\"0\" "
-           "borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/></cellXfs><cellStyles "
+           "borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" applyAlignment=\"1\"><alignment "
+           "horizontal=\"left\"/></xf><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+           "borderId=\"0\" xfId=\"0\" applyAlignment=\"1\"><alignment vertical=\"top\" "
+           "wrapText=\"1\"/></xf></cellXfs><cellStyles "
            "count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
            "</styleSheet>";
 }

@@ -21,14 +21,18 @@ struct TabellenZelle
     // point and without thousands separator ("2.5", "12").
     QString Text;
     // Set when the cell holds a number (also a formula's numeric result,
-    // a currency or a percentage as its plain value).
+    // a currency or a percentage as its plain value). Never for a CSV/TXT
+    // file: its fields are text as typed ("2,50 €"), to be read by the
+    // caller's rules.
     std::optional<double> Zahl;
 };
 
 struct TabellenZeile
 {
     int Nummer = 0; // the row's number in the sheet or file, from 1
-    std::vector<TabellenZelle> Zellen; // from the first column on; empty cells as empty Text
+    // From the first column on; empty cells as empty Text, empty cells at
+    // the end left out. A line break in a cell is "\n".
+    std::vector<TabellenZelle> Zellen;
 };
 
 struct Tabelle
