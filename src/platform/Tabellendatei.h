@@ -67,7 +67,7 @@ QString Kopfschluessel(const QString& text);
 // first rows have most of. False with *fehler (German, naming the file)
 // when the file cannot be read as a spreadsheet: missing, not a
 // spreadsheet, damaged, protected by a password, or beyond the bounds.
-bool Lesen(const QString& pfad, Tabelle& tabelle, QString* fehler,
-           const QStringList& kopf = {}, const Grenzen& grenzen = {});
+bool Lesen(const QString& pfad, Tabelle& tabelle, QString* fehler, const QStringList& kopf = {},
+           const Grenzen& grenzen = {});
 
 } // namespace Tabellendatei
