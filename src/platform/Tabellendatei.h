@@ -21,14 +21,18 @@ struct TabellenZelle
     // point and without thousands separator ("2.5", "12").
     QString Text;
     // Set when the cell holds a number (also a formula's numeric result,
-    // a currency or a percentage as its plain value).
+    // a currency or a percentage as its plain value). Never for a CSV/TXT
+    // file: its fields are text as typed ("2,50 €"), to be read by the
+    // caller's rules.
     std::optional<double> Zahl;
 };
 
 struct TabellenZeile
 {
     int Nummer = 0; // the row's number in the sheet or file, from 1
-    std::vector<TabellenZelle> Zellen; // from the first column on; empty cells as empty Text
+    // From the first column on; empty cells as empty Text, empty cells at
+    // the end left out. A line break in a cell is "\n".
+    std::vector<TabellenZelle> Zellen;
 };
 
 struct Tabelle
@@ -63,7 +67,7 @@ QString Kopfschluessel(const QString& text);
 // first rows have most of. False with *fehler (German, naming the file)
 // when the file cannot be read as a spreadsheet: missing, not a
 // spreadsheet, damaged, protected by a password, or beyond the bounds.
-bool Lesen(const QString& pfad, Tabelle& tabelle, QString* fehler,
-           const QStringList& kopf = {}, const Grenzen& grenzen = {});
+bool Lesen(const QString& pfad, Tabelle& tabelle, QString* fehler, const QStringList& kopf = {},
+           const Grenzen& grenzen = {});
 
 } // namespace Tabellendatei
