@@ -12,7 +12,7 @@ BUILD="$ROOT/build"
 PAKETE=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
         libqt6sql6-psql libpq-dev
         qt6-svg-dev qt6-translations-l10n libzint-dev libsodium-dev libsqlite3-dev sqlite3
-        libquazip1-qt6-dev libxlsxwriter-dev fonts-liberation2)
+        libminizip-dev libxlsxwriter-dev fonts-liberation2)
 TESTPAKETE=(xvfb xauth xdotool xclip x11-utils x11-apps libxcb1-dev imagemagick cups cups-client
             cups-bsd printer-driver-cups-pdf zbar-tools poppler-utils e2fsprogs util-linux procps
             postgresql libqt6sql6-psql python3 libreoffice-calc-nogui)

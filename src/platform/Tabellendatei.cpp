@@ -1,7 +1,5 @@
 #include "Tabellendatei.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +8,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+
+#include <minizip/unzip.h>
 
 #include <array>
 #include <cmath>
@@ -113,29 +113,34 @@ TabellenZelle zahlZelle(const QString& wert)
 // ---------------------------------------------------------------------------
 // ZIP containers
 
-// An entry of the ZIP file as it is unpacked, counting the bytes of all
-// entries read so far: past the bound it reports an error instead of data,
-// whatever sizes the entries declare.
-class EntpacktZaehler : public QIODevice
+// One entry of the ZIP file as a device that unpacks as it is read and
+// counts what it unpacked; past the bound it fails (a ZIP bomb unpacks no
+// further, whatever sizes the file declares).
+class ZipEintrag : public QIODevice
 {
 public:
-    EntpacktZaehler(QIODevice& quelle, qint64& gezaehlt, qint64 grenze)
-        : m_Quelle(quelle), m_Gezaehlt(gezaehlt), m_Grenze(grenze)
+    ZipEintrag(unzFile zip, qint64& gezaehlt, qint64 grenze)
+        : m_Zip(zip), m_Gezaehlt(gezaehlt), m_Grenze(grenze)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
     bool isSequential() const override { return true; }
     bool ueberschritten() const { return m_Ueberschritten; }
+    bool beschaedigt() const { return m_Beschaedigt; }
 
 protected:
     qint64 readData(char* daten, qint64 hoechstens) override
     {
-        if (m_Ueberschritten)
+        if (m_Ueberschritten || m_Beschaedigt)
             return -1;
-        const qint64 n = m_Quelle.read(daten, hoechstens);
-        if (n > 0)
-            m_Gezaehlt += n;
+        const int n = unzReadCurrentFile(
+            m_Zip, daten, static_cast<unsigned>(qMin<qint64>(hoechstens, 1 << 20)));
+        if (n < 0) {
+            m_Beschaedigt = true;
+            return -1;
+        }
+        m_Gezaehlt += n;
         if (m_Gezaehlt > m_Grenze) {
             m_Ueberschritten = true;
             return -1;
@@ -145,63 +150,96 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    QIODevice& m_Quelle;
+    unzFile m_Zip;
     qint64& m_Gezaehlt;
     qint64 m_Grenze;
     bool m_Ueberschritten = false;
+    bool m_Beschaedigt = false;
 };
 
+// The ZIP container of .xlsx and .ods, read with minizip, the ZIP library
+// the template writer (libxlsxwriter) uses too: one implementation of the
+// same functions in the process.
 class ZipLeser
 {
 public:
-    ZipLeser(const QString& pfad, Leser& leser) : m_Zip(pfad), m_Leser(leser)
+    ZipLeser(const QString& pfad, Leser& leser)
+        : m_Zip(unzOpen64(QFile::encodeName(pfad).constData())), m_Leser(leser)
     {
-        if (!m_Zip.open(QuaZip::mdUnzip))
+        if (!m_Zip)
             m_Leser.beschaedigt();
     }
+    ~ZipLeser()
+    {
+        if (m_Zip)
+            unzClose(m_Zip);
+    }
+    ZipLeser(const ZipLeser&) = delete;
+    ZipLeser& operator=(const ZipLeser&) = delete;
 
-    bool enthaelt(const QString& eintrag) { return m_Zip.setCurrentFile(eintrag); }
+    bool enthaelt(const QString& eintrag)
+    {
+        return unzLocateFile(m_Zip, eintrag.toUtf8().constData(), 1) == UNZ_OK;
+    }
 
     // Reads an entry as XML: lesen gets the reader positioned before the
     // first token. A missing entry or broken XML is damage; too many bytes
     // unpacked is a bomb.
     template <typename F> void xmlLesen(const QString& eintrag, F&& lesen)
     {
-        if (!m_Zip.setCurrentFile(eintrag))
+        if (!enthaelt(eintrag) || unzOpenCurrentFile(m_Zip) != UNZ_OK)
             m_Leser.beschaedigt();
-        QuaZipFile datei(&m_Zip);
-        if (!datei.open(QIODevice::ReadOnly))
-            m_Leser.beschaedigt();
-        EntpacktZaehler zaehler(datei, m_Entpackt, m_Leser.grenzen().EntpacktBytes);
-        QXmlStreamReader xml(&zaehler);
+        Geoeffnet offen{m_Zip};
+        ZipEintrag datei(m_Zip, m_Entpackt, m_Leser.grenzen().EntpacktBytes);
+        QXmlStreamReader xml(&datei);
         try {
             lesen(xml);
         } catch (const Abbruch&) {
-            if (zaehler.ueberschritten())
+            if (datei.ueberschritten())
                 bombe();
             throw;
         }
-        if (zaehler.ueberschritten())
+        if (datei.ueberschritten())
             bombe();
-        if (xml.hasError())
-            m_Leser.beschaedigt();
-        datei.close();
-        if (datei.getZipError() != UNZ_OK)
+        if (xml.hasError() || datei.beschaedigt() || offen.schliessen() != UNZ_OK)
             m_Leser.beschaedigt();
     }
 
     // Text of a small entry (the ODS mimetype), or empty when missing.
     QByteArray klein(const QString& eintrag)
     {
-        if (!m_Zip.setCurrentFile(eintrag))
+        if (!enthaelt(eintrag))
             return {};
-        QuaZipFile datei(&m_Zip);
-        if (!datei.open(QIODevice::ReadOnly))
+        if (unzOpenCurrentFile(m_Zip) != UNZ_OK)
             m_Leser.beschaedigt();
-        return datei.read(256);
+        Geoeffnet offen{m_Zip};
+        QByteArray text(256, Qt::Uninitialized);
+        const int n = unzReadCurrentFile(m_Zip, text.data(), 256);
+        if (n < 0)
+            m_Leser.beschaedigt();
+        text.truncate(n);
+        return text;
     }
 
 private:
+    // Closes the entry opened last, also when reading it stopped early
+    // (minizip checks the entry's checksum then, when it was read whole).
+    struct Geoeffnet
+    {
+        unzFile zip;
+        bool zu = false;
+        int schliessen()
+        {
+            zu = true;
+            return unzCloseCurrentFile(zip);
+        }
+        ~Geoeffnet()
+        {
+            if (!zu)
+                unzCloseCurrentFile(zip);
+        }
+    };
+
     [[noreturn]] void bombe() const
     {
         throw Abbruch{
@@ -211,7 +249,7 @@ private:
                 .arg(m_Leser.name(), Leser::zahl(m_Leser.grenzen().EntpacktBytes / (1024 * 1024)))};
     }
 
-    QuaZip m_Zip;
+    unzFile m_Zip;
     Leser& m_Leser;
     qint64 m_Entpackt = 0;
 };

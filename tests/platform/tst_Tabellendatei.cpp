@@ -14,8 +14,8 @@
 
 #include "support/TestDaten.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
 
 #include <QDir>
 #include <QFile>
@@ -79,27 +79,39 @@ void schreiben(const QString& pfad, const QByteArray& daten)
     QCOMPARE(datei.write(daten), daten.size());
 }
 
-// A ZIP file of the given entries, written by QuaZip.
+// A ZIP file of the given entries, written by minizip.
 void zipSchreiben(const QString& pfad, const QList<QPair<QString, QByteArray>>& eintraege)
 {
-    QuaZip zip(pfad);
-    QVERIFY(zip.open(QuaZip::mdCreate));
+    zipFile zip = zipOpen64(QFile::encodeName(pfad).constData(), APPEND_STATUS_CREATE);
+    QVERIFY(zip);
     for (const auto& [name, inhalt] : eintraege) {
-        QuaZipFile datei(&zip);
-        QVERIFY(datei.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
-        QCOMPARE(datei.write(inhalt), inhalt.size());
-        datei.close();
+        QCOMPARE(zipOpenNewFileInZip64(zip, name.toUtf8().constData(), nullptr, nullptr, 0,
+                                       nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                                       inhalt.size() > 0xffffffffLL),
+                 ZIP_OK);
+        QCOMPARE(zipWriteInFileInZip(zip, inhalt.constData(), static_cast<unsigned>(inhalt.size())),
+                 ZIP_OK);
+        QCOMPARE(zipCloseFileInZip(zip), ZIP_OK);
     }
-    zip.close();
+    QCOMPARE(zipClose(zip, nullptr), ZIP_OK);
 }
 
 QByteArray zipEintrag(const QString& pfad, const QString& name)
 {
-    QuaZip zip(pfad);
-    if (!zip.open(QuaZip::mdUnzip) || !zip.setCurrentFile(name))
+    unzFile zip = unzOpen64(QFile::encodeName(pfad).constData());
+    if (!zip)
         return {};
-    QuaZipFile datei(&zip);
-    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    QByteArray inhalt;
+    if (unzLocateFile(zip, name.toUtf8().constData(), 1) == UNZ_OK &&
+        unzOpenCurrentFile(zip) == UNZ_OK) {
+        char puffer[65536];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zip, puffer, sizeof puffer)) > 0)
+            inhalt.append(puffer, n);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return inhalt;
 }
 
 // The smallest workbook: its first sheet's XML given.
@@ -231,20 +243,22 @@ void TestTabellendatei::bombe()
 {
     const QString pfad = m_Ordner.filePath(QStringLiteral("Bombe.xlsx"));
     {
-        QuaZip zip(pfad);
-        QVERIFY(zip.open(QuaZip::mdCreate));
-        for (const auto& [name, inhalt] : xlsxMappe()) {
-            QuaZipFile datei(&zip);
-            QVERIFY(datei.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
-            datei.write(inhalt);
-        }
-        QuaZipFile blatt(&zip);
-        QVERIFY(blatt.open(QIODevice::WriteOnly,
-                           QuaZipNewInfo(QStringLiteral("xl/worksheets/blatt.xml"))));
-        blatt.write(xlsxBlatt({}).replace("</sheetData></worksheet>", ""));
+        zipSchreiben(pfad, xlsxMappe());
+        zipFile zip = zipOpen64(QFile::encodeName(pfad).constData(), APPEND_STATUS_ADDINZIP);
+        QVERIFY(zip);
+        QCOMPARE(zipOpenNewFileInZip64(zip, "xl/worksheets/blatt.xml", nullptr, nullptr, 0,
+                                       nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
+                 ZIP_OK);
+        const QByteArray anfang = xlsxBlatt({}).replace("</sheetData></worksheet>", "");
+        QCOMPARE(zipWriteInFileInZip(zip, anfang.constData(), static_cast<unsigned>(anfang.size())),
+                 ZIP_OK);
         const QByteArray zeilen = QByteArray("<row/>").repeated(1 << 17); // 768 KB
         for (int i = 0; i < 400; ++i)
-            QCOMPARE(blatt.write(zeilen), zeilen.size());
+            QCOMPARE(zipWriteInFileInZip(zip, zeilen.constData(),
+                                         static_cast<unsigned>(zeilen.size())),
+                     ZIP_OK);
+        QCOMPARE(zipCloseFileInZip(zip), ZIP_OK);
+        QCOMPARE(zipClose(zip, nullptr), ZIP_OK);
     }
     QVERIFY(QFileInfo(pfad).size() < 2 * 1024 * 1024);
 
