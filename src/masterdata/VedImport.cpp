@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -356,19 +357,20 @@ bool TVeDlgArtikelImport::FormCloseQuery(int ergebnis)
                                           "importiert."));
         return false;
     }
+    QSet<const TVeoPersonen*> anbieter; // counted before: written files are no longer importable
+    for (const TVeoImportDatei& d : m_Dateien)
+        if (d.Importierbar())
+            anbieter.insert(d.Anbieter);
     int geschrieben = 0;
     TVeoFehler f;
     if (!m_Import->Importieren(m_Dateien, &geschrieben, &f)) {
         MeldungFehler(f);
         return false;
     }
-    int anbieter = 0;
-    for (const TVeoImportDatei& d : m_Dateien)
-        anbieter += d.Importierbar() ? 1 : 0;
     MeldungInformation(QStringLiteral("%1 von %2 importiert.")
                            .arg(anzahl(geschrieben, QStringLiteral("Artikel wurde"),
                                        QStringLiteral("Artikel wurden")),
-                                anzahl(anbieter, QStringLiteral("Anbieter"),
+                                anzahl(static_cast<int>(anbieter.size()), QStringLiteral("Anbieter"),
                                        QStringLiteral("Anbietern"))));
     return true;
 }

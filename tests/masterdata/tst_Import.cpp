@@ -291,16 +291,16 @@ void TestImport::anbieterImportieren_data()
     QTest::addColumn<bool>("aktualisieren");
     QTest::addColumn<QStringList>("personen");
     // 12 MK exists: updated only when chosen; 1 is taken by AB, so CD gets
-    // the next free number; EF's number is free and kept; AB's initials in
+    // the next number after all those given (EF's 40 is free and kept); AB's initials in
     // another row clash with the live vendor AB.
     QTest::newRow("vorhandene bleiben")
         << false
-        << QStringList{"1|AB|Adler|Zürich", "12|MK|Keller|Bern", "13|CD|Christ|Olten",
-                       "40|EF|Frei|Chur"};
+        << QStringList{"1|AB|Adler|Zürich", "12|MK|Keller|Bern", "40|EF|Frei|Chur",
+                       "41|CD|Christ|Olten"};
     QTest::newRow("vorhandene aktualisiert")
         << true
-        << QStringList{"1|AB|Adler|Zürich", "12|MK|Keller|Thun", "13|CD|Christ|Olten",
-                       "40|EF|Frei|Chur"};
+        << QStringList{"1|AB|Adler|Zürich", "12|MK|Keller|Thun", "40|EF|Frei|Chur",
+                       "41|CD|Christ|Olten"};
 }
 
 void TestImport::anbieterImportieren()
@@ -329,7 +329,7 @@ void TestImport::anbieterImportieren()
     QVERIFY2(zeilenListe[0].endsWith(aktualisieren ? "|vorhanden: wird aktualisiert"
                                                    : "|vorhanden: bleibt unverändert"),
              qPrintable(zeilenListe[0]));
-    QVERIFY2(zeilenListe[1].startsWith("3|13|CD|") && zeilenListe[1].contains("|neu ("),
+    QVERIFY2(zeilenListe[1].startsWith("3|41|CD|") && zeilenListe[1].contains("|neu ("),
              qPrintable(zeilenListe[1]));
     QVERIFY2(zeilenListe[2].startsWith("4|40|EF|") && zeilenListe[2].endsWith("|neu"),
              qPrintable(zeilenListe[2]));
