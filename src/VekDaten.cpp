@@ -3,6 +3,7 @@
 //   vek-daten kopieren [--konfiguration <vek.conf>]
 //   vek-daten importieren DATEI|ORDNER [--anbieter NR] [--erneut] [--konfiguration <vek.conf>]
 //   vek-daten vorlagen ORDNER [--konfiguration <vek.conf>]
+//   vek-daten etiketten ORDNER [--konfiguration <vek.conf>]
 //
 // kopieren moves a single till's data folder onto the PostgreSQL server that
 // vek.conf names, so that several tills can work on it: every bazaar,
@@ -16,17 +17,21 @@
 // 2 called wrongly (the usage on stderr).
 //
 // importieren takes the article lists vendors filled in (VekDatenImport.cpp)
-// into the active bazaar, vorlagen writes the lists for them to fill in.
+// into the active bazaar, vorlagen writes the lists for them to fill in,
+// etiketten their labels as PDF (VekDatenEtiketten.cpp: the only command
+// that draws, on Qt's offscreen platform).
 
 #include "VekDaten.h"
 
 #include "data/VebDmo.h"
 #include "data/VeoSchema.h"
 #include "platform/Installation.h"
+#include "platform/Meldung.h"
 #include "platform/Serverspeicher.h"
 #include "platform/Tabellenspeicher.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -139,6 +144,12 @@ QString nutzung()
         "\n"
         "  vorlagen   schreibt jedem Anbieter seine Artikelliste zum Ausfüllen und eine\n"
         "             leere Vorlage in den Ordner.\n"
+        "\n"
+        "Aufruf: vek-daten etiketten ORDNER [--konfiguration <Datei>]\n"
+        "\n"
+        "  etiketten  schreibt je Anbieter eine PDF-Datei mit den Etiketten seiner\n"
+        "             unverkauften Artikel der aktiven Börse in den Ordner (zum Drucken\n"
+        "             in Originalgrösse auf Etikettenbogen A4 mit 3 x 8 Etiketten).\n"
         "  --konfiguration <Datei>\n"
         "             liest diese vek.conf statt der, die VEK findet.");
 }
@@ -492,9 +503,18 @@ void nurErnstes(QtMsgType typ, const QMessageLogContext&, const QString& text)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Labels are drawn: fonts and a paint device need the GUI part of Qt,
+    // on the offscreen platform, so that no display is needed.
+    const bool zeichnen = argc > 1 && qstrcmp(argv[1], "etiketten") == 0;
+    if (zeichnen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = zeichnen
+                                                ? std::make_unique<QGuiApplication>(argc, argv)
+                                                : std::make_unique<QCoreApplication>(argc, argv);
+    KonsolenMeldungen meldungen;
+    Meldungen::setzen(&meldungen);
     qInstallMessageHandler(nurErnstes);
-    QStringList argumente = app.arguments().mid(1);
+    QStringList argumente = app->arguments().mid(1);
     if (argumente.size() == 1 &&
         (argumente[0] == QLatin1String("--hilfe") || argumente[0] == QLatin1String("--help") ||
          argumente[0] == QLatin1String("-h"))) {
@@ -515,6 +535,8 @@ int main(int argc, char* argv[])
     }
     if (befehl == QLatin1String("vorlagen") && argumente.size() == 2)
         return VorlagenSchreiben(argumente[1], konfiguration);
+    if (befehl == QLatin1String("etiketten") && argumente.size() == 2)
+        return EtikettenSchreiben(argumente[1], konfiguration);
     if (argumente != QStringList{QStringLiteral("kopieren")})
         return falscherAufruf();
     return kopieren(konfiguration);

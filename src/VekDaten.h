@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -14,6 +16,13 @@ void ausgeben(std::FILE* ziel, const QString& text);
 // Reads the vek.conf given (empty: the one VEK finds); false with *fehler,
 // whose first sentence is vorgang, when the file is missing.
 bool installationLesen(const QString& datei, TVeoFehler* fehler, const QString& vorgang);
+
+class TVeObDatenModul;
+
+// The tables as VEK opens them through vek.conf (a data folder locked as VEK
+// locks it); nullptr after the reason and vorgang were printed.
+std::unique_ptr<TVeObDatenModul> DatenOeffnen(const QString& konfiguration,
+                                              const QString& vorgang);
 
 // vek-daten importieren: the article lists of the file or of every
 // spreadsheet file of the folder into the active bazaar. anbieter: the
@@ -26,3 +35,9 @@ int DatenImportieren(const QString& ziel, int32_t anbieter, bool erneut,
 // vek-daten vorlagen: one article list per vendor and the blank one into the
 // folder. Exit status 0 written, 1 some or all could not be written.
 int VorlagenSchreiben(const QString& ordner, const QString& konfiguration);
+
+// vek-daten etiketten: one PDF per vendor of the active bazaar with the
+// labels of its unsold articles, as VEK prints them ("Etiketten 012
+// MK.pdf"). Exit status 0 written, 1 some or all could not be written,
+// 2 no active bazaar or the tables could not be read.
+int EtikettenSchreiben(const QString& ordner, const QString& konfiguration);

@@ -25,28 +25,6 @@ constexpr int kNichtsImportiert = 2;
 
 const QString kNichtsImportiertText = QStringLiteral("Es wurde nichts importiert.");
 
-// The tables as VEK opens them through vek.conf; nullptr after the reason
-// was printed.
-std::unique_ptr<TVeObDatenModul> oeffnen(const QString& konfiguration, const QString& vorgang)
-{
-    TVeoFehler fehler;
-    if (!installationLesen(konfiguration, &fehler, vorgang)) {
-        ausgeben(stderr, fehler.Text());
-        return nullptr;
-    }
-    const Installation& installation = Installation::aktuell();
-    // A data folder is taken as VEK takes it: nobody else writes meanwhile.
-    auto modul = std::make_unique<TVeObDatenModul>(
-        installation.Datenordner(), !installation.Server().Gesetzt(), installation.Server(),
-        QStringLiteral("vek-daten"));
-    if (modul->StartFehler().isEmpty())
-        return modul;
-    for (const TVeoFehler& f : modul->StartFehler())
-        ausgeben(stderr, f.Text() + QLatin1Char('\n'));
-    ausgeben(stderr, vorgang);
-    return nullptr;
-}
-
 int nichtsImportiert(const TVeoFehler& fehler)
 {
     ausgeben(stderr, fehler.Text());
@@ -106,10 +84,33 @@ bool wiederholung(TVeoImportDatei& datei, bool erneut, QHash<QString, QString>& 
 
 } // namespace
 
+// The tables as VEK opens them through vek.conf; nullptr after the reason
+// was printed.
+std::unique_ptr<TVeObDatenModul> DatenOeffnen(const QString& konfiguration, const QString& vorgang)
+{
+    TVeoFehler fehler;
+    if (!installationLesen(konfiguration, &fehler, vorgang)) {
+        ausgeben(stderr, fehler.Text());
+        return nullptr;
+    }
+    const Installation& installation = Installation::aktuell();
+    // A data folder is taken as VEK takes it: nobody else writes meanwhile.
+    auto modul = std::make_unique<TVeObDatenModul>(
+        installation.Datenordner(), !installation.Server().Gesetzt(), installation.Server(),
+        QStringLiteral("vek-daten"));
+    if (modul->StartFehler().isEmpty())
+        return modul;
+    for (const TVeoFehler& f : modul->StartFehler())
+        ausgeben(stderr, f.Text() + QLatin1Char('\n'));
+    ausgeben(stderr, vorgang);
+    return nullptr;
+}
+
+
 int DatenImportieren(const QString& ziel, int32_t anbieterNummer, bool erneut,
                      const QString& konfiguration)
 {
-    auto modul = oeffnen(konfiguration, kNichtsImportiertText);
+    auto modul = DatenOeffnen(konfiguration, kNichtsImportiertText);
     if (!modul)
         return kNichtsImportiert;
     TVeoDatenbank& db = modul->Datenbank();
@@ -176,7 +177,7 @@ int DatenImportieren(const QString& ziel, int32_t anbieterNummer, bool erneut,
 int VorlagenSchreiben(const QString& ordner, const QString& konfiguration)
 {
     const QString nichts = QStringLiteral("Es wurden keine Vorlagen geschrieben.");
-    auto modul = oeffnen(konfiguration, nichts);
+    auto modul = DatenOeffnen(konfiguration, nichts);
     if (!modul)
         return 1;
     TVeoPersonenListe personen;

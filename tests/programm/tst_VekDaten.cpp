@@ -192,6 +192,7 @@ private slots:
     void importieren_data();
     void importieren();
     void vorlagen();
+    void rundgang();
 
 private:
     // The data folder of the fixture, its files closed again.
@@ -520,6 +521,65 @@ void TestVekDaten::vorlagen()
     const Lauf falsch = vekDaten({"vorlagen"});
     QCOMPARE(falsch.Code, 2);
     QVERIFY(falsch.Fehler.contains("Aufruf: vek-daten vorlagen ORDNER"));
+}
+
+// From the templates to the labels without typing an article: templates
+// written, three filled in by the vendors (a script edits the .xlsx as a
+// spreadsheet program saves it), the folder imported, the labels written
+// as PDF; every label decodes to the number of its imported article.
+void TestVekDaten::rundgang()
+{
+    QCOMPARE(SqlAusfuehren(m_Ordner->Datei("Artikel.db"), "DELETE FROM Artikel") +
+                 SqlAusfuehren(m_Ordner->Datei("Anbieter.db"), "DELETE FROM Anbieter"),
+             QStringList());
+    QTemporaryDir ordner;
+    const QString vorlagen = ordner.filePath("Vorlagen");
+    const QString zurueck = ordner.filePath("Zurück");
+    const QString etiketten = ordner.filePath("Etiketten");
+    QCOMPARE(vekDaten({"vorlagen", vorlagen, "--konfiguration", konfiguration(false)}).Code, 0);
+    QVERIFY(QDir().mkpath(zurueck));
+    const QList<QStringList> listen{
+        {"Anbieter 001 AB.xlsx", "Jacke Gr. 110|12.5", "Mütze|2", "Lego Technic Bagger|35"},
+        {"Anbieter 004 ÄÖ.xlsx", "Kinderwagen|120", "Body 3er-Pack Gr. 62|4.8"},
+        {"Anbieter 005 EF.xlsx", "Puzzle 1000 Teile|6.5"}};
+    const QString skript = QFINDTESTDATA("vorlage_fuellen.py");
+    for (const QStringList& liste : listen) {
+        const QString datei = QDir(zurueck).filePath(liste[0]);
+        QVERIFY(QFile::copy(QDir(vorlagen).filePath(liste[0]), datei));
+        QCOMPARE(QProcess::execute("python3", QStringList{skript, datei} + liste.mid(1)), 0);
+    }
+    const Lauf import =
+        vekDaten({"importieren", zurueck, "--konfiguration", konfiguration(false)});
+    QVERIFY2(import.Code == 0, qPrintable(import.Aus + import.Fehler));
+    QVERIFY2(import.Aus.contains("Importiert: 6 Artikel aus 3 Dateien."), qPrintable(import.Aus));
+
+    const Lauf pdf = vekDaten({"etiketten", etiketten, "--konfiguration", konfiguration(false)});
+    QVERIFY2(pdf.Code == 0, qPrintable(pdf.Fehler));
+    QVERIFY2(pdf.Aus.contains("6 Etiketten in 3 Dateien."), qPrintable(pdf.Aus));
+    for (const auto& [datei, anbieter] :
+         QList<std::pair<QString, int>>{{"Etiketten 001 AB.pdf", 1},
+                                        {"Etiketten 004 ÄÖ.pdf", 4},
+                                        {"Etiketten 005 EF.pdf", 5}}) {
+        QStringList nummern;
+        for (const QString& n : SqlAusfuehren(
+                 m_Ordner->Datei("Anbieter.db"),
+                 QStringLiteral("SELECT printf('%06d', ArtikelNummer) FROM Anbieter WHERE "
+                                "PersonenNummer = %1 ORDER BY ArtikelNummer")
+                     .arg(anbieter)))
+            nummern.append(n);
+        QCOMPARE(nummern.size(), listen[anbieter == 1 ? 0 : anbieter == 4 ? 1 : 2].size() - 1);
+        QProcess zbar;
+        zbar.setWorkingDirectory(etiketten);
+        zbar.start("sh", {"-c", QStringLiteral("pdftoppm -r 150 -png '%1' seite%2 && zbarimg -q "
+                                               "--raw seite%2*.png")
+                                    .arg(datei)
+                                    .arg(anbieter)});
+        QVERIFY(zbar.waitForFinished(120000));
+        QStringList gelesen = QString::fromLatin1(zbar.readAllStandardOutput())
+                                  .split('\n', Qt::SkipEmptyParts);
+        gelesen.sort();
+        QCOMPARE(gelesen, nummern);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVekDaten)
