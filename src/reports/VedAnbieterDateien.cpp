@@ -27,8 +27,9 @@ QString dateiListe(const QStringList& pfade)
 } // namespace
 
 TVeAnbieterDateien::TVeAnbieterDateien(QWidget* eltern, TVepQrEtikettenReport& report)
-    : m_Eltern(eltern), m_Report(report), m_Dlg(std::make_unique<TVeDlgEtikettenAnbieter>(eltern))
+    : m_Eltern(eltern), m_Report(report), m_Dlg(std::make_unique<TVeDlgEtikettenAnbieter>())
 {
+    // Owned here, so without a Qt parent: the window would delete it too.
     m_Dlg->setObjectName(QStringLiteral("m_DlgAnbieterDateien"));
 }
 
