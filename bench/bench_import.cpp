@@ -5,8 +5,8 @@
 //   1. Writing: TVeoArtikelImport::Importieren of the checked lists (the
 //      articles, their link rows and the lists' fingerprints in one
 //      transaction) against the SQLite C API running the same statements
-//      (INSERT ... RETURNING per article, the link row, one row per list) in
-//      one transaction over the same attached files with the same journal
+//      (the articles and then their link rows 128 to an INSERT, one row per
+//      list) in one transaction over the same attached files with the same journal
 //      and sync settings (journal_mode DELETE, synchronous EXTRA: every
 //      commit on the disk). Target: at most 2x.
 //   2. The whole import: reading and checking the 350 files and writing,
@@ -34,6 +34,8 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -74,6 +76,7 @@ double preis(int anbieter, int zeile)
 // the vendors 1..350.
 void grundbestandAnlegen(const QString& ordner)
 {
+    QDir(ordner).removeRecursively();
     QDir().mkpath(ordner);
     {
         TVeObDatenModul modul(ordner, true, {}, QStringLiteral("bench"));
@@ -102,6 +105,7 @@ void grundbestandAnlegen(const QString& ordner)
 
 void listenSchreiben(const QString& ordner)
 {
+    QDir(ordner).removeRecursively();
     QDir().mkpath(ordner + QStringLiteral("/csv"));
     QDir().mkpath(ordner + QStringLiteral("/xlsx"));
     for (int a = 1; a <= kAnbieter; ++a) {
@@ -188,6 +192,38 @@ void pruefe(int rc, sqlite3* db, const char* was)
         abbrechen(QStringLiteral("%1: %2").arg(QLatin1String(was), QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
+// Rows many to a statement: blocks of 128 rows, halving for the rest, a
+// statement prepared per block size.
+void bloecke(sqlite3* db, const std::string& einfuegen, int spalten, int alle,
+             const std::function<void(sqlite3_stmt*, int)>& binden,
+             const std::function<void(int)>& danach)
+{
+    std::map<int, sqlite3_stmt*> anweisungen;
+    for (int erste = 0; erste < alle;) {
+        int zeilen = 128;
+        while (zeilen > alle - erste)
+            zeilen /= 2;
+        sqlite3_stmt*& st = anweisungen[zeilen];
+        if (!st) {
+            std::string zeile = "(";
+            for (int c = 0; c < spalten; ++c)
+                zeile += c ? ", ?" : "?";
+            zeile += ")";
+            std::string sql = einfuegen;
+            for (int z = 0; z < zeilen; ++z)
+                sql += (z ? ", " : "") + zeile;
+            pruefe(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), db, "prepare");
+        }
+        binden(st, zeilen);
+        pruefe(sqlite3_step(st), db, "insert");
+        sqlite3_reset(st);
+        danach(zeilen);
+        erste += zeilen;
+    }
+    for (auto& [n, st] : anweisungen)
+        sqlite3_finalize(st);
+}
+
 // The same rows through the C API: the connection set up as the program's
 // table store sets up its own, the same statements in one transaction.
 double grundlinie(const QString& daten)
@@ -219,39 +255,44 @@ double grundlinie(const QString& daten)
             texte.push_back(beschreibung(a, z).toStdString());
 
     const auto beginn = bench::Uhr::now();
-    sqlite3_stmt *artikel = nullptr, *link = nullptr, *vermerk = nullptr;
     pruefe(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
-    pruefe(sqlite3_prepare_v2(db,
-                              "INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, Verkauft) "
-                              "VALUES (?, ?, ?, ?) RETURNING ArtikelNummer",
-                              -1, &artikel, nullptr),
-           db, "prepare");
-    pruefe(sqlite3_prepare_v2(db,
-                              "INSERT INTO Anbieter (ArtikelNummer, PersonenNummer) VALUES (?, ?)",
-                              -1, &link, nullptr),
-           db, "prepare");
+    // The rows many to a statement, in blocks of 128 halving for the rest,
+    // each block's numbers counted back from its last one: as the program.
+    std::vector<std::pair<int, int>> links; // article number, vendor
+    links.reserve(static_cast<size_t>(kAnbieter * kZeilen));
+    size_t i = 0;
+    bloecke(db, "INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, Verkauft) VALUES ", 4,
+            kAnbieter * kZeilen, [&](sqlite3_stmt* st, int zeilen) {
+                for (int k = 0; k < zeilen; ++k, ++i) {
+                    const int a = static_cast<int>(i) / kZeilen + 1, z = static_cast<int>(i) % kZeilen;
+                    sqlite3_bind_text(st, 4 * k + 1, texte[i].c_str(), -1, SQLITE_STATIC);
+                    sqlite3_bind_int(st, 4 * k + 2, kBoerse);
+                    sqlite3_bind_double(st, 4 * k + 3, preis(a, z));
+                    sqlite3_bind_int(st, 4 * k + 4, 0);
+                }
+            }, [&](int zeilen) {
+                const int letzte = static_cast<int>(sqlite3_last_insert_rowid(db));
+                for (int k = 0; k < zeilen; ++k) {
+                    const size_t j = i - static_cast<size_t>(zeilen - k);
+                    links.emplace_back(letzte - (zeilen - 1 - k), static_cast<int>(j) / kZeilen + 1);
+                }
+            });
+    size_t l = 0;
+    bloecke(db, "INSERT INTO Anbieter (ArtikelNummer, PersonenNummer) VALUES ", 2,
+            static_cast<int>(links.size()), [&](sqlite3_stmt* st, int zeilen) {
+                for (int k = 0; k < zeilen; ++k, ++l) {
+                    sqlite3_bind_int(st, 2 * k + 1, links[l].first);
+                    sqlite3_bind_int(st, 2 * k + 2, links[l].second);
+                }
+            }, [](int) {});
+    sqlite3_stmt* vermerk = nullptr;
     pruefe(sqlite3_prepare_v2(db,
                               "INSERT INTO Importe (Fingerabdruck, BoersenNummer, PersonenNummer, "
                               "Datei, Zeit, Artikel) VALUES (?, ?, ?, ?, ?, ?)",
                               -1, &vermerk, nullptr),
            db, "prepare");
-    size_t i = 0;
     for (int a = 1; a <= kAnbieter; ++a) {
-        for (int z = 0; z < kZeilen; ++z, ++i) {
-            sqlite3_bind_text(artikel, 1, texte[i].c_str(), -1, SQLITE_STATIC);
-            sqlite3_bind_int(artikel, 2, kBoerse);
-            sqlite3_bind_double(artikel, 3, preis(a, z));
-            sqlite3_bind_int(artikel, 4, 0);
-            pruefe(sqlite3_step(artikel), db, "insert");
-            const int nummer = sqlite3_column_int(artikel, 0);
-            sqlite3_step(artikel); // ends the statement, as the driver does
-            sqlite3_reset(artikel);
-            sqlite3_bind_int(link, 1, nummer);
-            sqlite3_bind_int(link, 2, a);
-            pruefe(sqlite3_step(link), db, "link");
-            sqlite3_reset(link);
-        }
-        const std::string abdruck(64, 'a' + static_cast<char>(a % 26));
+        const std::string abdruck(64, static_cast<char>('a' + a % 26));
         sqlite3_bind_text(vermerk, 1, abdruck.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(vermerk, 2, kBoerse);
         sqlite3_bind_int(vermerk, 3, a);
@@ -261,8 +302,6 @@ double grundlinie(const QString& daten)
         pruefe(sqlite3_step(vermerk), db, "vermerk");
         sqlite3_reset(vermerk);
     }
-    sqlite3_finalize(artikel);
-    sqlite3_finalize(link);
     sqlite3_finalize(vermerk);
     pruefe(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     const double t = bench::ms(beginn, bench::Uhr::now());

@@ -33,13 +33,13 @@ static void anbieterFolgen(Datenspeicher& s, TVeoPersonenListe& personen, TVeoAr
 // sees each block's statement, its first row and its rows.
 static bool inBloecken(Datenspeicher& s, const QString& tabelle, const QString& einfuegen,
                        qsizetype spalten, const QVariantList& werte,
-                       const std::function<void(Anweisung&, qsizetype, qsizetype)>& nachBlock = {})
+                       const std::function<void(qint64, qsizetype, qsizetype)>& nachBlock = {})
 {
     constexpr qsizetype kGroessterBlock = 128; // 512 values stay below SQLite's limit
     const QString zeile = QLatin1Char('(') +
                           QStringList(spalten, QStringLiteral("?")).join(QStringLiteral(", ")) +
                           QLatin1Char(')');
-    std::optional<Anweisung> block;
+    QString sql;
     qsizetype blockZeilen = 0;
     const qsizetype alle = werte.size() / spalten;
     for (qsizetype erste = 0; erste < alle;) {
@@ -47,14 +47,15 @@ static bool inBloecken(Datenspeicher& s, const QString& tabelle, const QString& 
         while (zeilen > alle - erste)
             zeilen /= 2;
         if (zeilen != blockZeilen) {
-            block.emplace(s, tabelle,
-                          einfuegen + QStringList(zeilen, zeile).join(QStringLiteral(", ")));
+            sql = einfuegen + QStringList(zeilen, zeile).join(QStringLiteral(", "));
             blockZeilen = zeilen;
         }
-        if (!(*block)(werte.mid(erste * spalten, zeilen * spalten)))
+        qint64 letzte = 0;
+        if (!s.Einfuegen(tabelle, sql, werte.constData() + erste * spalten, zeilen * spalten,
+                         &letzte))
             return false;
         if (nachBlock)
-            nachBlock(*block, erste, zeilen);
+            nachBlock(letzte, erste, zeilen);
         erste += zeilen;
     }
     return true;
@@ -270,8 +271,8 @@ bool TVeoDatenbank::artikelSchreiben(const std::vector<TVeoArtikel*>& offen, boo
             // A block's rows take the numbers up to the last one in their
             // order: the file's counter gives each the next (AUTOINCREMENT),
             // and this write holds the file alone.
-            const auto numerieren = [&](Anweisung& block, qsizetype erste, qsizetype zeilen) {
-                const int32_t letzte = block.abfrage().lastInsertId().toInt();
+            const auto numerieren = [&](qint64 letzteId, qsizetype erste, qsizetype zeilen) {
+                const auto letzte = static_cast<int32_t>(letzteId);
                 for (qsizetype k = 0; k < zeilen; ++k) {
                     const size_t i = dateiNeueIndex[static_cast<size_t>(erste + k)];
                     neueNummern[i] = letzte - static_cast<int32_t>(zeilen - 1 - k);

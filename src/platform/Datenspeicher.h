@@ -13,13 +13,12 @@
 #include "Fehler.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
-
-class QSqlQuery;
 
 class Datenspeicher
 {
@@ -60,6 +59,27 @@ public:
     // Executes one statement inside Schreiben; on failure notes the error
     // against the table so that Schreiben can report it.
     virtual bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) = 0;
+    // Inside Schreiben: an INSERT of many rows (sql holds the placeholders
+    // of all of them), the anzahl values from werte in their order; *letzte
+    // the row id the last row got (a file's counter). Noted against the
+    // table on failure, as Ausfuehren.
+    virtual bool Einfuegen(const QString& tabelle, const QString& sql, const QVariant* werte,
+                           qsizetype anzahl, qint64* letzte = nullptr)
+    {
+        QSqlQuery eigene(Verbindung());
+        QSqlQuery* abfrage = Vorbereitet(sql);
+        if (!abfrage) {
+            eigene.prepare(sql);
+            abfrage = &eigene;
+        }
+        for (qsizetype i = 0; i < anzahl; ++i)
+            abfrage->bindValue(static_cast<int>(i), werte[i]);
+        if (!Ausfuehren(*abfrage, tabelle))
+            return false;
+        if (letzte)
+            *letzte = abfrage->lastInsertId().toLongLong();
+        return true;
+    }
     // Like Ausfuehren for an UPDATE or DELETE of one record: changing no row
     // is a failure too (the row the record stands for is gone or was changed
     // elsewhere), reported with datensatz naming the record

@@ -271,6 +271,9 @@ bool Tabellenspeicher::anhaengen(const QVector<TabellenDatei>& brauchbar, TVeoFe
 
 void Tabellenspeicher::Schliessen()
 {
+    for (sqlite3_stmt* st : std::as_const(m_Einfuegen))
+        sqlite3_finalize(st);
+    m_Einfuegen.clear();
     if (!QSqlDatabase::contains(m_Verbindung))
         return;
     {
@@ -361,6 +364,58 @@ bool Tabellenspeicher::Ausfuehren(QSqlQuery& abfrage, const QString& tabelle)
     m_FehlerTabelle = tabelle;
     m_FehlerText = abfrage.lastError().databaseText();
     return false;
+}
+
+bool Tabellenspeicher::Einfuegen(const QString& tabelle, const QString& sql,
+                                 const QVariant* werte, qsizetype anzahl, qint64* letzte)
+{
+    const QVariant h = Verbindung().driver()->handle();
+    sqlite3* db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0
+                      ? *static_cast<sqlite3* const*>(h.constData())
+                      : nullptr;
+    if (!db)
+        return Datenspeicher::Einfuegen(tabelle, sql, werte, anzahl, letzte);
+    const auto fehlschlag = [&] {
+        m_FehlerCode = sqlite3_errcode(db) & 0xff;
+        m_FehlerTabelle = tabelle;
+        m_FehlerText = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    };
+    sqlite3_stmt*& st = m_Einfuegen[sql];
+    if (!st && sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        m_Einfuegen.remove(sql);
+        return fehlschlag();
+    }
+    for (int i = 0; i < anzahl; ++i) {
+        const QVariant& v = werte[i];
+        const void* wert = v.constData();
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType:
+            sqlite3_bind_null(st, i + 1);
+            break;
+        case QMetaType::Int:
+            sqlite3_bind_int(st, i + 1, *static_cast<const int*>(wert));
+            break;
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(st, i + 1, *static_cast<const qlonglong*>(wert));
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, i + 1, *static_cast<const double*>(wert));
+            break;
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, text.constData(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+        }
+        }
+    }
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st); // every value is bound anew by the next call
+    if (rc != SQLITE_DONE)
+        return fehlschlag();
+    if (letzte)
+        *letzte = sqlite3_last_insert_rowid(db);
+    return true;
 }
 
 bool Tabellenspeicher::AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,

@@ -27,6 +27,8 @@
 
 #include <functional>
 
+struct sqlite3_stmt;
+
 class QSqlQuery;
 class QSqlError;
 
@@ -84,6 +86,10 @@ public:
     bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
                    const QString& vorgang, TVeoFehler* fehler = nullptr) override;
     bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) override;
+    // Binds through SQLite itself: Qt's driver spends more on binding
+    // thousands of values (a list taken in) than SQLite on writing them.
+    bool Einfuegen(const QString& tabelle, const QString& sql, const QVariant* werte,
+                   qsizetype anzahl, qint64* letzte = nullptr) override;
     bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
                              const QString& datensatz) override;
     bool DatensatzFehlte() const override { return m_FehlerCode == kZeileFehlt; }
@@ -127,6 +133,9 @@ private:
                             const QString& text, bool schreibend) const;
 
     QString m_Verbindung;
+    // The statements of Einfuegen, prepared once on the connection and
+    // finalized before it closes.
+    QHash<QString, sqlite3_stmt*> m_Einfuegen;
     QString m_Ordner;
     QVector<TabellenDatei> m_Dateien;
     QStringList m_Verfuegbar; // attached tables; the first is the main database
