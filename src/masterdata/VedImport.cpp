@@ -58,18 +58,18 @@ TVeDlgArtikelImport::TVeDlgArtikelImport(TVeDlgAnbieter& anbieterEingabe, QWidge
         {QStringLiteral("Datei"), QStringLiteral("Anbieter"), QStringLiteral("Bisher"),
          QStringLiteral("Zeilen"), QStringLiteral("Übernehmen"), QStringLiteral("Fehler"),
          QStringLiteral("Hinweis")},
-        {190, 190, 55, 55, 80, 50, 280}, this);
+        {160, 170, 50, 50, 80, 50, 330}, this);
     m_LivDateien->setObjectName(QStringLiteral("m_LivDateien"));
-    m_LivDateien->setMinimumSize(760, 170);
+    m_LivDateien->setMinimumSize(910, 170);
     m_LblDateien->setBuddy(m_LivDateien);
 
     m_LblZeilen = new QLabel(QStringLiteral("&Zeilen der gewählten Liste:"), this);
     m_LblZeilen->setObjectName(QStringLiteral("m_LblZeilen"));
     m_LivZeilen = new TVeListenAnsicht({QStringLiteral("Zeile"), QStringLiteral("Beschreibung"),
                                         QStringLiteral("Preis"), QStringLiteral("Status")},
-                                       {55, 220, 80, 400}, this);
+                                       {55, 220, 80, 530}, this);
     m_LivZeilen->setObjectName(QStringLiteral("m_LivZeilen"));
-    m_LivZeilen->setMinimumSize(760, 220);
+    m_LivZeilen->setMinimumSize(910, 220);
     m_LblZeilen->setBuddy(m_LivZeilen);
 
     m_LblSumme = new QLabel(this);
@@ -186,6 +186,8 @@ void TVeDlgArtikelImport::dateienZeigen()
              abgelehnt ? QStringLiteral("0") : QString::number(d.Gute()),
              abgelehnt ? QString() : QString::number(d.Fehlerhafte()), hinweis},
             &d, {2, 3, 4, 5});
+        // A long reason is read in full where the column ends.
+        m_LivDateien->item(static_cast<int>(i), 6)->setToolTip(hinweis);
     }
     if (!m_Dateien.empty())
         m_LivDateien->selectRow(0);
@@ -210,6 +212,13 @@ void TVeDlgArtikelImport::zeilenZeigen()
     }
     m_LblZeilen->setText(
         QStringLiteral("&Zeilen der Liste „%1“:").arg(QFileInfo(d->Pfad).fileName()));
+    if (!d->Fehler.isEmpty()) { // refused as a whole: the reason in full
+        m_LivZeilen->ZeileAnfuegen({QString(), QString(), QString(),
+                                    QStringLiteral("Abgelehnt: ") + d->Fehler},
+                                   nullptr);
+        m_LivZeilen->item(0, 3)->setToolTip(d->Fehler);
+        return;
+    }
     const TVeoFormat format;
     m_LivZeilen->setRowCount(static_cast<int>(d->Zeilen.size()));
     for (size_t i = 0; i < d->Zeilen.size(); ++i) {
