@@ -34,9 +34,9 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +47,9 @@ constexpr int kAnbieter = 350;
 constexpr int kZeilen = 50;
 constexpr int kBoerse = 1;
 
-const char* const kDateien[] = {"Personen",  "Anbieter",        "Artikel",
-                                "BoersenInfo", "Verkaeufe",     "Schichten",
-                                "BoersenAnbieter", "Kontakte", "Importe"};
+const char* const kDateien[] = {"Personen",        "Anbieter",  "Artikel",
+                                "BoersenInfo",     "Verkaeufe", "Schichten",
+                                "BoersenAnbieter", "Kontakte",  "Importe"};
 
 [[noreturn]] void abbrechen(const QString& was)
 {
@@ -59,8 +59,8 @@ const char* const kDateien[] = {"Personen",  "Anbieter",        "Artikel",
 
 QString beschreibung(int anbieter, int zeile)
 {
-    static const char* const kWoerter[] = {"Jacke",  "Hose",  "Pullover", "Kleid", "Schuhe",
-                                           "Mütze",  "Puzzle", "Buch",    "Ball",  "Rucksack"};
+    static const char* const kWoerter[] = {"Jacke", "Hose",   "Pullover", "Kleid", "Schuhe",
+                                           "Mütze", "Puzzle", "Buch",     "Ball",  "Rucksack"};
     return QStringLiteral("%1 Gr. %2 #%3")
         .arg(QString::fromUtf8(kWoerter[(anbieter + zeile) % 10]))
         .arg(80 + 6 * (zeile % 12))
@@ -115,9 +115,9 @@ void listenSchreiben(const QString& ordner)
             abbrechen(csv.fileName());
         QString text = QStringLiteral("Anbieter-Nr.;%1\nBeschreibung;Preis\n").arg(a);
         for (int z = 0; z < kZeilen; ++z)
-            text += QStringLiteral("%1;%2\n")
-                        .arg(beschreibung(a, z), QString::number(preis(a, z), 'f', 2)
-                                                     .replace(QLatin1Char('.'), QLatin1Char(',')));
+            text += QStringLiteral("%1;%2\n").arg(
+                beschreibung(a, z),
+                QString::number(preis(a, z), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')));
         csv.write(text.toUtf8());
 
         const QByteArray pfad =
@@ -131,8 +131,7 @@ void listenSchreiben(const QString& ordner)
         for (int z = 0; z < kZeilen; ++z) {
             worksheet_write_string(blatt, static_cast<lxw_row_t>(7 + z), 0,
                                    beschreibung(a, z).toUtf8().constData(), nullptr);
-            worksheet_write_number(blatt, static_cast<lxw_row_t>(7 + z), 1, preis(a, z),
-                                   nullptr);
+            worksheet_write_number(blatt, static_cast<lxw_row_t>(7 + z), 1, preis(a, z), nullptr);
         }
         if (workbook_close(buch) != LXW_NO_ERROR)
             abbrechen(QString::fromLocal8Bit(pfad));
@@ -189,7 +188,8 @@ Zeit programm(const QString& daten, const QString& listen)
 void pruefe(int rc, sqlite3* db, const char* was)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        abbrechen(QStringLiteral("%1: %2").arg(QLatin1String(was), QString::fromUtf8(sqlite3_errmsg(db))));
+        abbrechen(QStringLiteral("%1: %2").arg(QLatin1String(was),
+                                               QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 // Rows many to a statement: blocks of 128 rows, halving for the rest, a
@@ -236,8 +236,8 @@ double grundlinie(const QString& daten)
     pruefe(sqlite3_open(datei(kDateien[0]).constData(), &db), db, "open");
     sqlite3_busy_timeout(db, 5000);
     for (size_t i = 1; i < std::size(kDateien); ++i) {
-        const std::string sql = "ATTACH DATABASE '" + datei(kDateien[i]).toStdString() +
-                                "' AS \"" + kDateien[i] + "\"";
+        const std::string sql =
+            "ATTACH DATABASE '" + datei(kDateien[i]).toStdString() + "' AS \"" + kDateien[i] + "\"";
         pruefe(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db, "attach");
     }
     for (const char* s : {"main", "Anbieter", "Artikel", "BoersenInfo", "Verkaeufe", "Schichten",
@@ -245,8 +245,8 @@ double grundlinie(const QString& daten)
         const std::string name = std::string(s) == "main" ? "main" : s;
         sqlite3_exec(db, ("PRAGMA \"" + name + "\".journal_mode = DELETE").c_str(), nullptr,
                      nullptr, nullptr);
-        sqlite3_exec(db, ("PRAGMA \"" + name + "\".synchronous = EXTRA").c_str(), nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db, ("PRAGMA \"" + name + "\".synchronous = EXTRA").c_str(), nullptr, nullptr,
+                     nullptr);
     }
     // The rows as the program has them after checking: built before the clock runs.
     std::vector<std::string> texte;
@@ -261,30 +261,36 @@ double grundlinie(const QString& daten)
     std::vector<std::pair<int, int>> links; // article number, vendor
     links.reserve(static_cast<size_t>(kAnbieter * kZeilen));
     size_t i = 0;
-    bloecke(db, "INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, Verkauft) VALUES ", 4,
-            kAnbieter * kZeilen, [&](sqlite3_stmt* st, int zeilen) {
-                for (int k = 0; k < zeilen; ++k, ++i) {
-                    const int a = static_cast<int>(i) / kZeilen + 1, z = static_cast<int>(i) % kZeilen;
-                    sqlite3_bind_text(st, 4 * k + 1, texte[i].c_str(), -1, SQLITE_STATIC);
-                    sqlite3_bind_int(st, 4 * k + 2, kBoerse);
-                    sqlite3_bind_double(st, 4 * k + 3, preis(a, z));
-                    sqlite3_bind_int(st, 4 * k + 4, 0);
-                }
-            }, [&](int zeilen) {
-                const int letzte = static_cast<int>(sqlite3_last_insert_rowid(db));
-                for (int k = 0; k < zeilen; ++k) {
-                    const size_t j = i - static_cast<size_t>(zeilen - k);
-                    links.emplace_back(letzte - (zeilen - 1 - k), static_cast<int>(j) / kZeilen + 1);
-                }
-            });
+    bloecke(
+        db, "INSERT INTO Artikel (Beschreibung, BoersenNummer, Preis, Verkauft) VALUES ", 4,
+        kAnbieter * kZeilen,
+        [&](sqlite3_stmt* st, int zeilen) {
+            for (int k = 0; k < zeilen; ++k, ++i) {
+                const int a = static_cast<int>(i) / kZeilen + 1, z = static_cast<int>(i) % kZeilen;
+                sqlite3_bind_text(st, 4 * k + 1, texte[i].c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_int(st, 4 * k + 2, kBoerse);
+                sqlite3_bind_double(st, 4 * k + 3, preis(a, z));
+                sqlite3_bind_int(st, 4 * k + 4, 0);
+            }
+        },
+        [&](int zeilen) {
+            const int letzte = static_cast<int>(sqlite3_last_insert_rowid(db));
+            for (int k = 0; k < zeilen; ++k) {
+                const size_t j = i - static_cast<size_t>(zeilen - k);
+                links.emplace_back(letzte - (zeilen - 1 - k), static_cast<int>(j) / kZeilen + 1);
+            }
+        });
     size_t l = 0;
-    bloecke(db, "INSERT INTO Anbieter (ArtikelNummer, PersonenNummer) VALUES ", 2,
-            static_cast<int>(links.size()), [&](sqlite3_stmt* st, int zeilen) {
-                for (int k = 0; k < zeilen; ++k, ++l) {
-                    sqlite3_bind_int(st, 2 * k + 1, links[l].first);
-                    sqlite3_bind_int(st, 2 * k + 2, links[l].second);
-                }
-            }, [](int) {});
+    bloecke(
+        db, "INSERT INTO Anbieter (ArtikelNummer, PersonenNummer) VALUES ", 2,
+        static_cast<int>(links.size()),
+        [&](sqlite3_stmt* st, int zeilen) {
+            for (int k = 0; k < zeilen; ++k, ++l) {
+                sqlite3_bind_int(st, 2 * k + 1, links[l].first);
+                sqlite3_bind_int(st, 2 * k + 2, links[l].second);
+            }
+        },
+        [](int) {});
     sqlite3_stmt* vermerk = nullptr;
     pruefe(sqlite3_prepare_v2(db,
                               "INSERT INTO Importe (Fingerabdruck, BoersenNummer, PersonenNummer, "

@@ -167,10 +167,9 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
                      &TVeDlgArtikelImport::Ausfuehren);
     QObject::connect(&fenster, &TVeWinMain::AnbieterImportAngefordert, d.anbieterImport,
                      &TVeDlgAnbieterImport::Ausfuehren);
-    QObject::connect(&fenster, &TVeWinMain::VorlagenAngefordert, &fenster,
-                     [&d](TVeoPersonenListe& anbieter) {
-                         d.anbieterDateien->VorlagenSchreiben(anbieter);
-                     });
+    QObject::connect(
+        &fenster, &TVeWinMain::VorlagenAngefordert, &fenster,
+        [&d](TVeoPersonenListe& anbieter) { d.anbieterDateien->VorlagenSchreiben(anbieter); });
     QObject::connect(&fenster, &TVeWinMain::EtikettenPdfAngefordert, &fenster,
                      [&d](TVeoDatenbank& db, TVeoPersonenListe& anbieter,
                           TVeoArtikelBestand& artikel, int32_t boersenNummer) {

@@ -31,9 +31,9 @@
 #include "platform/Tabellenspeicher.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSqlQuery>
 

@@ -21,8 +21,7 @@ class TVeObDatenModul;
 
 // The tables as VEK opens them through vek.conf (a data folder locked as VEK
 // locks it); nullptr after the reason and vorgang were printed.
-std::unique_ptr<TVeObDatenModul> DatenOeffnen(const QString& konfiguration,
-                                              const QString& vorgang);
+std::unique_ptr<TVeObDatenModul> DatenOeffnen(const QString& konfiguration, const QString& vorgang);
 
 // vek-daten importieren: the article lists of the file or of every
 // spreadsheet file of the folder into the active bazaar. anbieter: the

@@ -106,7 +106,6 @@ std::unique_ptr<TVeObDatenModul> DatenOeffnen(const QString& konfiguration, cons
     return nullptr;
 }
 
-
 int DatenImportieren(const QString& ziel, int32_t anbieterNummer, bool erneut,
                      const QString& konfiguration)
 {

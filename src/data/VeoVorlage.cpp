@@ -46,9 +46,9 @@ QByteArray utf8(const QString& text)
 struct Formate
 {
     lxw_format* fett;
-    lxw_format* betrag;   // two decimals, shown in the user's language
-    lxw_format* nummer;   // the vendor's number, left as the texts below it
-    lxw_format* hinweis;  // wrapped across A and B
+    lxw_format* betrag;  // two decimals, shown in the user's language
+    lxw_format* nummer;  // the vendor's number, left as the texts below it
+    lxw_format* hinweis; // wrapped across A and B
 };
 
 Formate formateAnlegen(lxw_workbook* buch)
@@ -168,9 +168,9 @@ QString AnbieterDateiName(const QString& vorsatz, const TVeoPersonen& anbieter,
 
 QString DateiName(const TVeoPersonen* anbieter)
 {
-    return anbieter ? AnbieterDateiName(QStringLiteral("Anbieter"), *anbieter,
-                                        QStringLiteral("xlsx"))
-                    : QStringLiteral("Anbieter Vorlage.xlsx");
+    return anbieter
+               ? AnbieterDateiName(QStringLiteral("Anbieter"), *anbieter, QStringLiteral("xlsx"))
+               : QStringLiteral("Anbieter Vorlage.xlsx");
 }
 
 bool Schreiben(const QString& pfad, const TVeoPersonen* anbieter, QString* fehler)
@@ -184,9 +184,8 @@ bool Schreiben(const QString& pfad, const TVeoPersonen* anbieter, QString* fehle
     } else {
         // Written beside and put in place at the end: a failure leaves no
         // half file and keeps an earlier one.
-        const QString neben = info.absoluteDir().filePath(
-            QStringLiteral(".%1.%2").arg(info.fileName(), QUuid::createUuid().toString(
-                                                              QUuid::Id128)));
+        const QString neben = info.absoluteDir().filePath(QStringLiteral(".%1.%2").arg(
+            info.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
         lxw_workbook* buch = workbook_new(QFile::encodeName(neben).constData());
         if (!buch) {
             meldung = nichtBeschreibbar(info);

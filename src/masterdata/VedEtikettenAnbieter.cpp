@@ -175,11 +175,11 @@ void TVeDlgEtikettenAnbieter::anzahlZeigen()
     ArtikelSammeln(artikel);
     const int32_t n = artikel.Anzahl();
     if (m_Zweck == Zweck::Pdf) {
-        m_LblAnzahl->setText(QStringLiteral("%1 %2 für %3 Anbieter (eine PDF-Datei je Anbieter)")
-                                 .arg(n)
-                                 .arg(n == 1 ? QStringLiteral("Etikett")
-                                             : QStringLiteral("Etiketten"))
-                                 .arg(anbieter));
+        m_LblAnzahl->setText(
+            QStringLiteral("%1 %2 für %3 Anbieter (eine PDF-Datei je Anbieter)")
+                .arg(n)
+                .arg(n == 1 ? QStringLiteral("Etikett") : QStringLiteral("Etiketten"))
+                .arg(anbieter));
         return;
     }
     m_LblAnzahl->setText(QStringLiteral("%1 %2 für %3 Anbieter (%4 Bogen)")

@@ -30,9 +30,9 @@ QString anbieterText(const TVeoPersonen* p)
     if (!p)
         return QString();
     const QString name = QStringLiteral("%1 %2").arg(p->Vorname, p->Name).trimmed();
-    return QStringLiteral("%1 %2%3")
-        .arg(TVeoFormat::NummerText(p->PersonenNummer).right(3), p->Initialen,
-             name.isEmpty() ? QString() : QStringLiteral(" – ") + name);
+    return QStringLiteral("%1 %2%3").arg(TVeoFormat::NummerText(p->PersonenNummer).right(3),
+                                         p->Initialen,
+                                         name.isEmpty() ? QString() : QStringLiteral(" – ") + name);
 }
 
 QString anzahl(int n, const QString& eins, const QString& mehr)
@@ -54,11 +54,11 @@ TVeDlgArtikelImport::TVeDlgArtikelImport(TVeDlgAnbieter& anbieterEingabe, QWidge
 
     m_LblDateien = new QLabel(QStringLiteral("&Listen:"), this);
     m_LblDateien->setObjectName(QStringLiteral("m_LblDateien"));
-    m_LivDateien = new TVeListenAnsicht(
-        {QStringLiteral("Datei"), QStringLiteral("Anbieter"), QStringLiteral("Bisher"),
-         QStringLiteral("Zeilen"), QStringLiteral("Übernehmen"), QStringLiteral("Fehler"),
-         QStringLiteral("Hinweis")},
-        {160, 170, 50, 50, 80, 50, 330}, this);
+    m_LivDateien = new TVeListenAnsicht({QStringLiteral("Datei"), QStringLiteral("Anbieter"),
+                                         QStringLiteral("Bisher"), QStringLiteral("Zeilen"),
+                                         QStringLiteral("Übernehmen"), QStringLiteral("Fehler"),
+                                         QStringLiteral("Hinweis")},
+                                        {160, 170, 50, 50, 80, 50, 330}, this);
     m_LivDateien->setObjectName(QStringLiteral("m_LivDateien"));
     m_LivDateien->setMinimumSize(910, 170);
     m_LblDateien->setBuddy(m_LivDateien);
@@ -169,23 +169,23 @@ void TVeDlgArtikelImport::dateienZeigen()
         const TVeoImportDatei& d = m_Dateien[i];
         QString hinweis = d.Fehler;
         if (hinweis.isEmpty() && d.FruehererImport.isValid())
-            hinweis = QStringLiteral("schon importiert am %1%2")
-                          .arg(TVeoFormat::DatumUndZeit(d.FruehererImport),
-                               d.TrotzdemImportieren ? QStringLiteral(" – wird wiederholt")
-                                                     : QString());
+            hinweis =
+                QStringLiteral("schon importiert am %1%2")
+                    .arg(TVeoFormat::DatumUndZeit(d.FruehererImport),
+                         d.TrotzdemImportieren ? QStringLiteral(" – wird wiederholt") : QString());
         else if (hinweis.isEmpty() && d.BisherigeArtikel > 0)
             hinweis = QStringLiteral("Anbieter hat schon %1")
                           .arg(anzahl(d.BisherigeArtikel, QStringLiteral("Artikel"),
                                       QStringLiteral("Artikel")));
         const bool abgelehnt = !d.Fehler.isEmpty();
-        m_LivDateien->ZeileSetzen(
-            static_cast<int>(i),
-            {QFileInfo(d.Pfad).fileName(), anbieterText(d.Anbieter),
-             abgelehnt ? QString() : QString::number(d.BisherigeArtikel),
-             abgelehnt ? QString() : QString::number(d.Zeilen.size()),
-             abgelehnt ? QStringLiteral("0") : QString::number(d.Gute()),
-             abgelehnt ? QString() : QString::number(d.Fehlerhafte()), hinweis},
-            &d, {2, 3, 4, 5});
+        m_LivDateien->ZeileSetzen(static_cast<int>(i),
+                                  {QFileInfo(d.Pfad).fileName(), anbieterText(d.Anbieter),
+                                   abgelehnt ? QString() : QString::number(d.BisherigeArtikel),
+                                   abgelehnt ? QString() : QString::number(d.Zeilen.size()),
+                                   abgelehnt ? QStringLiteral("0") : QString::number(d.Gute()),
+                                   abgelehnt ? QString() : QString::number(d.Fehlerhafte()),
+                                   hinweis},
+                                  &d, {2, 3, 4, 5});
         // A long reason is read in full where the column ends.
         m_LivDateien->item(static_cast<int>(i), 6)->setToolTip(hinweis);
     }
@@ -197,8 +197,7 @@ void TVeDlgArtikelImport::dateienZeigen()
 
 TVeoImportDatei* TVeDlgArtikelImport::gewaehlteDatei()
 {
-    return static_cast<TVeoImportDatei*>(
-        const_cast<void*>(m_LivDateien->AusgewaehlterDatensatz()));
+    return static_cast<TVeoImportDatei*>(const_cast<void*>(m_LivDateien->AusgewaehlterDatensatz()));
 }
 
 void TVeDlgArtikelImport::zeilenZeigen()
@@ -213,9 +212,8 @@ void TVeDlgArtikelImport::zeilenZeigen()
     m_LblZeilen->setText(
         QStringLiteral("&Zeilen der Liste „%1“:").arg(QFileInfo(d->Pfad).fileName()));
     if (!d->Fehler.isEmpty()) { // refused as a whole: the reason in full
-        m_LivZeilen->ZeileAnfuegen({QString(), QString(), QString(),
-                                    QStringLiteral("Abgelehnt: ") + d->Fehler},
-                                   nullptr);
+        m_LivZeilen->ZeileAnfuegen(
+            {QString(), QString(), QString(), QStringLiteral("Abgelehnt: ") + d->Fehler}, nullptr);
         m_LivZeilen->item(0, 3)->setToolTip(d->Fehler);
         return;
     }
@@ -223,13 +221,12 @@ void TVeDlgArtikelImport::zeilenZeigen()
     m_LivZeilen->setRowCount(static_cast<int>(d->Zeilen.size()));
     for (size_t i = 0; i < d->Zeilen.size(); ++i) {
         const TVeoImportZeile& z = d->Zeilen[i];
-        m_LivZeilen->ZeileSetzen(
-            static_cast<int>(i),
-            {QString::number(z.Zeile), z.Beschreibung,
-             z.Fehler.isEmpty() ? format.PreisText(z.Preis) : z.PreisText,
-             z.Fehler.isEmpty() ? QStringLiteral("übernehmen")
-                                : QStringLiteral("Fehler: ") + z.Fehler},
-            &z, {0, 2});
+        m_LivZeilen->ZeileSetzen(static_cast<int>(i),
+                                 {QString::number(z.Zeile), z.Beschreibung,
+                                  z.Fehler.isEmpty() ? format.PreisText(z.Preis) : z.PreisText,
+                                  z.Fehler.isEmpty() ? QStringLiteral("übernehmen")
+                                                     : QStringLiteral("Fehler: ") + z.Fehler},
+                                 &z, {0, 2});
     }
 }
 
@@ -252,11 +249,10 @@ void TVeDlgArtikelImport::summeZeigen()
         else if (d.FruehererImport.isValid())
             ++wiederholt;
     }
-    QStringList teile{
-        anzahl(static_cast<int>(m_Dateien.size()), QStringLiteral("Liste"),
-               QStringLiteral("Listen")),
-        anzahl(gute, QStringLiteral("Artikel werden übernommen"),
-               QStringLiteral("Artikel werden übernommen"))};
+    QStringList teile{anzahl(static_cast<int>(m_Dateien.size()), QStringLiteral("Liste"),
+                             QStringLiteral("Listen")),
+                      anzahl(gute, QStringLiteral("Artikel werden übernommen"),
+                             QStringLiteral("Artikel werden übernommen"))};
     if (fehlerhafte > 0)
         teile.append(anzahl(fehlerhafte, QStringLiteral("Zeile mit Fehler"),
                             QStringLiteral("Zeilen mit Fehlern")));
@@ -297,13 +293,11 @@ void TVeDlgArtikelImport::fehlerlisteSpeichern()
         return;
     }
     const TVeoImportDatei* d = gewaehlteDatei();
-    const QString vorschlag =
-        (d ? QFileInfo(d->Pfad).completeBaseName() + QStringLiteral(" Fehler")
-           : QStringLiteral("Fehler")) +
-        QStringLiteral(".csv");
-    const QString pfad =
-        Dateiwahl::Speichern(this, QStringLiteral("Fehlerliste speichern"), vorschlag,
-                             QStringLiteral("CSV-Dateien (*.csv)"));
+    const QString vorschlag = (d ? QFileInfo(d->Pfad).completeBaseName() + QStringLiteral(" Fehler")
+                                 : QStringLiteral("Fehler")) +
+                              QStringLiteral(".csv");
+    const QString pfad = Dateiwahl::Speichern(this, QStringLiteral("Fehlerliste speichern"),
+                                              vorschlag, QStringLiteral("CSV-Dateien (*.csv)"));
     if (pfad.isEmpty())
         return;
     QString meldung;
@@ -314,7 +308,7 @@ void TVeDlgArtikelImport::fehlerlisteSpeichern()
                                .arg(QDir::toNativeSeparators(pfad)));
 }
 
-bool TVeDlgArtikelImport::wiederholteKlaeren()
+void TVeDlgArtikelImport::wiederholteKlaeren()
 {
     QStringList wiederholte;
     for (const TVeoImportDatei& d : m_Dateien)
@@ -324,7 +318,7 @@ bool TVeDlgArtikelImport::wiederholteKlaeren()
                                    .arg(QFileInfo(d.Pfad).fileName(),
                                         TVeoFormat::DatumUndZeit(d.FruehererImport)));
     if (wiederholte.isEmpty())
-        return true;
+        return;
     const int mehr = static_cast<int>(wiederholte.size()) - 10;
     if (mehr > 0) {
         wiederholte = wiederholte.mid(0, 10);
@@ -342,7 +336,6 @@ bool TVeDlgArtikelImport::wiederholteKlaeren()
     if (a == Antwort::Ja)
         for (TVeoImportDatei& d : m_Dateien)
             d.TrotzdemImportieren = d.TrotzdemImportieren || d.FruehererImport.isValid();
-    return true;
 }
 
 bool TVeDlgArtikelImport::FormCloseQuery(int ergebnis)
@@ -379,8 +372,8 @@ bool TVeDlgArtikelImport::FormCloseQuery(int ergebnis)
     MeldungInformation(QStringLiteral("%1 von %2 importiert.")
                            .arg(anzahl(geschrieben, QStringLiteral("Artikel wurde"),
                                        QStringLiteral("Artikel wurden")),
-                                anzahl(static_cast<int>(anbieter.size()), QStringLiteral("Anbieter"),
-                                       QStringLiteral("Anbietern"))));
+                                anzahl(static_cast<int>(anbieter.size()),
+                                       QStringLiteral("Anbieter"), QStringLiteral("Anbietern"))));
     return true;
 }
 
@@ -393,12 +386,12 @@ TVeDlgAnbieterImport::TVeDlgAnbieterImport(QWidget* parent) : TVeDlgBaseDialog(p
 
     m_LblZeilen = new QLabel(QStringLiteral("&Zeilen der Anmeldeliste:"), this);
     m_LblZeilen->setObjectName(QStringLiteral("m_LblZeilen"));
-    m_LivZeilen = new TVeListenAnsicht(
-        {QStringLiteral("Zeile"), QStringLiteral("Nr."), QStringLiteral("Initialen"),
-         QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Strasse"),
-         QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Telefon"),
-         QStringLiteral("Status")},
-        {50, 45, 65, 110, 100, 140, 50, 110, 110, 300}, this);
+    m_LivZeilen = new TVeListenAnsicht({QStringLiteral("Zeile"), QStringLiteral("Nr."),
+                                        QStringLiteral("Initialen"), QStringLiteral("Name"),
+                                        QStringLiteral("Vorname"), QStringLiteral("Strasse"),
+                                        QStringLiteral("PLZ"), QStringLiteral("Ort"),
+                                        QStringLiteral("Telefon"), QStringLiteral("Status")},
+                                       {50, 45, 65, 110, 100, 140, 50, 110, 110, 300}, this);
     m_LivZeilen->setObjectName(QStringLiteral("m_LivZeilen"));
     m_LivZeilen->setMinimumSize(860, 320);
     m_LblZeilen->setBuddy(m_LivZeilen);
@@ -473,9 +466,8 @@ void TVeDlgAnbieterImport::zeilenZeigen()
                                          : QStringLiteral("neu (%1)").arg(z.Hinweis);
         m_LivZeilen->ZeileSetzen(static_cast<int>(i),
                                  {QString::number(z.Zeile),
-                                  z.Nummer > 0 ? QString::number(z.Nummer) : QString(),
-                                  z.Initialen, z.Name, z.Vorname, z.Strasse, z.Plz, z.Ort,
-                                  z.Telefon, status},
+                                  z.Nummer > 0 ? QString::number(z.Nummer) : QString(), z.Initialen,
+                                  z.Name, z.Vorname, z.Strasse, z.Plz, z.Ort, z.Telefon, status},
                                  &z, {0, 1});
     }
     if (m_Datei.Pfad.isEmpty()) {
@@ -485,8 +477,8 @@ void TVeDlgAnbieterImport::zeilenZeigen()
     }
     m_LblZeilen->setText(
         QStringLiteral("&Zeilen der Anmeldeliste „%1“:").arg(QFileInfo(m_Datei.Pfad).fileName()));
-    QStringList teile{anzahl(m_Datei.Neue(), QStringLiteral("neuer Anbieter"),
-                             QStringLiteral("neue Anbieter"))};
+    QStringList teile{
+        anzahl(m_Datei.Neue(), QStringLiteral("neuer Anbieter"), QStringLiteral("neue Anbieter"))};
     if (m_Datei.Vorhandene() > 0)
         teile.append(QStringLiteral("%1 (%2)").arg(
             anzahl(m_Datei.Vorhandene(), QStringLiteral("vorhandener"),
@@ -522,8 +514,7 @@ bool TVeDlgAnbieterImport::FormCloseQuery(int ergebnis)
     MeldungInformation(
         QStringLiteral("%1 importiert%2.")
             .arg(anzahl(neu, QStringLiteral("Anbieter wurde"), QStringLiteral("Anbieter wurden")),
-                 aktualisiert > 0
-                     ? QStringLiteral(", %1 aktualisiert").arg(aktualisiert)
-                     : QString()));
+                 aktualisiert > 0 ? QStringLiteral(", %1 aktualisiert").arg(aktualisiert)
+                                  : QString()));
     return true;
 }

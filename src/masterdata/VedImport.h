@@ -48,8 +48,9 @@ private:
     void dateienZeigen();
     void zeilenZeigen();
     void summeZeigen();
-    // Asks about files imported before; false when the user cancelled.
-    bool wiederholteKlaeren();
+    // Asks once about the lists imported before whether they are imported
+    // again.
+    void wiederholteKlaeren();
     TVeoImportDatei* gewaehlteDatei();
 
     TVeoDatenbank* m_Db = nullptr;           // not owned

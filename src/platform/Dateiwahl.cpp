@@ -28,7 +28,8 @@ QStringList waehlen(QWidget* eltern, const QString& titel, QFileDialog::FileMode
     const QStringList gewaehlt = dialog.selectedFiles();
     if (!gewaehlt.isEmpty()) {
         const QFileInfo erste(gewaehlt.first());
-        g_Zuletzt = modus == QFileDialog::Directory ? erste.absoluteFilePath() : erste.absolutePath();
+        g_Zuletzt =
+            modus == QFileDialog::Directory ? erste.absoluteFilePath() : erste.absolutePath();
     }
     return gewaehlt;
 }

@@ -1,6 +1,5 @@
 #include "Tabellendatei.h"
 
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -134,8 +133,8 @@ protected:
     {
         if (m_Ueberschritten || m_Beschaedigt)
             return -1;
-        const int n = unzReadCurrentFile(
-            m_Zip, daten, static_cast<unsigned>(qMin<qint64>(hoechstens, 1 << 20)));
+        const int n = unzReadCurrentFile(m_Zip, daten,
+                                         static_cast<unsigned>(qMin<qint64>(hoechstens, 1 << 20)));
         if (n < 0) {
             m_Beschaedigt = true;
             return -1;

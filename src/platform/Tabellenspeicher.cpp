@@ -366,8 +366,8 @@ bool Tabellenspeicher::Ausfuehren(QSqlQuery& abfrage, const QString& tabelle)
     return false;
 }
 
-bool Tabellenspeicher::Einfuegen(const QString& tabelle, const QString& sql,
-                                 const QVariant* werte, qsizetype anzahl, qint64* letzte)
+bool Tabellenspeicher::Einfuegen(const QString& tabelle, const QString& sql, const QVariant* werte,
+                                 qsizetype anzahl, qint64* letzte)
 {
     const QVariant h = Verbindung().driver()->handle();
     sqlite3* db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0

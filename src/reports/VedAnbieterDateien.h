@@ -31,7 +31,7 @@ public:
                                TVeoArtikelBestand& artikel, int32_t boersenNummer);
 
 private:
-    QWidget* m_Eltern;                // not owned
-    TVepQrEtikettenReport& m_Report;  // not owned
+    QWidget* m_Eltern;               // not owned
+    TVepQrEtikettenReport& m_Report; // not owned
     std::unique_ptr<TVeDlgEtikettenAnbieter> m_Dlg;
 };

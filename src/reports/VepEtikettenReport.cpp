@@ -87,10 +87,11 @@ TVepQrEtikettenReport::AnbieterPdfSchreiben(const QList<TVeoPersonen*>& anbieter
             continue;
         const QString pfad = QDir(ordner).filePath(PdfName(*anbieter[i]));
         if (!BerichtAusgabe::PdfSchreiben(Erzeugen(etiketten, 0), pfad)) {
-            ergebnis.Fehler = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden. "
-                                             "Bitte prüfen Sie, ob der Ordner „%2“ beschreibbar "
-                                             "ist und genug Platz hat.")
-                                  .arg(QFileInfo(pfad).fileName(), QDir::toNativeSeparators(ordner));
+            ergebnis.Fehler =
+                QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden. "
+                               "Bitte prüfen Sie, ob der Ordner „%2“ beschreibbar "
+                               "ist und genug Platz hat.")
+                    .arg(QFileInfo(pfad).fileName(), QDir::toNativeSeparators(ordner));
             return ergebnis;
         }
         ergebnis.Dateien.append(pfad);

@@ -165,8 +165,7 @@ void TestImport::artikellistenEinesOrdners()
     QVERIFY2(summe[0].startsWith("3 Listen, 4 Artikel werden übernommen, 1 Zeile mit Fehler, 1 "
                                  "Liste abgelehnt"),
              qPrintable(summe[0]));
-    QCOMPARE(m_Meldungen->Abholen(),
-             QStringList{"4 Artikel wurden von 2 Anbietern importiert."});
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{"4 Artikel wurden von 2 Anbietern importiert."});
     QCOMPARE(artikel(), (QStringList{"AB|Hose|5.00", "AB|Jacke Gr. 110|12.50", "AB|Mütze|2.00",
                                      "MK|Buch|3.20", "MK|Puzzle|4.00"}));
     // They are in the program at once: the new articles can be sold.
@@ -220,7 +219,8 @@ void TestImport::wiederholterImport()
     importieren();
     QCOMPARE(m_Meldungen->Abholen(), QStringList{"1 Artikel wurde von 1 Anbieter importiert."});
     // Saved again by a spreadsheet program: other line ends, the same rows.
-    schreiben(datei, anbieterListe("Anbieter-Nr.;12", {"Buch;3.20"}).replace("\n", "\r\n").toUtf8());
+    schreiben(datei,
+              anbieterListe("Anbieter-Nr.;12", {"Buch;3.20"}).replace("\n", "\r\n").toUtf8());
     m_Meldungen->Antworten(antwort);
     Dialogfolge("TVeDlgArtikelImport", {[&](QWidget* d) {
                     dateiwahl(datei);
@@ -236,9 +236,10 @@ void TestImport::wiederholterImport()
     m_Import->Ausfuehren(m_C->Datenbank(), *m_C->AnbieterListe, *m_C->BoersenArtikel,
                          *m_C->BoersenInfo);
     const QStringList meldungen = m_Meldungen->Abholen();
-    QVERIFY2(meldungen.value(0).startsWith("Diese Liste wurde schon einmal importiert:\n\n„Anbieter "
-                                           "012 MK.csv“ am "),
-             qPrintable(meldungen.join('\n')));
+    QVERIFY2(
+        meldungen.value(0).startsWith("Diese Liste wurde schon einmal importiert:\n\n„Anbieter "
+                                      "012 MK.csv“ am "),
+        qPrintable(meldungen.join('\n')));
     QCOMPARE(meldungen.value(1), antwort == Antwort::Ja
                                      ? QStringLiteral("1 Artikel wurde von 1 Anbieter importiert.")
                                      : QStringLiteral("Keine Zeile kann übernommen werden. Es "
@@ -274,7 +275,8 @@ void TestImport::anbieterZuordnenUndFehlerliste()
              qPrintable(nachher.value(0)));
     const QStringList meldungen = m_Meldungen->Abholen();
     QCOMPARE(meldungen.size(), 2);
-    QVERIFY2(meldungen[0].startsWith("Die Zeilen mit Fehlern wurden in "), qPrintable(meldungen[0]));
+    QVERIFY2(meldungen[0].startsWith("Die Zeilen mit Fehlern wurden in "),
+             qPrintable(meldungen[0]));
     QCOMPARE(meldungen[1], QStringLiteral("1 Artikel wurde von 1 Anbieter importiert."));
     QCOMPARE(artikel(), (QStringList{"AB|Hose|5.00", "MK|Kleid|8.50"}));
     QFile f(fehlerliste);
@@ -293,10 +295,9 @@ void TestImport::anbieterImportieren_data()
     // 12 MK exists: updated only when chosen; 1 is taken by AB, so CD gets
     // the next number after all those given (EF's 40 is free and kept); AB's initials in
     // another row clash with the live vendor AB.
-    QTest::newRow("vorhandene bleiben")
-        << false
-        << QStringList{"1|AB|Adler|Zürich", "12|MK|Keller|Bern", "40|EF|Frei|Chur",
-                       "41|CD|Christ|Olten"};
+    QTest::newRow("vorhandene bleiben") << false
+                                        << QStringList{"1|AB|Adler|Zürich", "12|MK|Keller|Bern",
+                                                       "40|EF|Frei|Chur", "41|CD|Christ|Olten"};
     QTest::newRow("vorhandene aktualisiert")
         << true
         << QStringList{"1|AB|Adler|Zürich", "12|MK|Keller|Thun", "40|EF|Frei|Chur",
@@ -358,9 +359,9 @@ void TestImport::vorlagenUndEtikettenPdf()
     };
     Dialogfolge("TVeDlgEtikettenAnbieter", {alleUndSchreiben});
     dateien.VorlagenSchreiben(*m_C->AnbieterListe);
-    QCOMPARE(QDir(ordner).entryList(QDir::Files),
-             (QStringList{"Anbieter 001 AB.xlsx", "Anbieter 012 MK.xlsx",
-                          "Anbieter Vorlage.xlsx"}));
+    QCOMPARE(
+        QDir(ordner).entryList(QDir::Files),
+        (QStringList{"Anbieter 001 AB.xlsx", "Anbieter 012 MK.xlsx", "Anbieter Vorlage.xlsx"}));
     QStringList meldungen = m_Meldungen->Abholen();
     QVERIFY2(meldungen.value(0).startsWith("3 Vorlagen wurden in den Ordner "),
              qPrintable(meldungen.join('\n')));
@@ -381,8 +382,7 @@ void TestImport::vorlagenUndEtikettenPdf()
                                "'%2'/seite*.png")
                     .arg(ordner + "/Etiketten 001 AB.pdf", ordner)});
     QVERIFY(zbar.waitForFinished(60000));
-    QCOMPARE(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(),
-             QStringLiteral("000001"));
+    QCOMPARE(QString::fromLatin1(zbar.readAllStandardOutput()).trimmed(), QStringLiteral("000001"));
 }
 
 QTEST_MAIN(TestImport)

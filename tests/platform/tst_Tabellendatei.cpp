@@ -85,8 +85,8 @@ void zipSchreiben(const QString& pfad, const QList<QPair<QString, QByteArray>>& 
     zipFile zip = zipOpen64(QFile::encodeName(pfad).constData(), APPEND_STATUS_CREATE);
     QVERIFY(zip);
     for (const auto& [name, inhalt] : eintraege) {
-        QCOMPARE(zipOpenNewFileInZip64(zip, name.toUtf8().constData(), nullptr, nullptr, 0,
-                                       nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+        QCOMPARE(zipOpenNewFileInZip64(zip, name.toUtf8().constData(), nullptr, nullptr, 0, nullptr,
+                                       0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
                                        inhalt.size() > 0xffffffffLL),
                  ZIP_OK);
         QCOMPARE(zipWriteInFileInZip(zip, inhalt.constData(), static_cast<unsigned>(inhalt.size())),
@@ -246,17 +246,17 @@ void TestTabellendatei::bombe()
         zipSchreiben(pfad, xlsxMappe());
         zipFile zip = zipOpen64(QFile::encodeName(pfad).constData(), APPEND_STATUS_ADDINZIP);
         QVERIFY(zip);
-        QCOMPARE(zipOpenNewFileInZip64(zip, "xl/worksheets/blatt.xml", nullptr, nullptr, 0,
-                                       nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
+        QCOMPARE(zipOpenNewFileInZip64(zip, "xl/worksheets/blatt.xml", nullptr, nullptr, 0, nullptr,
+                                       0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1),
                  ZIP_OK);
         const QByteArray anfang = xlsxBlatt({}).replace("</sheetData></worksheet>", "");
         QCOMPARE(zipWriteInFileInZip(zip, anfang.constData(), static_cast<unsigned>(anfang.size())),
                  ZIP_OK);
         const QByteArray zeilen = QByteArray("<row/>").repeated(1 << 17); // 768 KB
         for (int i = 0; i < 400; ++i)
-            QCOMPARE(zipWriteInFileInZip(zip, zeilen.constData(),
-                                         static_cast<unsigned>(zeilen.size())),
-                     ZIP_OK);
+            QCOMPARE(
+                zipWriteInFileInZip(zip, zeilen.constData(), static_cast<unsigned>(zeilen.size())),
+                ZIP_OK);
         QCOMPARE(zipCloseFileInZip(zip), ZIP_OK);
         QCOMPARE(zipClose(zip, nullptr), ZIP_OK);
     }

@@ -548,8 +548,7 @@ void TestVekDaten::rundgang()
         QVERIFY(QFile::copy(QDir(vorlagen).filePath(liste[0]), datei));
         QCOMPARE(QProcess::execute("python3", QStringList{skript, datei} + liste.mid(1)), 0);
     }
-    const Lauf import =
-        vekDaten({"importieren", zurueck, "--konfiguration", konfiguration(false)});
+    const Lauf import = vekDaten({"importieren", zurueck, "--konfiguration", konfiguration(false)});
     QVERIFY2(import.Code == 0, qPrintable(import.Aus + import.Fehler));
     QVERIFY2(import.Aus.contains("Importiert: 6 Artikel aus 3 Dateien."), qPrintable(import.Aus));
 
@@ -575,8 +574,8 @@ void TestVekDaten::rundgang()
                                     .arg(datei)
                                     .arg(anbieter)});
         QVERIFY(zbar.waitForFinished(120000));
-        QStringList gelesen = QString::fromLatin1(zbar.readAllStandardOutput())
-                                  .split('\n', Qt::SkipEmptyParts);
+        QStringList gelesen =
+            QString::fromLatin1(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         gelesen.sort();
         QCOMPARE(gelesen, nummern);
     }
