@@ -18,10 +18,19 @@ void ausgeben(std::FILE* ziel, const QString& text);
 bool installationLesen(const QString& datei, TVeoFehler* fehler, const QString& vorgang);
 
 class TVeObDatenModul;
+class TVeoArtikelBestand;
+class TVeoBoersenInfo;
+class TVeoDatenbank;
+class TVeoPersonenListe;
 
 // The tables as VEK opens them through vek.conf (a data folder locked as VEK
 // locks it); nullptr after the reason and vorgang were printed.
 std::unique_ptr<TVeObDatenModul> DatenOeffnen(const QString& konfiguration, const QString& vorgang);
+
+// The active bazaar, its vendors and its articles linked to them; false
+// with *fehler when they cannot be read or no bazaar is active.
+bool AktiveBoerseLaden(TVeoDatenbank& db, TVeoBoersenInfo& info, TVeoPersonenListe& personen,
+                       TVeoArtikelBestand& artikel, TVeoFehler* fehler);
 
 // vek-daten importieren: the article lists of the file or of every
 // spreadsheet file of the folder into the active bazaar. anbieter: the

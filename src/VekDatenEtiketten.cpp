@@ -21,18 +21,7 @@ int EtikettenSchreiben(const QString& ordner, const QString& konfiguration)
     TVeoBoersenInfo info;
     TVeoPersonenListe personen;
     TVeoArtikelBestand artikel;
-    if (!db.Laden(info, &fehler) || !db.Laden(personen, &fehler)) {
-        ausgeben(stderr, fehler.Text() + QLatin1Char('\n') + nichts);
-        return 2;
-    }
-    if (!info.BoerseActive) {
-        ausgeben(stderr, QStringLiteral("Es ist keine Börse aktiv: Etiketten gibt es für die "
-                                        "Artikel der aktiven Börse.\n") +
-                             nichts);
-        return 2;
-    }
-    if (!db.Laden(artikel, info.BoersenNummer, &fehler) ||
-        !db.AnbieterZuordnen(artikel, personen, &fehler)) {
+    if (!AktiveBoerseLaden(db, info, personen, artikel, &fehler)) {
         ausgeben(stderr, fehler.Text() + QLatin1Char('\n') + nichts);
         return 2;
     }

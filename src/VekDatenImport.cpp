@@ -106,6 +106,21 @@ std::unique_ptr<TVeObDatenModul> DatenOeffnen(const QString& konfiguration, cons
     return nullptr;
 }
 
+bool AktiveBoerseLaden(TVeoDatenbank& db, TVeoBoersenInfo& info, TVeoPersonenListe& personen,
+                       TVeoArtikelBestand& artikel, TVeoFehler* fehler)
+{
+    if (!db.Laden(info, fehler) || !db.Laden(personen, fehler))
+        return false;
+    if (!info.BoerseActive)
+        return Fehlschlag(fehler, {QString(), QString(),
+                                   QStringLiteral("Es ist keine Börse aktiv. Artikel gehören "
+                                                  "immer zur aktiven Börse; bitte starten Sie "
+                                                  "zuerst in VEK die Börse."),
+                                   QString()});
+    return db.Laden(artikel, info.BoersenNummer, fehler) &&
+           db.AnbieterZuordnen(artikel, personen, fehler);
+}
+
 int DatenImportieren(const QString& ziel, int32_t anbieterNummer, bool erneut,
                      const QString& konfiguration)
 {
@@ -117,14 +132,7 @@ int DatenImportieren(const QString& ziel, int32_t anbieterNummer, bool erneut,
     TVeoBoersenInfo info;
     TVeoPersonenListe personen;
     TVeoArtikelBestand artikel;
-    if (!db.Laden(info, &fehler) || !db.Laden(personen, &fehler))
-        return nichtsImportiert(fehler);
-    if (!info.BoerseActive)
-        return nichtsImportiert(QStringLiteral("Es ist keine Börse aktiv. Artikel werden in die "
-                                               "aktive Börse importiert; bitte starten Sie "
-                                               "zuerst in VEK die Börse."));
-    if (!db.Laden(artikel, info.BoersenNummer, &fehler) ||
-        !db.AnbieterZuordnen(artikel, personen, &fehler))
+    if (!AktiveBoerseLaden(db, info, personen, artikel, &fehler))
         return nichtsImportiert(fehler);
     TVeoPersonen* anbieter = anbieterNummer ? personen.Suchen(anbieterNummer) : nullptr;
     if (anbieterNummer && (!anbieter || anbieter->Status == Geloescht))

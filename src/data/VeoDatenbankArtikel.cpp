@@ -30,7 +30,7 @@ static void anbieterFolgen(Datenspeicher& s, TVeoPersonenListe& personen, TVeoAr
 // Rows of one table, many to a statement (einfuegen ends with VALUES): a
 // list taken in brings thousands. The blocks have a few sizes only, halving
 // from the largest, so that few statements are kept prepared; nachBlock
-// sees each block's statement, its first row and its rows.
+// sees the row id of each block's last row, its first row and its rows.
 static bool inBloecken(Datenspeicher& s, const QString& tabelle, const QString& einfuegen,
                        qsizetype spalten, const QVariantList& werte,
                        const std::function<void(qint64, qsizetype, qsizetype)>& nachBlock = {})

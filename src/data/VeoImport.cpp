@@ -2,6 +2,7 @@
 
 #include "VeoAnbieterVerwaltung.h"
 #include "VeoArtikelListe.h"
+#include "VeoExport.h"
 #include "VeoFormat.h"
 
 #include "platform/Tabellendatei.h"
@@ -316,26 +317,15 @@ int lebendeArtikel(const TVeoPersonen& p)
 
 // --- the list sent back --------------------------------------------------
 
-// A field as Excel and LibreOffice read it: quoted where needed, and a text
-// that would start a formula kept as text.
-QString csvFeld(QString feld)
-{
-    if (!feld.isEmpty() && QStringLiteral("=+-@").contains(feld.front()) &&
-        !QRegularExpression(QStringLiteral("^-?[\\d.,]+$")).match(feld).hasMatch())
-        feld.prepend(QLatin1Char('\''));
-    if (feld.contains(QLatin1Char(';')) || feld.contains(QLatin1Char('"')) ||
-        feld.contains(QLatin1Char('\n')) || feld.contains(QLatin1Char('\r')))
-        return QLatin1Char('"') + feld.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-               QLatin1Char('"');
-    return feld;
-}
-
+// A row as the settlement's CSV files write theirs (TVeoExport), an amount
+// as typed ("-2,50") left as it is rather than marked as text.
 QString csvZeile(const QStringList& felder)
 {
-    QStringList teile;
+    static const QRegularExpression zahl(QStringLiteral("^-?[\\d.,]+$"));
+    QStringList texte;
     for (const QString& f : felder)
-        teile.append(csvFeld(f));
-    return teile.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+        texte.append(zahl.match(f).hasMatch() ? f : TVeoExport::Text(f));
+    return TVeoExport::Zeile(texte) + QStringLiteral("\r\n");
 }
 
 } // namespace

@@ -369,10 +369,7 @@ bool Tabellenspeicher::Ausfuehren(QSqlQuery& abfrage, const QString& tabelle)
 bool Tabellenspeicher::Einfuegen(const QString& tabelle, const QString& sql, const QVariant* werte,
                                  qsizetype anzahl, qint64* letzte)
 {
-    const QVariant h = Verbindung().driver()->handle();
-    sqlite3* db = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0
-                      ? *static_cast<sqlite3* const*>(h.constData())
-                      : nullptr;
+    sqlite3* db = sqliteVerbindung();
     if (!db)
         return Datenspeicher::Einfuegen(tabelle, sql, werte, anzahl, letzte);
     const auto fehlschlag = [&] {
@@ -454,12 +451,17 @@ QString Tabellenspeicher::bereitstellen(const QStringList& tabellen, bool schrei
     return {};
 }
 
-bool Tabellenspeicher::nurLesend(const QString& tabelle) const
+sqlite3* Tabellenspeicher::sqliteVerbindung() const
 {
     const QVariant h = Verbindung().driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+bool Tabellenspeicher::nurLesend(const QString& tabelle) const
+{
+    sqlite3* db = sqliteVerbindung();
     return db && sqlite3_db_readonly(db, Schema(tabelle).toUtf8().constData()) == 1;
 }
 

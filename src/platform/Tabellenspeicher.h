@@ -27,6 +27,7 @@
 
 #include <functional>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 class QSqlQuery;
@@ -128,6 +129,8 @@ private:
     bool anhaengen(const QVector<TabellenDatei>& brauchbar, TVeoFehler* fehler);
     QString bereitstellen(const QStringList& tabellen, bool schreibend);
     bool nurLesend(const QString& tabelle) const;
+    // SQLite's own handle of the connection; nullptr without one.
+    sqlite3* sqliteVerbindung() const;
     Fehlerort fehlerort(int code, const QString& tabelle, const QStringList& tabellen) const;
     TVeoFehler fehlerBilden(const QString& vorgang, int code, const QString& datei,
                             const QString& text, bool schreibend) const;
