@@ -66,6 +66,7 @@ void TVeObDatenModul::DataModuleCreate()
     m_TblBoersenAnbieter = tabelle(m_Ordner, QStringLiteral("BoersenAnbieter"));
     m_TblKontakte = tabelle(m_Ordner, QStringLiteral("Kontakte"));
     m_TblImporte = tabelle(m_Ordner, QStringLiteral("Importe"));
+    m_TblStornos = tabelle(m_Ordner, QStringLiteral("Stornos"));
 
     PersonenTabelleAnlegen();
     AnbieterTabelleAnlegen();
@@ -76,10 +77,11 @@ void TVeObDatenModul::DataModuleCreate()
     anlegenWennNoetig(m_TblBoersenAnbieter);
     anlegenWennNoetig(m_TblKontakte);
     anlegenWennNoetig(m_TblImporte);
+    anlegenWennNoetig(m_TblStornos);
 
     m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo,
                         m_TblVerkaeufe, m_TblSchichten, m_TblBoersenAnbieter, m_TblKontakte,
-                        m_TblImporte},
+                        m_TblImporte, m_TblStornos},
                        &fehler);
     if (!fehler.Leer()) {
         m_StartFehler.append(fehler);
@@ -87,6 +89,16 @@ void TVeObDatenModul::DataModuleCreate()
     }
     initialenEindeutig();
     spaltenNachtragen();
+    belegIndex();
+}
+
+void TVeObDatenModul::belegIndex()
+{
+    einmalAnpassen(QStringLiteral("Verkaeufe"),
+                   QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE type = "
+                                  "'index' AND name = 'VerkaeufeBeleg'"),
+                   QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1\".VerkaeufeBeleg ON "
+                                  "Verkaeufe (BoersenNummer, Beleg)"));
 }
 
 void TVeObDatenModul::spaltenNachtragen()

@@ -81,12 +81,15 @@ public:
     TabellenDatei m_TblBoersenAnbieter;
     TabellenDatei m_TblKontakte;
     TabellenDatei m_TblImporte;
+    TabellenDatei m_TblStornos;
 
 private:
     // The rule that no two vendors share their initials, in the files.
     void initialenEindeutig();
     // Adds to older files the columns added since they were made.
     void spaltenNachtragen();
+    // The journal's receipt numbers are looked up per bazaar.
+    void belegIndex();
     // Runs anpassenSql once on the table's file: only when vorhandenSql
     // (a count) finds nothing. Both take the table's schema as %1.
     void einmalAnpassen(const QString& tabelle, const QString& vorhandenSql,

@@ -44,6 +44,8 @@ inline const QString kBoersenAnbieter = QStringLiteral("BoersenAnbieter");
 inline const QString kKontakte = QStringLiteral("Kontakte");
 
 inline const QString kImporte = QStringLiteral("Importe");
+inline const QString kStornos = QStringLiteral("Stornos");
+inline const QString kBelegnummern = QStringLiteral("Belegnummern");
 
 // The tables keep at most kTextLaenge characters of a text; a character
 // of two UTF-16 units is not split.

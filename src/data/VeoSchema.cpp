@@ -133,16 +133,47 @@ std::vector<Tabelle> beschreiben()
     // transaction as the sold flags of its articles (numbers separated by
     // blanks, in the order they were scanned). Schicht: 0 while the sale
     // belongs to the till's running shift, then the number of the shift
-    // whose slip counted it.
-    alle.push_back(
-        {QStringLiteral("Verkaeufe"),
-         {text(QStringLiteral("VerkaufsId"), QStringLiteral("NOT NULL PRIMARY KEY")),
-          text(QStringLiteral("Kasse"), kNichtLeer), text(QStringLiteral("Zeit"), kNichtLeer),
-          ganzzahl(QStringLiteral("BoersenNummer"), kNichtLeer),
-          kommazahl(QStringLiteral("Summe"), kNichtLeer),
-          text(QStringLiteral("Artikel"), kNichtLeer),
-          nachgetragen(
-              ganzzahl(QStringLiteral("Schicht"), QStringLiteral("NOT NULL DEFAULT 0")))}});
+    // whose slip counted it. Beleg: the receipt number, counting up per
+    // bazaar across all tills (none for sales closed before it existed).
+    Tabelle verkaeufe{
+        QStringLiteral("Verkaeufe"),
+        {text(QStringLiteral("VerkaufsId"), QStringLiteral("NOT NULL PRIMARY KEY")),
+         text(QStringLiteral("Kasse"), kNichtLeer), text(QStringLiteral("Zeit"), kNichtLeer),
+         ganzzahl(QStringLiteral("BoersenNummer"), kNichtLeer),
+         kommazahl(QStringLiteral("Summe"), kNichtLeer),
+         text(QStringLiteral("Artikel"), kNichtLeer),
+         nachgetragen(ganzzahl(QStringLiteral("Schicht"), QStringLiteral("NOT NULL DEFAULT 0"))),
+         nachgetragen(ganzzahl(QStringLiteral("Beleg")))}};
+    verkaeufe.ServerIndizes = {
+        QStringLiteral("VerkaeufeBeleg ON Verkaeufe (BoersenNummer, Beleg)")};
+    alle.push_back(verkaeufe);
+
+    // The cancelled articles: one row per article taken back from a closed
+    // sale, which itself stays as it was. An article leaves a sale at most
+    // once; the rows of one cancellation share its id (a cancellation
+    // repeated after its answer was lost finds them).
+    Tabelle stornos{QStringLiteral("Stornos"),
+                    {text(QStringLiteral("StornoId"), kNichtLeer),
+                     text(QStringLiteral("VerkaufsId"), kNichtLeer),
+                     ganzzahl(QStringLiteral("ArtikelNummer"), kNichtLeer),
+                     kommazahl(QStringLiteral("Preis"), kNichtLeer),
+                     text(QStringLiteral("Kasse"), kNichtLeer),
+                     text(QStringLiteral("Zeit"), kNichtLeer),
+                     ganzzahl(QStringLiteral("BoersenNummer"), kNichtLeer),
+                     text(QStringLiteral("Grund"))},
+                    QStringLiteral("VerkaufsId, ArtikelNummer")};
+    stornos.ServerIndizes = {QStringLiteral("StornosId ON Stornos (StornoId)"),
+                             QStringLiteral("StornosBoerse ON Stornos (BoersenNummer)")};
+    alle.push_back(stornos);
+
+    // The last receipt number of each bazaar on a server: the tills take
+    // the next one in turn (a file's closes are one at a time anyway).
+    Tabelle belegnummern{
+        QStringLiteral("Belegnummern"),
+        {ganzzahl(QStringLiteral("BoersenNummer"), QStringLiteral("NOT NULL PRIMARY KEY")),
+         ganzzahl(QStringLiteral("Letzte"), kNichtLeer)}};
+    belegnummern.NurServer = true;
+    alle.push_back(belegnummern);
 
     // The ended shifts of the tills, one row per cash box handed over.
     alle.push_back(
