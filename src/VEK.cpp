@@ -138,8 +138,9 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
     QObject::connect(&controller, &TVeoController::CodeAbgewiesen, &fenster,
                      &TVeWinMain::AbgewiesenAnzeigen);
     QObject::connect(&controller, &TVeoController::QuittungAngefordert, &fenster,
-                     [&d](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben) {
-                         d.quittung->QuittungDrucken(info, verkauf, gegeben);
+                     [&d](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben,
+                          int32_t beleg) {
+                         d.quittung->QuittungDrucken(info, verkauf, gegeben, beleg);
                      });
     QObject::connect(&controller, &TVeoController::ZahlungGeaendert, &fenster,
                      &TVeWinMain::ZahlungAnzeigen);

@@ -75,6 +75,50 @@ struct TVeoImportVermerk
     int32_t Artikel = 0; // the articles it brought
 };
 
+// A closed sale of the journal, as the sales list shows it.
+struct TVeoVerkauf
+{
+    QString VerkaufsId;
+    int32_t Beleg = 0; // 0: closed before receipts were numbered
+    QString Kasse;
+    QString Zeit; // as the journal keeps it (ISO, sorts as text)
+    double Summe = 0.0;
+    std::vector<int32_t> Artikel; // in the order scanned
+};
+
+// One article taken back from a closed sale.
+struct TVeoStornoZeile
+{
+    QString StornoId;
+    QString VerkaufsId;
+    int32_t ArtikelNummer = 0;
+    double Preis = 0.0;
+    QString Kasse;
+    QString Zeit;
+    QString Grund;
+};
+
+// A cancellation to be written: articles of one closed sale taken back.
+struct TVeoStorno
+{
+    QString StornoId; // made once it was confirmed; the same for every attempt
+    QString VerkaufsId;
+    int32_t BoersenNummer = 0;
+    QString Kasse;
+    QDateTime Zeit;
+    QString Grund;
+    std::vector<int32_t> Artikel;
+};
+
+// An article as a sale's receipt and the sales list show it.
+struct TVeoArtikelZeile
+{
+    int32_t ArtikelNummer = 0;
+    QString Beschreibung; // empty when the article is gone
+    double Preis = 0.0;
+    bool Verkauft = false;
+};
+
 class TVeoDatenbank
 {
 public:
@@ -183,8 +227,13 @@ public:
     // points to that article and *fehler names it and the till. A sale whose
     // journal row exists already (an earlier attempt did commit although
     // its answer was lost) counts as closed and is not written again.
+    // *belegNummer gets the sale's receipt number (0 for a sale closed
+    // before receipts were numbered).
     bool VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler = nullptr,
-                          TVeoArtikel** verkauft = nullptr);
+                          TVeoArtikel** verkauft = nullptr, int32_t* belegNummer = nullptr);
+    // The receipt number of a sale of the journal; 0 when it has none or
+    // cannot be read.
+    int32_t BelegDesVerkaufs(const QString& verkaufsId);
     // The till and time of the latest sale in the journal that holds the
     // article; false when none does or the journal cannot be read.
     bool VerkaufDesArtikels(int32_t artikelNummer, QString* kasse, QDateTime* zeit);
@@ -207,6 +256,28 @@ public:
     // sold meanwhile (sales tell the other places nothing). True at once on
     // a data folder; false when the server cannot be asked (*fehler says why).
     bool VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFehler* fehler = nullptr);
+    // The closed sales of a bazaar (newest first: by time, then receipt
+    // number) and its cancelled articles (in the order written).
+    bool VerkaeufeLesen(int32_t boersenNummer, std::vector<TVeoVerkauf>& verkaeufe,
+                        std::vector<TVeoStornoZeile>& stornos, TVeoFehler* fehler = nullptr);
+    // The articles with these numbers, in the order given.
+    bool ArtikelZeilenLesen(const std::vector<int32_t>& nummern,
+                            std::vector<TVeoArtikelZeile>& zeilen, TVeoFehler* fehler = nullptr);
+    // Takes articles back from a closed sale in one transaction: a row per
+    // article in Stornos and its sold flag cleared, so that it can be sold
+    // again. The sale's row stays as it is. Refused (nothing written, *fehler
+    // says why) when the bazaar has ended, an article is not in the sale or
+    // was taken back from it already, or its flag is not set. A cancellation
+    // whose rows exist already (its answer was lost) counts as written.
+    // *betrag gets the amount to pay back. Articles of bestand (may be null)
+    // that were taken back are unsold there too.
+    bool StornoSpeichern(const TVeoStorno& storno, double* betrag, TVeoArtikelBestand* bestand,
+                         TVeoFehler* fehler = nullptr);
+    // The articles of the bazaar whose sold flag is not what its journal
+    // says (sold by one more sale than cancelled): empty when all agree.
+    // Only articles that the journal names are compared.
+    bool JournalAbweichungen(int32_t boersenNummer, std::vector<int32_t>& abweichend,
+                             TVeoFehler* fehler = nullptr);
     // The data folder when it could not be created (reported then); empty
     // when it exists.
     QString FehlenderDatenordner() const { return m_OrdnerVorhanden ? QString() : m_Ordner; }

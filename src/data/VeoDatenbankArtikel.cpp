@@ -388,6 +388,11 @@ bool TVeoDatenbank::ArtikelAuffrischen(TVeoArtikelBestand& artikel, TVeoPersonen
             if (a->Anbieter)
                 a->Anbieter->ArtikelListe.Hinzufuegen(a);
         }
+        // Taken back from its sale elsewhere (a change newer than the one
+        // known here cleared the flag). An article of this till's open sale
+        // is sold here only: the server's row has not changed since.
+        if (!z.verkauft && a->Verkauft && z.stempel > a->Stempel)
+            a->Verkauft = false;
         if (a->Status == Unveraendert) { // a pending edit of this place stays
             a->Preis = z.preis;
             a->Beschreibung = z.beschreibung;

@@ -119,7 +119,8 @@ QString standAbweichung(const QSqlQuery& q, int32_t verkauft, double umsatz)
     const double jetztUmsatz = Franken(q.value(1).toLongLong());
     if (jetzt == verkauft && q.value(1).toLongLong() == Rappen(umsatz))
         return QString();
-    return QStringLiteral("Seit der Abrechnung wurden weitere Verkäufe abgeschlossen: verkauft "
+    return QStringLiteral("Seit der Abrechnung wurden weitere Verkäufe abgeschlossen oder "
+                          "storniert: verkauft "
                           "sind jetzt %1 Artikel für %2 statt %3 Artikel für %4. Die "
                           "gezeigte Abrechnung stimmt nicht mehr.")
         .arg(jetzt)
@@ -216,11 +217,14 @@ bool TVeoDatenbank::BoerseBeenden(TVeoBoersenInfo& info, int32_t verkauft, doubl
     const bool server = s->Geteilt();
     // The files of a single till change in this program only.
     const bool ok = s->Schreiben(
-        {kBoersenInfo, kBoersenAnbieter, kPersonen, kAnbieter, kArtikel},
+        {kBoersenInfo, kBoersenAnbieter, kPersonen, kAnbieter, kArtikel, kVerkaeufe, kStornos},
         [&] {
+            // The money owed to the vendors follows the sold flags: they
+            // must be what the journal says.
             return (!server ||
                     endeMoeglich(*s, info.BoersenNummer, verkauft, umsatz, kasse, &abgelehnt)) &&
-                   boerseAendern(*s, info) && anbieterFesthalten(*s, info.BoersenNummer);
+                   journalPruefen(*s, info.BoersenNummer, &abgelehnt) && boerseAendern(*s, info) &&
+                   anbieterFesthalten(*s, info.BoersenNummer);
         },
         vorgang, fehler);
     if (ok) {

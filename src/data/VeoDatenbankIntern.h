@@ -134,6 +134,11 @@ private:
 // is not active (or gone); the statement failing returns false too.
 bool boerseNochAktiv(Datenspeicher& s, int32_t boersenNummer, bool aendern, bool* beendet);
 
+// Inside a write transaction: false with *abgelehnt naming the articles
+// when the bazaar's journal (sales less cancellations) and its sold flags
+// disagree; false alone when a statement failed.
+bool journalPruefen(Datenspeicher& s, int32_t boersenNummer, QString* abgelehnt);
+
 bool ausstehend(TVeoStatus status, bool zeilenEntfernt);
 
 QString personText(const TVeoPersonen& p);

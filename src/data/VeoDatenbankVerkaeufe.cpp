@@ -146,8 +146,49 @@ QString nichtVerkaeuflich(Datenspeicher& s, const TVeoArtikel& a)
 
 } // namespace
 
+namespace {
+
+// The journal row of a sale with its receipt number, the next of the
+// bazaar. A file's closes run one at a time. On a server the tills take the
+// number from the bazaar's counter row in turn (its lock is held to the
+// commit; a counter behind the journal, e.g. after a copy, catches up), and
+// the row tells the other places that a sale was closed. Returns the
+// receipt number; no row when the sale is in the journal already.
+QString journalEintragSql(bool server)
+{
+    if (!server)
+        return QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, "
+                              "Summe, Artikel, Beleg) SELECT ?, ?, ?, ?, ?, ?, "
+                              "coalesce(max(Beleg), 0) + 1 FROM Verkaeufe WHERE BoersenNummer = ? "
+                              "ON CONFLICT (VerkaufsId) DO NOTHING RETURNING Beleg");
+    return QStringLiteral(
+        "WITH n AS (INSERT INTO Belegnummern (BoersenNummer, Letzte) SELECT b, 1 + "
+        "(SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE BoersenNummer = b) FROM "
+        "(SELECT ?::integer AS b) x ON CONFLICT (BoersenNummer) DO UPDATE SET Letzte = "
+        "greatest(Belegnummern.Letzte, (SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE "
+        "BoersenNummer = EXCLUDED.BoersenNummer)) + 1 RETURNING Letzte) "
+        "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel, Beleg) "
+        "SELECT ?::text, ?::text, ?::text, ?::integer, ?::double precision, ?::text, Letzte "
+        "FROM n ON CONFLICT (VerkaufsId) DO NOTHING "
+        "RETURNING Beleg, pg_notify('vek', 'verkauf:' || Kasse)");
+}
+
+QVariantList journalEintragWerte(bool server, const TVeoVerkaufsbeleg& beleg,
+                                 const QString& artikel)
+{
+    QVariantList werte{beleg.VerkaufsId, beleg.Kasse, beleg.Zeit.toString(Qt::ISODateWithMs),
+                       beleg.BoersenNummer, beleg.Summe(), artikel};
+    if (server)
+        werte.prepend(beleg.BoersenNummer);
+    else
+        werte.append(beleg.BoersenNummer);
+    return werte;
+}
+
+} // namespace
+
 bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler* fehler,
-                                     TVeoArtikel** verkauft)
+                                     TVeoArtikel** verkauft, int32_t* belegNummer)
 {
     Datenspeicher* s = m_Speicher;
     const QString vorgang = QStringLiteral("Der Verkauf konnte nicht abgeschlossen werden.");
@@ -155,8 +196,11 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
         return true; // nothing to write
     TVeoArtikel* konflikt = nullptr;
     bool beendet = false;
+    bool schonGespeichert = false;
+    int32_t nummer = 0;
     const bool ok = s->Schreiben(
-        {kBoersenInfo, kVerkaeufe, kArtikel},
+        s->Geteilt() ? QStringList{kBoersenInfo, kVerkaeufe, kArtikel, kBelegnummern}
+                     : QStringList{kBoersenInfo, kVerkaeufe, kArtikel},
         [&] {
             // The bazaar's row is shared with every other close and taken
             // by an end: a sale never lands in a bazaar that was settled.
@@ -164,16 +208,16 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
                 return false;
             // Two statements more whatever the size of the sale: every one
             // is a round trip to a server.
-            Anweisung eintragen(*s, kVerkaeufe,
-                                QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, "
-                                               "BoersenNummer, Summe, Artikel) "
-                                               "VALUES (?, ?, ?, ?, ?, ?) "
-                                               "ON CONFLICT (VerkaufsId) DO NOTHING RETURNING 1"));
-            if (!eintragen({beleg.VerkaufsId, beleg.Kasse, beleg.Zeit.toString(Qt::ISODateWithMs),
-                            beleg.BoersenNummer, beleg.Summe(), artikelNummern(beleg.Artikel)}))
+            Anweisung eintragen(*s, kVerkaeufe, journalEintragSql(s->Geteilt()));
+            if (!eintragen(journalEintragWerte(s->Geteilt(), beleg, artikelNummern(beleg.Artikel))))
                 return false;
-            if (eintragen.zurueck() == 0)
-                return true; // an earlier attempt committed
+            nummer = eintragen.zurueck();
+            if (nummer == 0) {
+                // An earlier attempt committed: nothing more to write (and
+                // no receipt number to spend).
+                schonGespeichert = true;
+                return false;
+            }
             QVariantList nummern;
             for (const TVeoArtikel* a : beleg.Artikel)
                 nummern.append(int32_t{a->ArtikelNummer});
@@ -201,13 +245,17 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
         if (s->Geteilt())
             for (TVeoArtikel* a : beleg.Artikel)
                 ++a->Stempel;
+        if (belegNummer)
+            *belegNummer = nummer;
         return true;
     }
-    // A sale stored before the end whose answer was lost is closed, not
-    // refused: its retry finds it in the journal.
-    if (beendet && VerkaufVorhanden(beleg.VerkaufsId)) {
+    // A sale stored before whose answer was lost (perhaps before the end)
+    // is closed, not refused: its retry finds it in the journal.
+    if ((schonGespeichert || beendet) && VerkaufVorhanden(beleg.VerkaufsId)) {
         if (fehler)
             *fehler = TVeoFehler();
+        if (belegNummer)
+            *belegNummer = BelegDesVerkaufs(beleg.VerkaufsId);
         return true;
     }
     if (beendet)
@@ -248,6 +296,15 @@ bool TVeoDatenbank::VerkaufDesArtikels(int32_t artikelNummer, QString* kasse, QD
             },
             QString());
     return gefunden;
+}
+
+int32_t TVeoDatenbank::BelegDesVerkaufs(const QString& verkaufsId)
+{
+    int32_t beleg = 0;
+    m_Speicher->Lesen(
+        kVerkaeufe, QStringLiteral("SELECT Beleg FROM Verkaeufe WHERE VerkaufsId = ?"),
+        {verkaufsId}, [&](const QSqlQuery& q) { beleg = q.value(0).toInt(); }, QString());
+    return beleg;
 }
 
 bool TVeoDatenbank::VerkaufVorhanden(const QString& verkaufsId, TVeoFehler* fehler)

@@ -14,17 +14,32 @@ TVeQrpQuittung::TVeQrpQuittung()
 }
 
 bool TVeQrpQuittung::QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf,
-                                     double gegeben)
+                                     double gegeben, int32_t beleg, const QString& kopie)
 {
     ArtikelListe = &verkauf;
     Gegeben = gegeben;
+    Beleg = beleg;
+    Kopie = kopie;
     return Drucken(info);
+}
+
+QString TVeQrpQuittung::BelegCode(int32_t beleg)
+{
+    return QStringLiteral("B%1").arg(beleg, 7, 10, QLatin1Char('0'));
 }
 
 void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
 {
     TBerichtBand titel(50.80, kBandBreite);
     titel.text(0, 16.93, QStringLiteral("Quittung"), {QStringLiteral("Arial"), 40});
+    // Beside the title: the number the sales list finds the sale by.
+    if (Beleg > 0)
+        titel.text(118.0, 12.0, QStringLiteral("Beleg %1").arg(Beleg),
+                   {QStringLiteral("Arial"), 16, true})
+            .strichcode(118.0, 21.0, BelegCode(Beleg), 10.0);
+    if (!Kopie.isEmpty())
+        titel.text(0, 36.0, QStringLiteral("Kopie"), {QStringLiteral("Arial"), 16, true})
+            .text(22.0, 37.5, Kopie);
     aufbau.band(titel);
 
     TBerichtBand koepfe(10.58, kBandBreite);

@@ -17,8 +17,18 @@ public:
     // What the customer handed over; 0: not entered, nothing printed for it.
     double Gegeben = 0.0;
 
+    // The sale's receipt number (0: none, nothing printed for it) and, for
+    // a receipt printed again later, what the copy says of the sale (empty:
+    // the original).
+    int32_t Beleg = 0;
+    QString Kopie;
+
     // Stores the sale and prints at once (never previewed).
-    bool QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben = 0.0);
+    bool QuittungDrucken(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben = 0.0,
+                         int32_t beleg = 0, const QString& kopie = QString());
+    // The data of the receipt number's barcode: not a label's code, also
+    // when a scanner at the checkout drops the letter (seven digits).
+    static QString BelegCode(int32_t beleg);
 
 protected:
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;

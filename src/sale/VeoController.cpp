@@ -232,7 +232,7 @@ void TVeoController::VerkaufAbschliessen()
     if (VerkaufOffen) {
         TVeoArtikel* verkauft = nullptr;
         TVeoFehler f;
-        if (!m_Db.VerkaufSpeichern(beleg(), &f, &verkauft)) {
+        if (!m_Db.VerkaufSpeichern(beleg(), &f, &verkauft, &Beleg)) {
             // The sale stays open; an article sold elsewhere in the meantime
             // leaves it, so that closing again sells the rest.
             if (verkauft) {
@@ -340,7 +340,14 @@ void TVeoController::AnderswoGeaendert(const QString& was)
         KassenstandLesen();
         return;
     }
-    if (was == QLatin1String("anbieter") || was == QLatin1String("artikel")) {
+    if (was == QLatin1String("verkauf")) {
+        emit VerkaeufeGeaendert();
+        return;
+    }
+    if (was == QLatin1String("storno")) // articles to be sold again
+        emit VerkaeufeGeaendert();
+    if (was == QLatin1String("anbieter") || was == QLatin1String("artikel") ||
+        was == QLatin1String("storno")) {
         // Records are only added or marked: whatever refers to them stays valid.
         // A failed read changes nothing; the next scan asks the server anyway.
         const bool ok = was == QLatin1String("anbieter")
@@ -401,7 +408,7 @@ void TVeoController::QuittungAusgeben()
     } else if (!Verkauf || Verkauf->Anzahl() == 0) {
         MeldungFehler(QStringLiteral("Es wurden keine Artikel erfasst"));
     } else {
-        emit QuittungAngefordert(*BoersenInfo, *Verkauf, Gegeben);
+        emit QuittungAngefordert(*BoersenInfo, *Verkauf, Gegeben, Beleg);
     }
 }
 

@@ -98,6 +98,8 @@ public:
     // What the customer handed over for the last closed sale; 0 until the
     // cashier enters it, and again from the next sale's first article.
     double Gegeben = 0.0;
+    // The receipt number of the last closed sale; 0 until one is closed.
+    int32_t Beleg = 0;
     std::unique_ptr<TVeoRegistry> Registry;
     // Why the data could not be read at start (names the file or folder);
     // empty when they were. While set, selling, entering and starting or
@@ -161,7 +163,11 @@ signals:
     void VerkaufGeleert();
     // The receipt of the current sale is to be printed on the default
     // printer, with the amount handed over (0: none entered).
-    void QuittungAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben);
+    void QuittungAngefordert(TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben,
+                             int32_t beleg);
+    // A sale was taken back elsewhere, or another till closed one: lists
+    // of the sales show them anew.
+    void VerkaeufeGeaendert();
     // What this till took in its running shift ("Kasse 2: sFr. 1234.50
     // seit 12:00"); empty without an active bazaar.
     void KassenstandGeaendert(const QString& text);

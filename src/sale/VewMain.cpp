@@ -496,7 +496,11 @@ void TVeWinMain::VerkaufAnzeigen(bool abgeschlossen)
     zeileAnfuegen(m_LivTotal, QString(),
                   abgeschlossen ? QStringLiteral("Total") : QStringLiteral("Zwischentotal"),
                   m_Format.PreisText(verkauf->Total()));
-    m_LblAnzahl->setText(QStringLiteral("%1 Artikel").arg(verkauf->Anzahl()));
+    const int32_t beleg = abgeschlossen ? m_Controller->Beleg : 0;
+    m_LblAnzahl->setText(beleg > 0 ? QStringLiteral("Beleg %1 · %2 Artikel")
+                                         .arg(beleg)
+                                         .arg(verkauf->Anzahl())
+                                   : QStringLiteral("%1 Artikel").arg(verkauf->Anzahl()));
 }
 
 void TVeWinMain::BetraegeNeuAnzeigen()

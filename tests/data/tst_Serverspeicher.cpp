@@ -907,6 +907,11 @@ void TestServerspeicher::wettlauf()
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM Artikel WHERE Verkauft = 1")),
              QStringList{"300"});
     QCOMPARE(sql(QStringLiteral("SELECT count(DISTINCT Kasse) FROM Verkaeufe")), QStringList{"6"});
+    // Every sale its own receipt number, without gaps: a refused close
+    // gives its number back.
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) = count(DISTINCT Beleg) AND min(Beleg) = 1 AND "
+                                "max(Beleg) = count(*) FROM Verkaeufe")),
+             QStringList{"true"});
 }
 
 // Two tills sell as fast as they can while the administrator hands over
