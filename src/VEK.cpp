@@ -16,17 +16,20 @@
 #include "platform/Anwendung.h"
 #include "platform/Installation.h"
 #include "platform/Meldung.h"
+#include "platform/Modalergebnis.h"
 #include "reports/VedAnbieterDateien.h"
 #include "reports/VedAnzahlEtiketten.h"
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VedFruehereBoersen.h"
 #include "reports/VedSchlussabrechnung.h"
+#include "reports/VedVerkaeufe.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
 #include "reports/VepKurzabschluss.h"
 #include "reports/VepQuittung.h"
 #include "reports/VepSchichtzettel.h"
 #include "reports/VepSteuerCodes.h"
+#include "reports/VepStornobeleg.h"
 #include "sale/VedAdministratorLogin.h"
 #include "sale/VedArtikelCodeAnzeige.h"
 #include "sale/VedBoersenStart.h"
@@ -73,6 +76,8 @@ struct Dialoge
     TVeDlgArtikelImport* artikelImport = nullptr;
     TVeDlgAnbieterImport* anbieterImport = nullptr;
     std::unique_ptr<TVeAnbieterDateien> anbieterDateien;
+    TVeDlgVerkaeufe* verkaeufe = nullptr;
+    std::unique_ptr<TVeQrpStornobeleg> stornobeleg;
 };
 
 // Step 7 of the start-up, in its order; hands to the partner the dialogs and
@@ -109,6 +114,14 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.artikelImport = new TVeDlgArtikelImport(*d.anbieter, &fenster);
     d.anbieterImport = new TVeDlgAnbieterImport(&fenster);
     d.anbieterDateien = std::make_unique<TVeAnbieterDateien>(&fenster, *d.etikettenReport);
+    d.stornobeleg = std::make_unique<TVeQrpStornobeleg>();
+    d.stornobeleg->Eltern = &fenster;
+    d.verkaeufe = new TVeDlgVerkaeufe(&fenster);
+    d.verkaeufe->Quittung = d.quittung.get();
+    d.verkaeufe->Stornobeleg = d.stornobeleg.get();
+    d.verkaeufe->Kasse = Installation::aktuell().Kasse();
+    d.verkaeufe->Anmelden = [&partner] { return partner.AdministratorLogin() == mrOk; };
+    d.fruehereBoersen->Verkaeufe = d.verkaeufe;
 
     partner.CodeAnzeige = d.codeAnzeige;
     partner.Login = d.login;
@@ -164,6 +177,10 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
     QObject::connect(&fenster, &TVeWinMain::FruehereBoersenAngefordert, d.fruehereBoersen,
                      &TVeDlgFruehereBoersen::Ausfuehren);
 
+    QObject::connect(&fenster, &TVeWinMain::VerkaeufeAngefordert, d.verkaeufe,
+                     &TVeDlgVerkaeufe::Ausfuehren);
+    QObject::connect(&controller, &TVeoController::VerkaeufeGeaendert, d.verkaeufe,
+                     &TVeDlgVerkaeufe::Auffrischen);
     QObject::connect(&fenster, &TVeWinMain::ArtikelImportAngefordert, d.artikelImport,
                      &TVeDlgArtikelImport::Ausfuehren);
     QObject::connect(&fenster, &TVeWinMain::AnbieterImportAngefordert, d.anbieterImport,

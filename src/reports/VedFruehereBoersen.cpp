@@ -5,6 +5,7 @@
 #include "platform/Meldung.h"
 #include "platform/Modalergebnis.h"
 #include "reports/VedAnbieterAbrechnungen.h"
+#include "reports/VedVerkaeufe.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepAuszahlungsliste.h"
 #include "reports/VepKurzabschluss.h"
@@ -79,6 +80,7 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     m_CbxReihenfolge =
         ReihenfolgeAnlegen(this, m_Knopfspalte, m_Knopfspalte->indexOf(m_BtnAuszahlung));
     m_BtnExportieren = knopf("m_BtnExportieren", QStringLiteral("E&xportieren..."));
+    m_BtnVerkaeufe = knopf("m_BtnVerkaeufe", QStringLiteral("V&erkäufe..."));
     m_Knopfspalte->addStretch(1);
     m_BtnSchliessen = knopf("m_BtnSchliessen", QStringLiteral("&Schliessen"));
     connect(m_BtnVorschau, &QPushButton::clicked, this, &TVeDlgFruehereBoersen::BtnVorschauClick);
@@ -98,6 +100,11 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     });
     connect(m_BtnExportieren, &QPushButton::clicked, this,
             &TVeDlgFruehereBoersen::BtnExportierenClick);
+    connect(m_BtnVerkaeufe, &QPushButton::clicked, this, [this] {
+        // Looked at, and receipts copied; cancelled only in the checkout.
+        if (m_Gewaehlt && Verkaeufe)
+            Verkaeufe->Ausfuehren(*m_Db, m_Gewaehlt->Info, nullptr);
+    });
     connect(m_BtnSchliessen, &QPushButton::clicked, this, [this] { done(mrSchliessen); });
     setTabOrder(m_BtnKurz, m_CbxReihenfolge);
     setTabOrder(m_CbxReihenfolge, m_BtnAuszahlung);
@@ -176,7 +183,8 @@ void TVeDlgFruehereBoersen::DatenAnzeigen()
     const bool da = m_Gewaehlt != nullptr;
     for (QWidget* k :
          std::initializer_list<QWidget*>{m_BtnVorschau, m_BtnDrucken, m_BtnKurz, m_BtnAuszahlung,
-                                         m_BtnAbrechnungen, m_CbxReihenfolge, m_BtnExportieren})
+                                         m_BtnAbrechnungen, m_CbxReihenfolge, m_BtnExportieren,
+                                         m_BtnVerkaeufe})
         k->setEnabled(da);
     if (!da) {
         m_GrpAbschluss->setTitle(QStringLiteral("Schlussabrechnung"));

@@ -21,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class TVeDlgVerkaeufe;
 class TVeListenAnsicht;
 class TVeQrpAbschlussdaten;
 class TVeQrpAuszahlungsliste;
@@ -36,6 +37,8 @@ public:
 
     // The closing report it previews and prints; not owned.
     TVeQrpAbschlussdaten* Abschlussdaten = nullptr;
+    // The list of the chosen bazaar's sales; not owned.
+    TVeDlgVerkaeufe* Verkaeufe = nullptr;
 
     // Reads the bazaars and shows the dialog modally, the newest chosen.
     // Nothing is shown when they cannot be read (after the message).
@@ -76,5 +79,6 @@ private:
     QPushButton* m_BtnAbrechnungen;
     QComboBox* m_CbxReihenfolge;
     QPushButton* m_BtnExportieren;
+    QPushButton* m_BtnVerkaeufe;
     QPushButton* m_BtnSchliessen;
 };

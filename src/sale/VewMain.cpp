@@ -405,6 +405,8 @@ void TVeWinMain::aktionenAnlegen()
     m_ActEtikettenPdf =
         aktion(QStringLiteral("m_ActEtikettenPdf"), QStringLiteral("Etiketten als &PDF..."),
                QKeySequence(), &TVeWinMain::ActEtikettenPdfExecute);
+    m_ActVerkaeufe = aktion(QStringLiteral("m_ActVerkaeufe"), QStringLiteral("&Verkäufe..."),
+                            Qt::Key_F7, &TVeWinMain::ActVerkaeufeExecute);
     m_ActAnbieterImport =
         aktion(QStringLiteral("m_ActAnbieterImport"), QStringLiteral("Anbieter &importieren..."),
                QKeySequence(), &TVeWinMain::ActAnbieterImportExecute);
@@ -419,7 +421,9 @@ void TVeWinMain::menueAnlegen()
     m_MnuBeenden = datei->addAction(QStringLiteral("&Beenden"));
     m_MnuBeenden->setObjectName(QStringLiteral("m_MnuBeenden"));
     connect(m_MnuBeenden, &QAction::triggered, this, &QWidget::close);
-    leiste->addMenu(QStringLiteral("&Kasse"))->addAction(m_ActGegeben);
+    QMenu* kasse = leiste->addMenu(QStringLiteral("&Kasse"));
+    kasse->addAction(m_ActGegeben);
+    kasse->addAction(m_ActVerkaeufe);
     QMenu* artikel = leiste->addMenu(QStringLiteral("A&rtikel"));
     artikel->addAction(m_ActArtikelUebersicht);
     artikel->addSeparator();
@@ -456,7 +460,8 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
     const bool keinVerkauf = zustand != VerkaufLaeuft;
     for (QAction* a : {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht,
                        m_ActPasswortAendern, m_ActEinstellungen, m_ActFruehereBoersen,
-                       m_ActVorlagen, m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport})
+                       m_ActVorlagen, m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport,
+                       m_ActVerkaeufe})
         a->setEnabled(keinVerkauf);
     m_ActQuittungDrucken->setEnabled(zustand == Bereit);
     for (QToolButton* k :
@@ -851,6 +856,17 @@ void TVeWinMain::ActFruehereBoersenExecute()
 {
     if (m_Controller && m_Partner && m_Partner->AdministratorLogin() == mrOk)
         emit FruehereBoersenAngefordert(m_Controller->Datenbank());
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActVerkaeufeExecute()
+{
+    if (m_Controller && m_Controller->BoersenInfo->BoerseActive)
+        emit VerkaeufeAngefordert(m_Controller->Datenbank(), *m_Controller->BoersenInfo,
+                                  m_Controller->BoersenArtikel.get());
+    else if (m_Controller)
+        MeldungFehler(QStringLiteral("Es ist keine Börse aktiv. Die Verkäufe früherer Börsen "
+                                     "zeigt „Administrator > Frühere Börsen...“."));
     AbschliessenFokussieren();
 }
 

@@ -74,6 +74,10 @@ signals:
     void PasswortAendernAngefordert();
     void EinstellungenAngefordert();
     void FruehereBoersenAngefordert(TVeoDatenbank& db);
+    // The sales list of the active bazaar, whose articles in memory a
+    // cancellation makes unsold again.
+    void VerkaeufeAngefordert(TVeoDatenbank& db, TVeoBoersenInfo& info,
+                              TVeoArtikelBestand* artikel);
     // What organisers hand out to vendors and take back from them.
     void VorlagenAngefordert(TVeoPersonenListe& anbieter);
     void EtikettenPdfAngefordert(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
@@ -122,6 +126,7 @@ private:
     // The amounts on screen written again, after the region may have changed.
     void BetraegeNeuAnzeigen();
     void ActFruehereBoersenExecute();
+    void ActVerkaeufeExecute();
     void ActVerkaufAbschliessenExecute();
     void ActGegebenExecute();
     void ActKassenwechselExecute();
@@ -177,6 +182,7 @@ private:
     QAction* m_ActEndBoerse;
     QAction* m_ActEinstellungen;
     QAction* m_ActFruehereBoersen;
+    QAction* m_ActVerkaeufe;
     QAction* m_ActVerkaufAbschliessen;
     QAction* m_ActGegeben;
     QAction* m_ActKassenwechsel;

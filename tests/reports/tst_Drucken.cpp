@@ -29,15 +29,25 @@
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
+#include "reports/VedStornieren.h"
+#include "reports/VedVerkaeufe.h"
 #include "reports/VepQuittung.h"
+#include "reports/VepStornobeleg.h"
 #include "sale/VeoController.h"
 #include "sale/VeoProgrammPartner.h"
 #include "support/Komponente.h"
 #include "support/Strichcodeleser.h"
+#include "support/TestDaten.h"
 #include "support/TestPartner.h"
 #include "support/TestUmgebung.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QTableView>
 #include <QProgressDialog>
 #include <QToolButton>
 #include <QtTest>
@@ -291,6 +301,7 @@ class TestDrucken : public QObject
 
 private slots:
     void quittung();
+    void verkaeufe();
     void etiketten();
     void fortschrittAbbrechen();
     void ohneDrucker_data();
@@ -334,6 +345,111 @@ void TestDrucken::quittung()
                                 QStringLiteral("*000007*"), QStringLiteral("Kinderjacke Nr. 40"),
                                 QStringLiteral("Total:"), QStringLiteral("82.00")})
         QVERIFY2(text.contains(teil), qPrintable(teil + QStringLiteral(" fehlt in:\n") + text));
+}
+
+// The sales list finds a sale by the barcode of its receipt, prints a copy
+// of the receipt and cancels an article of it with a slip, all through the
+// real spooler; the number on the printed receipt is the journal's.
+void TestDrucken::verkaeufe()
+{
+    DRUCKDIENST_NOETIG(kPdfDrucker);
+    TestDatenordner ordner;
+    ordner.Modul();
+    TestMeldungen meldungen;
+    const QStringList fehler =
+        SqlAusfuehren(ordner.Datei(QStringLiteral("BoersenInfo.db")),
+                      "INSERT INTO BoersenInfo VALUES (1, 'Herbstbörse', 1, 10, '2026-10-10', "
+                      "'1899-12-30', 1)") +
+        SqlAusfuehren(ordner.Datei(QStringLiteral("Artikel.db")),
+                      "INSERT INTO Artikel VALUES (1, 'Jacke', 1, 12.5, 0), (2, 'Ball', 1, 2, "
+                      "0), (3, 'Buch', 1, 0.3, 0)");
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+    TVeoBoersenInfo info;
+    TVeoArtikelBestand artikel;
+    QVERIFY(Datenbank().Laden(info) && Datenbank().Laden(artikel, 1));
+    const auto verkaufen = [&](const QString& id, std::vector<int32_t> nummern) {
+        TVeoVerkaufsbeleg b{id, QStringLiteral("Kasse 2"), QDateTime::currentDateTime(), 1, {}};
+        for (int32_t n : nummern) {
+            b.Artikel.push_back(artikel.Suchen(n));
+            b.Artikel.back()->Verkaufen();
+        }
+        return Datenbank().VerkaufSpeichern(b);
+    };
+    QVERIFY(verkaufen("v1", {1}) && verkaufen("v2", {2, 3}));
+
+    TVeQrpQuittung quittung;
+    TVeQrpStornobeleg slip;
+    TVeDlgVerkaeufe liste;
+    liste.Quittung = &quittung;
+    liste.Stornobeleg = &slip;
+    liste.Kasse = QStringLiteral("Kasse 1");
+    int anmeldungen = 0;
+    liste.Anmelden = [&] { return ++anmeldungen > 0; };
+    const auto vorher = cupsPdfDateien();
+    QString zustand;
+    BeiNaechstemDialog("TVeDlgVerkaeufe", [&](QWidget* d) {
+        QTRY_VERIFY(d->isActiveWindow());
+        auto* tabelle = Komponente<QTableView>(d, "m_TbvVerkaeufe");
+        QCOMPARE(tabelle->model()->rowCount(), 2);
+        // The receipt's barcode, scanned into the search.
+        ScannerTippen(d->windowHandle(), QString::fromLatin1("%1\n").arg(TVeQrpQuittung::BelegCode(2)));
+        QCOMPARE(Komponente<QLabel>(d, "m_LblTreffer")->text(), QStringLiteral("1 gefunden"));
+        QCOMPARE(tabelle->model()->index(0, 0).data().toString(), QStringLiteral("2"));
+        // A label scanned: the sale that holds the article.
+        ScannerTippen(d->windowHandle(), QStringLiteral("000001\n"));
+        QCOMPARE(tabelle->model()->index(0, 0).data().toString(), QStringLiteral("1"));
+        ScannerTippen(d->windowHandle(), QStringLiteral("000003\n"));
+        BeiNaechstemDialog("TVeDlgStornieren", [&](QWidget* s) {
+            auto* liste = Komponente<QListWidget>(s, "m_LstArtikel");
+            QCOMPARE(liste->count(), 2);
+            liste->item(0)->setCheckState(Qt::Unchecked); // the ball stays sold
+            Komponente<QLineEdit>(s, "m_EdtGrund")->setText(QStringLiteral("Buch zurück"));
+            QCOMPARE(Komponente<QLabel>(s, "m_LblBetrag")->text(),
+                     QStringLiteral("1 Artikel, zurückzuzahlen: ") + TVeoFormat().BetragText(0.3));
+            Klicken(Komponente<QPushButton>(s, "m_BtnStornieren"));
+        });
+        Klicken(Komponente<QPushButton>(d, "m_BtnStornieren"));
+        QTRY_COMPARE(tabelle->model()->index(0, 5).data().toString(),
+                     QStringLiteral("1 von 2 storniert"));
+        zustand = Komponente<QLabel>(d, "m_LblSumme")->text();
+        Klicken(Komponente<QPushButton>(d, "m_BtnQuittung"));
+        Klicken(Komponente<QPushButton>(d, "m_BtnSchliessen"));
+    });
+    liste.Ausfuehren(Datenbank(), info, &artikel);
+    QCOMPARE(anmeldungen, 1);
+    QVERIFY2(zustand.contains(QStringLiteral("storniert ") + TVeoFormat().BetragText(0.3)),
+             qPrintable(zustand));
+    QCOMPARE(meldungen.Abholen(),
+             QStringList{QStringLiteral("1 Artikel wurden storniert. Bitte geben Sie dem Kunden "
+                                        "%1 zurück.")
+                             .arg(TVeoFormat().BetragText(0.3))});
+    QVERIFY(!artikel.Suchen(3)->Verkauft);
+    QVERIFY(artikel.Suchen(2)->Verkauft);
+
+    // The copy: its barcode, read from the spooler's PDF, is the journal's number.
+    const QString pdf = warteAufPdf(QStringLiteral("VEK-Quittung"), vorher);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(keinPdfGrund(QStringLiteral("VEK-Quittung"))));
+    QString lesefehler;
+    const QList<QImage> seiten = Strichcodeleser::Seiten(pdf, 300, &lesefehler);
+    QVERIFY2(!seiten.isEmpty(), qPrintable(lesefehler));
+    QCOMPARE(Strichcodeleser::LesenGanz(seiten[0], 300, &lesefehler),
+             QStringList{QStringLiteral("CODE-39:B%1").arg(Datenbank().BelegDesVerkaufs("v2"), 7,
+                                                           10, QLatin1Char('0'))});
+    const QStringList kopie = quittung.Erzeugen().texte(0);
+    for (const QString& teil : {QStringLiteral("Kopie"), QStringLiteral("Beleg 2"),
+                                QStringLiteral("Ball"), QStringLiteral("Buch")})
+        QVERIFY2(kopie.join(' ').contains(teil), qPrintable(kopie.join(' ')));
+    QVERIFY(kopie.join(' ').contains(QStringLiteral("1 Artikel später storniert")));
+
+    const QString storno = warteAufPdf(QStringLiteral("VEK-Storno"), vorher);
+    QVERIFY2(!storno.isEmpty(), qPrintable(keinPdfGrund(QStringLiteral("VEK-Storno"))));
+    const QString zettel = slip.Erzeugen().texte(0).join(' ');
+    for (const QString& teil :
+         {QStringLiteral("Storno"), QStringLiteral("zu Beleg 2"), QStringLiteral("Buch zurück"),
+          QStringLiteral("000003"), QStringLiteral("Zurückzuzahlen:"),
+          TVeoFormat().PreisText(0.3)})
+        QVERIFY2(zettel.contains(teil), qPrintable(zettel));
+    QVERIFY(!zettel.contains(QStringLiteral("Ball")));
 }
 
 // A partly used sheet: places 22 and 23 of the first sheet, 0 to 2 of the
