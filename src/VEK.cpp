@@ -21,6 +21,7 @@
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VedFruehereBoersen.h"
 #include "reports/VedSchlussabrechnung.h"
+#include "reports/VedStatistik.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
 #include "reports/VepKurzabschluss.h"
@@ -60,6 +61,7 @@ struct Dialoge
     TVeDlgAnzahlEtiketten* anzahlEtiketten = nullptr;
     TVeDlgSchlussabrechnung* schlussabrechnung = nullptr;
     TVeDlgFruehereBoersen* fruehereBoersen = nullptr;
+    TVeDlgStatistik* statistik = nullptr;
     TVeDlgBoersenStart* boersenStart = nullptr;
     TVeDlgGegeben* gegeben = nullptr;
     TVeDlgAnbieterUebersicht* anbieterUebersicht = nullptr;
@@ -104,6 +106,8 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.kurzabschluss->Eltern = &fenster;
     d.fruehereBoersen = new TVeDlgFruehereBoersen(&fenster);
     d.fruehereBoersen->Abschlussdaten = d.abschlussdaten.get();
+    d.statistik = new TVeDlgStatistik(&fenster);
+    d.fruehereBoersen->Statistik = d.statistik;
     d.schichtzettel = std::make_unique<TVeQrpSchichtzettel>();
     d.schichtzettel->Eltern = &fenster;
     d.artikelImport = new TVeDlgArtikelImport(*d.anbieter, &fenster);
@@ -162,6 +166,8 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
     QObject::connect(&fenster, &TVeWinMain::InfoAngefordert, &about, &QDialog::exec);
     QObject::connect(&fenster, &TVeWinMain::FruehereBoersenAngefordert, d.fruehereBoersen,
                      &TVeDlgFruehereBoersen::Ausfuehren);
+    QObject::connect(&fenster, &TVeWinMain::StatistikAngefordert, d.statistik,
+                     [&d](TVeoDatenbank& db) { d.statistik->Ausfuehren(db); });
 
     QObject::connect(&fenster, &TVeWinMain::ArtikelImportAngefordert, d.artikelImport,
                      &TVeDlgArtikelImport::Ausfuehren);

@@ -5,6 +5,7 @@
 #include "platform/Meldung.h"
 #include "platform/Modalergebnis.h"
 #include "reports/VedAnbieterAbrechnungen.h"
+#include "reports/VedStatistik.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepAuszahlungsliste.h"
 #include "reports/VepKurzabschluss.h"
@@ -79,6 +80,7 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     m_CbxReihenfolge =
         ReihenfolgeAnlegen(this, m_Knopfspalte, m_Knopfspalte->indexOf(m_BtnAuszahlung));
     m_BtnExportieren = knopf("m_BtnExportieren", QStringLiteral("E&xportieren..."));
+    m_BtnStatistik = knopf("m_BtnStatistik", QStringLiteral("S&tatistik..."));
     m_Knopfspalte->addStretch(1);
     m_BtnSchliessen = knopf("m_BtnSchliessen", QStringLiteral("&Schliessen"));
     connect(m_BtnVorschau, &QPushButton::clicked, this, &TVeDlgFruehereBoersen::BtnVorschauClick);
@@ -98,6 +100,13 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
     });
     connect(m_BtnExportieren, &QPushButton::clicked, this,
             &TVeDlgFruehereBoersen::BtnExportierenClick);
+    connect(m_BtnStatistik, &QPushButton::clicked, this, [this] {
+        if (!m_Gewaehlt)
+            return;
+        if (!Statistik)
+            Statistik = new TVeDlgStatistik(this);
+        Statistik->Ausfuehren(*m_Db, m_Gewaehlt->Info.BoersenNummer);
+    });
     connect(m_BtnSchliessen, &QPushButton::clicked, this, [this] { done(mrSchliessen); });
     setTabOrder(m_BtnKurz, m_CbxReihenfolge);
     setTabOrder(m_CbxReihenfolge, m_BtnAuszahlung);
@@ -176,7 +185,8 @@ void TVeDlgFruehereBoersen::DatenAnzeigen()
     const bool da = m_Gewaehlt != nullptr;
     for (QWidget* k :
          std::initializer_list<QWidget*>{m_BtnVorschau, m_BtnDrucken, m_BtnKurz, m_BtnAuszahlung,
-                                         m_BtnAbrechnungen, m_CbxReihenfolge, m_BtnExportieren})
+                                         m_BtnAbrechnungen, m_CbxReihenfolge, m_BtnExportieren,
+                                         m_BtnStatistik})
         k->setEnabled(da);
     if (!da) {
         m_GrpAbschluss->setTitle(QStringLiteral("Schlussabrechnung"));

@@ -25,6 +25,7 @@ class TVeListenAnsicht;
 class TVeQrpAbschlussdaten;
 class TVeQrpAuszahlungsliste;
 class TVeQrpKurzabschluss;
+class TVeDlgStatistik;
 
 class TVeDlgFruehereBoersen : public QDialog
 {
@@ -36,6 +37,9 @@ public:
 
     // The closing report it previews and prints; not owned.
     TVeQrpAbschlussdaten* Abschlussdaten = nullptr;
+    // The statistics dialog it opens for the chosen bazaar; not owned.
+    // Without one it makes its own, as its child.
+    TVeDlgStatistik* Statistik = nullptr;
 
     // Reads the bazaars and shows the dialog modally, the newest chosen.
     // Nothing is shown when they cannot be read (after the message).
@@ -76,5 +80,6 @@ private:
     QPushButton* m_BtnAbrechnungen;
     QComboBox* m_CbxReihenfolge;
     QPushButton* m_BtnExportieren;
+    QPushButton* m_BtnStatistik;
     QPushButton* m_BtnSchliessen;
 };

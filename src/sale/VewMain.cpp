@@ -387,6 +387,8 @@ void TVeWinMain::aktionenAnlegen()
     m_ActFruehereBoersen =
         aktion(QStringLiteral("m_ActFruehereBoersen"), QStringLiteral("&Frühere Börsen..."),
                QKeySequence(), &TVeWinMain::ActFruehereBoersenExecute);
+    m_ActStatistik = aktion(QStringLiteral("m_ActStatistik"), QStringLiteral("S&tatistik..."),
+                            QKeySequence(), &TVeWinMain::ActStatistikExecute);
     m_ActVerkaufAbschliessen =
         aktion(QStringLiteral("m_ActVerkaufAbschliessen"), QStringLiteral("Verkauf abschliessen"),
                QKeySequence(), &TVeWinMain::ActVerkaufAbschliessenExecute);
@@ -437,6 +439,7 @@ void TVeWinMain::menueAnlegen()
     admin->addAction(m_ActPasswortAendern);
     admin->addAction(m_ActEinstellungen);
     admin->addAction(m_ActFruehereBoersen);
+    admin->addAction(m_ActStatistik);
     m_MnuInfo = leiste->addMenu(QStringLiteral("&?"))->addAction(QStringLiteral("&Info"));
     m_MnuInfo->setObjectName(QStringLiteral("m_MnuInfo"));
     connect(m_MnuInfo, &QAction::triggered, this, [this] { MnuInfoClick(); });
@@ -456,7 +459,7 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
     const bool keinVerkauf = zustand != VerkaufLaeuft;
     for (QAction* a : {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht,
                        m_ActPasswortAendern, m_ActEinstellungen, m_ActFruehereBoersen,
-                       m_ActVorlagen, m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport})
+                       m_ActStatistik, m_ActVorlagen, m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport})
         a->setEnabled(keinVerkauf);
     m_ActQuittungDrucken->setEnabled(zustand == Bereit);
     for (QToolButton* k :
@@ -847,6 +850,13 @@ void TVeWinMain::ActFruehereBoersenExecute()
 {
     if (m_Controller && m_Partner && m_Partner->AdministratorLogin() == mrOk)
         emit FruehereBoersenAngefordert(m_Controller->Datenbank());
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActStatistikExecute()
+{
+    if (m_Controller && m_Partner && m_Partner->AdministratorLogin() == mrOk)
+        emit StatistikAngefordert(m_Controller->Datenbank());
     AbschliessenFokussieren();
 }
 

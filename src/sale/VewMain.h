@@ -74,6 +74,8 @@ signals:
     void PasswortAendernAngefordert();
     void EinstellungenAngefordert();
     void FruehereBoersenAngefordert(TVeoDatenbank& db);
+    // The statistics of the active bazaar (else of the newest).
+    void StatistikAngefordert(TVeoDatenbank& db);
     // What organisers hand out to vendors and take back from them.
     void VorlagenAngefordert(TVeoPersonenListe& anbieter);
     void EtikettenPdfAngefordert(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
@@ -122,6 +124,7 @@ private:
     // The amounts on screen written again, after the region may have changed.
     void BetraegeNeuAnzeigen();
     void ActFruehereBoersenExecute();
+    void ActStatistikExecute();
     void ActVerkaufAbschliessenExecute();
     void ActGegebenExecute();
     void ActKassenwechselExecute();
@@ -177,6 +180,7 @@ private:
     QAction* m_ActEndBoerse;
     QAction* m_ActEinstellungen;
     QAction* m_ActFruehereBoersen;
+    QAction* m_ActStatistik;
     QAction* m_ActVerkaufAbschliessen;
     QAction* m_ActGegeben;
     QAction* m_ActKassenwechsel;
