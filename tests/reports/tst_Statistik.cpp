@@ -13,6 +13,7 @@
 #include "reports/VedFruehereBoersen.h"
 #include "reports/VedStatistik.h"
 #include "reports/VepStatistik.h"
+#include "support/Komponente.h"
 #include "support/StatistikBestand.h"
 #include "support/TestUmgebung.h"
 
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -50,14 +53,17 @@ QString pdfText(const QString& pdf)
     return befehl(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
-// The PDFs cups-pdf has written so far.
-QStringList cupsPdfDateien()
+// The PDFs cups-pdf has written so far, with their time of change: it
+// writes the next job of the same title over the file.
+QHash<QString, QDateTime> cupsPdfDateien()
 {
-    QStringList dateien;
+    QHash<QString, QDateTime> dateien;
     QDirIterator it(kCupsPdfAblage, {QStringLiteral("*.pdf")}, QDir::Files,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        dateien << it.next();
+    while (it.hasNext()) {
+        it.next();
+        dateien.insert(it.filePath(), it.fileInfo().lastModified());
+    }
     return dateien;
 }
 
@@ -99,6 +105,7 @@ class TestStatistik : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -116,6 +123,11 @@ private:
     std::unique_ptr<TVeoStatistik> m_Statistik;
     QTemporaryDir m_Ablage;
 };
+
+void TestStatistik::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Switzerland));
+}
 
 void TestStatistik::init()
 {
@@ -154,7 +166,7 @@ void TestStatistik::dokumentUndPdf()
     QCOMPARE(d.dateiName, QStringLiteral("Statistik Herbstbörse"));
     QCOMPARE(d.texte(0).first(), QStringLiteral("Herbstbörse")); // the page header
     const QStringList erwartet{
-        "Statistik", "Börse vom 03.10.2026, läuft noch", "Nettoeinnahmen", "sFr. 32.51",
+        "Statistik", "Börse vom 03.10.26, läuft noch", "Nettoeinnahmen", "sFr. 32.51",
         "Durchschnitt je Verkauf", "sFr. 11.34", "Einnahmen pro Stunde", "10 Uhr", "11 Uhr",
         "12 Uhr", "19.00", "Einnahmen pro Kasse", "Kasse 1", "26.00", "Kasse 2", "6.51",
         "Verkaufsquote je Anbieter", "AA (Anna Adler)", "67 % (2 von 3)", "BB (Berta Bauer)",
@@ -207,7 +219,8 @@ void TestStatistik::dialog()
         FensterTaste(d, Qt::Key_F5);
         nachher = alleTexte(d->Dokument());
         dateiwahl(pdf);
-        FensterTaste(d, Qt::Key_P, Qt::AltModifier);
+        FensterTaste(d, Qt::Key_P, Qt::AltModifier); // the button clicks a moment later
+        QTRY_VERIFY2(QFile::exists(pdf), "kein PDF gespeichert");
         FensterTaste(d, Qt::Key_Escape);
     });
     QCOMPARE(dlg.Ausfuehren(Datenbank()), int(QDialog::Rejected));
@@ -216,7 +229,6 @@ void TestStatistik::dialog()
     QVERIFY(!vorher.contains(QStringLiteral("Kasse 3")));
     QVERIFY2(nachher.contains(QStringLiteral("Kasse 3")) && nachher.contains("sFr. 34.52"),
              qPrintable(nachher));
-    QVERIFY2(QFile::exists(pdf), "kein PDF gespeichert");
     QVERIFY(pdfText(pdf).contains(QStringLiteral("Kasse 3")));
 }
 
@@ -231,10 +243,12 @@ void TestStatistik::drucken()
             QFAIL(qPrintable(grund));
         QSKIP(qPrintable(grund));
     }
-    const QStringList vorher = cupsPdfDateien();
+    const QHash<QString, QDateTime> vorher = cupsPdfDateien();
     TVeDlgStatistik dlg;
     BeiAktivemDialog("TVeDlgStatistik", [](QWidget* d) {
+        QSignalSpy gedrueckt(Komponente<QPushButton>(d, "m_BtnDrucken"), &QPushButton::clicked);
         FensterTaste(d, Qt::Key_D, Qt::AltModifier);
+        QTRY_COMPARE(gedrueckt.size(), 1);
         FensterTaste(d, Qt::Key_Escape);
     });
     dlg.Ausfuehren(Datenbank(), 2);
@@ -245,9 +259,11 @@ void TestStatistik::drucken()
     uhr.start();
     while (gedruckt == 0 && uhr.elapsed() < 90000) {
         QTest::qWait(250);
-        for (const QString& datei : cupsPdfDateien())
-            if (!vorher.contains(datei) && QFileInfo(datei).fileName().startsWith("VEK-Statistik"))
-                gedruckt = seitenZahl.match(befehl(QStringLiteral("pdfinfo"), {datei}))
+        const QHash<QString, QDateTime> jetzt = cupsPdfDateien();
+        for (auto it = jetzt.cbegin(); it != jetzt.cend(); ++it)
+            if (vorher.value(it.key()) != it.value() &&
+                QFileInfo(it.key()).fileName().startsWith("VEK-Statistik"))
+                gedruckt = seitenZahl.match(befehl(QStringLiteral("pdfinfo"), {it.key()}))
                                .captured(1)
                                .toInt();
     }
@@ -267,6 +283,7 @@ void TestStatistik::ausFruehereBoersen()
             FensterTaste(w, Qt::Key_S, Qt::AltModifier);
         });
         FensterTaste(f, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(!titel.isEmpty());
         FensterTaste(f, Qt::Key_Escape);
     });
     frueher.Ausfuehren(Datenbank());
