@@ -169,8 +169,8 @@ double last()
 
 void zeile(const char* name, const Verteilung& v)
 {
-    std::printf("  %-34s min %7.1f  median %7.1f  max %7.1f ms\n", name, v.quantil(0.0),
-                v.median(), v.max());
+    std::printf("  %-34s min %7.1f  median %7.1f  max %7.1f ms\n", name, v.quantil(0.0), v.median(),
+                v.max());
 }
 
 } // namespace
@@ -182,7 +182,8 @@ int main(int argc, char** argv)
     KonsolenMeldungen protokoll;
     Meldungen::setzen(&protokoll);
     QTemporaryDir temp;
-    const QString ordner = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : temp.path();
+    const QString ordner =
+        argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : temp.path();
     QDir().mkpath(ordner);
     Installation::setzen(Installation::mitWerten(ordner, QStringLiteral("123456")));
     std::printf("bench_statistik: Qt %s, folder %s%s\n", qVersion(), qPrintable(ordner),

@@ -221,7 +221,7 @@ public:
     {
         QString Schluessel; // "2026-03-14T10", or the till's name
         int32_t Verkaeufe = 0;
-        double Summe = 0.0; // of the sales
+        double Summe = 0.0;  // of the sales
         int32_t Stornos = 0; // cancelled articles
         double StornoSumme = 0.0;
     };

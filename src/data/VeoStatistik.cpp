@@ -66,18 +66,19 @@ std::vector<TVeoStatistikGruppe> gruppen(const std::vector<TVeoDatenbank::Journa
     return ergebnis;
 }
 
-// Every hour from the first to the last, those without sales as empty
-// bars, so that the axis runs evenly. A time the journal cannot hold as
-// an hour stays as it is, after them.
+// Every hour from the first to the last of a day, those without sales as
+// empty bars, so that the axis runs evenly (the nights between the days of
+// a bazaar stay out). A time that is no hour stays as it is, after them.
 std::vector<TVeoStatistikGruppe> lueckenlos(std::vector<TVeoStatistikGruppe> stunden)
 {
-    const auto ungueltig = std::stable_partition(
-        stunden.begin(), stunden.end(), [](const TVeoStatistikGruppe& g) { return g.Stunde.isValid(); });
+    const auto ungueltig =
+        std::stable_partition(stunden.begin(), stunden.end(),
+                              [](const TVeoStatistikGruppe& g) { return g.Stunde.isValid(); });
     std::vector<TVeoStatistikGruppe> rest(ungueltig, stunden.end());
     stunden.erase(ungueltig, stunden.end());
     std::vector<TVeoStatistikGruppe> alle;
     for (size_t i = 0; i < stunden.size(); ++i) {
-        if (i > 0)
+        if (i > 0 && stunden[i - 1].Stunde.date() == stunden[i].Stunde.date())
             for (QDateTime h = stunden[i - 1].Stunde.addSecs(3600); h < stunden[i].Stunde;
                  h = h.addSecs(3600)) {
                 TVeoStatistikGruppe leer;

@@ -22,8 +22,8 @@
 // One bar of the hours or the tills.
 struct TVeoStatistikGruppe
 {
-    QString Name;      // the till; for an hour the start as text
-    QDateTime Stunde;  // the start of the hour (invalid for a till)
+    QString Name;     // the till; for an hour the start as text
+    QDateTime Stunde; // the start of the hour (invalid for a till)
     int32_t Verkaeufe = 0;
     double Einnahmen = 0.0; // its sales less the cancellations made then or there
 };
@@ -31,7 +31,7 @@ struct TVeoStatistikGruppe
 // How much of what a vendor (or a price band) offered was sold.
 struct TVeoStatistikQuote
 {
-    QString Name; // a vendor: "MK (Maria Keller)", "Ohne Anbieter"
+    QString Name;       // a vendor: "MK (Maria Keller)", "Ohne Anbieter"
     int32_t Nummer = 0; // the vendor's number; 0 without vendor
     int32_t Angeboten = 0;
     int32_t Verkauft = 0;

@@ -178,9 +178,9 @@ bool PdfSchreiben(const TBerichtDokument& dokument, const QString& pfad)
 bool PdfSpeichern(const std::function<TBerichtDokument()>& erzeugen, const QString& dateiName,
                   QWidget* eltern)
 {
-    const QString pfad =
-        Dateiwahl::Speichern(eltern, QStringLiteral("Als PDF speichern"),
-                             dateiName + QStringLiteral(".pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
+    const QString pfad = Dateiwahl::Speichern(eltern, QStringLiteral("Als PDF speichern"),
+                                              dateiName + QStringLiteral(".pdf"),
+                                              QStringLiteral("PDF-Dateien (*.pdf)"));
     if (pfad.isEmpty())
         return false;
     if (PdfSchreiben(erzeugen(), pfad))

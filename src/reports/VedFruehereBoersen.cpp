@@ -183,10 +183,9 @@ void TVeDlgFruehereBoersen::DatenAnzeigen()
         static_cast<QLabel*>(titel->widget())
             ->setText(QStringLiteral("Einmalabgabe in %1").arg(m_Format.Waehrung()));
     const bool da = m_Gewaehlt != nullptr;
-    for (QWidget* k :
-         std::initializer_list<QWidget*>{m_BtnVorschau, m_BtnDrucken, m_BtnKurz, m_BtnAuszahlung,
-                                         m_BtnAbrechnungen, m_CbxReihenfolge, m_BtnExportieren,
-                                         m_BtnStatistik})
+    for (QWidget* k : std::initializer_list<QWidget*>{
+             m_BtnVorschau, m_BtnDrucken, m_BtnKurz, m_BtnAuszahlung, m_BtnAbrechnungen,
+             m_CbxReihenfolge, m_BtnExportieren, m_BtnStatistik})
         k->setEnabled(da);
     if (!da) {
         m_GrpAbschluss->setTitle(QStringLiteral("Schlussabrechnung"));

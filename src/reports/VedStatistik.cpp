@@ -116,7 +116,8 @@ bool TVeDlgStatistik::lesen(TVeoFehler* fehler)
     else if (m_Boerse.BoersenNummer == 0 && !boersen.empty())
         m_Boerse = boersen.back(); // none active: the newest
     if (m_Boerse.BoersenNummer == 0)
-        return Fehlschlag(fehler, {{}, QStringLiteral("Es wurde noch keine Börse gestartet."), {}, {}});
+        return Fehlschlag(fehler,
+                          {{}, QStringLiteral("Es wurde noch keine Börse gestartet."), {}, {}});
     auto statistik = std::make_unique<TVeoStatistik>(*m_Db);
     if (!statistik->Berechnen(m_Boerse, fehler))
         return false;
@@ -162,8 +163,7 @@ void TVeDlgStatistik::seitenZeigen()
     const int position = m_ScrSeiten->verticalScrollBar()->value();
     m_Dokument = m_Report->Dokument(*m_Statistik);
     setWindowTitle(QStringLiteral("Statistik – %1").arg(m_Statistik->Info.Titel));
-    m_LblStand->setText(
-        QStringLiteral("Stand: %1").arg(TVeoFormat::DatumUndZeit(Uhr::jetzt())));
+    m_LblStand->setText(QStringLiteral("Stand: %1").arg(TVeoFormat::DatumUndZeit(Uhr::jetzt())));
     while (QLayoutItem* alt = m_SeitenLayout->takeAt(0)) {
         delete alt->widget();
         delete alt;

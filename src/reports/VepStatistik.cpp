@@ -58,7 +58,10 @@ QString prozent(double anteil, int stellen)
 
 QString quoteText(const TVeoStatistikQuote& q)
 {
-    return QStringLiteral("%1 (%2 von %3)").arg(prozent(q.Quote(), 0)).arg(q.Verkauft).arg(q.Angeboten);
+    return QStringLiteral("%1 (%2 von %3)")
+        .arg(prozent(q.Quote(), 0))
+        .arg(q.Verkauft)
+        .arg(q.Angeboten);
 }
 
 // An axis step of 1, 2 or 5 times a power of ten that divides the maximum
@@ -136,8 +139,8 @@ void saeulenAusgeben(TBerichtAufbau& aufbau, const QString& titel, const QString
         const size_t bis = std::min(werte.size(), von + kSaeulenJeDiagramm);
         const std::vector<Saeule> teil(werte.begin() + std::ptrdiff_t(von),
                                        werte.begin() + std::ptrdiff_t(bis));
-        aufbau.band(saeulen(von == 0 ? titel : titel + QStringLiteral(" (Fortsetzung)"),
-                            zahlTitel, teil, maximum));
+        aufbau.band(saeulen(von == 0 ? titel : titel + QStringLiteral(" (Fortsetzung)"), zahlTitel,
+                            teil, maximum));
         if (werte.empty())
             break;
     }
@@ -186,8 +189,8 @@ QString stundenName(const TVeoStatistikGruppe& g, bool mehrereTage)
 
 std::vector<Saeule> gruppenSaeulen(const std::vector<TVeoStatistikGruppe>& gruppen, bool stunden)
 {
-    const bool mehrereTage =
-        stunden && !gruppen.empty() && gruppen.front().Stunde.date() != gruppen.back().Stunde.date();
+    const bool mehrereTage = stunden && !gruppen.empty() &&
+                             gruppen.front().Stunde.date() != gruppen.back().Stunde.date();
     std::vector<Saeule> werte;
     for (const TVeoStatistikGruppe& g : gruppen)
         werte.push_back({stunden ? stundenName(g, mehrereTage) : g.Name,
@@ -213,10 +216,9 @@ TBerichtBand kennzahlen(const TVeoStatistik& s)
                             QStringLiteral("Storniert"), QStringLiteral("Nettoeinnahmen")};
     const QStringList linkeWerte{QString::number(s.Verkaeufe), f.BetragText(s.Verkaufssumme),
                                  f.BetragText(s.Stornosumme), f.BetragText(s.Einnahmen)};
-    const QStringList rechts{QStringLiteral("Durchschnitt je Verkauf"),
-                             QStringLiteral("Angebotene Artikel"),
-                             QStringLiteral("Verkaufte Artikel"),
-                             QStringLiteral("Stornierte Artikel")};
+    const QStringList rechts{
+        QStringLiteral("Durchschnitt je Verkauf"), QStringLiteral("Angebotene Artikel"),
+        QStringLiteral("Verkaufte Artikel"), QStringLiteral("Stornierte Artikel")};
     const QStringList rechteWerte{
         f.BetragText(s.Durchschnitt), QString::number(s.Angeboten),
         QStringLiteral("%1 (%2)")
@@ -238,7 +240,8 @@ TBerichtBand stornoBand(const TVeoStatistik& s)
 {
     const TVeoFormat f;
     TBerichtBand band(40.0, kBreite);
-    ueberschrift(band, QStringLiteral("Stornos"), QStringLiteral("Anteil an der Summe der Verkäufe"));
+    ueberschrift(band, QStringLiteral("Stornos"),
+                 QStringLiteral("Anteil an der Summe der Verkäufe"));
     if (s.Verkaufssumme <= 0.0) {
         band.text(0, 13.0, QStringLiteral("Noch keine Verkäufe."), kNormal);
         return band;
@@ -270,9 +273,9 @@ void anbieterAusgeben(TBerichtAufbau& aufbau, const TVeoStatistik& s)
             anteile(QStringLiteral("Verkaufsquote je Anbieter"), vendorAnteile(s.Anbieter), keine);
         aufbau.band(band.neueSeite());
     } else {
-        TBerichtBand beste = anteile(
-            QStringLiteral("Die %1 besten Anbieter").arg(TVeoStatistik::kRangliste),
-            vendorAnteile(s.Beste()));
+        TBerichtBand beste =
+            anteile(QStringLiteral("Die %1 besten Anbieter").arg(TVeoStatistik::kRangliste),
+                    vendorAnteile(s.Beste()));
         aufbau.band(beste.neueSeite());
         const std::vector<TVeoStatistikQuote> schwaechste = s.Schwaechste();
         aufbau.band(anteile(QStringLiteral("Die %1 schwächsten Anbieter").arg(schwaechste.size()),
@@ -334,7 +337,7 @@ bool TVeQrpStatistik::Drucken(TVeoStatistik& statistik)
 
 QString TVeQrpStatistik::Dateiname() const
 {
-    return BoersenInfo ? TVeQrpAbrechnungsBericht::DateiName(QStringLiteral("Statistik"),
-                                                             *BoersenInfo)
-                       : QString();
+    return BoersenInfo
+               ? TVeQrpAbrechnungsBericht::DateiName(QStringLiteral("Statistik"), *BoersenInfo)
+               : QString();
 }

@@ -457,9 +457,10 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
 {
     StatuszeileSetzen(zustand);
     const bool keinVerkauf = zustand != VerkaufLaeuft;
-    for (QAction* a : {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht,
-                       m_ActPasswortAendern, m_ActEinstellungen, m_ActFruehereBoersen,
-                       m_ActStatistik, m_ActVorlagen, m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport})
+    for (QAction* a :
+         {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht, m_ActPasswortAendern,
+          m_ActEinstellungen, m_ActFruehereBoersen, m_ActStatistik, m_ActVorlagen,
+          m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport})
         a->setEnabled(keinVerkauf);
     m_ActQuittungDrucken->setEnabled(zustand == Bereit);
     for (QToolButton* k :

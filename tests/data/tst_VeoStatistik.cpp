@@ -1,8 +1,9 @@
 // The statistics of a bazaar computed from real table files: the journal
 // per hour and per till with a cancellation, the vendors' sell-through as
 // the settlement attributes articles (a deleted vendor's article counts as
-// "Ohne Anbieter"), the price bands at their edges, an ended and an empty
-// bazaar, and the best and worst vendors.
+// "Ohne Anbieter"), the price bands at their edges, an ended bazaar of two
+// days (no empty hours for the night between), an empty bazaar, and the
+// best and worst vendors.
 
 #include "../support/Datenbank.h"
 #include "data/VeoStatistik.h"
@@ -22,20 +23,25 @@ QString betrag(double wert)
 
 QString quote(const TVeoStatistikQuote& q)
 {
-    return QStringLiteral("%1 %2/%3 %4").arg(q.Name).arg(q.Verkauft).arg(q.Angeboten).arg(betrag(q.Umsatz));
+    return QStringLiteral("%1 %2/%3 %4")
+        .arg(q.Name)
+        .arg(q.Verkauft)
+        .arg(q.Angeboten)
+        .arg(betrag(q.Umsatz));
 }
 
 // Every figure as a line of text, so that a row of the table lists them all.
 QStringList zahlen(const TVeoStatistik& s)
 {
-    QStringList t{QStringLiteral("Verkäufe %1 für %2, Durchschnitt %3")
-                      .arg(s.Verkaeufe)
-                      .arg(betrag(s.Verkaufssumme), betrag(s.Durchschnitt)),
-                  QStringLiteral("Stornos %1 für %2 (%3 %), netto %4")
-                      .arg(s.Stornos)
-                      .arg(betrag(s.Stornosumme), QString::number(s.StornoAnteil * 100, 'f', 2),
-                           betrag(s.Einnahmen)),
-                  QStringLiteral("Artikel %1/%2 %3").arg(s.Verkauft).arg(s.Angeboten).arg(betrag(s.Umsatz))};
+    QStringList t{
+        QStringLiteral("Verkäufe %1 für %2, Durchschnitt %3")
+            .arg(s.Verkaeufe)
+            .arg(betrag(s.Verkaufssumme), betrag(s.Durchschnitt)),
+        QStringLiteral("Stornos %1 für %2 (%3 %), netto %4")
+            .arg(s.Stornos)
+            .arg(betrag(s.Stornosumme), QString::number(s.StornoAnteil * 100, 'f', 2),
+                 betrag(s.Einnahmen)),
+        QStringLiteral("Artikel %1/%2 %3").arg(s.Verkauft).arg(s.Angeboten).arg(betrag(s.Umsatz))};
     for (const TVeoStatistikGruppe& g : s.Stunden)
         t << QStringLiteral("Stunde %1: %2 %3")
                  .arg(g.Stunde.toString(QStringLiteral("dd.MM. HH:mm")))
@@ -111,16 +117,19 @@ void TestVeoStatistik::zahlen_data()
                        "Preis 5.01 – 10.00 1/1 5.01",
                        "Preis 10.01 – 20.00 0/1 0.00",
                        "Preis über 20.00 1/1 20.50"};
-    QTest::newRow("beendete Börse")
+    QTest::newRow("beendete Börse, zwei Tage")
         << 1
-        << QStringList{"Verkäufe 1 für 3.00, Durchschnitt 3.00",
-                       "Stornos 0 für 0.00 (0.00 %), netto 3.00",
-                       "Artikel 1/1 3.00",
+        << QStringList{"Verkäufe 2 für 7.00, Durchschnitt 3.50",
+                       "Stornos 0 für 0.00 (0.00 %), netto 7.00",
+                       "Artikel 2/2 7.00",
                        "Stunde 14.03. 09:00: 1 3.00",
+                       "Stunde 15.03. 10:00: 1 4.00",
                        "Kasse 1: 1 3.00",
+                       "Kasse 2: 1 4.00",
+                       "BB (Berta Bauer) 1/1 4.00",
                        "AA (Anna Adler) 1/1 3.00",
                        "Preis bis 2.00 0/0 0.00",
-                       "Preis 2.01 – 5.00 1/1 3.00",
+                       "Preis 2.01 – 5.00 2/2 7.00",
                        "Preis 5.01 – 10.00 0/0 0.00",
                        "Preis 10.01 – 20.00 0/0 0.00",
                        "Preis über 20.00 0/0 0.00"};

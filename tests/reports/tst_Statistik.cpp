@@ -50,7 +50,8 @@ QString befehl(const QString& programm, const QStringList& argumente)
 
 QString pdfText(const QString& pdf)
 {
-    return befehl(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return befehl(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 // The PDFs cups-pdf has written so far, with their time of change: it
@@ -166,13 +167,35 @@ void TestStatistik::dokumentUndPdf()
     QCOMPARE(d.dateiName, QStringLiteral("Statistik Herbstbörse"));
     QCOMPARE(d.texte(0).first(), QStringLiteral("Herbstbörse")); // the page header
     const QStringList erwartet{
-        "Statistik", "Börse vom 03.10.26, läuft noch", "Nettoeinnahmen", "sFr. 32.51",
-        "Durchschnitt je Verkauf", "sFr. 11.34", "Einnahmen pro Stunde", "10 Uhr", "11 Uhr",
-        "12 Uhr", "19.00", "Einnahmen pro Kasse", "Kasse 1", "26.00", "Kasse 2", "6.51",
-        "Verkaufsquote je Anbieter", "AA (Anna Adler)", "67 % (2 von 3)", "BB (Berta Bauer)",
-        "33 % (1 von 3)", "Artikel ohne Anbieter (Anbieter gelöscht): 100 % (1 von 1) verkauft",
-        "Einnahmen nach Preisklasse", "bis 2.00", "2.01 – 5.00", "über 20.00",
-        "Verkaufsquote nach Preisklasse", "50 % (1 von 2)", "Stornos",
+        "Statistik",
+        "Börse vom 03.10.26, läuft noch",
+        "Nettoeinnahmen",
+        "sFr. 32.51",
+        "Durchschnitt je Verkauf",
+        "sFr. 11.34",
+        "Einnahmen pro Stunde",
+        "10 Uhr",
+        "11 Uhr",
+        "12 Uhr",
+        "19.00",
+        "Einnahmen pro Kasse",
+        "Kasse 1",
+        "26.00",
+        "Kasse 2",
+        "6.51",
+        "Verkaufsquote je Anbieter",
+        "AA (Anna Adler)",
+        "67 % (2 von 3)",
+        "BB (Berta Bauer)",
+        "33 % (1 von 3)",
+        "Artikel ohne Anbieter (Anbieter gelöscht): 100 % (1 von 1) verkauft",
+        "Einnahmen nach Preisklasse",
+        "bis 2.00",
+        "2.01 – 5.00",
+        "über 20.00",
+        "Verkaufsquote nach Preisklasse",
+        "50 % (1 von 2)",
+        "Stornos",
         "1 stornierte Artikel für sFr. 1.50, das sind 4.4 % der Summe der Verkäufe.",
         "Storniert sFr. 1.50 (4.4 %)"};
     const QString texte = alleTexte(d);
@@ -210,7 +233,8 @@ void TestStatistik::dialog()
         auto* d = static_cast<TVeDlgStatistik*>(w);
         BildAblegen(d, QStringLiteral("statistik"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Statistik – Herbstbörse"));
-        seiten = int(d->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Seite\\d+$"))).size());
+        seiten =
+            int(d->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Seite\\d+$"))).size());
         vorher = alleTexte(d->Dokument());
         SqlAusfuehren(m_Ordner->Datei(QStringLiteral("Verkaeufe.db")),
                       QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, "
@@ -307,9 +331,10 @@ void TestStatistik::lesefehler()
     QCOMPARE(dlg.Ausfuehren(Datenbank(), 2), int(mrAbbrechen));
     const QStringList texte = m_Meldungen->Abholen();
     QCOMPARE(texte.size(), 1);
-    QVERIFY2(texte[0].contains(QStringLiteral("Die Stornos der Börse konnten nicht gelesen werden.")) &&
-                 texte[0].contains(QStringLiteral("Stornos.db")),
-             qPrintable(texte[0]));
+    QVERIFY2(
+        texte[0].contains(QStringLiteral("Die Stornos der Börse konnten nicht gelesen werden.")) &&
+            texte[0].contains(QStringLiteral("Stornos.db")),
+        qPrintable(texte[0]));
 }
 
 QTEST_MAIN(TestStatistik)

@@ -997,13 +997,13 @@ void TestVewMain::zustaende()
     TVeWinMain& f = *k->fenster;
     QCOMPARE(k->status(), status);
     QCOMPARE(Komponente<QLabel>(f, "m_LblBoersenTitel")->text(), titel);
-    for (QAction* a : {Komponente<QAction>(f, "m_ActAnbieterUebersicht"),
-                       Komponente<QAction>(f, "m_ActAnbieterNeu"),
-                       Komponente<QAction>(f, "m_ActArtikelUebersicht"),
-                       Komponente<QAction>(f, "m_ActPasswortAendern"),
-                       Komponente<QAction>(f, "m_ActEinstellungen"),
-                       Komponente<QAction>(f, "m_ActFruehereBoersen"),
-                       Komponente<QAction>(f, "m_ActStatistik")})
+    for (QAction* a :
+         {Komponente<QAction>(f, "m_ActAnbieterUebersicht"),
+          Komponente<QAction>(f, "m_ActAnbieterNeu"),
+          Komponente<QAction>(f, "m_ActArtikelUebersicht"),
+          Komponente<QAction>(f, "m_ActPasswortAendern"),
+          Komponente<QAction>(f, "m_ActEinstellungen"),
+          Komponente<QAction>(f, "m_ActFruehereBoersen"), Komponente<QAction>(f, "m_ActStatistik")})
         QVERIFY2(a->isEnabled() == nebenAktionen, qPrintable(a->text()));
     QCOMPARE(Komponente<QAction>(f, "m_ActQuittungDrucken")->isEnabled(), quittung);
     for (QToolButton* b :

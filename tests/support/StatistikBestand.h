@@ -8,21 +8,23 @@
 // and article 7 (1.50) was cancelled at Kasse 1 at 12:30 (sold flag back
 // to 0). Vendors: 1 "AA" (articles 1 to 3), 2 "BB" (4, 5, 7); article 6
 // belongs to vendor 9, deleted since. Prices at the band edges: 2.00, 2.01,
-// 5.00, 5.01, 20.00, 20.50, 1.50. Bazaar 1 (ended) sold article 8 (3.00) at
-// 09:00; bazaar 3 has nothing at all.
+// 5.00, 5.01, 20.00, 20.50, 1.50. Bazaar 1 (ended) lasted two days: it
+// sold article 8 (3.00, vendor 1) on the first at 09:00 at Kasse 1 and
+// article 9 (4.00, vendor 2) on the second at 10:30 at Kasse 2; bazaar 3
+// has nothing at all.
 
 #include "support/TestDaten.h"
 
 inline void statistikBestandAnlegen(const TestDatenordner& ordner)
 {
-    SqlAusfuehren(ordner.Datei(QStringLiteral("BoersenInfo.db")),
-                  QStringLiteral(
-                      "INSERT INTO BoersenInfo VALUES (1, 'Frühjahrsbörse', 0, 10, '2026-03-14', "
-                      "'2026-03-14', 0);"
-                      "INSERT INTO BoersenInfo VALUES (2, 'Herbstbörse', 0, 10, '2026-10-03', "
-                      "'1899-12-30', 1);"
-                      "INSERT INTO BoersenInfo VALUES (3, 'Leere Börse', 0, 10, '2027-03-13', "
-                      "'2027-03-13', 0)"));
+    SqlAusfuehren(
+        ordner.Datei(QStringLiteral("BoersenInfo.db")),
+        QStringLiteral("INSERT INTO BoersenInfo VALUES (1, 'Frühjahrsbörse', 0, 10, '2026-03-14', "
+                       "'2026-03-14', 0);"
+                       "INSERT INTO BoersenInfo VALUES (2, 'Herbstbörse', 0, 10, '2026-10-03', "
+                       "'1899-12-30', 1);"
+                       "INSERT INTO BoersenInfo VALUES (3, 'Leere Börse', 0, 10, '2027-03-13', "
+                       "'2027-03-13', 0)"));
     SqlAusfuehren(ordner.Datei(QStringLiteral("Personen.db")),
                   QStringLiteral("INSERT INTO Personen VALUES (1, 'AA', 'Adler', 'Anna', "
                                  "'Amselweg 1', '10115', 'Berlin');"
@@ -36,10 +38,11 @@ inline void statistikBestandAnlegen(const TestDatenordner& ordner)
                                  "INSERT INTO Artikel VALUES (5, 'Laufrad', 2, 20.0, 0);"
                                  "INSERT INTO Artikel VALUES (6, 'Kinderwagen', 2, 20.5, 1);"
                                  "INSERT INTO Artikel VALUES (7, 'Buch', 2, 1.5, 0);"
-                                 "INSERT INTO Artikel VALUES (8, 'Schal', 1, 3.0, 1)"));
+                                 "INSERT INTO Artikel VALUES (8, 'Schal', 1, 3.0, 1);"
+                                 "INSERT INTO Artikel VALUES (9, 'Ball', 1, 4.0, 1)"));
     SqlAusfuehren(ordner.Datei(QStringLiteral("Anbieter.db")),
                   QStringLiteral("INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 1), (4, 2), "
-                                 "(5, 2), (7, 2), (6, 9), (8, 1)"));
+                                 "(5, 2), (7, 2), (6, 9), (8, 1), (9, 2)"));
     SqlAusfuehren(
         ordner.Datei(QStringLiteral("Verkaeufe.db")),
         QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, "
@@ -47,7 +50,8 @@ inline void statistikBestandAnlegen(const TestDatenordner& ordner)
                        "('v1', 'Kasse 1', '2026-10-03T10:15:00.000', 2, 7.0, '1 3'), "
                        "('v2', 'Kasse 2', '2026-10-03T10:40:00.000', 2, 6.51, '4 7'), "
                        "('v3', 'Kasse 1', '2026-10-03T12:05:00.000', 2, 20.5, '6'), "
-                       "('v0', 'Kasse 1', '2026-03-14T09:00:00.000', 1, 3.0, '8')"));
+                       "('v0', 'Kasse 1', '2026-03-14T09:00:00.000', 1, 3.0, '8'), "
+                       "('v9', 'Kasse 2', '2026-03-15T10:30:00.000', 1, 4.0, '9')"));
     SqlAusfuehren(ordner.Datei(QStringLiteral("Stornos.db")),
                   QStringLiteral("INSERT INTO Stornos VALUES ('s1', 'v2', 7, 1.5, 'Kasse 1', "
                                  "'2026-10-03T12:30:00.000', 2, 'Falsch gescannt')"));
