@@ -11,12 +11,14 @@
 // page into a QImage at screen resolution (target: within 200 ms). The three
 // steps are timed within each run, runs repeated after warm-ups; min,
 // median and max, with the load average before and after. dir (default: a
-// temporary folder) receives the table files.
+// temporary folder) receives the table files; with a second argument the
+// pages are written there as a PDF, to look at.
 
 #include "BenchDaten.h"
 #include "BenchMessen.h"
 
 #include "data/VeoStatistik.h"
+#include "platform/BerichtAusgabe.h"
 #include "platform/Installation.h"
 #include "platform/Meldung.h"
 #include "reports/VepStatistik.h"
@@ -210,5 +212,13 @@ int main(int argc, char** argv)
     zeile("together", zeiten.gesamt);
     std::printf("  target: median within %.0f ms: %s\n", kZielMs,
                 urteil(zeiten.gesamt.median(), kZielMs));
+    if (argc > 2) {
+        TVeoStatistik statistik(modul.Datenbank());
+        TVeQrpStatistik report;
+        if (!statistik.Berechnen(aktiv) ||
+            !BerichtAusgabe::PdfSchreiben(report.Dokument(statistik),
+                                          QString::fromLocal8Bit(argv[2])))
+            abbrechen("the PDF could not be written");
+    }
     return 0;
 }
