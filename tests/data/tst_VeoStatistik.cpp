@@ -6,9 +6,14 @@
 // best and worst vendors.
 
 #include "../support/Datenbank.h"
+#include "data/VebDmo.h"
 #include "data/VeoStatistik.h"
 #include "support/StatistikBestand.h"
 #include "support/TestDaten.h"
+#include "support/TestServer.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <QtTest>
 
@@ -72,6 +77,9 @@ private slots:
     void zahlen();
     void rangliste_data();
     void rangliste();
+    // The same figures from the tables on a database server.
+    void server_data() { zahlen_data(); }
+    void server();
 
 private:
     std::unique_ptr<TestDatenordner> m_Ordner;
@@ -79,6 +87,8 @@ private:
 
 void TestVeoStatistik::init()
 {
+    if (QLatin1String(QTest::currentTestFunction()) == QLatin1String("server"))
+        return;
     m_Ordner = std::make_unique<TestDatenordner>();
     m_Ordner->Modul();
 }
@@ -144,7 +154,8 @@ void TestVeoStatistik::zahlen()
 {
     QFETCH(int, boerse);
     QFETCH(QStringList, erwartet);
-    statistikBestandAnlegen(*m_Ordner);
+    const QStringList fehler = statistikBestandAnlegen(*m_Ordner);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
 
     std::vector<TVeoBoersenZeile> boersen;
     QVERIFY(Datenbank().BoersenLaden(boersen));
@@ -209,6 +220,32 @@ void TestVeoStatistik::rangliste()
     };
     QCOMPARE(namen(s.Beste()), beste);
     QCOMPARE(namen(s.Schwaechste()), schwaechste);
+}
+
+void TestVeoStatistik::server()
+{
+    QFETCH(int, boerse);
+    QFETCH(QStringList, erwartet);
+    TestServer testServer;
+    const std::unique_ptr<TestDatenbank> db = testServer.neueDatenbank();
+    QVERIFY2(db, qPrintable(testServer.Fehler()));
+    QTemporaryDir ordner;
+    TVeObDatenModul modul(
+        ordner.path(), false,
+        {db->Host(), QString::number(db->Port()), db->Datenbank(), db->Benutzer()},
+        QStringLiteral("Kasse 1"));
+    QVERIFY(modul.StartFehler().isEmpty());
+    QSqlQuery aussen(db->oeffnen(QStringLiteral("aussen")));
+    for (const auto& [tabelle, sql] : statistikBestandSql())
+        QVERIFY2(aussen.exec(sql),
+                 qPrintable(tabelle + QStringLiteral(": ") + aussen.lastError().text()));
+
+    std::vector<TVeoBoersenZeile> boersen;
+    QVERIFY(modul.Datenbank().BoersenLaden(boersen));
+    TVeoStatistik s(modul.Datenbank());
+    TVeoFehler f;
+    QVERIFY2(s.Berechnen(boersen.at(size_t(boerse - 1)), &f), qPrintable(f.Text()));
+    QCOMPARE(::zahlen(s), erwartet);
 }
 
 QTEST_GUILESS_MAIN(TestVeoStatistik)

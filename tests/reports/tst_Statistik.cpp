@@ -136,7 +136,8 @@ void TestStatistik::init()
     m_Meldungen = std::make_unique<TestMeldungen>();
     m_Ordner = std::make_unique<TestDatenordner>();
     m_Ordner->Modul();
-    statistikBestandAnlegen(*m_Ordner);
+    const QStringList fehler = statistikBestandAnlegen(*m_Ordner);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(QLatin1Char('\n'))));
 }
 
 void TestStatistik::cleanup()

@@ -15,44 +15,49 @@
 
 #include "support/TestDaten.h"
 
-inline void statistikBestandAnlegen(const TestDatenordner& ordner)
+#include <QList>
+#include <QPair>
+
+// The rows as (table, statement) pairs, the same SQL for files and server.
+inline QList<QPair<QString, QString>> statistikBestandSql()
 {
-    SqlAusfuehren(
-        ordner.Datei(QStringLiteral("BoersenInfo.db")),
-        QStringLiteral("INSERT INTO BoersenInfo VALUES (1, 'Frühjahrsbörse', 0, 10, '2026-03-14', "
-                       "'2026-03-14', 0);"
-                       "INSERT INTO BoersenInfo VALUES (2, 'Herbstbörse', 0, 10, '2026-10-03', "
-                       "'1899-12-30', 1);"
-                       "INSERT INTO BoersenInfo VALUES (3, 'Leere Börse', 0, 10, '2027-03-13', "
-                       "'2027-03-13', 0)"));
-    SqlAusfuehren(ordner.Datei(QStringLiteral("Personen.db")),
-                  QStringLiteral("INSERT INTO Personen VALUES (1, 'AA', 'Adler', 'Anna', "
-                                 "'Amselweg 1', '10115', 'Berlin');"
-                                 "INSERT INTO Personen VALUES (2, 'BB', 'Bauer', 'Berta', "
-                                 "'Birkenweg 2', '10115', 'Berlin')"));
-    SqlAusfuehren(ordner.Datei(QStringLiteral("Artikel.db")),
-                  QStringLiteral("INSERT INTO Artikel VALUES (1, 'Jacke', 2, 2.0, 1);"
-                                 "INSERT INTO Artikel VALUES (2, 'Mütze', 2, 2.01, 0);"
-                                 "INSERT INTO Artikel VALUES (3, 'Hose', 2, 5.0, 1);"
-                                 "INSERT INTO Artikel VALUES (4, 'Puzzle', 2, 5.01, 1);"
-                                 "INSERT INTO Artikel VALUES (5, 'Laufrad', 2, 20.0, 0);"
-                                 "INSERT INTO Artikel VALUES (6, 'Kinderwagen', 2, 20.5, 1);"
-                                 "INSERT INTO Artikel VALUES (7, 'Buch', 2, 1.5, 0);"
-                                 "INSERT INTO Artikel VALUES (8, 'Schal', 1, 3.0, 1);"
-                                 "INSERT INTO Artikel VALUES (9, 'Ball', 1, 4.0, 1)"));
-    SqlAusfuehren(ordner.Datei(QStringLiteral("Anbieter.db")),
-                  QStringLiteral("INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 1), (4, 2), "
-                                 "(5, 2), (7, 2), (6, 9), (8, 1), (9, 2)"));
-    SqlAusfuehren(
-        ordner.Datei(QStringLiteral("Verkaeufe.db")),
-        QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, "
-                       "Artikel) VALUES "
-                       "('v1', 'Kasse 1', '2026-10-03T10:15:00.000', 2, 7.0, '1 3'), "
-                       "('v2', 'Kasse 2', '2026-10-03T10:40:00.000', 2, 6.51, '4 7'), "
-                       "('v3', 'Kasse 1', '2026-10-03T12:05:00.000', 2, 20.5, '6'), "
-                       "('v0', 'Kasse 1', '2026-03-14T09:00:00.000', 1, 3.0, '8'), "
-                       "('v9', 'Kasse 2', '2026-03-15T10:30:00.000', 1, 4.0, '9')"));
-    SqlAusfuehren(ordner.Datei(QStringLiteral("Stornos.db")),
-                  QStringLiteral("INSERT INTO Stornos VALUES ('s1', 'v2', 7, 1.5, 'Kasse 1', "
-                                 "'2026-10-03T12:30:00.000', 2, 'Falsch gescannt')"));
+    return {
+        {QStringLiteral("BoersenInfo"),
+         QStringLiteral("INSERT INTO BoersenInfo VALUES (1, 'Frühjahrsbörse', 0, 10, "
+                        "'2026-03-14', '2026-03-14', 0), (2, 'Herbstbörse', 0, 10, '2026-10-03', "
+                        "'1899-12-30', 1), (3, 'Leere Börse', 0, 10, '2027-03-13', "
+                        "'2027-03-13', 0)")},
+        {QStringLiteral("Personen"),
+         QStringLiteral("INSERT INTO Personen VALUES (1, 'AA', 'Adler', 'Anna', 'Amselweg 1', "
+                        "'10115', 'Berlin'), (2, 'BB', 'Bauer', 'Berta', 'Birkenweg 2', "
+                        "'10115', 'Berlin')")},
+        {QStringLiteral("Artikel"),
+         QStringLiteral("INSERT INTO Artikel VALUES (1, 'Jacke', 2, 2.0, 1), "
+                        "(2, 'Mütze', 2, 2.01, 0), (3, 'Hose', 2, 5.0, 1), "
+                        "(4, 'Puzzle', 2, 5.01, 1), (5, 'Laufrad', 2, 20.0, 0), "
+                        "(6, 'Kinderwagen', 2, 20.5, 1), (7, 'Buch', 2, 1.5, 0), "
+                        "(8, 'Schal', 1, 3.0, 1), (9, 'Ball', 1, 4.0, 1)")},
+        {QStringLiteral("Anbieter"),
+         QStringLiteral("INSERT INTO Anbieter VALUES (1, 1), (2, 1), (3, 1), (4, 2), (5, 2), "
+                        "(7, 2), (6, 9), (8, 1), (9, 2)")},
+        {QStringLiteral("Verkaeufe"),
+         QStringLiteral("INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, "
+                        "Artikel) VALUES "
+                        "('v1', 'Kasse 1', '2026-10-03T10:15:00.000', 2, 7.0, '1 3'), "
+                        "('v2', 'Kasse 2', '2026-10-03T10:40:00.000', 2, 6.51, '4 7'), "
+                        "('v3', 'Kasse 1', '2026-10-03T12:05:00.000', 2, 20.5, '6'), "
+                        "('v0', 'Kasse 1', '2026-03-14T09:00:00.000', 1, 3.0, '8'), "
+                        "('v9', 'Kasse 2', '2026-03-15T10:30:00.000', 1, 4.0, '9')")},
+        {QStringLiteral("Stornos"),
+         QStringLiteral("INSERT INTO Stornos VALUES ('s1', 'v2', 7, 1.5, 'Kasse 1', "
+                        "'2026-10-03T12:30:00.000', 2, 'Falsch gescannt')")}};
+}
+
+// The rows into the table files of the folder; the failures, if any.
+inline QStringList statistikBestandAnlegen(const TestDatenordner& ordner)
+{
+    QStringList fehler;
+    for (const auto& [tabelle, sql] : statistikBestandSql())
+        fehler += SqlAusfuehren(ordner.Datei(tabelle + QStringLiteral(".db")), sql);
+    return fehler;
 }
