@@ -116,8 +116,7 @@ bool TVeDlgStatistik::lesen(TVeoFehler* fehler)
     else if (m_Boerse.BoersenNummer == 0 && !boersen.empty())
         m_Boerse = boersen.back(); // none active: the newest
     if (m_Boerse.BoersenNummer == 0)
-        return Fehlschlag(fehler,
-                          {{}, QStringLiteral("Es wurde noch keine Börse gestartet."), {}, {}});
+        return false; // no bazaar at all: nothing failed
     auto statistik = std::make_unique<TVeoStatistik>(*m_Db);
     if (!statistik->Berechnen(m_Boerse, fehler))
         return false;
@@ -134,7 +133,10 @@ int TVeDlgStatistik::Ausfuehren(TVeoDatenbank& db, int32_t boersenNummer)
     m_Gestoert = false;
     TVeoFehler f;
     if (!lesen(&f)) {
-        MeldungFehler(f);
+        if (f.Leer())
+            MeldungInformation(QStringLiteral("Es wurde noch keine Börse gestartet."));
+        else
+            MeldungFehler(f);
         return mrAbbrechen;
     }
     seitenZeigen();

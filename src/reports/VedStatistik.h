@@ -43,6 +43,8 @@ public slots:
     void Auffrischen();
 
 private:
+    // The figures anew; false with *fehler filled when the tables could not
+    // be read, or with it left empty when they hold no bazaar.
     bool lesen(TVeoFehler* fehler);
     void seitenZeigen();
     void BtnDruckenClick();

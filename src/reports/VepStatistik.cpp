@@ -116,8 +116,11 @@ TBerichtBand saeulen(const QString& titel, const QString& zahlTitel,
         const double x = kAchseLinks + fach * double(i);
         const double h = (unten - oben) * std::max(werte[i].wert, 0.0) / skala;
         band.flaeche(x + (fach - breite) / 2, unten - h, breite, h, kBalken);
-        band.textImFeld(x, unten - h - 4.2, fach, f.PreisText(werte[i].wert), Qt::AlignHCenter,
-                        wertSchrift);
+        // A narrow bar of a large amount shows it in whole units.
+        QString wert = f.PreisText(werte[i].wert);
+        if (TBerichtBand::textBreite(wert, wertSchrift) > fach)
+            wert = QString::number(std::llround(werte[i].wert));
+        band.textImFeld(x, unten - h - 4.2, fach, wert, Qt::AlignHCenter, wertSchrift);
         band.textImFeld(x, unten + 1.5, fach, TBerichtBand::gekuerzt(werte[i].name, fach, kKlein),
                         Qt::AlignHCenter, kKlein);
         band.textImFeld(x, unten + 6.5, fach, werte[i].zahl, Qt::AlignHCenter, kKlein);

@@ -115,6 +115,7 @@ private slots:
     void drucken();
     void ausFruehereBoersen();
     void lesefehler();
+    void keineBoerse();
 
 private:
     TVeoStatistik& statistik(int boerse);
@@ -336,6 +337,18 @@ void TestStatistik::lesefehler()
         texte[0].contains(QStringLiteral("Die Stornos der Börse konnten nicht gelesen werden.")) &&
             texte[0].contains(QStringLiteral("Stornos.db")),
         qPrintable(texte[0]));
+}
+
+// Tables without any bazaar: the user is told so, and nothing opens.
+void TestStatistik::keineBoerse()
+{
+    SqlAusfuehren(m_Ordner->Datei(QStringLiteral("BoersenInfo.db")),
+                  QStringLiteral("DELETE FROM BoersenInfo"));
+    TVeDlgStatistik dlg;
+    QCOMPARE(dlg.Ausfuehren(Datenbank()), int(mrAbbrechen));
+    QCOMPARE(m_Meldungen->Eintraege.size(), 1);
+    QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Information);
+    QCOMPARE(m_Meldungen->Abholen(), QStringList{"Es wurde noch keine Börse gestartet."});
 }
 
 QTEST_MAIN(TestStatistik)
