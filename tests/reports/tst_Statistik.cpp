@@ -116,6 +116,7 @@ private slots:
     void ausFruehereBoersen();
     void lesefehler();
     void keineBoerse();
+    void auffrischenGestoert();
 
 private:
     TVeoStatistik& statistik(int boerse);
@@ -349,6 +350,48 @@ void TestStatistik::keineBoerse()
     QCOMPARE(m_Meldungen->Eintraege.size(), 1);
     QCOMPARE(m_Meldungen->Eintraege[0].Art, MeldungArt::Information);
     QCOMPARE(m_Meldungen->Abholen(), QStringList{"Es wurde noch keine Börse gestartet."});
+}
+
+// While the dialog is open the cancellations' file is damaged: the next
+// refresh says so once (a server notice may refresh often), the pages stay;
+// once the file is whole again the refresh works and a new failure is
+// reported again.
+void TestStatistik::auffrischenGestoert()
+{
+    QFile datei(m_Ordner->Datei(QStringLiteral("Stornos.db")));
+    QVERIFY(datei.open(QIODevice::ReadOnly));
+    const QByteArray heil = datei.readAll();
+    datei.close();
+    const auto schreiben = [&](const QByteArray& inhalt) {
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(inhalt);
+        datei.close();
+    };
+    TVeDlgStatistik dlg;
+    QList<int> meldungen;
+    QString seiten;
+    BeiAktivemDialog("TVeDlgStatistik", [&](QWidget* d) {
+        const QString vorher = alleTexte(dlg.Dokument());
+        schreiben(QByteArray(heil.size(), 'x'));
+        dlg.Auffrischen();
+        meldungen << int(m_Meldungen->Eintraege.size());
+        dlg.Auffrischen();
+        meldungen << int(m_Meldungen->Eintraege.size());
+        seiten = alleTexte(dlg.Dokument()) == vorher ? QStringLiteral("gleich") : QString();
+        schreiben(heil);
+        dlg.Auffrischen();
+        meldungen << int(m_Meldungen->Eintraege.size());
+        schreiben(QByteArray(heil.size(), 'x'));
+        dlg.Auffrischen();
+        meldungen << int(m_Meldungen->Eintraege.size());
+        schreiben(heil);
+        FensterTaste(d, Qt::Key_Escape);
+    });
+    dlg.Ausfuehren(Datenbank(), 2);
+    QCOMPARE(meldungen, (QList<int>{1, 1, 1, 2}));
+    QCOMPARE(seiten, QStringLiteral("gleich"));
+    const QStringList texte = m_Meldungen->Abholen();
+    QVERIFY2(texte[0].contains(QStringLiteral("Stornos.db")), qPrintable(texte[0]));
 }
 
 QTEST_MAIN(TestStatistik)
