@@ -22,6 +22,7 @@
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VedFruehereBoersen.h"
 #include "reports/VedSchlussabrechnung.h"
+#include "reports/VedStatistik.h"
 #include "reports/VedVerkaeufe.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepEtikettenReport.h"
@@ -63,6 +64,7 @@ struct Dialoge
     TVeDlgAnzahlEtiketten* anzahlEtiketten = nullptr;
     TVeDlgSchlussabrechnung* schlussabrechnung = nullptr;
     TVeDlgFruehereBoersen* fruehereBoersen = nullptr;
+    TVeDlgStatistik* statistik = nullptr;
     TVeDlgBoersenStart* boersenStart = nullptr;
     TVeDlgGegeben* gegeben = nullptr;
     TVeDlgAnbieterUebersicht* anbieterUebersicht = nullptr;
@@ -109,6 +111,8 @@ void dialogeAnlegen(Dialoge& d, TVeWinMain& fenster, TVeoProgrammPartner& partne
     d.kurzabschluss->Eltern = &fenster;
     d.fruehereBoersen = new TVeDlgFruehereBoersen(&fenster);
     d.fruehereBoersen->Abschlussdaten = d.abschlussdaten.get();
+    d.statistik = new TVeDlgStatistik(&fenster);
+    d.fruehereBoersen->Statistik = d.statistik;
     d.schichtzettel = std::make_unique<TVeQrpSchichtzettel>();
     d.schichtzettel->Eltern = &fenster;
     d.artikelImport = new TVeDlgArtikelImport(*d.anbieter, &fenster);
@@ -150,11 +154,11 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
                      &TVeWinMain::AnzeigeLeeren);
     QObject::connect(&controller, &TVeoController::CodeAbgewiesen, &fenster,
                      &TVeWinMain::AbgewiesenAnzeigen);
-    QObject::connect(&controller, &TVeoController::QuittungAngefordert, &fenster,
-                     [&d](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben,
-                          int32_t beleg) {
-                         d.quittung->QuittungDrucken(info, verkauf, gegeben, beleg);
-                     });
+    QObject::connect(
+        &controller, &TVeoController::QuittungAngefordert, &fenster,
+        [&d](TVeoBoersenInfo& info, TVeoArtikelListe& verkauf, double gegeben, int32_t beleg) {
+            d.quittung->QuittungDrucken(info, verkauf, gegeben, beleg);
+        });
     QObject::connect(&controller, &TVeoController::ZahlungGeaendert, &fenster,
                      &TVeWinMain::ZahlungAnzeigen);
     QObject::connect(&controller, &TVeoController::KassenstandGeaendert, &fenster,
@@ -176,11 +180,15 @@ void verbinden(Dialoge& d, TVeWinMain& fenster, TVeoController& controller, TVeD
     QObject::connect(&fenster, &TVeWinMain::InfoAngefordert, &about, &QDialog::exec);
     QObject::connect(&fenster, &TVeWinMain::FruehereBoersenAngefordert, d.fruehereBoersen,
                      &TVeDlgFruehereBoersen::Ausfuehren);
+    QObject::connect(&fenster, &TVeWinMain::StatistikAngefordert, d.statistik,
+                     [&d](TVeoDatenbank& db) { d.statistik->Ausfuehren(db); });
 
     QObject::connect(&fenster, &TVeWinMain::VerkaeufeAngefordert, d.verkaeufe,
                      &TVeDlgVerkaeufe::Ausfuehren);
     QObject::connect(&controller, &TVeoController::VerkaeufeGeaendert, d.verkaeufe,
                      &TVeDlgVerkaeufe::Auffrischen);
+    QObject::connect(&controller, &TVeoController::VerkaeufeGeaendert, d.statistik,
+                     &TVeDlgStatistik::Auffrischen);
     QObject::connect(&fenster, &TVeWinMain::ArtikelImportAngefordert, d.artikelImport,
                      &TVeDlgArtikelImport::Ausfuehren);
     QObject::connect(&fenster, &TVeWinMain::AnbieterImportAngefordert, d.anbieterImport,

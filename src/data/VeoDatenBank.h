@@ -278,6 +278,27 @@ public:
     // Only articles that the journal names are compared.
     bool JournalAbweichungen(int32_t boersenNummer, std::vector<int32_t>& abweichend,
                              TVeoFehler* fehler = nullptr);
+    // The statistics of a bazaar (VeoDatenbankStatistik): the journal
+    // grouped by the hour of the day (Zeit's "yyyy-MM-ddTHH") or by till.
+    // A group holds its sales and the cancellations made then or there (a
+    // cancellation pays back at its own till and time), amounts added in
+    // whole hundredths; ordered by key.
+    enum class JournalNach
+    {
+        Stunde,
+        Kasse
+    };
+    struct JournalGruppe
+    {
+        QString Schluessel; // "2026-03-14T10", or the till's name
+        int32_t Verkaeufe = 0;
+        double Summe = 0.0;  // of the sales
+        int32_t Stornos = 0; // cancelled articles
+        double StornoSumme = 0.0;
+    };
+    bool JournalLesen(int32_t boersenNummer, JournalNach nach, std::vector<JournalGruppe>& gruppen,
+                      TVeoFehler* fehler = nullptr);
+
     // The data folder when it could not be created (reported then); empty
     // when it exists.
     QString FehlenderDatenordner() const { return m_OrdnerVorhanden ? QString() : m_Ordner; }

@@ -23,8 +23,7 @@ std::vector<int32_t> nummernLesen(const QString& text)
 
 QString platzhalter(size_t anzahl)
 {
-    return QStringList(static_cast<qsizetype>(anzahl), QStringLiteral("?"))
-        .join(QLatin1Char(','));
+    return QStringList(static_cast<qsizetype>(anzahl), QStringLiteral("?")).join(QLatin1Char(','));
 }
 
 QVariantList werteVon(const std::vector<int32_t>& nummern)
@@ -87,9 +86,8 @@ template <typename Leser> bool abgleichen(Abgleich& abgleich, Leser lesen)
            lesen(kStornos,
                  QStringLiteral("SELECT ArtikelNummer FROM Stornos WHERE BoersenNummer = ?"),
                  [&](const QSqlQuery& q) { --abgleich.netto[q.value(0).toInt()]; }) &&
-           lesen(kArtikel, kVerkaufteDerBoerse, [&](const QSqlQuery& q) {
-               abgleich.verkauft.insert(q.value(0).toInt());
-           });
+           lesen(kArtikel, kVerkaufteDerBoerse,
+                 [&](const QSqlQuery& q) { abgleich.verkauft.insert(q.value(0).toInt()); });
 }
 
 } // namespace
@@ -146,7 +144,7 @@ bool TVeoDatenbank::JournalAbweichungen(int32_t boersenNummer, std::vector<int32
     Datenspeicher* s = m_Speicher;
     Abgleich abgleich;
     const bool ok = abgleichen(abgleich, [&](const QString& t, const QString& sql,
-                                                            const auto& zeile) {
+                                             const auto& zeile) {
         return s->Lesen(t, sql, {boersenNummer}, zeile,
                         QStringLiteral("Das Verkaufsjournal konnte nicht geprüft werden."), fehler);
     });
@@ -159,16 +157,15 @@ namespace DatenbankIntern {
 bool journalPruefen(Datenspeicher& s, int32_t boersenNummer, QString* abgelehnt)
 {
     Abgleich abgleich;
-    const bool ok =
-        abgleichen(abgleich, [&](const QString& t, const QString& sql, auto zeile) {
-            Anweisung a(s, t, sql);
-            if (!a({boersenNummer}))
-                return false;
-            while (a.abfrage().next())
-                zeile(a.abfrage());
-            a.abfrage().finish();
-            return true;
-        });
+    const bool ok = abgleichen(abgleich, [&](const QString& t, const QString& sql, auto zeile) {
+        Anweisung a(s, t, sql);
+        if (!a({boersenNummer}))
+            return false;
+        while (a.abfrage().next())
+            zeile(a.abfrage());
+        a.abfrage().finish();
+        return true;
+    });
     if (!ok)
         return false;
     const std::vector<int32_t> falsch = abgleich.abweichend();
@@ -203,7 +200,8 @@ bool stornoMoeglich(Datenspeicher& s, const TVeoStorno& storno, QString* abgeleh
     const bool gefunden = verkauf.abfrage().next();
     const std::vector<int32_t> imVerkauf =
         gefunden ? nummernLesen(verkauf.abfrage().value(0).toString()) : std::vector<int32_t>();
-    const bool andereBoerse = gefunden && verkauf.abfrage().value(1).toInt() != storno.BoersenNummer;
+    const bool andereBoerse =
+        gefunden && verkauf.abfrage().value(1).toInt() != storno.BoersenNummer;
     verkauf.abfrage().finish();
     if (!gefunden || andereBoerse) {
         *abgelehnt = QStringLiteral("Der Verkauf ist nicht im Verkaufsjournal dieser Börse.");
@@ -232,8 +230,7 @@ bool stornoMoeglich(Datenspeicher& s, const TVeoStorno& storno, QString* abgeleh
 
 // The rows of the cancellation with each article's price; *betrag their
 // sum. An article gone from the table sets *abgelehnt.
-bool stornoEintragen(Datenspeicher& s, const TVeoStorno& storno, double* betrag,
-                     QString* abgelehnt)
+bool stornoEintragen(Datenspeicher& s, const TVeoStorno& storno, double* betrag, QString* abgelehnt)
 {
     const bool server = s.Geteilt();
     Anweisung eintragen(
@@ -245,13 +242,11 @@ bool stornoEintragen(Datenspeicher& s, const TVeoStorno& storno, double* betrag,
                  server ? QStringLiteral("?::text, ?::text, ?::integer, ?::text")
                         : QStringLiteral("?, ?, ?, ?"),
                  platzhalter(storno.Artikel.size())));
-    const QVariantList werte = QVariantList{storno.StornoId,
-                                            storno.VerkaufsId,
-                                            storno.Kasse,
-                                            storno.Zeit.toString(Qt::ISODateWithMs),
-                                            storno.BoersenNummer,
-                                            storno.Grund.trimmed()} +
-                               werteVon(storno.Artikel);
+    const QVariantList werte =
+        QVariantList{storno.StornoId,      storno.VerkaufsId,
+                     storno.Kasse,         storno.Zeit.toString(Qt::ISODateWithMs),
+                     storno.BoersenNummer, storno.Grund.trimmed()} +
+        werteVon(storno.Artikel);
     if (!eintragen(werte))
         return false;
     TVeoRappen summe = 0;
@@ -336,8 +331,8 @@ bool TVeoDatenbank::StornoSpeichern(const TVeoStorno& storno, double* betrag,
                                        "wird nicht mehr geändert.");
         if (abgelehnt.isEmpty())
             return false;
-        return Fehlschlag(fehler, {QString(), vorgang, abgelehnt,
-                                   QStringLiteral("Es wurde nichts storniert.")});
+        return Fehlschlag(
+            fehler, {QString(), vorgang, abgelehnt, QStringLiteral("Es wurde nichts storniert.")});
     }
     if (fehler)
         *fehler = TVeoFehler();

@@ -176,7 +176,7 @@ QString journalEintragSql(bool server)
 QVariantList journalEintragWerte(bool server, const TVeoVerkaufsbeleg& beleg,
                                  const QString& artikel)
 {
-    QVariantList werte{beleg.VerkaufsId, beleg.Kasse, beleg.Zeit.toString(Qt::ISODateWithMs),
+    QVariantList werte{beleg.VerkaufsId,    beleg.Kasse,   beleg.Zeit.toString(Qt::ISODateWithMs),
                        beleg.BoersenNummer, beleg.Summe(), artikel};
     if (server)
         werte.prepend(beleg.BoersenNummer);

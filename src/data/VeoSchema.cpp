@@ -152,16 +152,15 @@ std::vector<Tabelle> beschreiben()
     // sale, which itself stays as it was. An article leaves a sale at most
     // once; the rows of one cancellation share its id (a cancellation
     // repeated after its answer was lost finds them).
-    Tabelle stornos{QStringLiteral("Stornos"),
-                    {text(QStringLiteral("StornoId"), kNichtLeer),
-                     text(QStringLiteral("VerkaufsId"), kNichtLeer),
-                     ganzzahl(QStringLiteral("ArtikelNummer"), kNichtLeer),
-                     kommazahl(QStringLiteral("Preis"), kNichtLeer),
-                     text(QStringLiteral("Kasse"), kNichtLeer),
-                     text(QStringLiteral("Zeit"), kNichtLeer),
-                     ganzzahl(QStringLiteral("BoersenNummer"), kNichtLeer),
-                     text(QStringLiteral("Grund"))},
-                    QStringLiteral("VerkaufsId, ArtikelNummer")};
+    Tabelle stornos{
+        QStringLiteral("Stornos"),
+        {text(QStringLiteral("StornoId"), kNichtLeer),
+         text(QStringLiteral("VerkaufsId"), kNichtLeer),
+         ganzzahl(QStringLiteral("ArtikelNummer"), kNichtLeer),
+         kommazahl(QStringLiteral("Preis"), kNichtLeer), text(QStringLiteral("Kasse"), kNichtLeer),
+         text(QStringLiteral("Zeit"), kNichtLeer),
+         ganzzahl(QStringLiteral("BoersenNummer"), kNichtLeer), text(QStringLiteral("Grund"))},
+        QStringLiteral("VerkaufsId, ArtikelNummer")};
     stornos.ServerIndizes = {QStringLiteral("StornosId ON Stornos (StornoId)"),
                              QStringLiteral("StornosBoerse ON Stornos (BoersenNummer)")};
     alle.push_back(stornos);

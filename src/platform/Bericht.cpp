@@ -251,6 +251,17 @@ TBerichtBand& TBerichtBand::rechteck(double x, double y, double breite, double h
     return *this;
 }
 
+TBerichtBand& TBerichtBand::flaeche(double x, double y, double breite, double hoehe,
+                                    const QColor& farbe)
+{
+    TBerichtElement e;
+    e.art = TBerichtElement::Art::Flaeche;
+    e.mm = QRectF(x, y, breite, hoehe);
+    e.farbe = farbe;
+    m_Elemente.push_back(e);
+    return *this;
+}
+
 TBerichtBand& TBerichtBand::strichcode(double x, double y, const QString& daten, double hoehe,
                                        double modulMm)
 {
@@ -298,6 +309,9 @@ void TBerichtDokument::zeichnen(QPainter& maler, int seite, double dpi) const
                 maler.drawRect(px(e.mm));
             break;
         }
+        case TBerichtElement::Art::Flaeche:
+            maler.fillRect(px(e.mm), e.farbe);
+            break;
         case TBerichtElement::Art::Strichcode:
             e.symbol->zeichnen(maler, e.mm.x() * k, e.mm.y() * k, e.modulMm * k, e.mm.height() * k);
             break;

@@ -13,6 +13,7 @@
 
 #include "platform/Strichcode.h"
 
+#include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
@@ -49,6 +50,7 @@ struct TBerichtElement
         Text,
         Linie,
         Rechteck,
+        Flaeche, // a filled rectangle without frame (the bars of a chart)
         Strichcode
     };
     Art art = Art::Text;
@@ -59,6 +61,7 @@ struct TBerichtElement
     TBerichtSchrift schrift;
     Qt::Alignment ausrichtung = Qt::AlignLeft;
     TBerichtLinie linie = TBerichtLinie::Schwarz; // for lines and rectangles
+    QColor farbe = Qt::black;                     // for filled rectangles
     double modulMm = kStrichcodeModulMm;          // barcodes: narrow-bar width
     // Barcodes: the symbol encoded when the field was added, drawn by
     // every rendering of the document.
@@ -125,6 +128,8 @@ public:
     // A text right-aligned so that it ends at x.
     TBerichtBand& textBis(double x, double y, const QString& text, const TBerichtSchrift& s = {});
     TBerichtBand& rechteck(double x, double y, double breite, double hoehe);
+    // A rectangle filled with the colour, without frame.
+    TBerichtBand& flaeche(double x, double y, double breite, double hoehe, const QColor& farbe);
     // A Code 39 barcode of the data, bars hoehe mm high, left edge of the
     // first bar at x.
     TBerichtBand& strichcode(double x, double y, const QString& daten, double hoehe,

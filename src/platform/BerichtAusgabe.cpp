@@ -1,11 +1,11 @@
 #include "BerichtAusgabe.h"
 
+#include "platform/Dateiwahl.h"
 #include "platform/Meldung.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -175,6 +175,22 @@ bool PdfSchreiben(const TBerichtDokument& dokument, const QString& pfad)
     return dokument.ausgeben(pdf, pdf.resolution());
 }
 
+bool PdfSpeichern(const std::function<TBerichtDokument()>& erzeugen, const QString& dateiName,
+                  QWidget* eltern)
+{
+    const QString pfad = Dateiwahl::Speichern(eltern, QStringLiteral("Als PDF speichern"),
+                                              dateiName + QStringLiteral(".pdf"),
+                                              QStringLiteral("PDF-Dateien (*.pdf)"));
+    if (pfad.isEmpty())
+        return false;
+    if (PdfSchreiben(erzeugen(), pfad))
+        return true;
+    MeldungFehler(QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden. "
+                                 "Bitte wählen Sie einen anderen Ort.")
+                      .arg(pfad));
+    return false;
+}
+
 void Vorschau(const std::function<TBerichtDokument()>& erzeugen, QWidget* eltern)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -201,15 +217,8 @@ void Vorschau(const std::function<TBerichtDokument()>& erzeugen, QWidget* eltern
     if (auto* leiste = vorschau.findChild<QToolBar*>()) {
         leiste->addSeparator();
         QAction* pdf = leiste->addAction(QStringLiteral("Als PDF speichern"));
-        QObject::connect(pdf, &QAction::triggered, &vorschau, [&] {
-            const QString pfad = QFileDialog::getSaveFileName(
-                &vorschau, QStringLiteral("Als PDF speichern"), dateiName + QStringLiteral(".pdf"),
-                QStringLiteral("PDF-Dateien (*.pdf)"));
-            if (!pfad.isEmpty() && !PdfSchreiben(erzeugen(), pfad))
-                MeldungFehler(QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden. "
-                                             "Bitte wählen Sie einen anderen Ort.")
-                                  .arg(pfad));
-        });
+        QObject::connect(pdf, &QAction::triggered, &vorschau,
+                         [&] { PdfSpeichern(erzeugen, dateiName, &vorschau); });
     }
     vorschau.exec();
 }

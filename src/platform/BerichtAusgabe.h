@@ -24,6 +24,13 @@ void Vorschau(const std::function<TBerichtDokument()>& erzeugen, QWidget* eltern
 // Writes the document as a PDF file; false when the file cannot be written.
 bool PdfSchreiben(const TBerichtDokument& dokument, const QString& pfad);
 
+// "Als PDF speichern": asks for the file (proposing the document's file
+// name), writes the document that erzeugen makes then and reports a file
+// that cannot be written. True when written; false when the user cancelled
+// or after the message.
+bool PdfSpeichern(const std::function<TBerichtDokument()>& erzeugen, const QString& dateiName,
+                  QWidget* eltern = nullptr);
+
 // Tests and tools: while set, Drucken hands every document to umleitung
 // instead of the printer and returns its answer. An empty function restores
 // real printing.

@@ -5,6 +5,7 @@
 #include "platform/Meldung.h"
 #include "platform/Modalergebnis.h"
 #include "reports/VedAnbieterAbrechnungen.h"
+#include "reports/VedStatistik.h"
 #include "reports/VedVerkaeufe.h"
 #include "reports/VepAbschlussdaten.h"
 #include "reports/VepAuszahlungsliste.h"
@@ -81,6 +82,7 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
         ReihenfolgeAnlegen(this, m_Knopfspalte, m_Knopfspalte->indexOf(m_BtnAuszahlung));
     m_BtnExportieren = knopf("m_BtnExportieren", QStringLiteral("E&xportieren..."));
     m_BtnVerkaeufe = knopf("m_BtnVerkaeufe", QStringLiteral("V&erkäufe..."));
+    m_BtnStatistik = knopf("m_BtnStatistik", QStringLiteral("S&tatistik..."));
     m_Knopfspalte->addStretch(1);
     m_BtnSchliessen = knopf("m_BtnSchliessen", QStringLiteral("&Schliessen"));
     connect(m_BtnVorschau, &QPushButton::clicked, this, &TVeDlgFruehereBoersen::BtnVorschauClick);
@@ -104,6 +106,13 @@ TVeDlgFruehereBoersen::TVeDlgFruehereBoersen(QWidget* parent)
         // Looked at, and receipts copied; cancelled only in the checkout.
         if (m_Gewaehlt && Verkaeufe)
             Verkaeufe->Ausfuehren(*m_Db, m_Gewaehlt->Info, nullptr);
+    });
+    connect(m_BtnStatistik, &QPushButton::clicked, this, [this] {
+        if (!m_Gewaehlt)
+            return;
+        if (!Statistik)
+            Statistik = new TVeDlgStatistik(this);
+        Statistik->Ausfuehren(*m_Db, m_Gewaehlt->Info.BoersenNummer);
     });
     connect(m_BtnSchliessen, &QPushButton::clicked, this, [this] { done(mrSchliessen); });
     setTabOrder(m_BtnKurz, m_CbxReihenfolge);
@@ -181,10 +190,9 @@ void TVeDlgFruehereBoersen::DatenAnzeigen()
         static_cast<QLabel*>(titel->widget())
             ->setText(QStringLiteral("Einmalabgabe in %1").arg(m_Format.Waehrung()));
     const bool da = m_Gewaehlt != nullptr;
-    for (QWidget* k :
-         std::initializer_list<QWidget*>{m_BtnVorschau, m_BtnDrucken, m_BtnKurz, m_BtnAuszahlung,
-                                         m_BtnAbrechnungen, m_CbxReihenfolge, m_BtnExportieren,
-                                         m_BtnVerkaeufe})
+    for (QWidget* k : std::initializer_list<QWidget*>{
+             m_BtnVorschau, m_BtnDrucken, m_BtnKurz, m_BtnAuszahlung, m_BtnAbrechnungen,
+             m_CbxReihenfolge, m_BtnExportieren, m_BtnVerkaeufe, m_BtnStatistik})
         k->setEnabled(da);
     if (!da) {
         m_GrpAbschluss->setTitle(QStringLiteral("Schlussabrechnung"));

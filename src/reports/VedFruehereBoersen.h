@@ -26,6 +26,7 @@ class TVeListenAnsicht;
 class TVeQrpAbschlussdaten;
 class TVeQrpAuszahlungsliste;
 class TVeQrpKurzabschluss;
+class TVeDlgStatistik;
 
 class TVeDlgFruehereBoersen : public QDialog
 {
@@ -39,6 +40,9 @@ public:
     TVeQrpAbschlussdaten* Abschlussdaten = nullptr;
     // The list of the chosen bazaar's sales; not owned.
     TVeDlgVerkaeufe* Verkaeufe = nullptr;
+    // The statistics dialog it opens for the chosen bazaar; not owned.
+    // Without one it makes its own, as its child.
+    TVeDlgStatistik* Statistik = nullptr;
 
     // Reads the bazaars and shows the dialog modally, the newest chosen.
     // Nothing is shown when they cannot be read (after the message).
@@ -80,5 +84,6 @@ private:
     QComboBox* m_CbxReihenfolge;
     QPushButton* m_BtnExportieren;
     QPushButton* m_BtnVerkaeufe;
+    QPushButton* m_BtnStatistik;
     QPushButton* m_BtnSchliessen;
 };

@@ -86,11 +86,11 @@ bool TVeDlgStornieren::Ausfuehren(TVeoDatenbank& db, const TVeoVerkauf& verkauf,
     m_StornoId.clear();
     m_LblVerkauf->setText(
         (verkauf.Beleg > 0 ? QStringLiteral("Beleg %1, ").arg(verkauf.Beleg) : QString()) +
-        QStringLiteral("%1, %2, %3").arg(verkauf.Kasse,
-                                          QLocale().toString(QDateTime::fromString(
-                                                                 verkauf.Zeit, Qt::ISODateWithMs),
-                                                             QLocale::ShortFormat),
-                                          m_Format.BetragText(verkauf.Summe)));
+        QStringLiteral("%1, %2, %3")
+            .arg(verkauf.Kasse,
+                 QLocale().toString(QDateTime::fromString(verkauf.Zeit, Qt::ISODateWithMs),
+                                    QLocale::ShortFormat),
+                 m_Format.BetragText(verkauf.Summe)));
     {
         const QSignalBlocker still(m_LstArtikel);
         m_LstArtikel->clear();
@@ -106,7 +106,8 @@ bool TVeDlgStornieren::Ausfuehren(TVeoDatenbank& db, const TVeoVerkauf& verkauf,
                          schon ? QStringLiteral("   (schon storniert)") : QString()),
                 m_LstArtikel);
             zeile->setData(Qt::UserRole, int32_t{a.ArtikelNummer});
-            zeile->setFlags(schon ? Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            zeile->setFlags(schon ? Qt::ItemIsUserCheckable
+                                  : Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
             zeile->setCheckState(schon ? Qt::Unchecked : Qt::Checked);
         }
     }
@@ -153,8 +154,9 @@ void TVeDlgStornieren::BtnStornierenClick()
         m_StornoId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_IdFuer = nummern;
     }
-    TVeoStorno storno{m_StornoId,      m_Verkauf->VerkaufsId, m_Info->BoersenNummer, m_Kasse,
-                      Uhr::jetzt(),    m_EdtGrund->text(),    nummern};
+    TVeoStorno storno{m_StornoId, m_Verkauf->VerkaufsId, m_Info->BoersenNummer,
+                      m_Kasse,    Uhr::jetzt(),          m_EdtGrund->text(),
+                      nummern};
     double betrag = 0.0;
     TVeoFehler f;
     if (!m_Db->StornoSpeichern(storno, &betrag, m_Bestand, &f)) {

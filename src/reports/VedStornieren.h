@@ -32,8 +32,8 @@ public:
     // cancellation is written, with what the slip prints in *angaben.
     bool Ausfuehren(TVeoDatenbank& db, const TVeoVerkauf& verkauf,
                     const std::vector<TVeoArtikelZeile>& artikel,
-                    const std::vector<int32_t>& storniert,
-                    const TVeoBoersenInfo& info, const QString& kasse, TVeoArtikelBestand* bestand,
+                    const std::vector<int32_t>& storniert, const TVeoBoersenInfo& info,
+                    const QString& kasse, TVeoArtikelBestand* bestand,
                     TVeQrpStornobeleg::Angaben* angaben);
 
 private:

@@ -41,8 +41,7 @@ QString zeitText(const QString& iso)
 {
     if (iso.size() < 16)
         return iso;
-    return iso.mid(8, 2) + QLatin1Char('.') + iso.mid(5, 2) + QStringLiteral(". ") +
-           iso.mid(11, 5);
+    return iso.mid(8, 2) + QLatin1Char('.') + iso.mid(5, 2) + QStringLiteral(". ") + iso.mid(11, 5);
 }
 
 } // namespace
@@ -195,8 +194,7 @@ QVariant TVeVerkaufsModell::data(const QModelIndex& index, int rolle) const
     if (!v)
         return {};
     if (rolle == Qt::TextAlignmentRole)
-        return index.column() == SpBeleg || index.column() == SpAnzahl ||
-                       index.column() == SpSumme
+        return index.column() == SpBeleg || index.column() == SpAnzahl || index.column() == SpSumme
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     if (rolle == Qt::ForegroundRole && index.column() == SpZustand)
@@ -224,9 +222,9 @@ QVariant TVeVerkaufsModell::headerData(int abschnitt, Qt::Orientation richtung, 
 {
     if (richtung != Qt::Horizontal || rolle != Qt::DisplayRole)
         return {};
-    static const QStringList titel{QStringLiteral("Beleg"),  QStringLiteral("Kasse"),
-                                   QStringLiteral("Zeit"),   QStringLiteral("Artikel"),
-                                   QStringLiteral("Summe"),  QStringLiteral("Storno")};
+    static const QStringList titel{QStringLiteral("Beleg"), QStringLiteral("Kasse"),
+                                   QStringLiteral("Zeit"),  QStringLiteral("Artikel"),
+                                   QStringLiteral("Summe"), QStringLiteral("Storno")};
     return titel.value(abschnitt);
 }
 
@@ -400,8 +398,8 @@ void TVeDlgVerkaeufe::auswaehlen(int zeile)
         return;
     }
     const QModelIndex index = m_Modell->index(zeile, 0);
-    m_TbvVerkaeufe->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_TbvVerkaeufe->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
     m_TbvVerkaeufe->scrollTo(index);
 }
 
@@ -434,11 +432,11 @@ void TVeDlgVerkaeufe::gewaehltAnzeigen()
                 storno = QStringLiteral("storniert %1 %2%3")
                              .arg(zeitText(s->Zeit), s->Kasse,
                                   s->Grund.isEmpty() ? QString() : QStringLiteral(": ") + s->Grund);
-        m_LivArtikel->ZeileAnfuegen({QString::number(i + 1), TVeoFormat::NummerText(a.ArtikelNummer),
-                                     a.Beschreibung.isEmpty() ? QStringLiteral("(gelöscht)")
-                                                              : a.Beschreibung,
-                                     m_Format.PreisText(a.Preis), storno},
-                                    &a, {0, 3});
+        m_LivArtikel->ZeileAnfuegen(
+            {QString::number(i + 1), TVeoFormat::NummerText(a.ArtikelNummer),
+             a.Beschreibung.isEmpty() ? QStringLiteral("(gelöscht)") : a.Beschreibung,
+             m_Format.PreisText(a.Preis), storno},
+            &a, {0, 3});
     }
 }
 
@@ -482,8 +480,7 @@ void TVeDlgVerkaeufe::BtnStornierenClick()
         storniert.push_back(s->ArtikelNummer);
     TVeDlgStornieren dialog(this);
     TVeQrpStornobeleg::Angaben angaben;
-    if (!dialog.Ausfuehren(*m_Db, *v, m_Artikel, storniert, *m_Info, Kasse,
-                           m_Bestand, &angaben)) {
+    if (!dialog.Ausfuehren(*m_Db, *v, m_Artikel, storniert, *m_Info, Kasse, m_Bestand, &angaben)) {
         sucheFokussieren();
         return;
     }

@@ -109,10 +109,10 @@ private:
     void auswaehlen(int zeile);
     void sucheFokussieren();
 
-    TVeoDatenbank* m_Db = nullptr;            // not owned
-    TVeoBoersenInfo* m_Info = nullptr;        // not owned
-    TVeoArtikelBestand* m_Bestand = nullptr;  // not owned
-    std::vector<TVeoArtikelZeile> m_Artikel;  // of the chosen sale
+    TVeoDatenbank* m_Db = nullptr;               // not owned
+    TVeoBoersenInfo* m_Info = nullptr;           // not owned
+    TVeoArtikelBestand* m_Bestand = nullptr;     // not owned
+    std::vector<TVeoArtikelZeile> m_Artikel;     // of the chosen sale
     std::unique_ptr<TVeoArtikelBestand> m_Kopie; // the articles of the last copy printed
     TVeoFormat m_Format;
 

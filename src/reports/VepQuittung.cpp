@@ -34,8 +34,9 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
     titel.text(0, 16.93, QStringLiteral("Quittung"), {QStringLiteral("Arial"), 40});
     // Beside the title: the number the sales list finds the sale by.
     if (Beleg > 0)
-        titel.text(118.0, 12.0, QStringLiteral("Beleg %1").arg(Beleg),
-                   {QStringLiteral("Arial"), 16, true})
+        titel
+            .text(118.0, 12.0, QStringLiteral("Beleg %1").arg(Beleg),
+                  {QStringLiteral("Arial"), 16, true})
             .strichcode(118.0, 21.0, BelegCode(Beleg), 10.0);
     if (!Kopie.isEmpty())
         titel.text(0, 36.0, QStringLiteral("Kopie"), {QStringLiteral("Arial"), 16, true})
@@ -73,11 +74,9 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
     zahlung.textImFeld(115.0, 2.12, 29.0, QStringLiteral("Gegeben:"), Qt::AlignRight)
         .textImFeld(kPreisLinks, 2.12, kPreisBreite, m_Format.PreisText(Gegeben), Qt::AlignRight)
         .textImFeld(115.0, 6.35, 29.0,
-                    reicht ? QStringLiteral("Rückgeld:") : QStringLiteral("Fehlt:"),
-                    Qt::AlignRight)
+                    reicht ? QStringLiteral("Rückgeld:") : QStringLiteral("Fehlt:"), Qt::AlignRight)
         .textImFeld(kPreisLinks, 6.35, kPreisBreite,
-                    m_Format.PreisText(reicht ? Gegeben - summe : summe - Gegeben),
-                    Qt::AlignRight);
+                    m_Format.PreisText(reicht ? Gegeben - summe : summe - Gegeben), Qt::AlignRight);
     aufbau.band(zahlung);
 }
 

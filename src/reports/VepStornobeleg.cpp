@@ -18,19 +18,21 @@ void TVeQrpStornobeleg::BaenderAusgeben(TBerichtAufbau& aufbau)
     TBerichtBand titel(42.0, kBandBreite);
     titel.text(0, 10.0, QStringLiteral("Storno"), {QStringLiteral("Arial"), 40});
     const QDateTime verkauft = QDateTime::fromString(a.VerkaufZeit, Qt::ISODateWithMs);
-    titel.text(0, 27.0,
-               (a.Beleg > 0 ? QStringLiteral("zu Beleg %1, ").arg(a.Beleg) : QString()) +
-                   QStringLiteral("Verkauf vom %1 an %2")
-                       .arg(QLocale().toString(verkauft, QLocale::ShortFormat), a.VerkaufKasse),
-               {QStringLiteral("Arial"), 12, true})
+    titel
+        .text(0, 27.0,
+              (a.Beleg > 0 ? QStringLiteral("zu Beleg %1, ").arg(a.Beleg) : QString()) +
+                  QStringLiteral("Verkauf vom %1 an %2")
+                      .arg(QLocale().toString(verkauft, QLocale::ShortFormat), a.VerkaufKasse),
+              {QStringLiteral("Arial"), 12, true})
         .text(0, 33.5,
               QStringLiteral("Storniert am %1 an %2")
                   .arg(QLocale().toString(a.Zeit, QLocale::ShortFormat), a.Kasse));
     aufbau.band(titel);
     if (!a.Grund.trimmed().isEmpty()) {
         TBerichtBand grund(8.0, kBandBreite);
-        grund.text(0, 1.0, QStringLiteral("Grund: ") +
-                               TBerichtBand::gekuerzt(a.Grund.trimmed(), kBandBreite - 15.0));
+        grund.text(0, 1.0,
+                   QStringLiteral("Grund: ") +
+                       TBerichtBand::gekuerzt(a.Grund.trimmed(), kBandBreite - 15.0));
         aufbau.band(grund);
     }
 

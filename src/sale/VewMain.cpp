@@ -387,6 +387,8 @@ void TVeWinMain::aktionenAnlegen()
     m_ActFruehereBoersen =
         aktion(QStringLiteral("m_ActFruehereBoersen"), QStringLiteral("&Frühere Börsen..."),
                QKeySequence(), &TVeWinMain::ActFruehereBoersenExecute);
+    m_ActStatistik = aktion(QStringLiteral("m_ActStatistik"), QStringLiteral("S&tatistik..."),
+                            QKeySequence(), &TVeWinMain::ActStatistikExecute);
     m_ActVerkaufAbschliessen =
         aktion(QStringLiteral("m_ActVerkaufAbschliessen"), QStringLiteral("Verkauf abschliessen"),
                QKeySequence(), &TVeWinMain::ActVerkaufAbschliessenExecute);
@@ -441,6 +443,7 @@ void TVeWinMain::menueAnlegen()
     admin->addAction(m_ActPasswortAendern);
     admin->addAction(m_ActEinstellungen);
     admin->addAction(m_ActFruehereBoersen);
+    admin->addAction(m_ActStatistik);
     m_MnuInfo = leiste->addMenu(QStringLiteral("&?"))->addAction(QStringLiteral("&Info"));
     m_MnuInfo->setObjectName(QStringLiteral("m_MnuInfo"));
     connect(m_MnuInfo, &QAction::triggered, this, [this] { MnuInfoClick(); });
@@ -458,10 +461,10 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
 {
     StatuszeileSetzen(zustand);
     const bool keinVerkauf = zustand != VerkaufLaeuft;
-    for (QAction* a : {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht,
-                       m_ActPasswortAendern, m_ActEinstellungen, m_ActFruehereBoersen,
-                       m_ActVorlagen, m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport,
-                       m_ActVerkaeufe})
+    for (QAction* a :
+         {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht, m_ActPasswortAendern,
+          m_ActEinstellungen, m_ActFruehereBoersen, m_ActStatistik, m_ActVorlagen,
+          m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport, m_ActVerkaeufe})
         a->setEnabled(keinVerkauf);
     m_ActQuittungDrucken->setEnabled(zustand == Bereit);
     for (QToolButton* k :
@@ -502,10 +505,9 @@ void TVeWinMain::VerkaufAnzeigen(bool abgeschlossen)
                   abgeschlossen ? QStringLiteral("Total") : QStringLiteral("Zwischentotal"),
                   m_Format.PreisText(verkauf->Total()));
     const int32_t beleg = abgeschlossen ? m_Controller->Beleg : 0;
-    m_LblAnzahl->setText(beleg > 0 ? QStringLiteral("Beleg %1 · %2 Artikel")
-                                         .arg(beleg)
-                                         .arg(verkauf->Anzahl())
-                                   : QStringLiteral("%1 Artikel").arg(verkauf->Anzahl()));
+    m_LblAnzahl->setText(
+        beleg > 0 ? QStringLiteral("Beleg %1 · %2 Artikel").arg(beleg).arg(verkauf->Anzahl())
+                  : QStringLiteral("%1 Artikel").arg(verkauf->Anzahl()));
 }
 
 void TVeWinMain::BetraegeNeuAnzeigen()
@@ -867,6 +869,13 @@ void TVeWinMain::ActVerkaeufeExecute()
     else if (m_Controller)
         MeldungFehler(QStringLiteral("Es ist keine Börse aktiv. Die Verkäufe früherer Börsen "
                                      "zeigt „Administrator > Frühere Börsen...“."));
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActStatistikExecute()
+{
+    if (m_Controller && m_Partner && m_Partner->AdministratorLogin() == mrOk)
+        emit StatistikAngefordert(m_Controller->Datenbank());
     AbschliessenFokussieren();
 }
 

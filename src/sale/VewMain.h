@@ -78,6 +78,8 @@ signals:
     // cancellation makes unsold again.
     void VerkaeufeAngefordert(TVeoDatenbank& db, TVeoBoersenInfo& info,
                               TVeoArtikelBestand* artikel);
+    // The statistics of the active bazaar (else of the newest).
+    void StatistikAngefordert(TVeoDatenbank& db);
     // What organisers hand out to vendors and take back from them.
     void VorlagenAngefordert(TVeoPersonenListe& anbieter);
     void EtikettenPdfAngefordert(TVeoDatenbank& db, TVeoPersonenListe& anbieter,
@@ -127,6 +129,7 @@ private:
     void BetraegeNeuAnzeigen();
     void ActFruehereBoersenExecute();
     void ActVerkaeufeExecute();
+    void ActStatistikExecute();
     void ActVerkaufAbschliessenExecute();
     void ActGegebenExecute();
     void ActKassenwechselExecute();
@@ -183,6 +186,7 @@ private:
     QAction* m_ActEinstellungen;
     QAction* m_ActFruehereBoersen;
     QAction* m_ActVerkaeufe;
+    QAction* m_ActStatistik;
     QAction* m_ActVerkaufAbschliessen;
     QAction* m_ActGegeben;
     QAction* m_ActKassenwechsel;

@@ -95,8 +95,12 @@ public:
     bool stornieren(const QString& verkauf, const std::vector<int32_t>& nummern,
                     const QString& stornoId, double* betrag, TVeoFehler* f)
     {
-        const TVeoStorno s{stornoId, verkauf, 1, QStringLiteral("Kasse 2"),
-                           QDateTime::currentDateTime(), QStringLiteral("falsch gescannt"),
+        const TVeoStorno s{stornoId,
+                           verkauf,
+                           1,
+                           QStringLiteral("Kasse 2"),
+                           QDateTime::currentDateTime(),
+                           QStringLiteral("falsch gescannt"),
                            nummern};
         return Datenbank().StornoSpeichern(s, betrag, Artikel.get(), f);
     }
@@ -173,8 +177,8 @@ void TestBelege::belegnummern()
     const int32_t erster = b.verkaufen("v1", {1}, &f);
     QVERIFY2(erster == 1, qPrintable(f.Text()));
     QCOMPARE(b.verkaufen("v2", {2, 3}), 2);
-    TVeoVerkaufsbeleg nochmal{"v1", "Kasse 1", QDateTime::currentDateTime(), 1,
-                              {b.Artikel->Suchen(1)}};
+    TVeoVerkaufsbeleg nochmal{
+        "v1", "Kasse 1", QDateTime::currentDateTime(), 1, {b.Artikel->Suchen(1)}};
     int32_t beleg = 0;
     QVERIFY(Datenbank().VerkaufSpeichern(nochmal, nullptr, nullptr, &beleg));
     QCOMPARE(beleg, 1);
@@ -184,9 +188,10 @@ void TestBelege::belegnummern()
                          "INSERT INTO BoersenInfo (BoersenNummer, Titel, AbgabeBetrag, "
                          "AbgabeProzent, BoersenDatum, BoersenAbschlussDatum, BoerseActive) "
                          "VALUES (2, 'Frühling', 1, 10, '2027-03-10', '1899-12-30', 1)"));
-    QVERIFY(b.ausfuehren("Artikel", "UPDATE Artikel SET BoersenNummer = 2 WHERE ArtikelNummer = 5"));
-    TVeoVerkaufsbeleg andere{"w1", "Kasse 1", QDateTime::currentDateTime(), 2,
-                             {b.Artikel->Suchen(5)}};
+    QVERIFY(
+        b.ausfuehren("Artikel", "UPDATE Artikel SET BoersenNummer = 2 WHERE ArtikelNummer = 5"));
+    TVeoVerkaufsbeleg andere{
+        "w1", "Kasse 1", QDateTime::currentDateTime(), 2, {b.Artikel->Suchen(5)}};
     QVERIFY(Datenbank().VerkaufSpeichern(andere, nullptr, nullptr, &beleg));
     QCOMPARE(beleg, 1);
 }
@@ -214,8 +219,8 @@ void TestBelege::stornos_data()
                                      << QStringList{"gehört nicht zu diesem Verkauf"} << false;
     QTest::newRow("unbekannter Verkauf") << QStringList{"a: 1"} << QStringList{"x: 1"}
                                          << QStringList{"nicht im Verkaufsjournal"} << false;
-    QTest::newRow("nach dem Ende") << QStringList{"a: 1 2"} << QStringList{"a: 1"}
-                                   << QStringList{"Börse ist beendet"} << true;
+    QTest::newRow("nach dem Ende")
+        << QStringList{"a: 1 2"} << QStringList{"a: 1"} << QStringList{"Börse ist beendet"} << true;
     QTest::newRow("wiederholt mit derselben Kennung")
         << QStringList{"a: 1 2 6"} << QStringList{"a: 2 6 #s1", "a: 2 6 #s1"}
         << QStringList{"ok 920", "ok 920"} << false;
@@ -283,8 +288,7 @@ void TestBelege::stornosAuf(bool server)
         imSpeicher[b.Artikel->Artikel(i)->ArtikelNummer] = b.Artikel->Artikel(i)->Verkauft;
     QVERIFY(b.laden());
     for (int32_t i = 0; i < b.Artikel->Anzahl(); ++i)
-        QCOMPARE(imSpeicher[b.Artikel->Artikel(i)->ArtikelNummer],
-                 b.Artikel->Artikel(i)->Verkauft);
+        QCOMPARE(imSpeicher[b.Artikel->Artikel(i)->ArtikelNummer], b.Artikel->Artikel(i)->Verkauft);
     const std::map<int32_t, TVeoRappen> journal = ausDemJournal(b);
     TVeoAbrechnung abrechnung(b.Info, *b.Artikel);
     TVeoRappen summe = 0;

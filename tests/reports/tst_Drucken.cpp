@@ -27,10 +27,10 @@
 #include "data/VeoRegistry.h"
 #include "platform/BerichtAusgabe.h"
 #include "reports/VedEtikettenDrucken.h"
-#include "reports/VepAbschlussdaten.h"
-#include "reports/VepEtikettenReport.h"
 #include "reports/VedStornieren.h"
 #include "reports/VedVerkaeufe.h"
+#include "reports/VepAbschlussdaten.h"
+#include "reports/VepEtikettenReport.h"
 #include "reports/VepQuittung.h"
 #include "reports/VepStornobeleg.h"
 #include "sale/VeoController.h"
@@ -46,9 +46,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
-#include <QProgressDialog>
 #include <QToolButton>
 #include <QtTest>
 
@@ -392,7 +392,8 @@ void TestDrucken::verkaeufe()
         auto* tabelle = Komponente<QTableView>(d, "m_TbvVerkaeufe");
         QCOMPARE(tabelle->model()->rowCount(), 2);
         // The receipt's barcode, scanned into the search.
-        ScannerTippen(d->windowHandle(), QString::fromLatin1("%1\n").arg(TVeQrpQuittung::BelegCode(2)));
+        ScannerTippen(d->windowHandle(),
+                      QString::fromLatin1("%1\n").arg(TVeQrpQuittung::BelegCode(2)));
         QCOMPARE(Komponente<QLabel>(d, "m_LblTreffer")->text(), QStringLiteral("1 gefunden"));
         QCOMPARE(tabelle->model()->index(0, 0).data().toString(), QStringLiteral("2"));
         // A label scanned: the sale that holds the article.
@@ -433,8 +434,8 @@ void TestDrucken::verkaeufe()
     const QList<QImage> seiten = Strichcodeleser::Seiten(pdf, 300, &lesefehler);
     QVERIFY2(!seiten.isEmpty(), qPrintable(lesefehler));
     QCOMPARE(Strichcodeleser::LesenGanz(seiten[0], 300, &lesefehler),
-             QStringList{QStringLiteral("CODE-39:B%1").arg(Datenbank().BelegDesVerkaufs("v2"), 7,
-                                                           10, QLatin1Char('0'))});
+             QStringList{QStringLiteral("CODE-39:B%1")
+                             .arg(Datenbank().BelegDesVerkaufs("v2"), 7, 10, QLatin1Char('0'))});
     const QStringList kopie = quittung.Erzeugen().texte(0);
     for (const QString& teil : {QStringLiteral("Kopie"), QStringLiteral("Beleg 2"),
                                 QStringLiteral("Ball"), QStringLiteral("Buch")})
@@ -446,8 +447,7 @@ void TestDrucken::verkaeufe()
     const QString zettel = slip.Erzeugen().texte(0).join(' ');
     for (const QString& teil :
          {QStringLiteral("Storno"), QStringLiteral("zu Beleg 2"), QStringLiteral("Buch zurück"),
-          QStringLiteral("000003"), QStringLiteral("Zurückzuzahlen:"),
-          TVeoFormat().PreisText(0.3)})
+          QStringLiteral("000003"), QStringLiteral("Zurückzuzahlen:"), TVeoFormat().PreisText(0.3)})
         QVERIFY2(zettel.contains(teil), qPrintable(zettel));
     QVERIFY(!zettel.contains(QStringLiteral("Ball")));
 }

@@ -852,17 +852,24 @@ void TestVewMain::tasten()
 
 void TestVewMain::fruehereBoersen_data()
 {
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("login");
     QTest::addColumn<QStringList>("aufrufe");
 
-    QTest::newRow("angemeldet") << 1 << QStringList{"Login", "FruehereBoersen"};
-    QTest::newRow("Login abgebrochen") << 2 << QStringList{"Login"};
+    const QString frueher = QStringLiteral("Frühere Börsen...");
+    const QString statistik = QStringLiteral("Statistik...");
+    QTest::newRow("angemeldet") << frueher << 1 << QStringList{"Login", "FruehereBoersen"};
+    QTest::newRow("Login abgebrochen") << frueher << 2 << QStringList{"Login"};
+    QTest::newRow("Statistik angemeldet") << statistik << 1 << QStringList{"Login", "Statistik"};
+    QTest::newRow("Statistik Login abgebrochen") << statistik << 2 << QStringList{"Login"};
 }
 
-// "Frühere Börsen..." in the Administrator menu opens its dialog only
-// after the administrator login, as the other administrator commands.
+// "Frühere Börsen..." and "Statistik..." in the Administrator menu open
+// their dialogs only after the administrator login, as the other
+// administrator commands.
 void TestVewMain::fruehereBoersen()
 {
+    QFETCH(QString, text);
     QFETCH(int, login);
     QFETCH(QStringList, aufrufe);
 
@@ -872,7 +879,7 @@ void TestVewMain::fruehereBoersen()
     for (QAction* menue : k->fenster->menuBar()->actions())
         if (menue->text().remove(QLatin1Char('&')) == QStringLiteral("Administrator"))
             for (QAction* a : menue->menu()->actions())
-                if (a->text().remove(QLatin1Char('&')) == QStringLiteral("Frühere Börsen..."))
+                if (a->text().remove(QLatin1Char('&')) == text)
                     eintrag = a;
     QVERIFY(eintrag);
     eintrag->trigger();
@@ -886,6 +893,7 @@ void TestVewMain::menueTasten_data()
     QTest::addColumn<QStringList>("aufrufe");
     const QStringList login{"Login"};
     QTest::newRow("Alt+M F") << "Alt+M F" << QStringList{"Login", "FruehereBoersen"};
+    QTest::newRow("Alt+M T") << "Alt+M T" << QStringList{"Login", "Statistik"};
     QTest::newRow("Alt+M I") << "Alt+M I" << QStringList{"Login", "Einstellungen"};
     QTest::newRow("Alt+M P") << "Alt+M P" << QStringList{"Login", "PasswortAendern"};
     QTest::newRow("Alt+M S") << "Alt+M S" << login;
@@ -898,7 +906,7 @@ void TestVewMain::menueTasten_data()
     QTest::newRow("Alt+A I") << "Alt+A I" << QStringList{"AnbieterImport"};
     QTest::newRow("Alt+? I") << "Alt+? I" << QStringList{"Info"};
     // F10 opens "Datei"; the arrows walk the bar as in every program.
-    QTest::newRow("F10 rechts") << "F10 Right Right Right Right Up Return"
+    QTest::newRow("F10 rechts") << "F10 Right Right Right Right Up Up Return"
                                 << QStringList{"Login", "FruehereBoersen"};
     // Alt alone highlights the bar; a letter then opens its menu.
     QTest::newRow("Alt allein") << "Alt M F" << QStringList{"Login", "FruehereBoersen"};
@@ -989,12 +997,13 @@ void TestVewMain::zustaende()
     TVeWinMain& f = *k->fenster;
     QCOMPARE(k->status(), status);
     QCOMPARE(Komponente<QLabel>(f, "m_LblBoersenTitel")->text(), titel);
-    for (QAction* a : {Komponente<QAction>(f, "m_ActAnbieterUebersicht"),
-                       Komponente<QAction>(f, "m_ActAnbieterNeu"),
-                       Komponente<QAction>(f, "m_ActArtikelUebersicht"),
-                       Komponente<QAction>(f, "m_ActPasswortAendern"),
-                       Komponente<QAction>(f, "m_ActEinstellungen"),
-                       Komponente<QAction>(f, "m_ActFruehereBoersen")})
+    for (QAction* a :
+         {Komponente<QAction>(f, "m_ActAnbieterUebersicht"),
+          Komponente<QAction>(f, "m_ActAnbieterNeu"),
+          Komponente<QAction>(f, "m_ActArtikelUebersicht"),
+          Komponente<QAction>(f, "m_ActPasswortAendern"),
+          Komponente<QAction>(f, "m_ActEinstellungen"),
+          Komponente<QAction>(f, "m_ActFruehereBoersen"), Komponente<QAction>(f, "m_ActStatistik")})
         QVERIFY2(a->isEnabled() == nebenAktionen, qPrintable(a->text()));
     QCOMPARE(Komponente<QAction>(f, "m_ActQuittungDrucken")->isEnabled(), quittung);
     for (QToolButton* b :

@@ -113,6 +113,8 @@ void TestPartner::fensterVerbinden()
                      [this] { notieren(QStringLiteral("Einstellungen")); });
     QObject::connect(Fenster, &TVeWinMain::FruehereBoersenAngefordert, k,
                      [this] { notieren(QStringLiteral("FruehereBoersen")); });
+    QObject::connect(Fenster, &TVeWinMain::StatistikAngefordert, k,
+                     [this] { notieren(QStringLiteral("Statistik")); });
     QObject::connect(Fenster, &TVeWinMain::InfoAngefordert, k,
                      [this] { notieren(QStringLiteral("Info")); });
     QObject::connect(Fenster, &TVeWinMain::VorlagenAngefordert, k,
