@@ -82,7 +82,7 @@ bench)
     installieren "${PAKETE[@]}" "${BENCHPAKETE[@]}"
     BUILD="$ROOT/build-release"
     bauen Release bench_daten bench_kasse bench_berichte bench_server bench_uebersicht bench_import \
-        bench_statistik
+        bench_statistik bench_verkaeufe
     for b in "$BUILD"/bench/bench_*; do
         if [ -f "$b" ] && [ -x "$b" ]; then als_benutzer "$b"; fi
     done
