@@ -407,12 +407,14 @@ void TestDrucken::verkaeufe()
             Komponente<QLineEdit>(s, "m_EdtGrund")->setText(QStringLiteral("Buch zurück"));
             QCOMPARE(Komponente<QLabel>(s, "m_LblBetrag")->text(),
                      QStringLiteral("1 Artikel, zurückzuzahlen: ") + TVeoFormat().BetragText(0.3));
+            BildAblegen(s, QStringLiteral("stornieren"));
             Klicken(Komponente<QPushButton>(s, "m_BtnStornieren"));
         });
         Klicken(Komponente<QPushButton>(d, "m_BtnStornieren"));
         QTRY_COMPARE(tabelle->model()->index(0, 5).data().toString(),
                      QStringLiteral("1 von 2 storniert"));
         zustand = Komponente<QLabel>(d, "m_LblSumme")->text();
+        BildAblegen(d, QStringLiteral("verkaeufe"));
         Klicken(Komponente<QPushButton>(d, "m_BtnQuittung"));
         Klicken(Komponente<QPushButton>(d, "m_BtnSchliessen"));
     });
