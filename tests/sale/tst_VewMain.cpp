@@ -457,7 +457,8 @@ void TestVewMain::scanVerkauftUndAbschliessenSchreibt()
 
     QTest::keyClick(k.w(), Qt::Key_Space);
     QCOMPARE(k.total(), QStringLiteral("Total|43.00"));
-    QCOMPARE(k.anzahl(), QStringLiteral("3 Artikel")); // until the next customer's first scan
+    // With the sale's receipt number, until the next customer's first scan.
+    QCOMPARE(k.anzahl(), QStringLiteral("Beleg 1 · 3 Artikel"));
     BildAblegen(k.fenster.get(), QStringLiteral("kasse_total_anzahl"));
     QCOMPARE(k.zeilen().size(), 3);
     QCOMPARE(k.status(), kStatusBereit);
