@@ -158,8 +158,9 @@ void TestServerspeicher::tabellenUndNummern()
     QCOMPARE(
         sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
                            "table_schema = 'public' ORDER BY table_name")),
-        (QStringList{"anbieter", "artikel", "boersenanbieter", "boerseninfo", "importe", "kassen",
-                     "kontakte", "offeneartikel", "personen", "schichten", "verkaeufe"}));
+        (QStringList{"anbieter", "artikel", "belegnummern", "boersenanbieter", "boerseninfo",
+                     "importe", "kassen", "kontakte", "offeneartikel", "personen", "schichten",
+                     "stornos", "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
              (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",
