@@ -137,6 +137,15 @@ inline sqlite3* rohOeffnen(const QString& ordner, bool dauerhaft)
     return db;
 }
 
+// One table's file of the folder, for generating (durability off).
+inline sqlite3* dateiOeffnen(const QString& ordner, const char* tabelle)
+{
+    sqlite3* db = nullptr;
+    pruefen(sqlite3_open(pfad(ordner, tabelle).c_str(), &db), db, tabelle);
+    exec(db, "PRAGMA synchronous = OFF");
+    return db;
+}
+
 // The sold rows in Artikel.db of the folder: of one bazaar, or of all (0).
 inline int64_t verkaufteZeilen(const QString& ordner, int boerse = 0)
 {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -91,6 +92,13 @@ struct Reihe
     double Wand() const { return median(wand); }
     double Cpu() const { return median(cpu); }
 };
+
+// The machine's load average over the last minute; -1 when unknown.
+inline double lastDurchschnitt()
+{
+    double last[1] = {0};
+    return getloadavg(last, 1) == 1 ? last[0] : -1.0;
+}
 
 // On tmpfs the disk syncs cost nothing, so the figures would flatter.
 inline bool aufTmpfs(const QString& ordner)

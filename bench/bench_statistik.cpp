@@ -44,14 +44,6 @@ constexpr int kLaeufe = 25;
 constexpr double kZielMs = 200.0;
 constexpr double kBildschirmDpi = 96.0;
 
-sqlite3* dateiOeffnen(const QString& ordner, const char* tabelle)
-{
-    sqlite3* db = nullptr;
-    pruefen(sqlite3_open(pfad(ordner, tabelle).c_str(), &db), db, tabelle);
-    exec(db, "PRAGMA synchronous = OFF");
-    return db;
-}
-
 // The active bazaar (the last) sells 7 of 10 articles: mostly one per
 // sale, every sixth sale two; the till and the time follow the sale.
 void verkaufen(const QString& ordner)
@@ -163,12 +155,6 @@ void einLauf(TVeoDatenbank& db, const TVeoBoersenZeile& boerse, Zeiten* zeiten)
     }
 }
 
-double last()
-{
-    double l[1] = {0};
-    return getloadavg(l, 1) == 1 ? l[0] : -1;
-}
-
 void zeile(const char* name, const Verteilung& v)
 {
     std::printf("  %-34s min %7.1f  median %7.1f  max %7.1f ms\n", name, v.quantil(0.0), v.median(),
@@ -197,11 +183,11 @@ int main(int argc, char** argv)
     if (!modul.Datenbank().BoersenLaden(boersen) || boersen.empty())
         abbrechen("no bazaar");
     const TVeoBoersenZeile aktiv = boersen.back();
-    const double lastVorher = last();
+    const double lastVorher = lastDurchschnitt();
     Zeiten zeiten;
     for (int i = 0; i < kWarmlaeufe + kLaeufe; ++i)
         einLauf(modul.Datenbank(), aktiv, i < kWarmlaeufe ? nullptr : &zeiten);
-    const double lastNachher = last();
+    const double lastNachher = lastDurchschnitt();
 
     std::printf("\nStatistics of the active bazaar, %d runs after %d warm-ups (load average "
                 "%.2f before, %.2f after):\n",

@@ -35,14 +35,6 @@ constexpr int kStornos = 200;
 constexpr int kWarmlaeufe = 3;
 constexpr int kLaeufe = 25;
 
-sqlite3* dateiOeffnen(const QString& ordner, const char* tabelle)
-{
-    sqlite3* db = nullptr;
-    pruefen(sqlite3_open(pfad(ordner, tabelle).c_str(), &db), db, tabelle);
-    exec(db, "PRAGMA synchronous = OFF");
-    return db;
-}
-
 // 20,000 sales over the active bazaar's articles: sale i holds article
 // i + 1 and every fourth sale also the one 10,000 further on.
 void verkaufen(const QString& ordner)
@@ -85,12 +77,6 @@ void verkaufen(const QString& ordner)
         sqlite3_close(db);
 }
 
-double last()
-{
-    double l[1] = {0};
-    return getloadavg(l, 1) == 1 ? l[0] : -1;
-}
-
 void zeile(const char* name, const Verteilung& v)
 {
     std::printf("  %-44s min %6.2f  median %6.2f  max %6.2f ms  (%s)\n", name, v.quantil(0.0),
@@ -128,7 +114,7 @@ int main(int argc, char** argv)
     TVeoDatenbank& datenbank = modul.Datenbank();
     const int64_t erster = int64_t{kBoersen - 1} * kArtikel + 1;
     Verteilung oeffnen, suchen;
-    const double lastVorher = last();
+    const double lastVorher = lastDurchschnitt();
     for (int i = 0; i < kWarmlaeufe + kLaeufe; ++i) {
         TVeVerkaufsModell modell;
         const auto t0 = Uhr::now();
@@ -140,8 +126,8 @@ int main(int argc, char** argv)
         modell.Setzen(std::move(verkaeufe), std::move(stornos));
         modell.Filtern(QString(), QString());
         const auto t1 = Uhr::now();
-        const QString nummer = QStringLiteral("%1").arg(erster + (i * 7919) % kArtikel, 6, 10,
-                                                        QLatin1Char('0'));
+        const QString nummer =
+            QStringLiteral("%1").arg(erster + (i * 7919) % kArtikel, 6, 10, QLatin1Char('0'));
         if (modell.Filtern(QString(), nummer) < 1)
             abbrechen("an article's sale was not found");
         std::vector<TVeoArtikelZeile> zeilen;
@@ -153,7 +139,7 @@ int main(int argc, char** argv)
             suchen.add(ms(t1, t2));
         }
     }
-    const double lastNachher = last();
+    const double lastNachher = lastDurchschnitt();
     std::printf("\nSales list, %d sales, %d runs after %d warm-ups (load average %.2f before, "
                 "%.2f after), target one frame (%.0f ms):\n",
                 kVerkaeufe, kLaeufe, kWarmlaeufe, lastVorher, lastNachher, kFrameMs);

@@ -88,8 +88,8 @@ bool TVeDlgStornieren::Ausfuehren(TVeoDatenbank& db, const TVeoVerkauf& verkauf,
         (verkauf.Beleg > 0 ? QStringLiteral("Beleg %1, ").arg(verkauf.Beleg) : QString()) +
         QStringLiteral("%1, %2, %3")
             .arg(verkauf.Kasse,
-                 QLocale().toString(QDateTime::fromString(verkauf.Zeit, Qt::ISODateWithMs),
-                                    QLocale::ShortFormat),
+                 QDateTime::fromString(verkauf.Zeit, Qt::ISODateWithMs)
+                     .toString(QStringLiteral("dd.MM.yyyy HH:mm")),
                  m_Format.BetragText(verkauf.Summe)));
     {
         const QSignalBlocker still(m_LstArtikel);

@@ -384,9 +384,12 @@ void TVeDlgVerkaeufe::filtern()
                                                       : QString());
     double storniert = 0.0;
     const double summe = m_Modell->GezeigteSumme(&storniert);
-    m_LblSumme->setText(QStringLiteral("%1 Verkäufe, Summe %2, storniert %3")
-                            .arg(m_Modell->rowCount())
-                            .arg(m_Format.BetragText(summe), m_Format.BetragText(storniert)));
+    const int zeilen = m_Modell->rowCount();
+    m_LblSumme->setText(
+        QStringLiteral("%1 %2, Summe %3, storniert %4")
+            .arg(zeilen)
+            .arg(zeilen == 1 ? QStringLiteral("Verkauf") : QStringLiteral("Verkäufe"))
+            .arg(m_Format.BetragText(summe), m_Format.BetragText(storniert)));
     auswaehlen(treffer > 0 ? 0 : -1);
 }
 
@@ -457,8 +460,8 @@ void TVeDlgVerkaeufe::BtnQuittungClick()
     }
     const size_t storniert = m_Modell->Stornos(v->VerkaufsId).size();
     QString text = QStringLiteral("des Verkaufs vom %1 an %2")
-                       .arg(QLocale().toString(QDateTime::fromString(v->Zeit, Qt::ISODateWithMs),
-                                               QLocale::ShortFormat),
+                       .arg(QDateTime::fromString(v->Zeit, Qt::ISODateWithMs)
+                                .toString(QStringLiteral("dd.MM.yyyy HH:mm")),
                             v->Kasse);
     if (storniert > 0)
         text += QStringLiteral(" (%1 Artikel später storniert)").arg(storniert);

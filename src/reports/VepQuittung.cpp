@@ -43,13 +43,7 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
             .text(22.0, 37.5, Kopie);
     aufbau.band(titel);
 
-    TBerichtBand koepfe(10.58, kBandBreite);
-    koepfe.linieUnten(TBerichtLinie::GrauStrichPunkt)
-        .text(0, 4.23, QStringLiteral("Pos."))
-        .text(21.17, 4.23, QStringLiteral("Artikelnummer"))
-        .text(kBeschreibungLinks, 4.23, QStringLiteral("Artikel"))
-        .textImFeld(kPreisLinks, 4.23, kPreisBreite, QStringLiteral("Preis"), Qt::AlignRight);
-    aufbau.band(koepfe);
+    aufbau.band(Spaltenkoepfe());
 
     const int32_t anzahl = ArtikelListe ? ArtikelListe->Anzahl() : 0;
     for (int32_t i = 0; i < anzahl; ++i)
@@ -80,16 +74,34 @@ void TVeQrpQuittung::BaenderAusgeben(TBerichtAufbau& aufbau)
     aufbau.band(zahlung);
 }
 
-TBerichtBand TVeQrpQuittung::BndArtikelBeforePrint(int32_t i) const
+TBerichtBand TVeQrpQuittung::Spaltenkoepfe()
 {
-    const TVeoArtikel* a = ArtikelListe->Artikel(i);
+    TBerichtBand koepfe(10.58, kBandBreite);
+    koepfe.linieUnten(TBerichtLinie::GrauStrichPunkt)
+        .text(0, 4.23, QStringLiteral("Pos."))
+        .text(21.17, 4.23, QStringLiteral("Artikelnummer"))
+        .text(kBeschreibungLinks, 4.23, QStringLiteral("Artikel"))
+        .textImFeld(kPreisLinks, 4.23, kPreisBreite, QStringLiteral("Preis"), Qt::AlignRight);
+    return koepfe;
+}
+
+TBerichtBand TVeQrpQuittung::Artikelzeile(int32_t position, int32_t artikelNummer,
+                                          const QString& beschreibung, double preis)
+{
+    const TVeoFormat format;
     TBerichtBand zeile(8.47, kBandBreite);
-    zeile.text(0.26, 2.12, QString::number(i + 1))
-        .text(21.17, 2.12, m_Format.BarcodeText(a->ArtikelNummer))
+    zeile.text(0.26, 2.12, QString::number(position))
+        .text(21.17, 2.12, format.BarcodeText(artikelNummer))
         // Nothing limits a description's length: one too long for the space
         // before the price box is cut short instead of running into the price.
         .text(kBeschreibungLinks, 2.12,
-              TBerichtBand::gekuerzt(a->Beschreibung, kPreisLinks - kBeschreibungLinks))
-        .textImFeld(kPreisLinks, 2.12, kPreisBreite, m_Format.PreisText(a->Preis), Qt::AlignRight);
+              TBerichtBand::gekuerzt(beschreibung, kPreisLinks - kBeschreibungLinks))
+        .textImFeld(kPreisLinks, 2.12, kPreisBreite, format.PreisText(preis), Qt::AlignRight);
     return zeile;
+}
+
+TBerichtBand TVeQrpQuittung::BndArtikelBeforePrint(int32_t i) const
+{
+    const TVeoArtikel* a = ArtikelListe->Artikel(i);
+    return Artikelzeile(i + 1, a->ArtikelNummer, a->Beschreibung, a->Preis);
 }

@@ -29,6 +29,11 @@ public:
     // The data of the receipt number's barcode: not a label's code, also
     // when a scanner at the checkout drops the letter (seven digits).
     static QString BelegCode(int32_t beleg);
+    // The column heads and one article row, shared with the cancellation
+    // slip: position, article code, description and price.
+    static TBerichtBand Spaltenkoepfe();
+    static TBerichtBand Artikelzeile(int32_t position, int32_t artikelNummer,
+                                     const QString& beschreibung, double preis);
 
 protected:
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;
