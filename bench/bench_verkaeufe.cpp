@@ -113,19 +113,27 @@ int main(int argc, char** argv)
     TVeObDatenModul modul(ordner);
     TVeoDatenbank& datenbank = modul.Datenbank();
     const int64_t erster = int64_t{kBoersen - 1} * kArtikel + 1;
-    Verteilung oeffnen, suchen;
+    Verteilung oeffnen, alle, suchen;
     const double lastVorher = lastDurchschnitt();
     for (int i = 0; i < kWarmlaeufe + kLaeufe; ++i) {
         TVeVerkaufsModell modell;
-        const auto t0 = Uhr::now();
         std::vector<TVeoVerkauf> verkaeufe;
         std::vector<TVeoStornoZeile> stornos;
+        // The first frame: the newest sales, as the dialog reads them first.
+        const auto t0 = Uhr::now();
+        if (!datenbank.VerkaeufeLesen(kBoersen, verkaeufe, stornos, nullptr, 200) ||
+            verkaeufe.size() != 200)
+            abbrechen("the newest sales could not be read");
+        modell.Setzen(std::move(verkaeufe), std::move(stornos));
+        modell.Filtern(QString(), QString());
+        const auto t1 = Uhr::now();
+        // Then all of them, while the window is already up.
         if (!datenbank.VerkaeufeLesen(kBoersen, verkaeufe, stornos) ||
             verkaeufe.size() != size_t(kVerkaeufe))
             abbrechen("the sales could not be read");
         modell.Setzen(std::move(verkaeufe), std::move(stornos));
         modell.Filtern(QString(), QString());
-        const auto t1 = Uhr::now();
+        const auto t2 = Uhr::now();
         const QString nummer =
             QStringLiteral("%1").arg(erster + (i * 7919) % kArtikel, 6, 10, QLatin1Char('0'));
         if (modell.Filtern(QString(), nummer) < 1)
@@ -133,17 +141,20 @@ int main(int argc, char** argv)
         std::vector<TVeoArtikelZeile> zeilen;
         if (!datenbank.ArtikelZeilenLesen(modell.Verkauf(0)->Artikel, zeilen))
             abbrechen("the articles of the sale could not be read");
-        const auto t2 = Uhr::now();
+        const auto t3 = Uhr::now();
         if (i >= kWarmlaeufe) {
             oeffnen.add(ms(t0, t1));
-            suchen.add(ms(t1, t2));
+            alle.add(ms(t1, t2));
+            suchen.add(ms(t2, t3));
         }
     }
     const double lastNachher = lastDurchschnitt();
     std::printf("\nSales list, %d sales, %d runs after %d warm-ups (load average %.2f before, "
                 "%.2f after), target one frame (%.0f ms):\n",
                 kVerkaeufe, kLaeufe, kWarmlaeufe, lastVorher, lastNachher, kFrameMs);
-    zeile("open (read journal and cancellations, fill)", oeffnen);
+    zeile("open: the newest 200 sales shown", oeffnen);
     zeile("search by article number + its articles", suchen);
+    std::printf("  %-44s min %6.2f  median %6.2f  max %6.2f ms  (after the window is up)\n",
+                "then all sales read and filled", alle.quantil(0.0), alle.median(), alle.max());
     return 0;
 }

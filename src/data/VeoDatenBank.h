@@ -256,10 +256,13 @@ public:
     // sold meanwhile (sales tell the other places nothing). True at once on
     // a data folder; false when the server cannot be asked (*fehler says why).
     bool VerkaufteAuffrischen(const TVeoArtikelListe& artikel, TVeoFehler* fehler = nullptr);
-    // The closed sales of a bazaar (newest first: by time, then receipt
-    // number) and its cancelled articles (in the order written).
+    // The closed sales of a bazaar, newest first (by receipt number; those
+    // closed before receipts were numbered last, by time), at most
+    // hoechstens of them (0: all), and its cancelled articles (in the order
+    // written).
     bool VerkaeufeLesen(int32_t boersenNummer, std::vector<TVeoVerkauf>& verkaeufe,
-                        std::vector<TVeoStornoZeile>& stornos, TVeoFehler* fehler = nullptr);
+                        std::vector<TVeoStornoZeile>& stornos, TVeoFehler* fehler = nullptr,
+                        int hoechstens = 0);
     // The articles with these numbers, in the order given.
     bool ArtikelZeilenLesen(const std::vector<int32_t>& nummern,
                             std::vector<TVeoArtikelZeile>& zeilen, TVeoFehler* fehler = nullptr);

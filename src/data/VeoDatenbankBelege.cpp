@@ -93,22 +93,30 @@ template <typename Leser> bool abgleichen(Abgleich& abgleich, Leser lesen)
 } // namespace
 
 bool TVeoDatenbank::VerkaeufeLesen(int32_t boersenNummer, std::vector<TVeoVerkauf>& verkaeufe,
-                                   std::vector<TVeoStornoZeile>& stornos, TVeoFehler* fehler)
+                                   std::vector<TVeoStornoZeile>& stornos, TVeoFehler* fehler,
+                                   int hoechstens)
 {
     verkaeufe.clear();
     stornos.clear();
     Datenspeicher* s = m_Speicher;
     const QString vorgang = QStringLiteral("Die Verkäufe konnten nicht gelesen werden.");
+    // The newest few come from the receipt numbers' index; all of them are
+    // read in the table's order and sorted here (the journal has no index
+    // on the time).
+    const QString sql =
+        hoechstens > 0
+            ? kJournalDerBoerse + QStringLiteral(" ORDER BY Beleg DESC LIMIT %1").arg(hoechstens)
+            : kJournalDerBoerse;
     if (!s->Lesen(
-            kVerkaeufe, kJournalDerBoerse, {boersenNummer},
+            kVerkaeufe, sql, {boersenNummer},
             [&](const QSqlQuery& q) { verkaeufe.push_back(verkaufLesen(q)); }, vorgang, fehler) ||
         !s->Lesen(
             kStornos, kStornosDerBoerse, {boersenNummer},
             [&](const QSqlQuery& q) { stornos.push_back(stornoLesen(q)); }, vorgang, fehler))
         return false;
-    // Sorted here: the journal has no index on the time, and ISO times sort as text.
+    // ISO times sort as text.
     std::sort(verkaeufe.begin(), verkaeufe.end(), [](const TVeoVerkauf& a, const TVeoVerkauf& b) {
-        return a.Zeit != b.Zeit ? a.Zeit > b.Zeit : a.Beleg > b.Beleg;
+        return a.Beleg != b.Beleg ? a.Beleg > b.Beleg : a.Zeit > b.Zeit;
     });
     return true;
 }

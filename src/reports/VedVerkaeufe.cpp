@@ -19,10 +19,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
+
+// What the first frame shows; the rest follows once the window is up.
+constexpr int kErsteSeite = 200;
+constexpr int kNachladenMs = 30;
 
 enum Spalte
 {
@@ -325,27 +330,38 @@ int TVeDlgVerkaeufe::Ausfuehren(TVeoDatenbank& db, TVeoBoersenInfo& info,
     m_Bestand = bestand;
     setWindowTitle(QStringLiteral("Verkäufe – %1").arg(info.Titel));
     m_BtnStornieren->setVisible(bestand != nullptr);
-    if (!lesen())
-        return mrAbbrechen;
     m_EdtSuche->clear();
     m_CbxKasse->setCurrentIndex(0);
+    // The newest sales at once, all of them once the window shows: a
+    // search typed meanwhile runs on them when they arrive.
+    if (!lesen(kErsteSeite))
+        return mrAbbrechen;
     filtern();
+    m_Vollstaendig = m_Modell->rowCount() < kErsteSeite;
+    if (!m_Vollstaendig)
+        QTimer::singleShot(kNachladenMs, this, [this] { Auffrischen(); });
     m_EdtSuche->setFocus(Qt::OtherFocusReason);
     const int ergebnis = exec();
     m_Db = nullptr;
     return ergebnis;
 }
 
-bool TVeDlgVerkaeufe::lesen()
+bool TVeDlgVerkaeufe::lesen(int hoechstens)
 {
     std::vector<TVeoVerkauf> verkaeufe;
     std::vector<TVeoStornoZeile> stornos;
     TVeoFehler f;
-    if (!m_Db->VerkaeufeLesen(m_Info->BoersenNummer, verkaeufe, stornos, &f)) {
+    if (!m_Db->VerkaeufeLesen(m_Info->BoersenNummer, verkaeufe, stornos, &f, hoechstens)) {
         MeldungFehler(f);
         return false;
     }
     m_Modell->Setzen(std::move(verkaeufe), std::move(stornos));
+    kassenFuellen();
+    return true;
+}
+
+void TVeDlgVerkaeufe::kassenFuellen()
+{
     const QString kasse = m_CbxKasse->currentData().toString();
     const QSignalBlocker still(m_CbxKasse);
     m_CbxKasse->clear();
@@ -353,7 +369,6 @@ bool TVeDlgVerkaeufe::lesen()
     for (const QString& k : m_Modell->Kassen())
         m_CbxKasse->addItem(k, k);
     m_CbxKasse->setCurrentIndex(std::max(0, m_CbxKasse->findData(kasse)));
-    return true;
 }
 
 void TVeDlgVerkaeufe::Auffrischen()
@@ -368,6 +383,8 @@ void TVeDlgVerkaeufe::Auffrischen()
     if (!m_Db->VerkaeufeLesen(m_Info->BoersenNummer, verkaeufe, stornos))
         return;
     m_Modell->Setzen(std::move(verkaeufe), std::move(stornos));
+    m_Vollstaendig = true;
+    kassenFuellen();
     filtern();
     if (!id.isEmpty())
         auswaehlen(m_Modell->Zeile(id));
@@ -377,11 +394,12 @@ void TVeDlgVerkaeufe::filtern()
 {
     const int treffer = m_Modell->Filtern(m_CbxKasse->currentData().toString(), m_EdtSuche->text());
     const bool suche = !m_EdtSuche->text().trimmed().isEmpty();
-    m_LblTreffer->setText(suche ? (treffer == 0 ? QStringLiteral("Nichts gefunden")
-                                                : QStringLiteral("%1 gefunden").arg(treffer))
-                                : QString());
-    m_LblTreffer->setStyleSheet(suche && treffer == 0 ? QStringLiteral("color: #b00000;")
-                                                      : QString());
+    m_LblTreffer->setText(!suche            ? QString()
+                          : !m_Vollstaendig ? QStringLiteral("wird gesucht …")
+                          : treffer == 0    ? QStringLiteral("Nichts gefunden")
+                                            : QStringLiteral("%1 gefunden").arg(treffer));
+    m_LblTreffer->setStyleSheet(
+        suche && m_Vollstaendig && treffer == 0 ? QStringLiteral("color: #b00000;") : QString());
     double storniert = 0.0;
     const double summe = m_Modell->GezeigteSumme(&storniert);
     const int zeilen = m_Modell->rowCount();

@@ -100,7 +100,8 @@ public slots:
     void Auffrischen();
 
 private:
-    bool lesen();
+    bool lesen(int hoechstens);
+    void kassenFuellen();
     void filtern();
     void gewaehltAnzeigen();
     void BtnQuittungClick();
@@ -114,6 +115,7 @@ private:
     TVeoArtikelBestand* m_Bestand = nullptr;     // not owned
     std::vector<TVeoArtikelZeile> m_Artikel;     // of the chosen sale
     std::unique_ptr<TVeoArtikelBestand> m_Kopie; // the articles of the last copy printed
+    bool m_Vollstaendig = false; // all sales read, not only the newest
     TVeoFormat m_Format;
 
     // Components, owned through their Qt parent.
