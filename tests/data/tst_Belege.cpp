@@ -162,9 +162,12 @@ private slots:
     void serverStornos_data() { stornos_data(); }
     void serverStornos() { stornosAuf(true); }
     void serverVerbindungWeg();
+    void endePrueftJournal() { endePrueftJournalAuf(false); }
+    void serverEndePrueftJournal() { endePrueftJournalAuf(true); }
 
 private:
     void stornosAuf(bool server);
+    void endePrueftJournalAuf(bool server);
 };
 
 // Numbers count up per bazaar; a repeated close keeps its number and
@@ -333,6 +336,28 @@ void TestBelege::serverVerbindungWeg()
     QVERIFY(Datenbank().VerkaeufeLesen(1, verkaeufe, stornos));
     QCOMPARE(stornos.size(), size_t(1));
     QVERIFY(!b.Artikel->Suchen(2)->Verkauft);
+}
+
+// Should a sold mark ever be lost outside the program, the end is refused
+// and names the article: the vendors would be paid wrongly.
+void TestBelege::endePrueftJournalAuf(bool server)
+{
+    Boerse b;
+    QVERIFY(b.anlegen(server));
+    QCOMPARE(b.verkaufen("a", {1, 2}), 1);
+    QCOMPARE(b.verkaufen("b", {5}), 2);
+    QVERIFY(b.ausfuehren("Artikel", "UPDATE Artikel SET Verkauft = 0 WHERE ArtikelNummer = 2"));
+    QVERIFY(b.laden());
+    const TVeoAbschlussZahlen z = TVeoAbschlussZahlen::Berechnen(b.Info, *b.Artikel);
+    b.Info.BoerseActive = false;
+    b.Info.Status = Geaendert;
+    TVeoFehler f;
+    QVERIFY(!Datenbank().BoerseBeenden(b.Info, z.Verkauft, z.Umsatz, "Kasse 1", &f));
+    QVERIFY2(f.Text().contains(QStringLiteral("stimmen nicht überein: 000002.")),
+             qPrintable(f.Text()));
+    TVeoBoersenInfo gelesen;
+    QVERIFY(Datenbank().Laden(gelesen));
+    QVERIFY(gelesen.BoerseActive);
 }
 
 QTEST_GUILESS_MAIN(TestBelege)

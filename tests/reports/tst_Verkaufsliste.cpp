@@ -80,8 +80,11 @@ void TestVerkaufsliste::langeListe()
     TVeoArtikelBestand artikel;
     QVERIFY(Datenbank().Laden(info) && Datenbank().Laden(artikel, 1));
     for (int32_t n = 1; n <= 250; ++n) {
-        TVeoVerkaufsbeleg b{QStringLiteral("v%1").arg(n), QStringLiteral("Kasse 1"),
-                            QDateTime::currentDateTime(), 1, {artikel.Suchen(n)}};
+        TVeoVerkaufsbeleg b{QStringLiteral("v%1").arg(n),
+                            QStringLiteral("Kasse 1"),
+                            QDateTime::currentDateTime(),
+                            1,
+                            {artikel.Suchen(n)}};
         QVERIFY(Datenbank().VerkaufSpeichern(b));
     }
 
@@ -91,8 +94,7 @@ void TestVerkaufsliste::langeListe()
         auto* tabelle = Komponente<QTableView>(d, "m_TbvVerkaeufe");
         ersteZeilen = tabelle->model()->rowCount();
         Komponente<QLineEdit>(d, "m_EdtSuche")->setText(QStringLiteral("000001"));
-        QTRY_COMPARE(Komponente<QLabel>(d, "m_LblTreffer")->text(),
-                     QStringLiteral("1 gefunden"));
+        QTRY_COMPARE(Komponente<QLabel>(d, "m_LblTreffer")->text(), QStringLiteral("1 gefunden"));
         QCOMPARE(tabelle->model()->index(0, 0).data().toString(), QStringLiteral("1"));
         Komponente<QLineEdit>(d, "m_EdtSuche")->clear();
         QCOMPARE(tabelle->model()->rowCount(), 250);
