@@ -11,7 +11,9 @@
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoVerbindungswaechter.h"
 
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -55,6 +57,11 @@ public:
                ausfuehren("Anbieter", "INSERT INTO Anbieter (ArtikelNummer, PersonenNummer) "
                                       "VALUES (1, 1), (2, 1), (3, 1), (4, 2), (5, 2), (6, 2)") &&
                laden();
+    }
+
+    ServerDaten Daten() const
+    {
+        return {m_Db->Host(), QString::number(m_Db->Port()), m_Db->Datenbank(), m_Db->Benutzer()};
     }
 
     bool laden()
@@ -162,6 +169,7 @@ private slots:
     void serverStornos_data() { stornos_data(); }
     void serverStornos() { stornosAuf(true); }
     void serverVerbindungWeg();
+    void serverAndereKasse();
     void endePrueftJournal() { endePrueftJournalAuf(false); }
     void serverEndePrueftJournal() { endePrueftJournalAuf(true); }
 
@@ -336,6 +344,35 @@ void TestBelege::serverVerbindungWeg()
     QVERIFY(Datenbank().VerkaeufeLesen(1, verkaeufe, stornos));
     QCOMPARE(stornos.size(), size_t(1));
     QVERIFY(!b.Artikel->Suchen(2)->Verkauft);
+}
+
+// Another till hears of a sale and of a cancellation at once, and takes
+// the article that was taken back as unsold.
+void TestBelege::serverAndereKasse()
+{
+    Boerse b;
+    QVERIFY(b.anlegen(true));
+    TVeoVerbindungswaechter andere(b.Daten(), QStringLiteral("Kasse 2"), 100);
+    QSignalSpy verbunden(&andere, &TVeoVerbindungswaechter::VerbindungGeaendert);
+    QSignalSpy gehoert(&andere, &TVeoVerbindungswaechter::AnderswoGeaendert);
+    QTRY_COMPARE(verbunden.count(), 1);
+
+    QCOMPARE(b.verkaufen("a", {1, 2}), 1);
+    QTRY_COMPARE(gehoert.count(), 1);
+    QCOMPARE(gehoert.at(0).at(0).toString(), QStringLiteral("verkauf"));
+    // What the other till knows: both sold, at the state after the sale.
+    TVeoArtikelBestand dort;
+    QVERIFY(Datenbank().Laden(dort, 1));
+    QVERIFY(dort.Suchen(2)->Verkauft);
+
+    double betrag = 0;
+    TVeoFehler f;
+    QVERIFY2(b.stornieren("a", {2}, "s1", &betrag, &f), qPrintable(f.Text()));
+    QTRY_COMPARE(gehoert.count(), 2);
+    QCOMPARE(gehoert.at(1).at(0).toString(), QStringLiteral("storno"));
+    QVERIFY(Datenbank().ArtikelAuffrischen(dort, *b.Personen, 0, 1));
+    QVERIFY(!dort.Suchen(2)->Verkauft);
+    QVERIFY(dort.Suchen(1)->Verkauft);
 }
 
 // Should a sold mark ever be lost outside the program, the end is refused
