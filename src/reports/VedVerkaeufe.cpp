@@ -286,7 +286,6 @@ TVeDlgVerkaeufe::TVeDlgVerkaeufe(QWidget* parent) : QDialog(parent)
                                          QStringLiteral("Storno")},
                                         {45, 110, 220, 90, 230}, this);
     m_LivArtikel->setObjectName(QStringLiteral("m_LivArtikel"));
-    m_LivArtikel->MehrfachauswahlErlauben();
     m_LivArtikel->setMinimumHeight(150);
     haupt->addWidget(m_LivArtikel, 2);
 

@@ -35,6 +35,7 @@
 #include "reports/VepStornobeleg.h"
 #include "sale/VeoController.h"
 #include "sale/VeoProgrammPartner.h"
+#include "support/CupsPdf.h"
 #include "support/Komponente.h"
 #include "support/Strichcodeleser.h"
 #include "support/TestDaten.h"
@@ -59,7 +60,6 @@ namespace {
 const QString kPdfDrucker = QStringLiteral("VEK_PDF");
 const QString kAngehalten = QStringLiteral("VEK_ANGEHALTEN");
 const QString kAbweisend = QStringLiteral("VEK_ABWEISEND");
-const QString kCupsPdfAblage = QStringLiteral("/var/spool/cups-pdf");
 constexpr int kPdfWartezeitMs = 90000;
 
 // Output of a command-line tool in the C locale (lpstat speaks German
@@ -154,20 +154,6 @@ private:
     QByteArray m_Vorher;
     bool m_Gesetzt;
 };
-
-// The files cups-pdf has written so far (one folder per user), with their
-// time of change.
-QHash<QString, QDateTime> cupsPdfDateien()
-{
-    QHash<QString, QDateTime> dateien;
-    QDirIterator it(kCupsPdfAblage, {QStringLiteral("*.pdf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        dateien.insert(it.filePath(), it.fileInfo().lastModified());
-    }
-    return dateien;
-}
 
 int pdfSeiten(const QString& pdf, QStringList* groessen = nullptr)
 {

@@ -13,6 +13,7 @@
 #include "reports/VedFruehereBoersen.h"
 #include "reports/VedStatistik.h"
 #include "reports/VepStatistik.h"
+#include "support/CupsPdf.h"
 #include "support/Komponente.h"
 #include "support/StatistikBestand.h"
 #include "support/TestUmgebung.h"
@@ -34,7 +35,6 @@ namespace {
 
 const QDateTime kJetzt(QDate(2026, 10, 3), QTime(13, 0));
 const QString kPdfDrucker = QStringLiteral("VEK_PDF");
-const QString kCupsPdfAblage = QStringLiteral("/var/spool/cups-pdf");
 
 QString befehl(const QString& programm, const QStringList& argumente)
 {
@@ -52,20 +52,6 @@ QString pdfText(const QString& pdf)
 {
     return befehl(QStringLiteral("pdftotext"),
                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-}
-
-// The PDFs cups-pdf has written so far, with their time of change: it
-// writes the next job of the same title over the file.
-QHash<QString, QDateTime> cupsPdfDateien()
-{
-    QHash<QString, QDateTime> dateien;
-    QDirIterator it(kCupsPdfAblage, {QStringLiteral("*.pdf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        dateien.insert(it.filePath(), it.fileInfo().lastModified());
-    }
-    return dateien;
 }
 
 QString alleTexte(const TBerichtDokument& d)
