@@ -6,7 +6,8 @@
 //   1. closing a sale of 5 articles through the program
 //      (TVeoDatenbank::VerkaufSpeichern) against the same transaction sent
 //      raw with libpq on its own connection: BEGIN, the bazaar's row read
-//      FOR SHARE, the journal row, one conditional UPDATE of the 5 articles
+//      FOR SHARE, the journal row with its receipt number (and the notice
+//      to the other tills), one conditional UPDATE of the 5 articles
 //      with its rows checked, COMMIT, the statements prepared once per
 //      connection (target: at most 1.5x). For
 //      comparison the raw client also runs them unprepared (PQexecParams)
@@ -467,9 +468,18 @@ void verkaufen(const TVeoVerkaufsbeleg& b)
 // The statements of the program's close, as it sends them.
 const char* const kSperren =
     "SELECT BoerseActive FROM BoersenInfo WHERE BoersenNummer = $1 FOR SHARE";
-const char* const kEintragen = "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, "
-                               "Summe, Artikel) VALUES ($1, $2, $3, $4, $5, $6) "
-                               "ON CONFLICT (VerkaufsId) DO NOTHING RETURNING 1";
+// The journal row with the bazaar's next receipt number, and the notice to
+// the other tills, in one statement.
+const char* const kEintragen =
+    "WITH n AS (INSERT INTO Belegnummern (BoersenNummer, Letzte) SELECT b, 1 + "
+    "(SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE BoersenNummer = b) FROM "
+    "(SELECT $1::integer AS b) x ON CONFLICT (BoersenNummer) DO UPDATE SET Letzte = "
+    "greatest(Belegnummern.Letzte, (SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE "
+    "BoersenNummer = EXCLUDED.BoersenNummer)) + 1 RETURNING Letzte) "
+    "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel, Beleg) "
+    "SELECT $2::text, $3::text, $4::text, $5::integer, $6::double precision, $7::text, Letzte "
+    "FROM n ON CONFLICT (VerkaufsId) DO NOTHING "
+    "RETURNING Beleg, pg_notify('vek', 'verkauf:' || Kasse)";
 const char* const kVerkaufen =
     "UPDATE Artikel SET Verkauft = 1, Stempel = Stempel + 1 WHERE ArtikelNummer IN "
     "($1, $2, $3, $4, $5) AND Verkauft = 0 RETURNING ArtikelNummer";
@@ -512,8 +522,10 @@ void rohVerkaufen(Roh& roh, Stil stil, const std::vector<std::string>& journal,
     roh.exec("BEGIN");
     if (stil == MitNachsehen)
         schritt("nachsehen", kNachsehen, {journal[0]});
+    std::vector<std::string> eintrag{journal[3]};
+    eintrag.insert(eintrag.end(), journal.begin(), journal.end());
     if (schritt("sperren", kSperren, {journal[3]}) != 1 ||
-        schritt("eintragen", kEintragen, journal) != 1)
+        schritt("eintragen", kEintragen, eintrag) != 1)
         abbrechen("raw sale: bazaar not active or sale id known");
     if (schritt("verkaufen", kVerkaufen, nummern) != int(nummern.size()))
         abbrechen("raw sale: an article was sold already");
@@ -531,7 +543,7 @@ VerkaufZeiten verkaufMessen(const Zugang& z, const TVeoArtikelBestand& bestand)
 {
     Roh roh(z);
     roh.vorbereiten("sperren", kSperren, 1);
-    roh.vorbereiten("eintragen", kEintragen, 6);
+    roh.vorbereiten("eintragen", kEintragen, 7);
     roh.vorbereiten("verkaufen", kVerkaufen, kArtikelJeVerkauf);
     roh.vorbereiten("nachsehen", kNachsehen, 1);
     VerkaufZeiten zeiten;
