@@ -324,14 +324,13 @@ bool TVeoDatenbank::StornoSpeichern(const TVeoStorno& storno, double* betrag,
         vorgang, fehler);
     if (schonGespeichert) {
         // The rows written then tell the amount.
-        std::vector<TVeoVerkauf> verkaeufe;
-        std::vector<TVeoStornoZeile> stornos;
         TVeoRappen frueher = 0;
-        if (!VerkaeufeLesen(storno.BoersenNummer, verkaeufe, stornos, fehler))
+        if (!s->Lesen(
+                kStornos, QStringLiteral("SELECT Preis FROM Stornos WHERE StornoId = ?"),
+                {storno.StornoId},
+                [&](const QSqlQuery& q) { frueher += Rappen(q.value(0).toDouble()); }, vorgang,
+                fehler))
             return false;
-        for (const TVeoStornoZeile& z : stornos)
-            if (z.StornoId == storno.StornoId)
-                frueher += Rappen(z.Preis);
         summe = Franken(frueher);
     } else if (!ok) {
         if (beendet)

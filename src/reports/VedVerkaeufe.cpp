@@ -504,9 +504,7 @@ void TVeDlgVerkaeufe::BtnStornierenClick()
         sucheFokussieren();
         return;
     }
-    const QString id = v->VerkaufsId;
-    Auffrischen();
-    auswaehlen(m_Modell->Zeile(id));
+    Auffrischen(); // keeps the sale chosen, now with its cancelled articles
     const bool gedruckt = Stornobeleg && Stornobeleg->StornoDrucken(*m_Info, angaben);
     MeldungInformation(
         QStringLiteral("%1 Artikel wurden storniert. Bitte geben Sie dem Kunden %2 zurück.%3")
