@@ -4,15 +4,19 @@
 
 #include <QString>
 
+#include <unistd.h>
+
 #include <linux/magic.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -44,6 +48,32 @@ inline double verhaeltnis(const std::vector<double>& zaehler, const std::vector<
     for (size_t i = 0; i < zaehler.size() && i < nenner.size(); ++i)
         q.push_back(zaehler[i] / nenner[i]);
     return median(q);
+}
+
+// The spread of the ratios of runs made in the same round: a figure is only
+// as good as its worst round, so min and max are printed with the median.
+struct Spanne
+{
+    double min = 0.0, median = 0.0, max = 0.0;
+};
+
+inline Spanne spanne(const std::vector<double>& zaehler, const std::vector<double>& nenner)
+{
+    std::vector<double> q;
+    for (size_t i = 0; i < zaehler.size() && i < nenner.size(); ++i)
+        q.push_back(zaehler[i] / nenner[i]);
+    if (q.empty())
+        return {};
+    std::sort(q.begin(), q.end());
+    return {q.front(), bench::median(q), q.back()};
+}
+
+// "1.02 / 1.08 / 1.31" (min / median / max).
+inline std::string text(const Spanne& s)
+{
+    char puffer[64];
+    std::snprintf(puffer, sizeof puffer, "%.2f / %.2f / %.2f", s.min, s.median, s.max);
+    return puffer;
 }
 
 inline const char* urteil(double wert, double ziel)
@@ -98,6 +128,22 @@ inline double lastDurchschnitt()
 {
     double last[1] = {0};
     return getloadavg(last, 1) == 1 ? last[0] : -1.0;
+}
+
+// The first lines of every benchmark's output: which benchmark, the machine
+// (processors, load average) and the settings the figures hold for. Printed
+// again at the end with the load then, so a run on a busy machine shows.
+inline void kopf(const char* name, const std::string& einstellungen)
+{
+    std::printf("== %s\n   processors %ld, load average %.2f\n   settings: %s\n", name,
+                sysconf(_SC_NPROCESSORS_ONLN), lastDurchschnitt(), einstellungen.c_str());
+    std::fflush(stdout);
+}
+
+inline void fuss(const char* name)
+{
+    std::printf("== %s done, load average %.2f\n", name, lastDurchschnitt());
+    std::fflush(stdout);
 }
 
 // On tmpfs the disk syncs cost nothing, so the figures would flatter.
