@@ -225,7 +225,7 @@ int main(int argc, char* argv[])
     // folder would overwrite this one's numbers.
     const Installation& installation = Installation::aktuell();
     auto datenModul = std::make_unique<TVeObDatenModul>(
-        installation.Datenordner(), true, installation.Server(), installation.Kasse());
+        installation.Datenordner(), true, installation.Server(), installation.Kasse(), true);
     for (const TVeoFehler& fehler : datenModul->StartFehler())
         MeldungFehler(fehler);
     if (datenModul->Abgewiesen())

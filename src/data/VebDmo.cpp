@@ -21,10 +21,12 @@ TabellenDatei tabelle(const QString& ordner, const QString& name)
 } // namespace
 
 TVeObDatenModul::TVeObDatenModul(const QString& datenordner, bool allein, const ServerDaten& server,
-                                 const QString& kasse)
+                                 const QString& kasse, bool geaenderteDateienPruefen)
     : m_Ordner(QDir::cleanPath(datenordner)), m_Allein(allein), m_ServerDaten(server),
       m_Kasse(kasse)
 {
+    if (geaenderteDateienPruefen && allein)
+        m_Dateistand = std::make_unique<Dateistand>(m_Ordner);
     VeObDatenModul = this;
     DataModuleCreate();
     m_Datenbank = std::make_unique<TVeoDatenbank>(Speicher(), m_Ordner, m_OrdnerVorhanden);
@@ -34,8 +36,11 @@ TVeObDatenModul::~TVeObDatenModul()
 {
     m_Datenbank.reset();
     m_Server.reset();
+    const QStringList verwendet = verwendeteDateien();
     m_Speicher.Schliessen();
-    m_Sperre.reset(); // after the files are closed
+    if (m_Dateistand && !verwendet.isEmpty())
+        m_Dateistand->Festhalten(verwendet); // this run ends cleanly
+    m_Sperre.reset();                        // after the files are closed
     if (VeObDatenModul == this)
         VeObDatenModul = nullptr;
 }
@@ -79,10 +84,7 @@ void TVeObDatenModul::DataModuleCreate()
     anlegenWennNoetig(m_TblImporte);
     anlegenWennNoetig(m_TblStornos);
 
-    m_Speicher.Oeffnen({m_TblPersonen, m_TblAnbieter, m_TblArtikel, m_TblBoersenInfo,
-                        m_TblVerkaeufe, m_TblSchichten, m_TblBoersenAnbieter, m_TblKontakte,
-                        m_TblImporte, m_TblStornos},
-                       &fehler);
+    m_Speicher.Oeffnen(tabellenDateien(), &fehler, unveraenderteTabellen());
     if (!fehler.Leer()) {
         m_StartFehler.append(fehler);
         return;
@@ -90,6 +92,37 @@ void TVeObDatenModul::DataModuleCreate()
     initialenEindeutig();
     spaltenNachtragen();
     belegIndex();
+}
+
+QVector<TabellenDatei> TVeObDatenModul::tabellenDateien() const
+{
+    return {m_TblPersonen,  m_TblAnbieter,        m_TblArtikel,  m_TblBoersenInfo, m_TblVerkaeufe,
+            m_TblSchichten, m_TblBoersenAnbieter, m_TblKontakte, m_TblImporte,     m_TblStornos};
+}
+
+QStringList TVeObDatenModul::unveraenderteTabellen()
+{
+    if (!m_Dateistand || m_Abgewiesen)
+        return {};
+    m_Dateistand->Uebernehmen();
+    QStringList tabellen;
+    for (const TabellenDatei& d : tabellenDateien())
+        if (m_Dateistand->Unveraendert(d.Pfad))
+            tabellen.append(d.Tabelle);
+    return tabellen;
+}
+
+QStringList TVeObDatenModul::verwendeteDateien() const
+{
+    // Only what was checked (or known unchanged) and attached: a damaged
+    // file left aside is checked again at the next start.
+    QStringList pfade;
+    if (m_Abgewiesen || m_Server)
+        return pfade;
+    for (const TabellenDatei& d : tabellenDateien())
+        if (m_Speicher.Verfuegbar(d.Tabelle))
+            pfade.append(d.Pfad);
+    return pfade;
 }
 
 void TVeObDatenModul::belegIndex()

@@ -10,6 +10,7 @@
 // that cannot be used makes the operations on it fail with an error.
 
 #include "data/VeoDatenBank.h"
+#include "platform/Dateistand.h"
 #include "platform/Installation.h"
 #include "platform/Serverspeicher.h"
 #include "platform/Tabellenspeicher.h"
@@ -29,9 +30,13 @@ public:
     // program holds it, nothing else is done and Abgewiesen() is true.
     // With a server set, the tables are on that server (kasse names this
     // program there) and the data folder keeps only what belongs to this
-    // computer.
+    // computer. With geaenderteDateienPruefen set (the program itself, which
+    // also takes the folder), a file's pages are checked for damage only
+    // when it may have changed since the program last ended cleanly (see
+    // Dateistand); otherwise every file is checked.
     explicit TVeObDatenModul(const QString& datenordner, bool allein = false,
-                             const ServerDaten& server = {}, const QString& kasse = {});
+                             const ServerDaten& server = {}, const QString& kasse = {},
+                             bool geaenderteDateienPruefen = false);
     ~TVeObDatenModul();
     TVeObDatenModul(const TVeObDatenModul&) = delete;
     TVeObDatenModul& operator=(const TVeObDatenModul&) = delete;
@@ -84,6 +89,12 @@ public:
     TabellenDatei m_TblStornos;
 
 private:
+    QVector<TabellenDatei> tabellenDateien() const;
+    // The tables whose files are as the last clean end left them (the note
+    // is taken away: a run that does not end cleanly leaves none).
+    QStringList unveraenderteTabellen();
+    // The files attached now, for the note of a clean end.
+    QStringList verwendeteDateien() const;
     // The rule that no two vendors share their initials, in the files.
     void initialenEindeutig();
     // Adds to older files the columns added since they were made.
@@ -100,6 +111,9 @@ private:
     bool m_OrdnerVorhanden = true;
     bool m_Allein = false;
     bool m_Abgewiesen = false;
+    // The note of the files at the last clean end; nullptr when every file
+    // is checked.
+    std::unique_ptr<Dateistand> m_Dateistand;
     QList<TVeoFehler> m_StartFehler;
     Tabellenspeicher m_Speicher;
     ServerDaten m_ServerDaten;

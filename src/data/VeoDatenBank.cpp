@@ -12,3 +12,8 @@ bool TVeoDatenbank::Geteilt() const
 {
     return m_Speicher->Geteilt();
 }
+
+bool TVeoDatenbank::DateienPruefen(TVeoFehler* fehler)
+{
+    return m_Speicher->SeitenPruefen(fehler);
+}

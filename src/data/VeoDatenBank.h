@@ -192,6 +192,10 @@ public:
     bool VergebenePersonenNummern(QSet<int32_t>& nummern, TVeoFehler* fehler = nullptr);
     // True when the tables are on a server that other places change too.
     bool Geteilt() const;
+    // Reads every page of the table files for damage (the start checks only
+    // files that may have changed since the program last ended cleanly).
+    // True when none is damaged; on a server, which checks its own, always.
+    bool DateienPruefen(TVeoFehler* fehler = nullptr);
     // Brings one article (artikelNummer 0: every article of the bazaar) up
     // to date from a shared server: registered at another desk (added, with
     // its vendor), sold at another till, deleted elsewhere; price and text

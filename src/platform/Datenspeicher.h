@@ -111,4 +111,11 @@ public:
     // Inside Schreiben: tells the other places "<was>:<this till>" once the
     // transaction commits. True at once for the files: nobody else reads them.
     virtual bool Mitteilen(const QString& tabelle, const QString& was) = 0;
+    // Reads every page of the engine's own files to find damage; true when
+    // there is none, or nothing to check (a server checks its own).
+    virtual bool SeitenPruefen(TVeoFehler* fehler = nullptr)
+    {
+        (void)fehler;
+        return true;
+    }
 };

@@ -53,6 +53,17 @@ void MeldungInformation(const QString& text)
     Meldungen::aktuell().zeigen(MeldungArt::Information, text, Knoepfe::Ok);
 }
 
+void MeldungInformationWaehrend(const QString& text, const std::function<void()>& arbeit)
+{
+    Meldungen::aktuell().zeigenWaehrend(text, arbeit);
+}
+
+void Meldungen::zeigenWaehrend(const QString& text, const std::function<void()>& arbeit)
+{
+    zeigen(MeldungArt::Information, text, Knoepfe::Ok);
+    arbeit();
+}
+
 Antwort MeldungFrage(const QString& text, Knoepfe knoepfe)
 {
     return Meldungen::aktuell().zeigen(MeldungArt::Frage, text, knoepfe);

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <functional>
+
 enum class MeldungArt
 {
     Fehler,
@@ -52,6 +54,10 @@ class Meldungen
 public:
     virtual ~Meldungen() = default;
     virtual Antwort zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe) = 0;
+    // Shows an information (OK only) and does arbeit while it is on the
+    // screen, so that the user's reading and the work overlap; returns once
+    // both are done. By default the information is answered first.
+    virtual void zeigenWaehrend(const QString& text, const std::function<void()>& arbeit);
 
     // The installed sink; the program stops when there is none.
     static Meldungen& aktuell();
@@ -73,4 +79,5 @@ public:
 void MeldungFehler(const QString& text);
 void MeldungFehler(const TVeoFehler& fehler);
 void MeldungInformation(const QString& text);
+void MeldungInformationWaehrend(const QString& text, const std::function<void()>& arbeit);
 Antwort MeldungFrage(const QString& text, Knoepfe knoepfe = Knoepfe::JaNein);

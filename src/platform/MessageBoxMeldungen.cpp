@@ -3,9 +3,12 @@
 #include "Tastenbuendel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+#include <QWindow>
 
 MessageBoxMeldungen::MessageBoxMeldungen()
 {
@@ -51,9 +54,8 @@ Antwort MessageBoxMeldungen::zweiFormen(QMessageBox& box)
     return gewaehlt == nein ? Antwort::Nein : Antwort::Abbrechen;
 }
 
-Antwort MessageBoxMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe)
+void MessageBoxMeldungen::einrichten(QMessageBox& box, MeldungArt art, const QString& text)
 {
-    QMessageBox box(QApplication::activeWindow());
     switch (art) {
     case MeldungArt::Fehler:
         box.setIcon(QMessageBox::Critical);
@@ -69,6 +71,34 @@ Antwort MessageBoxMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe
         break;
     }
     box.setText(text);
+}
+
+void MessageBoxMeldungen::zeigenWaehrend(const QString& text, const std::function<void()>& arbeit)
+{
+    QMessageBox box(QApplication::activeWindow());
+    einrichten(box, MeldungArt::Information, text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.show();
+    // Drawn before the work holds the event loop: the window system shows
+    // it a moment after it was asked to.
+    QElapsedTimer warten;
+    warten.start();
+    const QWindow* fenster = box.windowHandle();
+    while (box.isVisible() && fenster && !fenster->isExposed() && warten.elapsed() < 500) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    box.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    arbeit();
+    if (box.isVisible())
+        box.exec();
+}
+
+Antwort MessageBoxMeldungen::zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe)
+{
+    QMessageBox box(QApplication::activeWindow());
+    einrichten(box, art, text);
     if (knoepfe == Knoepfe::AusfuehrlichKurzNeinAbbrechen)
         return zweiFormen(box);
     switch (knoepfe) {

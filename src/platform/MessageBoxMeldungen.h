@@ -20,8 +20,12 @@ public:
     ~MessageBoxMeldungen() override;
 
     Antwort zeigen(MeldungArt art, const QString& text, Knoepfe knoepfe) override;
+    // The box is drawn first; the work then holds the event loop, and what
+    // the user typed meanwhile answers the box when it is done.
+    void zeigenWaehrend(const QString& text, const std::function<void()>& arbeit) override;
 
 private:
+    static void einrichten(QMessageBox& box, MeldungArt art, const QString& text);
     // The question with "&Ausführlich", "&Kurzfassung", "&Nicht drucken"
     // and "Abbrechen".
     static Antwort zweiFormen(QMessageBox& box);

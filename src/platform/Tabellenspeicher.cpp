@@ -166,10 +166,12 @@ bool Tabellenspeicher::TabelleAnlegen(const TabellenDatei& datei)
     return ok;
 }
 
-bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien, TVeoFehler* fehler)
+bool Tabellenspeicher::Oeffnen(const QVector<TabellenDatei>& dateien, TVeoFehler* fehler,
+                               const QStringList& ungeprueft)
 {
     Schliessen();
     m_Dateien = dateien;
+    m_Ungeprueft = ungeprueft;
     m_Ordner = dateien.isEmpty() ? QString() : QFileInfo(dateien.first().Pfad).absolutePath();
     if (fehler)
         *fehler = TVeoFehler();
@@ -183,7 +185,7 @@ bool Tabellenspeicher::verbinden(TVeoFehler* fehler)
     QStringList gruende;
     QString ersteDatei;
     for (const TabellenDatei& d : m_Dateien) {
-        const Untersuchung u = untersuchen(d.Pfad, d.Tabelle, true);
+        const Untersuchung u = untersuchen(d.Pfad, d.Tabelle, !m_Ungeprueft.contains(d.Tabelle));
         if (u.befund == Befund::MitTabelle) {
             brauchbar.append(d);
             continue;
@@ -219,6 +221,7 @@ bool Tabellenspeicher::verbinden(TVeoFehler* fehler)
         if (ersteDatei.isEmpty())
             ersteDatei = dateiName(d.Pfad);
     }
+    m_Ungeprueft.clear();
     if (fehler && !gruende.isEmpty())
         *fehler = {ersteDatei, QString(), gruende.join(QStringLiteral("\n\n")), QString()};
     return !brauchbar.isEmpty() && anhaengen(brauchbar, fehler);
@@ -322,6 +325,41 @@ bool Tabellenspeicher::Lesen(const QString& tabelle, const QString& sql, const Q
         return true;
     return Fehlschlag(fehler, fehlerBilden(vorgang, SqliteCode(q.lastError()), Datei(tabelle),
                                            q.lastError().databaseText(), false));
+}
+
+bool Tabellenspeicher::SeitenPruefen(TVeoFehler* fehler)
+{
+    QStringList gruende;
+    QString ersteDatei;
+    const auto beschaedigt = [&](const QString& tabelle, const QString& grund) {
+        gruende.append(grund.arg(dateiName(Datei(tabelle))));
+        if (ersteDatei.isEmpty())
+            ersteDatei = dateiName(Datei(tabelle));
+    };
+    for (const TabellenDatei& d : m_Dateien) {
+        if (!m_Verfuegbar.contains(d.Tabelle)) {
+            beschaedigt(d.Tabelle, QStringLiteral("Die Datei „%1“ wird seit dem Start nicht "
+                                                  "verwendet (siehe die Meldung beim Start)."));
+            continue;
+        }
+        QSqlQuery q(Verbindung());
+        const QString ergebnis =
+            q.exec(QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(Schema(d.Tabelle))) &&
+                    q.next()
+                ? q.value(0).toString()
+                : q.lastError().databaseText();
+        if (ergebnis != QLatin1String("ok"))
+            beschaedigt(d.Tabelle,
+                        QStringLiteral("Die Datei „%1“ ist beschädigt. Bitte beenden Sie VEK und "
+                                       "stellen Sie die Datei aus einer Datensicherung wieder "
+                                       "her."));
+    }
+    if (gruende.isEmpty())
+        return true;
+    return Fehlschlag(fehler, {ersteDatei,
+                               QStringLiteral("Die Prüfung der Dateien hat Fehler "
+                                              "gefunden."),
+                               gruende.join(QStringLiteral("\n\n")), QString()});
 }
 
 bool Tabellenspeicher::Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,

@@ -69,8 +69,12 @@ public:
 
     // Opens the connection over the files that hold their table. Every other
     // file is described in *fehler (left empty when all are usable). Returns
-    // false when no file could be opened.
-    bool Oeffnen(const QVector<TabellenDatei>& dateien, TVeoFehler* fehler = nullptr);
+    // false when no file could be opened. Every file's pages are checked for
+    // damage first, except those of the tables in ungeprueft (files known to
+    // be unchanged since they were last closed cleanly); a file connected
+    // anew later is always checked.
+    bool Oeffnen(const QVector<TabellenDatei>& dateien, TVeoFehler* fehler = nullptr,
+                 const QStringList& ungeprueft = {});
     void Schliessen();
 
     bool Verfuegbar(const QString& tabelle) const;
@@ -101,6 +105,9 @@ public:
     QString Zeilensperre(bool) const override { return {}; }
     bool Nacheinander(const QString&, int) override { return true; }
     bool Mitteilen(const QString&, const QString&) override { return true; }
+    // Every attached file's pages (quick_check); a file left aside at the
+    // start is named again.
+    bool SeitenPruefen(TVeoFehler* fehler = nullptr) override;
 
     // Failure code of a change that found no row (outside SQLite's codes).
     static constexpr int kZeileFehlt = 0x10000;
@@ -144,6 +151,8 @@ private:
     QStringList m_Verfuegbar; // attached tables; the first is the main database
     // Why a table is not attached (SQLite result code).
     QHash<QString, int> m_Grund;
+    // Tables whose files the next connection attaches without the check.
+    QStringList m_Ungeprueft;
 
     // Error noted by Ausfuehren during Schreiben.
     int m_FehlerCode = 0;

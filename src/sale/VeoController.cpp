@@ -104,15 +104,22 @@ bool TVeoController::beimStartLaden()
     };
     if (!m_Db.Laden(*BoersenInfo, &f))
         return fehler();
+    // The articles and vendors are read while the message is on the screen:
+    // answering it shows a ready window.
+    bool gelesen = true;
+    const auto lesen = [&] {
+        gelesen = m_Db.Laden(*BoersenArtikel, BoersenInfo->BoersenNummer, &f) &&
+                  m_Db.Laden(*AnbieterListe, &f) &&
+                  m_Db.AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f);
+    };
     if (BoersenInfo->BoerseActive)
-        MeldungInformation(
+        MeldungInformationWaehrend(
             QStringLiteral("Die Börse „%1“, die am %2 gestartet wurde, wird geladen")
-                .arg(BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum)));
-    if (!m_Db.Laden(*BoersenArtikel, BoersenInfo->BoersenNummer, &f) ||
-        !m_Db.Laden(*AnbieterListe, &f) ||
-        !m_Db.AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f))
-        return fehler();
-    return true;
+                .arg(BoersenInfo->Titel, TVeoFormat::KurzesDatum(BoersenInfo->BoersenDatum)),
+            lesen);
+    else
+        lesen();
+    return gelesen || fehler();
 }
 
 bool TVeoController::ladefehlerMelden()

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -389,6 +390,9 @@ void TVeWinMain::aktionenAnlegen()
                QKeySequence(), &TVeWinMain::ActFruehereBoersenExecute);
     m_ActStatistik = aktion(QStringLiteral("m_ActStatistik"), QStringLiteral("S&tatistik..."),
                             QKeySequence(), &TVeWinMain::ActStatistikExecute);
+    m_ActDateienPruefen =
+        aktion(QStringLiteral("m_ActDateienPruefen"), QStringLiteral("&Dateien prüfen..."),
+               QKeySequence(), &TVeWinMain::ActDateienPruefenExecute);
     m_ActVerkaufAbschliessen =
         aktion(QStringLiteral("m_ActVerkaufAbschliessen"), QStringLiteral("Verkauf abschliessen"),
                QKeySequence(), &TVeWinMain::ActVerkaufAbschliessenExecute);
@@ -444,6 +448,7 @@ void TVeWinMain::menueAnlegen()
     admin->addAction(m_ActEinstellungen);
     admin->addAction(m_ActFruehereBoersen);
     admin->addAction(m_ActStatistik);
+    admin->addAction(m_ActDateienPruefen);
     m_MnuInfo = leiste->addMenu(QStringLiteral("&?"))->addAction(QStringLiteral("&Info"));
     m_MnuInfo->setObjectName(QStringLiteral("m_MnuInfo"));
     connect(m_MnuInfo, &QAction::triggered, this, [this] { MnuInfoClick(); });
@@ -461,10 +466,10 @@ void TVeWinMain::ZustandSetzen(TVeZustand zustand)
 {
     StatuszeileSetzen(zustand);
     const bool keinVerkauf = zustand != VerkaufLaeuft;
-    for (QAction* a :
-         {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht, m_ActPasswortAendern,
-          m_ActEinstellungen, m_ActFruehereBoersen, m_ActStatistik, m_ActVorlagen,
-          m_ActArtikelImport, m_ActEtikettenPdf, m_ActAnbieterImport, m_ActVerkaeufe})
+    for (QAction* a : {m_ActAnbieterUebersicht, m_ActAnbieterNeu, m_ActArtikelUebersicht,
+                       m_ActPasswortAendern, m_ActEinstellungen, m_ActFruehereBoersen,
+                       m_ActStatistik, m_ActDateienPruefen, m_ActVorlagen, m_ActArtikelImport,
+                       m_ActEtikettenPdf, m_ActAnbieterImport, m_ActVerkaeufe})
         a->setEnabled(keinVerkauf);
     m_ActQuittungDrucken->setEnabled(zustand == Bereit);
     for (QToolButton* k :
@@ -876,6 +881,28 @@ void TVeWinMain::ActStatistikExecute()
 {
     if (m_Controller && m_Partner && m_Partner->AdministratorLogin() == mrOk)
         emit StatistikAngefordert(m_Controller->Datenbank());
+    AbschliessenFokussieren();
+}
+
+void TVeWinMain::ActDateienPruefenExecute()
+{
+    if (!m_Controller)
+        return;
+    TVeoDatenbank& db = m_Controller->Datenbank();
+    if (db.Geteilt()) {
+        MeldungInformation(QStringLiteral("Die Tabellen dieser Kasse liegen auf dem Server, der "
+                                          "seine Dateien selbst prüft."));
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TVeoFehler fehler;
+        const bool ok = db.DateienPruefen(&fehler);
+        QApplication::restoreOverrideCursor();
+        if (ok)
+            MeldungInformation(QStringLiteral("Alle Dateien im Datenordner „%1“ sind in Ordnung.")
+                                   .arg(QDir::toNativeSeparators(db.Ordner())));
+        else
+            MeldungFehler(fehler);
+    }
     AbschliessenFokussieren();
 }
 

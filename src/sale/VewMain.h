@@ -130,6 +130,7 @@ private:
     void ActFruehereBoersenExecute();
     void ActVerkaeufeExecute();
     void ActStatistikExecute();
+    void ActDateienPruefenExecute();
     void ActVerkaufAbschliessenExecute();
     void ActGegebenExecute();
     void ActKassenwechselExecute();
@@ -186,6 +187,7 @@ private:
     QAction* m_ActEinstellungen;
     QAction* m_ActFruehereBoersen;
     QAction* m_ActVerkaeufe;
+    QAction* m_ActDateienPruefen;
     QAction* m_ActStatistik;
     QAction* m_ActVerkaufAbschliessen;
     QAction* m_ActGegeben;

@@ -9,10 +9,13 @@
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoPersonenListe.h"
+#include "platform/Dateistand.h"
 #include "support/Aussenansicht.h"
 #include "support/TestUmgebung.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -253,6 +256,8 @@ private slots:
     void beschaedigteDateiBeimStart_data();
     void beschaedigteDateiBeimStart();
     void gesperrtBeimStart();
+    void pruefungNurWennNoetig_data();
+    void pruefungNurWennNoetig();
 
 private:
     std::unique_ptr<TestDatenordner> m_Ordner;
@@ -461,3 +466,85 @@ void TestTabellenfehler::gesperrtBeimStart()
 
 QTEST_GUILESS_MAIN(TestTabellenfehler)
 #include "tst_Tabellenfehler.moc"
+
+// The program checks a file's pages only when they may have changed since it
+// last ended cleanly. A damaged page inside a file is the one fault only the
+// check finds: where the file is known unchanged it stays unseen (and the
+// check's time is saved), everywhere else it is reported.
+void TestTabellenfehler::pruefungNurWennNoetig_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<bool>("gemeldet");
+    QTest::newRow("unverändert seit dem sauberen Ende") << "unveraendert" << false;
+    QTest::newRow("letztes Ende nicht sauber") << "absturz" << true;
+    QTest::newRow("danach von anderem Programm geändert") << "geaendert" << true;
+    QTest::newRow("Sicherung mit alter Zeit zurückkopiert") << "zurueckkopiert" << true;
+    QTest::newRow("Journal eines unterbrochenen Schreibens") << "journal" << true;
+    QTest::newRow("Werkzeug (ohne Vermerk)") << "werkzeug" << true;
+}
+
+void TestTabellenfehler::pruefungNurWennNoetig()
+{
+    QFETCH(QString, fall);
+    QFETCH(bool, gemeldet);
+
+    TestMeldungen meldungen;
+    QVERIFY(Grundbestand(*m_Ordner, 600));
+    const QString ordner = m_Ordner->Pfad();
+    const QString pfad = m_Ordner->Datei(QStringLiteral("Artikel.db"));
+    const auto programm = [&] {
+        return std::make_unique<TVeObDatenModul>(ordner, true, ServerDaten(), QString(), true);
+    };
+    // A clean end of the program notes the files.
+    programm().reset();
+    const QString vermerk = QDir(ordner).filePath(Dateistand::Dateiname());
+    QVERIFY(QFile::exists(vermerk));
+
+    QByteArray bytes = Bytes(pfad);
+    const qsizetype seite = bytes.size() / 4096 * 2 / 3;
+    bytes.replace(seite * 4096, 4096, QByteArray(4096, '\xa5'));
+    const QString kopie = ordner + QStringLiteral("/Sicherung.db");
+    if (fall == QLatin1String("zurueckkopiert")) {
+        // A damaged copy with the original's times, copied back over it.
+        QVERIFY(Schreiben(kopie, bytes));
+        QVERIFY(QProcess::execute(QStringLiteral("touch"), {QStringLiteral("-r"), pfad, kopie}) ==
+                0);
+        QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), kopie, pfad}) == 0);
+        QFile::remove(kopie);
+    } else {
+        QVERIFY(Schreiben(pfad, bytes));
+    }
+    // The damage is written; where the file counts as unchanged, the note
+    // is made to name it as it is now.
+    if (fall != QLatin1String("geaendert") && fall != QLatin1String("zurueckkopiert"))
+        QVERIFY(Dateistand(ordner).Festhalten({pfad}));
+    if (fall == QLatin1String("absturz"))
+        QVERIFY(QFile::remove(vermerk)); // what a run that did not end leaves
+    if (fall == QLatin1String("journal"))
+        QVERIFY(Schreiben(pfad + QStringLiteral("-journal"), QByteArray()));
+
+    {
+        const auto modul = fall == QLatin1String("werkzeug")
+                               ? std::make_unique<TVeObDatenModul>(ordner, true)
+                               : programm();
+        const QString meldung =
+            EineMeldung(Texte(modul->StartFehler()), QStringLiteral("Artikel.db"),
+                        QStringLiteral("Datensicherung"));
+        if (gemeldet)
+            QVERIFY2(meldung.isEmpty(), qPrintable(meldung));
+        else
+            QCOMPARE(modul->StartFehler().size(), 0);
+        // The administrator's check reads every page and finds it either way.
+        TVeoFehler fehler;
+        QVERIFY(!modul->Datenbank().DateienPruefen(&fehler));
+        QVERIFY2(fehler.Text().contains(QStringLiteral("Artikel.db")), qPrintable(fehler.Text()));
+        // Taken at the start: a run that does not end cleanly leaves none.
+        if (fall != QLatin1String("werkzeug"))
+            QVERIFY(!QFile::exists(vermerk));
+    }
+    // A damaged file found is not noted, so the next start checks it again.
+    if (gemeldet && fall != QLatin1String("werkzeug"))
+        QVERIFY(!programm()->StartFehler().isEmpty());
+    QFile::remove(pfad + QStringLiteral("-journal"));
+    QCOMPARE(meldungen.Texte(), QStringList());
+}

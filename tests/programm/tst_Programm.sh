@@ -99,14 +99,19 @@ menue 5 Return
 fenster Info >/dev/null
 taste Escape
 xdotool windowfocus "$HAUPT"; sleep 0.3
-menue 4 Up Up Up Up Return
+# The administrator's check of every page of the table files.
+menue 4 Up Return
+PRUEFUNG=$(meldungstext "$(fenster Information)") || exit 1
+echo "$PRUEFUNG" | grep -q "sind in Ordnung" || fehler "Dateien prüfen: $PRUEFUNG"
+xdotool windowfocus "$HAUPT"; sleep 0.3
+menue 4 Up Up Up Up Up Return
 fenster "Administrator Login" >/dev/null
 tippen 135790; taste Return
 fenster "Passwort ändern" >/dev/null
 taste Escape
 xdotool windowfocus "$HAUPT"; sleep 0.3
 MARKE0="$ARBEIT/marke0"; touch "$MARKE0"; sleep 1
-menue 4 Up Up Up Return
+menue 4 Up Up Up Up Return
 fenster "Administrator Login" >/dev/null
 tippen 135790; taste Return
 fenster Einstellungen >/dev/null
@@ -260,7 +265,7 @@ pdfinfo "$ABSCHLUSS" | grep -q "Pages: *3" || fehler "Schlussabrechnung: nicht 3
 # The ended bazaar's closing report once more, from "Administrator" >
 # "Frühere Börsen...": the same pages but for the time of the print.
 xdotool windowfocus "$HAUPT"; sleep 0.3
-menue 4 Up Up Return
+menue 4 Up Up Up Return
 fenster "Administrator Login" >/dev/null
 tippen 135790; taste Return
 fenster "Frühere Börsen" >/dev/null

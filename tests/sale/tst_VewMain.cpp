@@ -907,7 +907,7 @@ void TestVewMain::menueTasten_data()
     QTest::newRow("Alt+A I") << "Alt+A I" << QStringList{"AnbieterImport"};
     QTest::newRow("Alt+? I") << "Alt+? I" << QStringList{"Info"};
     // F10 opens "Datei"; the arrows walk the bar as in every program.
-    QTest::newRow("F10 rechts") << "F10 Right Right Right Right Up Up Return"
+    QTest::newRow("F10 rechts") << "F10 Right Right Right Right Up Up Up Return"
                                 << QStringList{"Login", "FruehereBoersen"};
     // Alt alone highlights the bar; a letter then opens its menu.
     QTest::newRow("Alt allein") << "Alt M F" << QStringList{"Login", "FruehereBoersen"};
