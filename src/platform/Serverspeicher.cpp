@@ -110,16 +110,19 @@ public:
         const std::from_chars_result gelesen = std::from_chars(text, ende, wert);
         if (gelesen.ec == std::errc() && gelesen.ptr == ende)
             return wert;
-        return *text == 't' ? 1 : std::llround(Zahl(spalte)); // a boolean, a decimal
+        return std::llround(Zahl(spalte)); // a decimal, a boolean
     }
     double Zahl(int spalte) const override
     {
         if (Null(spalte))
             return 0.0;
         const char* text = PQgetvalue(m_Ergebnis, m_Zeile, spalte);
+        const char* ende = text + PQgetlength(m_Ergebnis, m_Zeile, spalte);
         double wert = 0.0;
-        std::from_chars(text, text + PQgetlength(m_Ergebnis, m_Zeile, spalte), wert);
-        return wert;
+        const std::from_chars_result gelesen = std::from_chars(text, ende, wert);
+        if (gelesen.ec == std::errc() && gelesen.ptr == ende)
+            return wert;
+        return ende - text == 1 && *text == 't' ? 1.0 : 0.0; // true; not a number
     }
     QString Text(int spalte) const override
     {
