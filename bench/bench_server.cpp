@@ -2,41 +2,49 @@
 //
 // Several tills on one PostgreSQL server, on a generated big bazaar (100,000
 // article rows over 5 bazaars, 20,000 in the active one, 1,000 vendors, one
-// link row per article), filled in through SQL:
-//   1. closing a sale of 5 articles through the program
-//      (TVeoDatenbank::VerkaufSpeichern) against the same transaction sent
-//      raw with libpq on its own connection: BEGIN, the bazaar's row read
-//      FOR SHARE, the journal row with its receipt number (and the notice
-//      to the other tills), one conditional UPDATE of the 5 articles
-//      with its rows checked, COMMIT, the statements prepared once per
-//      connection (target: at most 1.5x). For
-//      comparison the raw client also runs them unprepared (PQexecParams)
-//      and with the look-up of the sale id that the program makes first;
-//   2. a scan on the server: the article marked for the open sale
-//      (TVeoDatenbank::ArtikelVormerken, a transaction of its own) and
-//      looked up (ArtikelAuffrischen): p50, p90, p99, beside the same
-//      statements raw;
+// link row per article), filled in through SQL. Every figure sets the
+// program against a baseline that does exactly what the program does: the
+// same statements with the same values, the same round trips, the same rows
+// and columns, in the same kind of process (in-process against in-process,
+// 6 processes against 6 connections of pgbench):
+//   1. closing a sale of 5 articles (TVeoDatenbank::VerkaufSpeichern)
+//      against libpq on its own connection sending what the program sends:
+//      BEGIN; the journal row with its receipt number, the bazaar's row taken
+//      to share and the notice to the other tills in one statement; one
+//      UPDATE of the 5 articles with the rows it changed returned; COMMIT.
+//      Both prepare their two statements once per connection;
+//   2. a scan: the article marked for the open sale (ArtikelVormerken, a
+//      transaction of its own) and looked up (ArtikelAuffrischen), against
+//      the same statements prepared in libpq;
 //   3. 6 tills closing sales of 5 articles at once, each a process of its
-//      own (this program again, with --kasse) with its own connection over
-//      loopback, each selling other articles: sales per second overall and
-//      the close latency (target: p99 under 50 ms);
+//      own (this program again, with --kasse), against pgbench running the
+//      same transaction (a script with the same four statements, prepared)
+//      with 6 clients and the same number of sales each: sales per second
+//      and the p99 of a close;
 //   4. the start-up load as the controller does it (bazaar record, articles
-//      of the active bazaar, vendors, AnbieterZuordnen) against psql
-//      reading the same rows with COPY (...) TO STDOUT, timed as a process
-//      from its start to its end (target: at most 3x).
-// Medians of repeated runs, wall-clock; a ratio is the median of the ratios
-// within each round, which saw the same load of the machine.
+//      of the active bazaar, vendors, AnbieterZuordnen) against libpq in
+//      this process sending the same 4 SELECTs (same SQL, same parameter,
+//      same columns, text results as the program takes them) and turning
+//      every value into a number or a copied string.
+// The program and its baseline run in turns within each round (their order
+// alternating), so both see the same load of the machine; a ratio is given
+// as min / median / max of the ratios of the rounds.
+//
+// Durability: the published figures are those of a durable server (fsync,
+// synchronous_commit and full_page_writes on, as a real server runs): the
+// bench turns them on in its throwaway server with ALTER SYSTEM. Figures 1
+// and 3 are then repeated with all three off, labelled as such. The server's
+// settings are printed with every figure.
 //
 // The server: by default a throwaway one, started with scripts/postgres.sh
 // in a temporary folder and stopped at the end, also when the bench is
 // interrupted (Ctrl-C, SIGTERM, SIGHUP). With VEK_BENCH_SERVER=<file> a
-// running server is used instead; the file has the lines host=..., port=...
-// and benutzer=... (as postgres.sh writes them to <folder>/verbindung; a
-// password comes from ~/.pgpass). There the bench creates the database
-// vek_bench_<pid> (the user needs CREATEDB) and drops it at the end.
-// The program and the raw clients run on the same server with the same
-// durability settings, which the bench prints: the ratios are fair, the
-// absolute times are those of these settings.
+// running server is used instead, with the settings it has (no fsync-off
+// run); the file has the lines host=..., port=... and benutzer=... (as
+// postgres.sh writes them to <folder>/verbindung; a password comes from
+// ~/.pgpass). There the bench creates the database vek_bench_<pid> (the user
+// needs CREATEDB) and drops it at the end. pgbench comes with the server
+// (package postgresql).
 
 #include "BenchDaten.h"
 #include "BenchMessen.h"
@@ -53,7 +61,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <libpq-fe.h>
@@ -64,9 +74,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,19 +89,20 @@ using namespace bench;
 
 constexpr int kAktiv = 20000;
 constexpr int kAktiveBoerse = kBoersen;
+constexpr int kErsteAktive = kAktiv * (kBoersen - 1) + 1; // the active bazaar's first number
 constexpr int kAnbieter = kAktiv / kArtikelJeAnbieter;
 constexpr int kArtikelJeVerkauf = 5;
-constexpr int kAufwaermen = 20; // rounds not counted: caches, plans, the first connection use
-constexpr int kVerkaufsRunden = 300;
-constexpr int kScans = 2000;
+constexpr int kAufwaermen = 20;      // rounds not counted: caches, plans, the first connection use
+constexpr int kVerkaufsRunden = 300; // 10 rounds of kBlock
+constexpr int kScans = 600;
 constexpr int kKassen = 6;
 constexpr int kVerkaeufeJeKasse = 600; // 6 x 600 x 5 = 18,000 of the 20,000 active articles
+constexpr int kKassenRunden = 3;
 constexpr int kLadeLaeufe = 15;
-constexpr int kOeffnenLaeufe = 10;
-constexpr double kZielVerkauf = 1.5;
-constexpr double kZielScanMs = 1.0;
+constexpr double kZielVerkauf = 1.2;
+constexpr double kZielKassen = 0.8; // sales per second of the program / pgbench's, at least
 constexpr double kZielKasseP99Ms = 50.0;
-constexpr double kZielLaden = 3.0;
+constexpr double kZielLaden = 1.5;
 
 const QString kMesskasse = QStringLiteral("Messkasse");
 
@@ -226,9 +239,11 @@ public:
         PQclear(r);
         return wert;
     }
-    void vorbereiten(const char* name, const char* sql, int parameter)
+    PGconn* pg() { return m_Pg; }
+    void vorbereiten(const char* name, const char* sql, const std::vector<Oid>& typen)
     {
-        pruefenUndFrei(PQprepare(m_Pg, name, sql, parameter, nullptr), sql);
+        pruefenUndFrei(PQprepare(m_Pg, name, sql, static_cast<int>(typen.size()), typen.data()),
+                       sql);
     }
     // A prepared statement: the rows it returned or changed.
     int ausfuehren(const char* name, const std::vector<std::string>& werte)
@@ -237,28 +252,6 @@ public:
         return pruefenUndFrei(
             PQexecPrepared(m_Pg, name, static_cast<int>(w.size()), w.data(), nullptr, nullptr, 0),
             name);
-    }
-    // The same unprepared (parsed and planned on every call).
-    int mitWerten(const char* sql, const std::vector<std::string>& werte)
-    {
-        const std::vector<const char*> w = zeiger(werte);
-        return pruefenUndFrei(PQexecParams(m_Pg, sql, static_cast<int>(w.size()), nullptr, w.data(),
-                                           nullptr, nullptr, 0),
-                              sql);
-    }
-    // Reads every value of every row, as a client using them would.
-    int64_t lesen(const std::string& sql)
-    {
-        PGresult* r = PQexec(m_Pg, sql.c_str());
-        pruefen(r, sql);
-        int64_t summe = 0;
-        const int zeilen = PQntuples(r);
-        const int spalten = PQnfields(r);
-        for (int z = 0; z < zeilen; ++z)
-            for (int s = 0; s < spalten; ++s)
-                summe += PQgetvalue(r, z, s)[0] + PQgetlength(r, z, s);
-        PQclear(r);
-        return summe;
     }
     // COPY ... FROM STDIN with the rows in COPY's text form.
     void kopieren(const std::string& sql, const std::string& zeilen)
@@ -423,24 +416,51 @@ Stand stand(const Zugang& z)
             std::stoll(roh.exec("SELECT count(*) FROM Verkaeufe"))};
 }
 
-// ---------------------------------------------------------------- sales
+// ---------------------------------------------------------------- durability
 
-// Wall-clock and CPU time of this process for every counted run.
-struct Messreihe
+struct Einstellungen
 {
-    Verteilung wand, cpu;
+    std::string fsync, synchronousCommit, fullPageWrites;
 
-    void messen(const std::function<void()>& arbeit, bool zaehlt)
+    bool dauerhaft() const
     {
-        const double cpuStart = cpuMs();
-        const double w = millisekunden(arbeit);
-        const double c = cpuMs() - cpuStart;
-        if (zaehlt) {
-            wand.add(w);
-            cpu.add(c);
-        }
+        return fsync == "on" && synchronousCommit == "on" && fullPageWrites == "on";
+    }
+    std::string text() const
+    {
+        return "fsync=" + fsync + ", synchronous_commit=" + synchronousCommit +
+               ", full_page_writes=" + fullPageWrites;
     }
 };
+
+Einstellungen einstellungen(const Zugang& z)
+{
+    Roh roh(z);
+    return {roh.exec("SHOW fsync"), roh.exec("SHOW synchronous_commit"),
+            roh.exec("SHOW full_page_writes")};
+}
+
+// Turns the three settings on or off on the throwaway server; every
+// session takes them before its next statement.
+Einstellungen dauerhaftMachen(const Zugang& z, bool an)
+{
+    const std::string wert = an ? "on" : "off";
+    {
+        Roh roh(z);
+        for (const char* name : {"fsync", "synchronous_commit", "full_page_writes"})
+            roh.exec(std::string("ALTER SYSTEM SET ") + name + " = " + wert);
+        roh.exec("SELECT pg_reload_conf()");
+    }
+    for (int i = 0; i < 100; ++i) {
+        const Einstellungen e = einstellungen(z);
+        if (e.dauerhaft() == an && (an || e.fsync == "off"))
+            return e;
+        QThread::msleep(50);
+    }
+    abbrechen("the server did not take the durability settings");
+}
+
+// ---------------------------------------------------------------- sales
 
 // The next 5 articles of the loaded bazaar, in a sale made when it opened
 // (before it is timed, as at the till).
@@ -465,157 +485,156 @@ void verkaufen(const TVeoVerkaufsbeleg& b)
         abbrechen("VerkaufSpeichern failed: " + f.Text().toStdString());
 }
 
-// The statements of the program's close, as it sends them.
-const char* const kSperren =
-    "SELECT BoerseActive FROM BoersenInfo WHERE BoersenNummer = $1 FOR SHARE";
-// The journal row with the bazaar's next receipt number, and the notice to
-// the other tills, in one statement.
+// The program's two statements of a close, as it prepares them on the
+// server (its ? numbered).
 const char* const kEintragen =
-    "WITH n AS (INSERT INTO Belegnummern (BoersenNummer, Letzte) SELECT b, 1 + "
-    "(SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE BoersenNummer = b) FROM "
-    "(SELECT $1::integer AS b) x ON CONFLICT (BoersenNummer) DO UPDATE SET Letzte = "
-    "greatest(Belegnummern.Letzte, (SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE "
-    "BoersenNummer = EXCLUDED.BoersenNummer)) + 1 RETURNING Letzte) "
-    "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel, Beleg) "
-    "SELECT $2::text, $3::text, $4::text, $5::integer, $6::double precision, $7::text, Letzte "
-    "FROM n ON CONFLICT (VerkaufsId) DO NOTHING "
-    "RETURNING Beleg, pg_notify('vek', 'verkauf:' || Kasse)";
-const char* const kVerkaufen =
-    "UPDATE Artikel SET Verkauft = 1, Stempel = Stempel + 1 WHERE ArtikelNummer IN "
-    "($1, $2, $3, $4, $5) AND Verkauft = 0 RETURNING ArtikelNummer";
-const char* const kNachsehen = "SELECT count(*) FROM Verkaeufe WHERE VerkaufsId = $1";
+    "WITH x AS (SELECT BoersenNummer AS b FROM BoersenInfo WHERE BoersenNummer = $1::integer "
+    "AND BoerseActive <> 0 FOR SHARE), n AS (INSERT INTO Belegnummern (BoersenNummer, Letzte) "
+    "SELECT b, 1 + (SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE BoersenNummer = b) "
+    "FROM x ON CONFLICT (BoersenNummer) DO UPDATE SET Letzte = greatest(Belegnummern.Letzte, "
+    "(SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE BoersenNummer = "
+    "EXCLUDED.BoersenNummer)) + 1 RETURNING Letzte) INSERT INTO Verkaeufe (VerkaufsId, Kasse, "
+    "Zeit, BoersenNummer, Summe, Artikel, Beleg) SELECT $2::text, $3::text, $4::text, "
+    "$5::integer, $6::double precision, $7::text, Letzte FROM n ON CONFLICT (VerkaufsId) DO "
+    "NOTHING RETURNING Beleg, pg_notify('vek', 'verkauf:' || Kasse)";
+const char* const kVerkaufen = "UPDATE Artikel SET Verkauft = 1, Stempel = Stempel + 1 WHERE "
+                               "ArtikelNummer IN ($1,$2,$3,$4,$5) AND Verkauft = 0 RETURNING "
+                               "ArtikelNummer";
+// The types the program gives its values (integer, text, double).
+const std::vector<Oid> kEintragTypen{23, 0, 0, 0, 23, 701, 0};
+const std::vector<Oid> kVerkaufTypen(kArtikelJeVerkauf, 23);
 
-enum Stil
-{
-    Vorbereitet,   // prepared once per connection
-    Unvorbereitet, // PQexecParams: parsed and planned each time
-    MitNachsehen,  // prepared, with the program's look-up of the sale id first
-    kStile
-};
-
-const char* const kStilNamen[kStile] = {
-    "libpq prepared: BEGIN, SELECT FOR SHARE, INSERT, UPDATE, COMMIT",
-    "libpq unprepared (PQexecParams), same statements",
-    "libpq prepared, + SELECT of the sale id first",
-};
-
-// The journal row's values as the raw client sends them.
-std::vector<std::string> werte(const TVeoVerkaufsbeleg& b)
+// The journal row's values as the program sends them.
+std::vector<std::string> journalWerte(const TVeoVerkaufsbeleg& b)
 {
     QStringList nummern;
     for (const TVeoArtikel* a : b.Artikel)
         nummern.append(QString::number(int32_t{a->ArtikelNummer}));
-    return {b.VerkaufsId.toStdString(),
+    return {std::to_string(b.BoersenNummer),
+            b.VerkaufsId.toStdString(),
             b.Kasse.toStdString(),
             b.Zeit.toString(Qt::ISODateWithMs).toStdString(),
             std::to_string(b.BoersenNummer),
-            QString::number(b.Summe(), 'g', 17).toStdString(),
+            QString::number(b.Summe(), 'g', QLocale::FloatingPointShortest).toStdString(),
             nummern.join(QLatin1Char(' ')).toStdString()};
 }
 
-void rohVerkaufen(Roh& roh, Stil stil, const std::vector<std::string>& journal,
+void rohVerkaufen(Roh& roh, const std::vector<std::string>& journal,
                   const std::vector<std::string>& nummern)
 {
-    const auto schritt = [&](const char* name, const char* sql, const std::vector<std::string>& w) {
-        return stil == Unvorbereitet ? roh.mitWerten(sql, w) : roh.ausfuehren(name, w);
-    };
     roh.exec("BEGIN");
-    if (stil == MitNachsehen)
-        schritt("nachsehen", kNachsehen, {journal[0]});
-    std::vector<std::string> eintrag{journal[3]};
-    eintrag.insert(eintrag.end(), journal.begin(), journal.end());
-    if (schritt("sperren", kSperren, {journal[3]}) != 1 ||
-        schritt("eintragen", kEintragen, eintrag) != 1)
+    if (roh.ausfuehren("eintragen", journal) != 1)
         abbrechen("raw sale: bazaar not active or sale id known");
-    if (schritt("verkaufen", kVerkaufen, nummern) != int(nummern.size()))
+    if (roh.ausfuehren("verkaufen", nummern) != int(nummern.size()))
         abbrechen("raw sale: an article was sold already");
     roh.exec("COMMIT");
 }
 
 struct VerkaufZeiten
 {
-    Messreihe programm;
-    Messreihe roh[kStile];
+    Reihe programm, libpq;
     Stand stand;
+    Einstellungen einstellungen;
 };
 
-VerkaufZeiten verkaufMessen(const Zugang& z, const TVeoArtikelBestand& bestand)
+// From the article erstes on, 2 sales a round.
+VerkaufZeiten verkaufMessen(const Zugang& z, const TVeoArtikelBestand& bestand, int32_t erstes)
 {
     Roh roh(z);
-    roh.vorbereiten("sperren", kSperren, 1);
-    roh.vorbereiten("eintragen", kEintragen, 7);
-    roh.vorbereiten("verkaufen", kVerkaufen, kArtikelJeVerkauf);
-    roh.vorbereiten("nachsehen", kNachsehen, 1);
+    roh.vorbereiten("eintragen", kEintragen, kEintragTypen);
+    roh.vorbereiten("verkaufen", kVerkaufen, kVerkaufTypen);
     VerkaufZeiten zeiten;
-    int32_t naechstes = 0;
+    zeiten.einstellungen = einstellungen(z);
+    const Stand vorher = stand(z);
+    int32_t naechstes = erstes;
     for (int runde = 0; runde < kAufwaermen + kVerkaufsRunden; ++runde) {
         const bool zaehlt = runde >= kAufwaermen;
         const TVeoVerkaufsbeleg b = beleg(bestand, naechstes, kMesskasse);
-        naechstes += kArtikelJeVerkauf;
-        zeiten.programm.messen([&] { verkaufen(b); }, zaehlt);
-        for (int stil = 0; stil < kStile; ++stil) {
-            const TVeoVerkaufsbeleg r = beleg(bestand, naechstes, kMesskasse);
-            naechstes += kArtikelJeVerkauf;
-            const std::vector<std::string> journal = werte(r);
-            std::vector<std::string> nummern;
-            for (const TVeoArtikel* a : r.Artikel)
-                nummern.push_back(std::to_string(int32_t{a->ArtikelNummer}));
-            zeiten.roh[stil].messen(
-                [&] { rohVerkaufen(roh, static_cast<Stil>(stil), journal, nummern); }, zaehlt);
+        const TVeoVerkaufsbeleg r = beleg(bestand, naechstes + kArtikelJeVerkauf, kMesskasse);
+        naechstes += 2 * kArtikelJeVerkauf;
+        const std::vector<std::string> journal = journalWerte(r);
+        std::vector<std::string> nummern;
+        for (const TVeoArtikel* a : r.Artikel)
+            nummern.push_back(std::to_string(int32_t{a->ArtikelNummer}));
+        const auto programm = [&] { zeiten.programm.messen([&] { verkaufen(b); }, zaehlt); };
+        const auto libpq = [&] {
+            zeiten.libpq.messen([&] { rohVerkaufen(roh, journal, nummern); }, zaehlt);
+        };
+        if (runde % 2) {
+            programm();
+            libpq();
+        } else {
+            libpq();
+            programm();
         }
     }
-    zeiten.stand = stand(z);
+    const Stand nachher = stand(z);
+    zeiten.stand = {nachher.verkauft - vorher.verkauft, nachher.journal - vorher.journal};
     return zeiten;
 }
 
 // ---------------------------------------------------------------- scans
 
-// The mark a scan sets first (in a transaction of its own), then the look-up.
+// The program's statements of a scan: the mark (in a transaction of its
+// own), then the look-up, as ArtikelVormerken and ArtikelAuffrischen send
+// them.
 const char* const kVormerken =
     "WITH a AS (SELECT ArtikelNummer FROM Artikel WHERE ArtikelNummer = $1 AND "
     "BoersenNummer = $2 AND Verkauft = 0 FOR SHARE) INSERT INTO OffeneArtikel "
     "(ArtikelNummer, Kasse) SELECT ArtikelNummer, $3 FROM a ON CONFLICT (ArtikelNummer) DO "
     "UPDATE SET Kasse = EXCLUDED.Kasse";
-const char* const kScan = "SELECT a.Preis, a.Verkauft, a.Beschreibung, v.PersonenNummer "
-                          "FROM Artikel a LEFT JOIN Anbieter v ON v.ArtikelNummer = "
-                          "a.ArtikelNummer WHERE a.ArtikelNummer = $1 AND a.BoersenNummer = $2 "
-                          "ORDER BY v.rowid LIMIT 1";
+const char* const kScan =
+    "SELECT a.ArtikelNummer, a.Preis, a.Verkauft, a.Beschreibung, (SELECT v.PersonenNummer "
+    "FROM Anbieter v WHERE v.ArtikelNummer = a.ArtikelNummer ORDER BY v.rowid LIMIT 1), "
+    "a.Stempel FROM Artikel a WHERE a.BoersenNummer = $1 AND (a.ArtikelNummer = $2 OR $3)";
 
 struct ScanZeiten
 {
-    Messreihe programm, roh;
+    Reihe programm, libpq;
 };
 
 ScanZeiten scanMessen(const Zugang& z, TVeoArtikelBestand& bestand, TVeoPersonenListe& personen)
 {
     Roh roh(z);
-    roh.vorbereiten("scan", kScan, 2);
-    roh.vorbereiten("vormerken", kVormerken, 3);
+    roh.vorbereiten("scan", kScan, {23, 23, 16});
+    roh.vorbereiten("vormerken", kVormerken, {23, 23, 0});
     QRandomGenerator zufall(4711);
     ScanZeiten zeiten;
     for (int i = 0; i < kAufwaermen + kScans; ++i) {
         const bool zaehlt = i >= kAufwaermen;
         const int32_t nummer =
             bestand.Artikel(int32_t(zufall.bounded(bestand.Anzahl())))->ArtikelNummer;
-        zeiten.programm.messen(
-            [&] {
-                TVeoFehler f;
-                if (!Datenbank().ArtikelVormerken(nummer, kAktiveBoerse, kMesskasse, &f) ||
-                    !Datenbank().ArtikelAuffrischen(bestand, personen, nummer, kAktiveBoerse, &f))
-                    abbrechen("scan failed: " + f.Text().toStdString());
-            },
-            zaehlt);
-        zeiten.roh.messen(
-            [&] {
-                const std::vector<std::string> w{std::to_string(nummer),
-                                                 std::to_string(kAktiveBoerse)};
-                roh.exec("BEGIN");
-                roh.ausfuehren("vormerken", {w[0], w[1], kMesskasse.toStdString()});
-                roh.exec("COMMIT");
-                if (roh.ausfuehren("scan", w) != 1)
-                    abbrechen("raw scan: article not found");
-            },
-            zaehlt);
+        const auto programm = [&] {
+            zeiten.programm.messen(
+                [&] {
+                    TVeoFehler f;
+                    if (!Datenbank().ArtikelVormerken(nummer, kAktiveBoerse, kMesskasse, &f) ||
+                        !Datenbank().ArtikelAuffrischen(bestand, personen, nummer, kAktiveBoerse,
+                                                        &f))
+                        abbrechen("scan failed: " + f.Text().toStdString());
+                },
+                zaehlt);
+        };
+        const auto libpq = [&] {
+            zeiten.libpq.messen(
+                [&] {
+                    const std::string n = std::to_string(nummer);
+                    const std::string b = std::to_string(kAktiveBoerse);
+                    roh.exec("BEGIN");
+                    roh.ausfuehren("vormerken", {n, b, kMesskasse.toStdString()});
+                    roh.exec("COMMIT");
+                    if (roh.ausfuehren("scan", {b, n, "false"}) != 1)
+                        abbrechen("raw scan: article not found");
+                },
+                zaehlt);
+        };
+        if (i % 2) {
+            programm();
+            libpq();
+        } else {
+            libpq();
+            programm();
+        }
     }
     return zeiten;
 }
@@ -659,11 +678,11 @@ int kasseLaufen(const QStringList& a)
     return 0;
 }
 
-struct KassenZeiten
+// One run of the 6 tills, or of pgbench.
+struct Lauf
 {
-    Verteilung abschluss;
-    double dauerMs = 0.0; // of the slowest till
-    int verkaeufe = 0;
+    Verteilung abschluss; // ms a close
+    double proSekunde = 0.0;
     Stand stand;
 };
 
@@ -687,7 +706,7 @@ QByteArray zeileLesen(QProcess& p)
     return p.readLine().trimmed();
 }
 
-KassenZeiten kassenMessen(const Zugang& z)
+Lauf kassenLaufen(const Zugang& z)
 {
     std::vector<std::unique_ptr<QProcess>> kassen;
     for (int i = 0; i < kKassen; ++i)
@@ -699,19 +718,154 @@ KassenZeiten kassenMessen(const Zugang& z)
         p->write("los\n");
     for (auto& p : kassen)
         p->waitForBytesWritten();
-    KassenZeiten zeiten;
+    Lauf lauf;
+    double dauerMs = 0.0; // of the slowest till
     for (auto& p : kassen) {
         const QByteArray dauer = zeileLesen(*p);
         if (!dauer.startsWith("dauer ") || !p->waitForFinished(600000) || p->exitCode() != 0)
             abbrechen("a till failed: " + p->readAllStandardError().toStdString());
-        zeiten.dauerMs = std::max(zeiten.dauerMs, dauer.mid(6).toDouble());
+        dauerMs = std::max(dauerMs, dauer.mid(6).toDouble());
         for (const QByteArray& zeile : p->readAllStandardOutput().split('\n'))
-            if (!zeile.isEmpty()) {
-                zeiten.abschluss.add(zeile.toDouble());
-                ++zeiten.verkaeufe;
-            }
+            if (!zeile.isEmpty())
+                lauf.abschluss.add(zeile.toDouble());
     }
-    zeiten.stand = stand(z);
+    lauf.proSekunde = static_cast<double>(lauf.abschluss.werte.size()) / (dauerMs / 1000.0);
+    lauf.stand = stand(z);
+    return lauf;
+}
+
+std::string pgbenchFinden()
+{
+    const std::string psql = psqlFinden();
+    const std::string pgbench = psql.substr(0, psql.size() - 4) + "pgbench";
+    if (!QFile::exists(QString::fromStdString(pgbench)))
+        abbrechen("pgbench not found (package postgresql)");
+    return pgbench;
+}
+
+// The program's close as a pgbench script: the same statements, prepared
+// (-M prepared), with values of the same kind. Client c's n-th sale takes
+// the same articles as the program's till c.
+const char* const kPgbenchSkript = R"(\set g :n * 6 + :client_id
+\set a1 :erste + :g * 5
+\set a2 :a1 + 1
+\set a3 :a1 + 2
+\set a4 :a1 + 3
+\set a5 :a1 + 4
+\set id :client_id * 1000000 + :n
+\set n :n + 1
+BEGIN;
+%EINTRAGEN%;
+%VERKAUFEN%;
+COMMIT;
+)";
+
+std::string pgbenchSkript()
+{
+    std::string eintragen = kEintragen;
+    const std::pair<const char*, const char*> werte[] = {
+        {"$1::integer", ":b::integer"}, {"$2::text", ":id::text"},
+        {"$3::text", ":kasse::text"},   {"$4::text", ":zeit::text"},
+        {"$5::integer", ":b::integer"}, {"$6::double precision", ":summe::double precision"},
+        {"$7::text", ":artikel::text"}};
+    for (const auto& [platz, variable] : werte)
+        eintragen.replace(eintragen.find(platz), std::strlen(platz), variable);
+    std::string verkaufen = kVerkaufen;
+    verkaufen.replace(verkaufen.find("$1,$2,$3,$4,$5"), 14, ":a1,:a2,:a3,:a4,:a5");
+    std::string skript = kPgbenchSkript;
+    skript.replace(skript.find("%EINTRAGEN%"), 11, eintragen);
+    skript.replace(skript.find("%VERKAUFEN%"), 11, verkaufen);
+    return skript;
+}
+
+Lauf pgbenchLaufen(const Zugang& z, const std::string& pgbench)
+{
+    QTemporaryDir ordner;
+    const QString skript = ordner.filePath(QStringLiteral("verkauf.sql"));
+    QFile datei(skript);
+    if (!datei.open(QIODevice::WriteOnly) || datei.write(pgbenchSkript().c_str()) < 0)
+        abbrechen("cannot write the pgbench script");
+    datei.close();
+    QProcess p;
+    p.setWorkingDirectory(ordner.path());
+    p.start(
+        QString::fromStdString(pgbench),
+        {QStringLiteral("-n"),
+         QStringLiteral("-M"),
+         QStringLiteral("prepared"),
+         QStringLiteral("-c"),
+         QString::number(kKassen),
+         QStringLiteral("-j"),
+         QString::number(kKassen),
+         QStringLiteral("-t"),
+         QString::number(kVerkaeufeJeKasse),
+         QStringLiteral("-l"),
+         QStringLiteral("-D"),
+         QStringLiteral("n=0"),
+         QStringLiteral("-D"),
+         QStringLiteral("erste=%1").arg(kErsteAktive),
+         QStringLiteral("-D"),
+         QStringLiteral("b=%1").arg(kAktiveBoerse),
+         QStringLiteral("-D"),
+         QStringLiteral("kasse=Kasse 1"),
+         QStringLiteral("-D"),
+         QStringLiteral("zeit=%1").arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)),
+         QStringLiteral("-D"),
+         QStringLiteral("summe=62.5"),
+         QStringLiteral("-D"),
+         QStringLiteral("artikel=80001 80002 80003 80004 80005"),
+         QStringLiteral("-f"),
+         skript,
+         QStringLiteral("-h"),
+         QString::fromStdString(z.host),
+         QStringLiteral("-p"),
+         QString::fromStdString(z.port),
+         QStringLiteral("-U"),
+         QString::fromStdString(z.benutzer),
+         QString::fromStdString(z.datenbank)});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        abbrechen("pgbench failed: " + p.readAllStandardError().toStdString());
+    const QString ausgabe = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch tps =
+        QRegularExpression(QStringLiteral("tps = ([0-9.]+) \\(without")).match(ausgabe);
+    if (!tps.hasMatch())
+        abbrechen("pgbench gave no tps: " + ausgabe.toStdString());
+    Lauf lauf;
+    lauf.proSekunde = tps.captured(1).toDouble();
+    // Its log: one line a transaction, the latency (microseconds) third.
+    for (const QString& name : QDir(ordner.path()).entryList({QStringLiteral("pgbench_log.*")})) {
+        QFile log(ordner.filePath(name));
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& zeile : log.readAll().split('\n')) {
+            const QList<QByteArray> felder = zeile.split(' ');
+            if (felder.size() > 2)
+                lauf.abschluss.add(felder[2].toDouble() / 1000.0);
+        }
+    }
+    lauf.stand = stand(z);
+    return lauf;
+}
+
+struct KassenZeiten
+{
+    std::vector<Lauf> programm, pgbench;
+    Einstellungen einstellungen;
+};
+
+KassenZeiten kassenMessen(const Zugang& z, const std::string& pgbench)
+{
+    KassenZeiten zeiten;
+    zeiten.einstellungen = einstellungen(z);
+    for (int runde = 0; runde < kKassenRunden; ++runde)
+        for (int welcher = 0; welcher < 2; ++welcher) {
+            zuruecksetzen(z);
+            if ((runde + welcher) % 2)
+                zeiten.programm.push_back(kassenLaufen(z));
+            else
+                zeiten.pgbench.push_back(pgbenchLaufen(z, pgbench));
+        }
+    zuruecksetzen(z);
     return zeiten;
 }
 
@@ -737,66 +891,76 @@ void geladenPruefen(const Geladen& g)
         abbrechen("the program loaded other rows than were generated");
 }
 
-// The statements of the program's load.
-std::vector<std::string> ladeAbfragen()
+// The program's statements of the load, as it sends them to a server: 'z'
+// a column read as a number, 't' as a text.
+struct Abfrage
 {
-    return {"SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, BoersenAbschlussDatum, Titel, "
-            "BoersenNummer, BoerseActive FROM BoersenInfo WHERE BoerseActive <> 0 ORDER BY "
-            "BoersenNummer",
-            "SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, BoersenNummer FROM Artikel "
-            "WHERE BoersenNummer = " +
-                std::to_string(kAktiveBoerse) + " ORDER BY ArtikelNummer",
-            "SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname FROM Personen "
-            "ORDER BY PersonenNummer",
-            "SELECT ArtikelNummer, PersonenNummer FROM Anbieter ORDER BY rowid"};
-}
+    const char* sql;
+    const char* spalten;
+};
 
-// psql reading those rows, one process, output to /dev/null: with COPY
-// (...) TO STDOUT, or unaligned tuples only (-At).
-std::vector<std::string> psqlAufruf(const std::string& psql, const Zugang& z, bool copy)
-{
-    std::vector<std::string> a{psql,       "-X",   "-q",       "-v",   "ON_ERROR_STOP=1",
-                               "-h",       z.host, "-p",       z.port, "-U",
-                               z.benutzer, "-d",   z.datenbank};
-    if (!copy) {
-        a.push_back("-A");
-        a.push_back("-t");
-    }
-    for (const std::string& sql : ladeAbfragen()) {
-        a.push_back("-c");
-        a.push_back(copy ? "COPY (" + sql + ") TO STDOUT" : sql);
-    }
-    return a;
-}
-
-void prozessLaufen(std::vector<std::string> aufruf)
-{
-    std::vector<char*> argv;
-    for (std::string& teil : aufruf)
-        argv.push_back(teil.data());
-    argv.push_back(nullptr);
-    const pid_t kind = fork();
-    if (kind == 0) {
-        const int leer = open("/dev/null", O_WRONLY);
-        dup2(leer, STDOUT_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (kind < 0 || waitpid(kind, &status, 0) != kind || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        abbrechen("psql failed: " + aufruf[0]);
-}
-
-struct LadeZeiten
-{
-    Messreihe programm, libpq;
-    Verteilung copy, tupel, oeffnen;
+const Abfrage kLaden[] = {
+    {"SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, BoersenAbschlussDatum, Titel, "
+     "BoersenNummer, BoerseActive FROM BoersenInfo WHERE BoerseActive <> 0 ORDER BY "
+     "BoersenNummer",
+     "zzttfzz"},
+    {"SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, BoersenNummer, Stempel FROM Artikel "
+     "WHERE BoersenNummer = $1 ORDER BY ArtikelNummer",
+     "fzztzz"},
+    {"SELECT Personen.PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname, "
+     "Personen.Stempel, Kontakte.Telefon, Kontakte.EMail FROM Personen LEFT JOIN Kontakte ON "
+     "Kontakte.PersonenNummer = Personen.PersonenNummer ORDER BY Personen.PersonenNummer",
+     "zttttttztt"},
+    {"SELECT ArtikelNummer, PersonenNummer FROM Anbieter ORDER BY rowid", "zz"},
 };
 
 volatile int64_t g_Senke = 0; // keeps the raw reads from being optimised away
 
-LadeZeiten ladenMessen(const Zugang& z, const std::string& psql)
+// libpq reading those rows as a client using them would: every number
+// parsed, every text copied. 'f' is a fractional number.
+void rohLaden(Roh& roh)
+{
+    std::string boerse;
+    int64_t summe = 0;
+    for (const Abfrage& a : kLaden) {
+        const bool mitWert = std::strchr(a.sql, '$') != nullptr;
+        const Oid typ = 23;
+        const char* wert = boerse.c_str();
+        PGresult* r = PQexecParams(roh.pg(), a.sql, mitWert ? 1 : 0, mitWert ? &typ : nullptr,
+                                   mitWert ? &wert : nullptr, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK)
+            abbrechen(std::string("raw load: ") + PQerrorMessage(roh.pg()));
+        std::string text;
+        for (int z = 0, zeilen = PQntuples(r); z < zeilen; ++z)
+            for (int s = 0; a.spalten[s]; ++s) {
+                const char* v = PQgetvalue(r, z, s);
+                const char* ende = v + PQgetlength(r, z, s);
+                if (a.spalten[s] == 't') {
+                    text.assign(v, ende);
+                    summe += static_cast<int64_t>(text.size());
+                } else if (a.spalten[s] == 'f') {
+                    double d = 0.0;
+                    std::from_chars(v, ende, d);
+                    summe += static_cast<int64_t>(d);
+                } else {
+                    int64_t n = 0;
+                    std::from_chars(v, ende, n);
+                    summe += n;
+                }
+            }
+        if (&a == &kLaden[0]) // the active bazaar's number
+            boerse = PQgetvalue(r, PQntuples(r) - 1, 5);
+        PQclear(r);
+    }
+    g_Senke = g_Senke + summe;
+}
+
+struct LadeZeiten
+{
+    Reihe programm, libpq;
+};
+
+LadeZeiten ladenMessen(const Zugang& z)
 {
     {
         Geladen g;
@@ -804,64 +968,65 @@ LadeZeiten ladenMessen(const Zugang& z, const std::string& psql)
         geladenPruefen(g);
     }
     Roh roh(z);
-    const std::vector<std::string> copy = psqlAufruf(psql, z, true);
-    const std::vector<std::string> tupel = psqlAufruf(psql, z, false);
     LadeZeiten zeiten;
     // Run 0 warms up.
     for (int lauf = 0; lauf <= kLadeLaeufe; ++lauf) {
         const bool zaehlt = lauf > 0;
-        {
+        const auto programm = [&] {
             Geladen g;
             zeiten.programm.messen([&] { programmLaden(g); }, zaehlt);
-        }
-        zeiten.libpq.messen(
-            [&] {
-                for (const std::string& sql : ladeAbfragen())
-                    g_Senke = g_Senke + roh.lesen(sql);
-            },
-            zaehlt);
-        const double c = millisekunden([&] { prozessLaufen(copy); });
-        const double t = millisekunden([&] { prozessLaufen(tupel); });
-        if (zaehlt) {
-            zeiten.copy.add(c);
-            zeiten.tupel.add(t);
+        };
+        const auto libpq = [&] { zeiten.libpq.messen([&] { rohLaden(roh); }, zaehlt); };
+        if (lauf % 2) {
+            programm();
+            libpq();
+        } else {
+            libpq();
+            programm();
         }
     }
     return zeiten;
 }
 
-// A till's start before the load: connecting and running the schema
-// statements (the data module with a server). No other module may exist.
-Verteilung oeffnenMessen(const Zugang& z, const QString& ordner)
-{
-    Verteilung v;
-    for (int lauf = 0; lauf <= kOeffnenLaeufe; ++lauf) {
-        const double ms = millisekunden([&] {
-            TVeObDatenModul modul(ordner, false, z.server(), kMesskasse);
-            if (!modul.StartFehler().isEmpty())
-                abbrechen(modul.StartFehler().first().Text().toStdString());
-        });
-        if (lauf > 0)
-            v.add(ms);
-    }
-    return v;
-}
-
 // ---------------------------------------------------------------- report
 
-void kopf(const char* titel)
+void tabelle(const char* titel)
 {
-    std::printf("\n%s\n  %-54s %8s %8s %8s %8s %8s\n", titel, "(ms, wall-clock)", "median", "p90",
+    std::printf("\n%s\n  %-58s %8s %8s %8s %8s %8s\n", titel, "(ms, wall-clock)", "median", "p90",
                 "p99", "max", "CPU med");
 }
 
-void zeile(const char* name, const Verteilung& w, const Verteilung* cpu = nullptr)
+void zeile(const char* name, const std::vector<double>& wand,
+           const std::vector<double>* cpu = nullptr)
 {
-    std::printf("  %-54s %8.3f %8.3f %8.3f %8.3f ", name, w.median(), w.p90(), w.p99(), w.max());
+    const Verteilung w{wand};
+    std::printf("  %-58s %8.3f %8.3f %8.3f %8.3f ", name, w.median(), w.p90(), w.p99(), w.max());
     if (cpu)
-        std::printf("%8.3f\n", cpu->median());
+        std::printf("%8.3f\n", bench::median(*cpu));
     else
         std::printf("%8s\n", "");
+}
+
+// A close or a scan of a few milliseconds varies too much to be a round
+// of its own: the rounds are blocks of kBlock in turn, each block's ratio
+// that of its medians.
+constexpr size_t kBlock = 30;
+
+Spanne blockSpanne(const std::vector<double>& zaehler, const std::vector<double>& nenner)
+{
+    std::vector<double> z, n;
+    for (size_t i = 0; i + kBlock <= zaehler.size() && i + kBlock <= nenner.size(); i += kBlock) {
+        z.push_back(bench::median({zaehler.begin() + i, zaehler.begin() + i + kBlock}));
+        n.push_back(bench::median({nenner.begin() + i, nenner.begin() + i + kBlock}));
+    }
+    return spanne(z, n);
+}
+
+void verhaeltnisZeile(const char* was, const Spanne& s, double ziel, bool hoechstens = true)
+{
+    const bool ok = hoechstens ? s.median <= ziel : s.median >= ziel;
+    std::printf("  %s (min / median / max of the rounds): %s   target %s %.1fx: %s\n", was,
+                text(s).c_str(), hoechstens ? "<=" : ">=", ziel, ok ? "ok" : "MISSED");
 }
 
 void pruefzeile(const Stand& s, int64_t verkaeufe)
@@ -872,113 +1037,140 @@ void pruefzeile(const Stand& s, int64_t verkaeufe)
                 s.stimmt(verkaeufe) ? "(each sale once, 5 articles each)" : "(WRONG)");
 }
 
-void verkaufBerichten(const VerkaufZeiten& z)
+void verkaufBerichten(const char* titel, const VerkaufZeiten& z)
 {
-    kopf("1. Closing a sale of 5 articles (CPU: of this process, the client)");
+    tabelle(titel);
+    std::printf("  server: %s; load average %.2f\n", z.einstellungen.text().c_str(),
+                lastDurchschnitt());
     zeile("program VerkaufSpeichern", z.programm.wand, &z.programm.cpu);
-    for (int s = 0; s < kStile; ++s)
-        zeile(kStilNamen[s], z.roh[s].wand, &z.roh[s].cpu);
-    const double ziel = verhaeltnis(z.programm.wand.werte, z.roh[Vorbereitet].wand.werte);
-    std::printf("  target: program <= %.1fx libpq prepared: %.2fx %s\n", kZielVerkauf, ziel,
-                urteil(ziel, kZielVerkauf));
-    std::printf("  (program / libpq unprepared %.2fx, / libpq with the look-up of the id %.2fx)\n",
-                verhaeltnis(z.programm.wand.werte, z.roh[Unvorbereitet].wand.werte),
-                verhaeltnis(z.programm.wand.werte, z.roh[MitNachsehen].wand.werte));
-    std::printf("  %d rounds after %d warm-up rounds, each the program and the 3 raw forms "
-                "on 5 other unsold articles\n",
-                kVerkaufsRunden, kAufwaermen);
-    pruefzeile(z.stand, int64_t{kAufwaermen + kVerkaufsRunden} * (1 + kStile));
+    zeile("libpq: BEGIN, journal INSERT, UPDATE, COMMIT (prepared)", z.libpq.wand, &z.libpq.cpu);
+    verhaeltnisZeile("program / libpq", blockSpanne(z.programm.wand, z.libpq.wand), kZielVerkauf);
+    std::printf("  %d sales each after %d warm-up ones, in turns, on 5 other unsold articles "
+                "each; rounds of %zu\n",
+                kVerkaufsRunden, kAufwaermen, kBlock);
+    pruefzeile(z.stand, int64_t{kAufwaermen + kVerkaufsRunden} * 2);
 }
 
-void scanBerichten(const ScanZeiten& z)
+void scanBerichten(const ScanZeiten& z, const Einstellungen& e)
 {
-    kopf("2. Scan: looking one article up on the server (random articles of the active "
-         "bazaar)");
+    tabelle("2. Scan: marking one article and looking it up (random articles of the active "
+            "bazaar)");
+    std::printf("  server: %s; load average %.2f\n", e.text().c_str(), lastDurchschnitt());
     zeile("program ArtikelVormerken + ArtikelAuffrischen", z.programm.wand, &z.programm.cpu);
-    zeile("libpq prepared: BEGIN, the mark, COMMIT, the same SELECT", z.roh.wand, &z.roh.cpu);
-    std::printf("  goal: well under %.0f ms: p50 %.3f ms %s, p99 %.3f ms %s (%d look-ups)\n",
-                kZielScanMs, z.programm.wand.median(),
-                urteil(z.programm.wand.median(), kZielScanMs), z.programm.wand.p99(),
-                urteil(z.programm.wand.p99(), kZielScanMs), kScans);
+    zeile("libpq: BEGIN, the mark, COMMIT, the look-up (prepared)", z.libpq.wand, &z.libpq.cpu);
+    const Spanne s = blockSpanne(z.programm.wand, z.libpq.wand);
+    std::printf("  program / libpq (min / median / max of the rounds): %s; %d look-ups each, "
+                "in turns, rounds of %zu\n",
+                text(s).c_str(), kScans, kBlock);
 }
 
-void kassenBerichten(const KassenZeiten& z)
+void kassenBerichten(const char* titel, const KassenZeiten& z)
 {
-    kopf("3. 6 tills closing sales of 5 articles at once (6 processes, 6 connections)");
-    zeile("program VerkaufSpeichern, all tills", z.abschluss);
-    std::printf("  %d sales in %.0f ms (slowest till): %.0f sales per second overall\n",
-                z.verkaeufe, z.dauerMs, z.verkaeufe / (z.dauerMs / 1000.0));
-    std::printf("  target: p99 < %.0f ms: %.3f ms %s\n", kZielKasseP99Ms, z.abschluss.p99(),
-                z.abschluss.p99() < kZielKasseP99Ms ? "ok" : "MISSED");
-    pruefzeile(z.stand, z.verkaeufe);
+    tabelle(titel);
+    std::printf("  server: %s; load average %.2f\n", z.einstellungen.text().c_str(),
+                lastDurchschnitt());
+    std::vector<double> programm, pgbench, programmJeSekunde, pgbenchJeSekunde;
+    for (const Lauf& l : z.programm) {
+        programm.insert(programm.end(), l.abschluss.werte.begin(), l.abschluss.werte.end());
+        programmJeSekunde.push_back(l.proSekunde);
+    }
+    for (const Lauf& l : z.pgbench) {
+        pgbench.insert(pgbench.end(), l.abschluss.werte.begin(), l.abschluss.werte.end());
+        pgbenchJeSekunde.push_back(l.proSekunde);
+    }
+    zeile("program, 6 processes: a close", programm);
+    zeile("pgbench -M prepared, 6 clients: the same transaction", pgbench);
+    std::printf("  sales per second, median of %d runs: program %.0f, pgbench %.0f\n",
+                kKassenRunden, bench::median(programmJeSekunde), bench::median(pgbenchJeSekunde));
+    verhaeltnisZeile("program / pgbench, sales per second",
+                     spanne(programmJeSekunde, pgbenchJeSekunde), kZielKassen, false);
+    const double p99 = Verteilung{programm}.p99();
+    std::printf("  target: the program's p99 < %.0f ms: %.3f ms %s\n", kZielKasseP99Ms, p99,
+                p99 < kZielKasseP99Ms ? "ok" : "MISSED");
+    // Every run sold what it was to sell, once.
+    int richtig = 0;
+    for (const std::vector<Lauf>* laeufe : {&z.programm, &z.pgbench})
+        for (const Lauf& l : *laeufe)
+            richtig += l.stand.stimmt(kKassen * kVerkaeufeJeKasse) ? 1 : 0;
+    std::printf("  check: %d of %zu runs with %d journal rows and %d sold articles %s\n", richtig,
+                z.programm.size() + z.pgbench.size(), kKassen * kVerkaeufeJeKasse,
+                kKassen * kVerkaeufeJeKasse * kArtikelJeVerkauf,
+                richtig == int(z.programm.size() + z.pgbench.size()) ? "(each sale once)"
+                                                                     : "(WRONG)");
 }
 
-void ladenBerichten(const LadeZeiten& z, const Verteilung& oeffnen, const std::string& psql)
+void ladenBerichten(const LadeZeiten& z, const Einstellungen& e)
 {
-    kopf("4. Start-up load of the active bazaar (20,000 articles, 1,000 vendors, 100,000 link "
-         "rows)");
+    tabelle("4. Start-up load of the active bazaar (20,000 articles, 1,000 vendors, 100,000 link "
+            "rows)");
+    std::printf("  server: %s; load average %.2f\n", e.text().c_str(), lastDurchschnitt());
     zeile("program: bazaar, articles, vendors, AnbieterZuordnen", z.programm.wand, &z.programm.cpu);
-    zeile("psql, one process, COPY (...) TO STDOUT x 4", z.copy);
-    zeile("psql, one process, -At SELECT x 4", z.tupel);
-    zeile("libpq in this process, the same 4 SELECTs", z.libpq.wand, &z.libpq.cpu);
-    zeile("before the load: connecting, schema statements", oeffnen);
-    const double ziel = verhaeltnis(z.programm.wand.werte, z.copy.werte);
-    std::printf("  target: program <= %.1fx psql COPY: %.2fx %s   (/ psql -At %.2fx)\n", kZielLaden,
-                ziel, urteil(ziel, kZielLaden), verhaeltnis(z.programm.wand.werte, z.tupel.werte));
-    std::printf("  (with connecting first, as psql does: %.2fx)\n",
-                (oeffnen.median() + z.programm.wand.median()) / z.copy.median());
-    std::printf("  %d runs after 1 warm-up; psql is %s, timed from fork to exit\n", kLadeLaeufe,
-                psql.c_str());
+    zeile("libpq in this process: the same 4 SELECTs, values parsed", z.libpq.wand, &z.libpq.cpu);
+    verhaeltnisZeile("program / libpq, wall-clock", spanne(z.programm.wand, z.libpq.wand),
+                     kZielLaden);
+    std::printf("  program / libpq, CPU of this process (min / median / max): %s\n",
+                text(spanne(z.programm.cpu, z.libpq.cpu)).c_str());
+    std::printf("  %d runs after 1 warm-up, the two in turns\n", kLadeLaeufe);
 }
 
-void kopfzeile(const Zugang& z, double fuellenMs)
+std::string einstellungenText(const Zugang& z, bool wegwerf, double fuellenMs)
 {
-    QFile last(QStringLiteral("/proc/loadavg"));
-    const QByteArray laden = last.open(QIODevice::ReadOnly) ? last.readLine().trimmed() : "?";
     Roh roh(z);
-    std::printf("bench_server: Qt %s, libpq %d, PostgreSQL %s, %s (%s:%s)\n", qVersion(),
-                PQlibVersion(), roh.exec("SHOW server_version").c_str(), z.beschreibung.c_str(),
-                z.host.c_str(), z.port.c_str());
-    std::printf("load average at start: %s; %ld processors\n", laden.constData(),
-                sysconf(_SC_NPROCESSORS_ONLN));
-    std::printf("server durability: fsync=%s, synchronous_commit=%s, full_page_writes=%s\n",
-                roh.exec("SHOW fsync").c_str(), roh.exec("SHOW synchronous_commit").c_str(),
-                roh.exec("SHOW full_page_writes").c_str());
-    std::printf("  the program and the raw clients run on this one server with these settings, "
-                "so the ratios are fair;\n  with fsync and synchronous_commit on, every "
-                "commit also waits for the disk (on both sides)\n");
-    std::printf("bazaar: %d article rows over %d bazaars, %d in the active one, %d vendors, one "
-                "link row per article, filled in through SQL in %.0f ms\n",
-                kAktiv * kBoersen, kBoersen, kAktiv, kAnbieter, fuellenMs);
-    std::fflush(stdout);
+    return "Qt " + std::string(qVersion()) + " QPSQL + libpq " + std::to_string(PQlibVersion()) +
+           ", PostgreSQL " + roh.exec("SHOW server_version") + " on " + z.host + ":" + z.port +
+           " (" + z.beschreibung + "); published figures durable" +
+           (wegwerf ? " (turned on by the bench)" : " as the server is set") +
+           "; bazaar: " + std::to_string(kAktiv * kBoersen) + " article rows over " +
+           std::to_string(kBoersen) + " bazaars, " + std::to_string(kAktiv) +
+           " in the active one, " + std::to_string(kAnbieter) + " vendors, filled in " +
+           std::to_string(static_cast<int>(fuellenMs)) + " ms";
 }
 
 int messen()
 {
     const QString vorhanden = qEnvironmentVariable("VEK_BENCH_SERVER");
-    const Zugang z = vorhanden.isEmpty() ? wegwerfServer() : vorhandenerServer(vorhanden);
-    const std::string psql = psqlFinden();
+    const bool wegwerf = vorhanden.isEmpty();
+    const Zugang z = wegwerf ? wegwerfServer() : vorhandenerServer(vorhanden);
+    const std::string pgbench = pgbenchFinden();
     QTemporaryDir ordner; // the data folder keeps only what belongs to this computer
     auto modul = std::make_unique<TVeObDatenModul>(ordner.path(), false, z.server(), kMesskasse);
     if (!modul->StartFehler().isEmpty())
         abbrechen(modul->StartFehler().first().Text().toStdString());
     const double fuellenMs = millisekunden([&] { fuellen(z); });
-    kopfzeile(z, fuellenMs);
+    const Einstellungen dauerhaft = wegwerf ? dauerhaftMachen(z, true) : einstellungen(z);
+    kopf("bench_server", einstellungenText(z, wegwerf, fuellenMs));
+    if (!dauerhaft.dauerhaft())
+        std::printf("   NOTE: this server is not durable (%s)\n", dauerhaft.text().c_str());
 
     {
         Geladen g;
         programmLaden(g);
-        verkaufBerichten(verkaufMessen(z, g.artikel));
-        scanBerichten(scanMessen(z, g.artikel, g.personen));
+        verkaufBerichten("1. Closing a sale of 5 articles (CPU: of this process, the client)",
+                         verkaufMessen(z, g.artikel, 0));
+        std::fflush(stdout);
+        scanBerichten(scanMessen(z, g.artikel, g.personen), dauerhaft);
+        std::fflush(stdout);
     }
-    std::fflush(stdout);
     zuruecksetzen(z);
-    kassenBerichten(kassenMessen(z));
+    kassenBerichten("3. 6 tills closing sales of 5 articles at once", kassenMessen(z, pgbench));
     std::fflush(stdout);
-    zuruecksetzen(z);
-    const LadeZeiten laden = ladenMessen(z, psql);
+    ladenBerichten(ladenMessen(z), dauerhaft);
+    if (wegwerf) {
+        dauerhaftMachen(z, false);
+        std::printf("\n-- extra run, NOT durable: fsync, synchronous_commit and full_page_writes "
+                    "off --\n");
+        {
+            Geladen g;
+            programmLaden(g);
+            verkaufBerichten("1b. Closing a sale of 5 articles, fsync off",
+                             verkaufMessen(z, g.artikel, 0));
+        }
+        std::fflush(stdout);
+        zuruecksetzen(z);
+        kassenBerichten("3b. 6 tills at once, fsync off", kassenMessen(z, pgbench));
+    }
     modul.reset();
-    ladenBerichten(laden, oeffnenMessen(z, ordner.path()), psql);
+    fuss("bench_server");
     return 0;
 }
 

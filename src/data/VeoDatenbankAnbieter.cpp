@@ -56,11 +56,11 @@ bool TVeoDatenbank::Laden(TVeoPersonenListe& liste, TVeoFehler* fehler)
 {
     liste.Leeren();
     Datenspeicher* s = m_Speicher;
-    return s->Lesen(
+    return s->LesenZeilen(
         kPersonen, personenAuswahl(*s) + QStringLiteral(" ORDER BY Personen.PersonenNummer"), {},
-        [&](const QSqlQuery& q) {
+        [&](const Datenzeile& z) {
             TVeoPersonen* p = liste.NeuePerson();
-            personLesen(*p, q);
+            personLesen(*p, z);
             p->Status = Unveraendert;
         },
         QStringLiteral("Die Anbieter konnten nicht geladen werden."), fehler);
@@ -247,10 +247,10 @@ bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler*
         return true;
     Datenspeicher* s = m_Speicher;
     QSet<int32_t> vorhanden;
-    const bool ok = s->Lesen(
+    const bool ok = s->LesenZeilen(
         kPersonen, personenAuswahl(*s), {},
-        [&](const QSqlQuery& q) {
-            const int32_t nummer = q.value(0).toInt();
+        [&](const Datenzeile& z) {
+            const int32_t nummer = z.Ganzzahl(0);
             vorhanden.insert(nummer);
             TVeoPersonen* p = personen.Suchen(nummer);
             if (!p) {
@@ -260,7 +260,7 @@ bool TVeoDatenbank::PersonenAuffrischen(TVeoPersonenListe& personen, TVeoFehler*
             }
             if (p->Status != Unveraendert)
                 return; // a pending change of this place stays
-            personLesen(*p, q);
+            personLesen(*p, z);
         },
         QStringLiteral("Die Anbieter konnten nicht nachgesehen werden."), fehler);
     if (!ok)

@@ -80,21 +80,21 @@ bool TVeoDatenbank::Laden(TVeoArtikelBestand& liste, int32_t boersenNummer, TVeo
 {
     liste.Leeren();
     Datenspeicher* s = m_Speicher;
-    const bool ok = s->Lesen(
+    const bool ok = s->LesenZeilen(
         kArtikel,
         QStringLiteral("SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, "
                        "BoersenNummer, %1 FROM Artikel WHERE "
                        "BoersenNummer = ? ORDER BY ArtikelNummer")
             .arg(stempelSpalte(*s)),
         {boersenNummer},
-        [&](const QSqlQuery& q) {
+        [&](const Datenzeile& z) {
             TVeoArtikel* a = liste.NeuerArtikel();
-            a->Preis = q.value(0).toDouble();
-            a->Verkauft = q.value(1).toInt() != 0;
-            a->ArtikelNummer = q.value(2).toInt();
-            a->Beschreibung = q.value(3).toString();
-            a->BoersenNummer = q.value(4).toInt();
-            a->Stempel = q.value(5).toInt();
+            a->Preis = z.Zahl(0);
+            a->Verkauft = z.Ganzzahl(1) != 0;
+            a->ArtikelNummer = z.Ganzzahl(2);
+            a->Beschreibung = z.Text(3);
+            a->BoersenNummer = z.Ganzzahl(4);
+            a->Stempel = z.Ganzzahl(5);
             a->Status = Unveraendert;
         },
         QStringLiteral("Die Artikel konnten nicht geladen werden."), fehler);
@@ -327,14 +327,14 @@ bool TVeoDatenbank::AnbieterZuordnen(TVeoArtikelBestand& artikel, TVeoPersonenLi
                                      TVeoFehler* fehler)
 {
     Datenspeicher* s = m_Speicher;
-    return s->Lesen(
+    return s->LesenZeilen(
         kAnbieter,
         QStringLiteral("SELECT ArtikelNummer, PersonenNummer FROM Anbieter ORDER BY rowid"), {},
-        [&](const QSqlQuery& q) {
-            TVeoArtikel* a = artikel.Suchen(q.value(0).toInt());
+        [&](const Datenzeile& z) {
+            TVeoArtikel* a = artikel.Suchen(z.Ganzzahl(0));
             if (!a)
                 return; // an article of another bazaar, or deleted
-            TVeoPersonen* p = personen.Suchen(q.value(1).toInt());
+            TVeoPersonen* p = personen.Suchen(z.Ganzzahl(1));
             if (!p)
                 return; // the vendor was deleted: the article has none
             a->Anbieter = p;

@@ -10,22 +10,22 @@ bool TVeoDatenbank::Laden(TVeoBoersenInfo& info, TVeoFehler* fehler)
 {
     bool gefunden = false;
     Datenspeicher* s = m_Speicher;
-    const bool ok = s->Lesen(
+    const bool ok = s->LesenZeilen(
         kBoersenInfo,
         QStringLiteral("SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, "
                        "BoersenAbschlussDatum, Titel, BoersenNummer, BoerseActive "
                        "FROM BoersenInfo WHERE BoerseActive <> 0 "
                        "ORDER BY BoersenNummer"),
         {},
-        [&](const QSqlQuery& q) {
+        [&](const Datenzeile& z) {
             // Several active rows: the last one, the highest number, wins.
-            info.AbgabeBetrag = q.value(0).toDouble();
-            info.AbgabeProzent = q.value(1).toDouble();
-            info.BoersenDatum = datumWert(q.value(2));
-            info.BoersenAbschlussDatum = datumWert(q.value(3));
-            info.Titel = q.value(4).toString();
-            info.BoersenNummer = q.value(5).toInt();
-            info.BoerseActive = q.value(6).toInt() != 0;
+            info.AbgabeBetrag = z.Zahl(0);
+            info.AbgabeProzent = z.Zahl(1);
+            info.BoersenDatum = datumWert(z.Text(2));
+            info.BoersenAbschlussDatum = datumWert(z.Text(3));
+            info.Titel = z.Text(4);
+            info.BoersenNummer = z.Ganzzahl(5);
+            info.BoerseActive = z.Ganzzahl(6) != 0;
             info.Status = Unveraendert;
             gefunden = true;
         },
@@ -191,7 +191,7 @@ bool TVeoDatenbank::AbschlussAnbieterLaden(TVeoPersonenListe& liste, int32_t boe
     liste.Leeren();
     *festgehalten = false;
     Datenspeicher* s = m_Speicher;
-    return s->Lesen(
+    return s->LesenZeilen(
         kBoersenAnbieter,
         // The contact as it is now: a vendor number is never given twice.
         QStringLiteral("SELECT b.PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname, 0, "
@@ -199,9 +199,9 @@ bool TVeoDatenbank::AbschlussAnbieterLaden(TVeoPersonenListe& liste, int32_t boe
                        "Kontakte ON Kontakte.PersonenNummer = b.PersonenNummer WHERE "
                        "b.BoersenNummer = ? ORDER BY b.PersonenNummer"),
         {boersenNummer},
-        [&](const QSqlQuery& q) {
+        [&](const Datenzeile& z) {
             TVeoPersonen* p = liste.NeuePerson();
-            personLesen(*p, q);
+            personLesen(*p, z);
             p->Status = Unveraendert;
             *festgehalten = true;
         },

@@ -11,14 +11,14 @@ QString text25(const QString& text)
     return text.left(n);
 }
 
-void personTexte(TVeoPersonen& p, const QSqlQuery& q)
+void personTexte(TVeoPersonen& p, const Datenzeile& z)
 {
-    p.Initialen = q.value(1).toString();
-    p.Name = q.value(2).toString();
-    p.Ort = q.value(3).toString();
-    p.Plz = q.value(4).toString();
-    p.Strasse = q.value(5).toString();
-    p.Vorname = q.value(6).toString();
+    p.Initialen = z.Text(1);
+    p.Name = z.Text(2);
+    p.Ort = z.Text(3);
+    p.Plz = z.Text(4);
+    p.Strasse = z.Text(5);
+    p.Vorname = z.Text(6);
 }
 
 QString personenAuswahl(const Datenspeicher& s)
@@ -29,18 +29,24 @@ QString personenAuswahl(const Datenspeicher& s)
         .arg(s.Geteilt() ? QStringLiteral("Personen.Stempel") : QStringLiteral("0"));
 }
 
-void personLesen(TVeoPersonen& p, const QSqlQuery& q)
+void personLesen(TVeoPersonen& p, const Datenzeile& z)
 {
-    p.PersonenNummer = q.value(0).toInt();
-    personTexte(p, q);
-    p.Stempel = q.value(7).toInt();
-    p.Telefon = q.value(8).toString();
-    p.EMail = q.value(9).toString();
+    p.PersonenNummer = z.Ganzzahl(0);
+    personTexte(p, z);
+    p.Stempel = z.Ganzzahl(7);
+    p.Telefon = z.Text(8);
+    p.EMail = z.Text(9);
 }
 
 QString datumText(TDateTime wert)
 {
     return TVeoFormat::AlsQDate(wert).toString(Qt::ISODate);
+}
+
+TDateTime datumWert(const QString& text)
+{
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    return d.isValid() ? TVeoFormat::AlsDatum(d) : text.toDouble();
 }
 
 TDateTime datumWert(const QVariant& v)
@@ -71,14 +77,14 @@ QString offeneKassenSql()
 
 bool boerseNochAktiv(Datenspeicher& s, int32_t boersenNummer, bool aendern, bool* beendet)
 {
-    Anweisung lesen(s, kBoersenInfo,
+    bool aktiv = false;
+    if (!s.Anweisen(kBoersenInfo,
                     QStringLiteral("SELECT BoerseActive FROM BoersenInfo WHERE BoersenNummer = ?") +
-                        s.Zeilensperre(aendern));
-    if (!lesen({boersenNummer}))
+                        s.Zeilensperre(aendern),
+                    {boersenNummer}, [&](const Datenzeile& z) { aktiv = z.Ganzzahl(0) != 0; }))
         return false;
-    *beendet = !(lesen.abfrage().next() && lesen.abfrage().value(0).toInt() != 0);
-    lesen.abfrage().finish();
-    return !*beendet;
+    *beendet = !aktiv;
+    return aktiv;
 }
 
 bool ausstehend(TVeoStatus status, bool zeilenEntfernt)
@@ -104,12 +110,12 @@ TVeoPersonen* personSuchen(Datenspeicher& s, TVeoPersonenListe& personen, int32_
     if (TVeoPersonen* p = personen.Suchen(nummer))
         return p;
     TVeoPersonen* neu = nullptr;
-    s.Lesen(
+    s.LesenZeilen(
         kPersonen, personenAuswahl(s) + QStringLiteral(" WHERE Personen.PersonenNummer = ?"),
         {nummer},
-        [&](const QSqlQuery& q) {
+        [&](const Datenzeile& z) {
             neu = personen.NeuePerson();
-            personLesen(*neu, q);
+            personLesen(*neu, z);
             neu->Status = Unveraendert;
         },
         QString());
@@ -145,12 +151,12 @@ const QString kVerworfen = QStringLiteral(
 void personNeuLesen(Datenspeicher& s, TVeoPersonen& p, TVeoFehler* fehler)
 {
     bool gefunden = false;
-    s.Lesen(
+    s.LesenZeilen(
         kPersonen, personenAuswahl(s) + QStringLiteral(" WHERE Personen.PersonenNummer = ?"),
         {int32_t{p.PersonenNummer}},
-        [&](const QSqlQuery& q) {
+        [&](const Datenzeile& z) {
             gefunden = true;
-            personLesen(p, q);
+            personLesen(p, z);
             p.Status = Unveraendert;
         },
         QString());

@@ -53,16 +53,17 @@ QString text25(const QString& text);
 
 // The six texts of a vendor from a row that starts "PersonenNummer,
 // Initialen, Name, Ort, Plz, Strasse, Vorname".
-void personTexte(TVeoPersonen& p, const QSqlQuery& q);
+void personTexte(TVeoPersonen& p, const Datenzeile& z);
 
 // The select of a vendor's row, read by personLesen: number, the six texts,
 // the change stamp (0 in the files) and the contact. Without WHERE.
 QString personenAuswahl(const Datenspeicher& s);
 // Number, texts, stamp and contact from a row of personenAuswahl.
-void personLesen(TVeoPersonen& p, const QSqlQuery& q);
+void personLesen(TVeoPersonen& p, const Datenzeile& z);
 
 QString datumText(TDateTime wert);
 
+TDateTime datumWert(const QString& text);
 TDateTime datumWert(const QVariant& v);
 
 // The amounts of a column added in whole hundredths, as the program adds

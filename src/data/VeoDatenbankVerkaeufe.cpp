@@ -154,6 +154,11 @@ namespace {
 // commit; a counter behind the journal, e.g. after a copy, catches up), and
 // the row tells the other places that a sale was closed. Returns the
 // receipt number; no row when the sale is in the journal already.
+//
+// On a server the same statement first takes the bazaar's row to share
+// while it is active (the end of a bazaar takes it to change): a sale never
+// lands in a bazaar that was settled, and the close costs a round trip
+// less. No row then also when the bazaar has ended.
 QString journalEintragSql(bool server)
 {
     if (!server)
@@ -162,9 +167,11 @@ QString journalEintragSql(bool server)
                               "coalesce(max(Beleg), 0) + 1 FROM Verkaeufe WHERE BoersenNummer = ? "
                               "ON CONFLICT (VerkaufsId) DO NOTHING RETURNING Beleg");
     return QStringLiteral(
-        "WITH n AS (INSERT INTO Belegnummern (BoersenNummer, Letzte) SELECT b, 1 + "
+        "WITH x AS (SELECT BoersenNummer AS b FROM BoersenInfo WHERE BoersenNummer = "
+        "?::integer AND BoerseActive <> 0 FOR SHARE), "
+        "n AS (INSERT INTO Belegnummern (BoersenNummer, Letzte) SELECT b, 1 + "
         "(SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE BoersenNummer = b) FROM "
-        "(SELECT ?::integer AS b) x ON CONFLICT (BoersenNummer) DO UPDATE SET Letzte = "
+        "x ON CONFLICT (BoersenNummer) DO UPDATE SET Letzte = "
         "greatest(Belegnummern.Letzte, (SELECT coalesce(max(Beleg), 0) FROM Verkaeufe WHERE "
         "BoersenNummer = EXCLUDED.BoersenNummer)) + 1 RETURNING Letzte) "
         "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, Summe, Artikel, Beleg) "
@@ -196,43 +203,42 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
         return true; // nothing to write
     TVeoArtikel* konflikt = nullptr;
     bool beendet = false;
-    bool schonGespeichert = false;
+    bool keinEintrag = false; // saved before, or (on a server) the bazaar has ended
     int32_t nummer = 0;
+    const bool server = s->Geteilt();
     const bool ok = s->Schreiben(
-        s->Geteilt() ? QStringList{kBoersenInfo, kVerkaeufe, kArtikel, kBelegnummern}
-                     : QStringList{kBoersenInfo, kVerkaeufe, kArtikel},
+        server ? QStringList{kBoersenInfo, kVerkaeufe, kArtikel, kBelegnummern}
+               : QStringList{kBoersenInfo, kVerkaeufe, kArtikel},
         [&] {
             // The bazaar's row is shared with every other close and taken
             // by an end: a sale never lands in a bazaar that was settled.
-            if (!boerseNochAktiv(*s, beleg.BoersenNummer, false, &beendet))
+            // (On a server the journal's statement takes it.)
+            if (!server && !boerseNochAktiv(*s, beleg.BoersenNummer, false, &beendet))
                 return false;
-            // Two statements more whatever the size of the sale: every one
-            // is a round trip to a server.
-            Anweisung eintragen(*s, kVerkaeufe, journalEintragSql(s->Geteilt()));
-            if (!eintragen(journalEintragWerte(s->Geteilt(), beleg, artikelNummern(beleg.Artikel))))
+            // Two statements whatever the size of the sale: every one is a
+            // round trip to a server.
+            if (!s->Anweisen(kVerkaeufe, journalEintragSql(server),
+                             journalEintragWerte(server, beleg, artikelNummern(beleg.Artikel)),
+                             [&](const Datenzeile& z) { nummer = z.Ganzzahl(0); }))
                 return false;
-            nummer = eintragen.zurueck();
             if (nummer == 0) {
                 // An earlier attempt committed: nothing more to write (and
                 // no receipt number to spend).
-                schonGespeichert = true;
+                keinEintrag = true;
                 return false;
             }
             QVariantList nummern;
             for (const TVeoArtikel* a : beleg.Artikel)
                 nummern.append(int32_t{a->ArtikelNummer});
-            Anweisung verkaufen(
-                *s, kArtikel,
-                QStringLiteral("UPDATE Artikel SET Verkauft = 1%1 WHERE ArtikelNummer IN (%2) "
-                               "AND Verkauft = 0 RETURNING ArtikelNummer")
-                    .arg(stempelNeu(s->Geteilt()),
-                         QStringList(nummern.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-            if (!verkaufen(nummern))
-                return false;
             QSet<int32_t> verkaufte;
-            while (verkaufen.abfrage().next())
-                verkaufte.insert(verkaufen.abfrage().value(0).toInt());
-            verkaufen.abfrage().finish();
+            if (!s->Anweisen(
+                    kArtikel,
+                    QStringLiteral("UPDATE Artikel SET Verkauft = 1%1 WHERE ArtikelNummer IN (%2) "
+                                   "AND Verkauft = 0 RETURNING ArtikelNummer")
+                        .arg(stempelNeu(server), QStringList(nummern.size(), QStringLiteral("?"))
+                                                     .join(QLatin1Char(','))),
+                    nummern, [&](const Datenzeile& z) { verkaufte.insert(z.Ganzzahl(0)); }))
+                return false;
             for (TVeoArtikel* a : beleg.Artikel)
                 if (!verkaufte.contains(a->ArtikelNummer)) {
                     konflikt = a;
@@ -251,13 +257,14 @@ bool TVeoDatenbank::VerkaufSpeichern(const TVeoVerkaufsbeleg& beleg, TVeoFehler*
     }
     // A sale stored before whose answer was lost (perhaps before the end)
     // is closed, not refused: its retry finds it in the journal.
-    if ((schonGespeichert || beendet) && VerkaufVorhanden(beleg.VerkaufsId)) {
+    if ((keinEintrag || beendet) && VerkaufVorhanden(beleg.VerkaufsId)) {
         if (fehler)
             *fehler = TVeoFehler();
         if (belegNummer)
             *belegNummer = BelegDesVerkaufs(beleg.VerkaufsId);
         return true;
     }
+    beendet = beendet || (server && keinEintrag);
     if (beendet)
         return Fehlschlag(
             fehler, {QString(), vorgang,

@@ -18,7 +18,38 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
+
+// One row of a read through LesenZeilen or a statement through Anweisen:
+// its values by column (from 0) as the caller needs them. NULL reads as 0
+// or an empty text.
+class Datenzeile
+{
+public:
+    virtual ~Datenzeile() = default;
+    virtual bool Null(int spalte) const = 0;
+    virtual int32_t Ganzzahl(int spalte) const = 0;
+    virtual qint64 GrosseZahl(int spalte) const = 0;
+    virtual double Zahl(int spalte) const = 0;
+    virtual QString Text(int spalte) const = 0;
+};
+
+// A row of Qt's SQL layer seen as a Datenzeile (the engines that read
+// through QSqlQuery).
+class AbfrageZeile : public Datenzeile
+{
+public:
+    explicit AbfrageZeile(const QSqlQuery& abfrage) : m_Abfrage(abfrage) {}
+    bool Null(int spalte) const override { return m_Abfrage.isNull(spalte); }
+    int32_t Ganzzahl(int spalte) const override { return m_Abfrage.value(spalte).toInt(); }
+    qint64 GrosseZahl(int spalte) const override { return m_Abfrage.value(spalte).toLongLong(); }
+    double Zahl(int spalte) const override { return m_Abfrage.value(spalte).toDouble(); }
+    QString Text(int spalte) const override { return m_Abfrage.value(spalte).toString(); }
+
+private:
+    const QSqlQuery& m_Abfrage;
+};
 
 class Datenspeicher
 {
@@ -41,6 +72,17 @@ public:
     virtual bool Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
                        const std::function<void(const QSqlQuery&)>& proZeile,
                        const QString& vorgang, TVeoFehler* fehler = nullptr) = 0;
+    // The same for reads of many rows (a start loads every article): an
+    // engine may read these past Qt's SQL layer, which turns every value
+    // into a QVariant and back.
+    virtual bool LesenZeilen(const QString& tabelle, const QString& sql, const QVariantList& werte,
+                             const std::function<void(const Datenzeile&)>& proZeile,
+                             const QString& vorgang, TVeoFehler* fehler = nullptr)
+    {
+        return Lesen(
+            tabelle, sql, werte, [&](const QSqlQuery& q) { proZeile(AbfrageZeile(q)); }, vorgang,
+            fehler);
+    }
 
     // Runs arbeit in one write transaction over the given tables. arbeit
     // executes its statements with Ausfuehren and returns false on failure;
@@ -78,6 +120,30 @@ public:
             return false;
         if (letzte)
             *letzte = abfrage->lastInsertId().toLongLong();
+        return true;
+    }
+    // Inside Schreiben: runs one statement with its values, prepared once
+    // for the connection where the engine keeps statements; every row it
+    // returns goes to proZeile. Noted against the table on failure, as
+    // Ausfuehren.
+    virtual bool Anweisen(const QString& tabelle, const QString& sql, const QVariantList& werte,
+                          const std::function<void(const Datenzeile&)>& proZeile = {})
+    {
+        QSqlQuery eigene(Verbindung());
+        QSqlQuery* abfrage = Vorbereitet(sql);
+        if (!abfrage) {
+            eigene.prepare(sql);
+            abfrage = &eigene;
+        }
+        for (int i = 0; i < werte.size(); ++i)
+            abfrage->bindValue(i, werte[i]);
+        if (!Ausfuehren(*abfrage, tabelle))
+            return false;
+        while (abfrage->next())
+            if (proZeile)
+                proZeile(AbfrageZeile(*abfrage));
+        // A statement left open would keep SQLite from committing.
+        abfrage->finish();
         return true;
     }
     // Like Ausfuehren for an UPDATE or DELETE of one record: changing no row

@@ -9,6 +9,10 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 QAtomicInteger<quint64> g_Nummer;
@@ -52,7 +56,164 @@ QString passwortDatei()
     return datei.isEmpty() ? QDir::home().filePath(QStringLiteral(".pgpass")) : datei;
 }
 
+// Type ids of libpq for the values (pg_type.h is not installed).
+constexpr Oid kBool = 16, kInt8 = 20, kInt4 = 23, kFloat8 = 701;
+
+// The statement with the driver's placeholders (?) numbered as the server
+// takes them ($1, $2, ...); a ? inside quotes stays.
+QByteArray nummeriert(const QString& sql)
+{
+    QByteArray aus;
+    aus.reserve(sql.size() + 16);
+    const QByteArray ein = sql.toUtf8();
+    char anfuehrung = 0;
+    int nummer = 0;
+    for (char z : ein) {
+        if (anfuehrung) {
+            if (z == anfuehrung)
+                anfuehrung = 0;
+        } else if (z == '\'' || z == '"') {
+            anfuehrung = z;
+        } else if (z == '?') {
+            aus += '$';
+            aus += QByteArray::number(++nummer);
+            continue;
+        }
+        aus += z;
+    }
+    return aus;
+}
+
+// One row of a libpq result. Values come as text; numbers are read with
+// std::from_chars, which ignores the locale the program runs in.
+class PgZeile : public Datenzeile
+{
+public:
+    explicit PgZeile(const PGresult* ergebnis)
+        : m_Ergebnis(ergebnis), m_Spalten(PQnfields(ergebnis))
+    {
+    }
+    void setzen(int zeile) { m_Zeile = zeile; }
+
+    bool Null(int spalte) const override
+    {
+        return spalte < 0 || spalte >= m_Spalten || PQgetisnull(m_Ergebnis, m_Zeile, spalte);
+    }
+    int32_t Ganzzahl(int spalte) const override { return static_cast<int32_t>(GrosseZahl(spalte)); }
+    qint64 GrosseZahl(int spalte) const override
+    {
+        if (Null(spalte))
+            return 0;
+        const char* text = PQgetvalue(m_Ergebnis, m_Zeile, spalte);
+        const char* ende = text + PQgetlength(m_Ergebnis, m_Zeile, spalte);
+        qint64 wert = 0;
+        const std::from_chars_result gelesen = std::from_chars(text, ende, wert);
+        if (gelesen.ec == std::errc() && gelesen.ptr == ende)
+            return wert;
+        return std::llround(Zahl(spalte)); // a decimal, a boolean
+    }
+    double Zahl(int spalte) const override
+    {
+        if (Null(spalte))
+            return 0.0;
+        const char* text = PQgetvalue(m_Ergebnis, m_Zeile, spalte);
+        const char* ende = text + PQgetlength(m_Ergebnis, m_Zeile, spalte);
+        double wert = 0.0;
+        const std::from_chars_result gelesen = std::from_chars(text, ende, wert);
+        if (gelesen.ec == std::errc() && gelesen.ptr == ende)
+            return wert;
+        return ende - text == 1 && *text == 't' ? 1.0 : 0.0; // true; not a number
+    }
+    QString Text(int spalte) const override
+    {
+        if (Null(spalte))
+            return QString();
+        return QString::fromUtf8(PQgetvalue(m_Ergebnis, m_Zeile, spalte),
+                                 PQgetlength(m_Ergebnis, m_Zeile, spalte));
+    }
+
+private:
+    const PGresult* m_Ergebnis;
+    int m_Spalten;
+    int m_Zeile = 0;
+};
+
+// libpq's own words for a failed call: the server's message with its
+// SQLSTATE, or libpq's when the connection failed.
+QSqlError pgFehler(PGconn* pg, const PGresult* ergebnis)
+{
+    const char* code = ergebnis ? PQresultErrorField(ergebnis, PG_DIAG_SQLSTATE) : nullptr;
+    QString text = QString::fromUtf8(ergebnis ? PQresultErrorMessage(ergebnis) : "").trimmed();
+    if (text.isEmpty())
+        text = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+    const bool verbindung = PQstatus(pg) != CONNECTION_OK;
+    return QSqlError(QStringLiteral("libpq"), text,
+                     verbindung ? QSqlError::ConnectionError : QSqlError::StatementError,
+                     code ? QString::fromLatin1(code) : QString());
+}
+
 } // namespace
+
+struct Serverspeicher::PgWerte
+{
+    std::vector<QByteArray> texte;
+    std::vector<const char*> zeiger;
+    std::vector<Oid> typen;
+
+    // Numbers keep their type, as the driver writes them into the
+    // statement unquoted; texts take the type the statement gives them.
+    explicit PgWerte(const QVariantList& werte)
+    {
+        texte.reserve(werte.size());
+        for (const QVariant& w : werte) {
+            Oid typ = 0;
+            QByteArray text;
+            switch (w.typeId()) {
+            case QMetaType::Bool:
+                typ = kBool;
+                text = w.toBool() ? "true" : "false";
+                break;
+            case QMetaType::Int:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                typ = kInt4;
+                text = QByteArray::number(w.toInt());
+                break;
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                typ = kInt8;
+                text = QByteArray::number(w.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                typ = kFloat8;
+                text = QByteArray::number(w.toDouble(), 'g', QLocale::FloatingPointShortest);
+                break;
+            default:
+                text = w.toString().toUtf8();
+            }
+            typen.push_back(typ);
+            texte.push_back(std::move(text));
+            zeiger.push_back(w.isNull() ? nullptr : texte.back().constData());
+        }
+    }
+    int anzahl() const { return static_cast<int>(zeiger.size()); }
+    // Part of the key of a kept statement: it was prepared for these types.
+    QString signatur() const
+    {
+        QString s;
+        for (Oid t : typen)
+            s += QLatin1Char(',') + QString::number(t);
+        return s;
+    }
+};
+
+void Serverspeicher::ErgebnisFreigeben::operator()(pg_result* ergebnis) const
+{
+    PQclear(ergebnis);
+}
 
 Serverspeicher::Serverspeicher(const ServerDaten& server, const QString& kasse)
     : m_Server(server), m_Kasse(kasse),
@@ -83,7 +244,9 @@ bool Serverspeicher::verbinden(QString* text)
         *text = QStringLiteral("Der PostgreSQL-Treiber von Qt fehlt (Paket libqt6sql6-psql).");
         return false;
     }
-    m_Vorbereitet.clear(); // they belong to the connection that is closed now
+    // They belong to the connection that is closed now.
+    m_Vorbereitet.clear();
+    m_PgVorbereitet.clear();
     db.close();
     db.setHostName(m_Server.Host);
     if (!m_Server.Port.isEmpty())
@@ -101,20 +264,25 @@ bool Serverspeicher::verbinden(QString* text)
     return false;
 }
 
-int Serverspeicher::socket() const
+PGconn* Serverspeicher::pgVerbindung() const
 {
     if (!QSqlDatabase::contains(m_Verbindung))
-        return -1;
+        return nullptr;
     const QSqlDatabase db = Verbindung();
-    if (!db.isOpen() || !db.driver())
-        return -1;
+    if (!db.driver())
+        return nullptr;
     const QVariant h = db.driver()->handle();
     // (Registered by the driver under the struct's name.)
     if (!h.isValid() ||
         (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
-        return -1;
-    PGconn* verbindung = *static_cast<PGconn* const*>(h.constData());
-    return verbindung ? PQsocket(verbindung) : -1;
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+int Serverspeicher::socket() const
+{
+    PGconn* verbindung = pgVerbindung();
+    return verbindung && PQstatus(verbindung) == CONNECTION_OK ? PQsocket(verbindung) : -1;
 }
 
 bool Serverspeicher::verstummt() const
@@ -194,6 +362,7 @@ bool Serverspeicher::Abonnieren(const QString& kanal)
 void Serverspeicher::Schliessen()
 {
     m_Vorbereitet.clear();
+    m_PgVorbereitet.clear();
     if (!QSqlDatabase::contains(m_Verbindung))
         return;
     QSqlDatabase::database(m_Verbindung, false).close();
@@ -293,25 +462,123 @@ bool Serverspeicher::lesenEinmal(const QString& sql, const QVariantList& werte,
     return fehler->type() == QSqlError::NoError;
 }
 
-bool Serverspeicher::Lesen(const QString&, const QString& sql, const QVariantList& werte,
-                           const std::function<void(const QSqlQuery&)>& proZeile,
-                           const QString& vorgang, TVeoFehler* fehler)
+bool Serverspeicher::lesenWiederholt(const std::function<bool(QSqlError*)>& einmal,
+                                     const QString& vorgang, TVeoFehler* fehler)
 {
     m_Abgelaufen = false;
     if (!bereit(vorgang, false, fehler))
         return false;
     QSqlError f;
-    if (lesenEinmal(sql, werte, proZeile, &f))
+    if (einmal(&f))
         return true;
     // A connection the server ended while this program was idle fails its
     // next statement only: once more on a new connection. A server that
     // did not answer in time is not asked again now.
     if (!m_Abgelaufen && verbindungWeg(Verbindung(), f)) {
         QString text;
-        if (verbinden(&text) && lesenEinmal(sql, werte, proZeile, &f))
+        if (verbinden(&text) && einmal(&f))
             return true;
     }
     return Fehlschlag(fehler, fehlerBilden(vorgang, f, false));
+}
+
+bool Serverspeicher::Lesen(const QString&, const QString& sql, const QVariantList& werte,
+                           const std::function<void(const QSqlQuery&)>& proZeile,
+                           const QString& vorgang, TVeoFehler* fehler)
+{
+    return lesenWiederholt([&](QSqlError* f) { return lesenEinmal(sql, werte, proZeile, f); },
+                           vorgang, fehler);
+}
+
+bool Serverspeicher::LesenZeilen(const QString&, const QString& sql, const QVariantList& werte,
+                                 const std::function<void(const Datenzeile&)>& proZeile,
+                                 const QString& vorgang, TVeoFehler* fehler)
+{
+    // The whole result arrives before the first row is passed on: a read
+    // repeated after a failure never passes a row twice.
+    return lesenWiederholt(
+        [&](QSqlError* f) {
+            const Ergebnis ergebnis = pgAusfuehren(sql, werte, false, f);
+            if (!ergebnis)
+                return false;
+            PgZeile zeile(ergebnis.get());
+            for (int i = 0, n = PQntuples(ergebnis.get()); i < n; ++i) {
+                zeile.setzen(i);
+                proZeile(zeile);
+            }
+            return true;
+        },
+        vorgang, fehler);
+}
+
+Serverspeicher::Ergebnis Serverspeicher::pgAusfuehren(const QString& sql, const QVariantList& werte,
+                                                      bool behalten, QSqlError* fehler)
+{
+    PGconn* pg = pgVerbindung();
+    if (!pg) {
+        *fehler = QSqlError(QString(), QStringLiteral("Die Verbindung ist geschlossen."),
+                            QSqlError::ConnectionError);
+        return nullptr;
+    }
+    const PgWerte w(werte);
+    Ergebnis ergebnis;
+    const bool rechtzeitig = begrenzt([&] {
+        const QByteArray name = behalten ? pgVorbereitet(pg, sql, w, &ergebnis) : QByteArray();
+        if (!name.isEmpty())
+            ergebnis.reset(PQexecPrepared(pg, name.constData(), w.anzahl(), w.zeiger.data(),
+                                          nullptr, nullptr, 0));
+        else if (!ergebnis)
+            ergebnis.reset(PQexecParams(pg, nummeriert(sql).constData(), w.anzahl(), w.typen.data(),
+                                        w.zeiger.data(), nullptr, nullptr, 0));
+        return true;
+    });
+    mitteilungenWeitergeben(pg);
+    const ExecStatusType status = ergebnis ? PQresultStatus(ergebnis.get()) : PGRES_FATAL_ERROR;
+    if (rechtzeitig && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
+        return ergebnis;
+    *fehler = pgFehler(pg, ergebnis.get());
+    return nullptr;
+}
+
+QByteArray Serverspeicher::pgVorbereitet(PGconn* pg, const QString& sql, const PgWerte& werte,
+                                         Ergebnis* ergebnis)
+{
+    constexpr size_t kHoechstens = 100; // statements built for many sizes of sale
+    const QString schluessel = sql + werte.signatur();
+    const auto gefunden = m_PgVorbereitet.find(schluessel);
+    if (gefunden != m_PgVorbereitet.end())
+        return gefunden->second;
+    if (m_PgVorbereitet.size() >= kHoechstens)
+        return {};
+    const QByteArray name = "vek_" + QByteArray::number(++m_PgNamen);
+    ergebnis->reset(PQprepare(pg, name.constData(), nummeriert(sql).constData(), werte.anzahl(),
+                              werte.typen.data()));
+    if (PQresultStatus(ergebnis->get()) != PGRES_COMMAND_OK)
+        return {};
+    ergebnis->reset();
+    m_PgVorbereitet.emplace(schluessel, name);
+    return name;
+}
+
+void Serverspeicher::mitteilungenWeitergeben(PGconn* pg)
+{
+    QSqlDriver* treiber = Verbindung().driver();
+    while (PGnotify* n = PQnotifies(pg)) {
+        const QString kanal = QString::fromUtf8(n->relname);
+        const QString nachricht = QString::fromUtf8(n->extra);
+        const QSqlDriver::NotificationSource quelle =
+            n->be_pid == PQbackendPID(pg) ? QSqlDriver::SelfSource : QSqlDriver::OtherSource;
+        PQfreemem(n);
+        if (!treiber || !treiber->subscribedToNotifications().contains(kanal))
+            continue;
+        // Queued, as the driver does: the caller is in the middle of its work.
+        QMetaObject::invokeMethod(
+            treiber,
+            [treiber, kanal, quelle, nachricht] {
+                emit treiber->notification(kanal, quelle, nachricht);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool Serverspeicher::Schreiben(const QStringList&, const std::function<bool()>& arbeit,
@@ -361,6 +628,25 @@ bool Serverspeicher::Ausfuehren(QSqlQuery& abfrage, const QString&)
         m_Fehler = QSqlError(QString(), QStringLiteral("Die Verbindung ist geschlossen."),
                              QSqlError::ConnectionError);
     return false;
+}
+
+bool Serverspeicher::Anweisen(const QString&, const QString& sql, const QVariantList& werte,
+                              const std::function<void(const Datenzeile&)>& proZeile)
+{
+    QSqlError f;
+    const Ergebnis ergebnis = pgAusfuehren(sql, werte, true, &f);
+    if (!ergebnis) {
+        m_Fehler = f;
+        return false;
+    }
+    if (proZeile) {
+        PgZeile zeile(ergebnis.get());
+        for (int i = 0, n = PQntuples(ergebnis.get()); i < n; ++i) {
+            zeile.setzen(i);
+            proZeile(zeile);
+        }
+    }
+    return true;
 }
 
 bool Serverspeicher::AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,

@@ -12,6 +12,15 @@
 // TCP timeout notices, costs one call that long; the connection is then
 // given up and made anew by the next operation.
 //
+// Reads of many rows (LesenZeilen) and the statements of Anweisen go
+// past Qt's driver to libpq on the driver's own connection (same session,
+// settings, deadline and error handling): the driver fetches a forward-only
+// result row by row and turns every value into a QVariant, which costs a
+// start that loads 20,000 articles more than the server's work. Statements
+// of Anweisen are prepared once per connection with the protocol's own
+// PREPARE (the driver sends SQL-level PREPARE and EXECUTE with the values as
+// text inside).
+//
 // A lost connection is taken up again by the next operation: a read is
 // repeated once on the new connection, a write whose BEGIN found the
 // connection gone starts again. A write that broke off later fails; the
@@ -32,6 +41,9 @@
 
 #include <map>
 #include <memory>
+
+struct pg_conn;
+struct pg_result;
 
 class Serverspeicher : public Datenspeicher
 {
@@ -62,8 +74,13 @@ public:
     bool Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
                const std::function<void(const QSqlQuery&)>& proZeile, const QString& vorgang,
                TVeoFehler* fehler = nullptr) override;
+    bool LesenZeilen(const QString& tabelle, const QString& sql, const QVariantList& werte,
+                     const std::function<void(const Datenzeile&)>& proZeile, const QString& vorgang,
+                     TVeoFehler* fehler = nullptr) override;
     bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
                    const QString& vorgang, TVeoFehler* fehler = nullptr) override;
+    bool Anweisen(const QString& tabelle, const QString& sql, const QVariantList& werte,
+                  const std::function<void(const Datenzeile&)>& proZeile = {}) override;
     bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) override;
     bool AusfuehrenEineZeile(QSqlQuery& abfrage, const QString& tabelle,
                              const QString& datensatz) override;
@@ -96,7 +113,17 @@ public:
     static QString Verbindungsoptionen(const QString& kasse);
 
 private:
+    struct ErgebnisFreigeben
+    {
+        void operator()(pg_result* ergebnis) const;
+    };
+    using Ergebnis = std::unique_ptr<pg_result, ErgebnisFreigeben>;
+    // Values as libpq takes them.
+    struct PgWerte;
+
     bool verbinden(QString* text);
+    // The driver's libpq connection; nullptr without one.
+    pg_conn* pgVerbindung() const;
     // Runs one call that waits for the server under the deadline; notes
     // in m_Abgelaufen when the deadline cut it off.
     bool begrenzt(const std::function<bool()>& aufruf);
@@ -106,6 +133,21 @@ private:
     bool bereit(const QString& vorgang, bool schreibend, TVeoFehler* fehler);
     bool lesenEinmal(const QString& sql, const QVariantList& werte,
                      const std::function<void(const QSqlQuery&)>& proZeile, QSqlError* fehler);
+    // A read that failed because the connection was lost while this
+    // program was idle runs once more on a new connection.
+    bool lesenWiederholt(const std::function<bool(QSqlError*)>& einmal, const QString& vorgang,
+                         TVeoFehler* fehler);
+    // Runs sql with werte through libpq under the deadline, prepared once
+    // per connection when behalten; nullptr with *fehler on failure.
+    Ergebnis pgAusfuehren(const QString& sql, const QVariantList& werte, bool behalten,
+                          QSqlError* fehler);
+    // The name sql is prepared under on pg (prepared now if new); empty
+    // when it is not kept (too many kept) or *ergebnis holds the failure.
+    QByteArray pgVorbereitet(pg_conn* pg, const QString& sql, const PgWerte& werte,
+                             Ergebnis* ergebnis);
+    // Notifications libpq received meanwhile go to the driver's signal, as
+    // the driver passes on those it receives itself.
+    void mitteilungenWeitergeben(pg_conn* pg);
     TVeoFehler fehlerBilden(const QString& vorgang, const QSqlError& fehler, bool schreibend,
                             bool commit = false) const;
 
@@ -120,6 +162,10 @@ private:
     QString m_FehltDatensatz;
     int m_Verbindungen = 0;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_Vorbereitet;
+    // Statements of Anweisen prepared on this connection: SQL and value
+    // types to the statement's name.
+    std::map<QString, QByteArray> m_PgVorbereitet;
+    int m_PgNamen = 0;
     bool m_Gestoert = false;
     // The current operation's call ran into the deadline: not repeated.
     bool m_Abgelaufen = false;

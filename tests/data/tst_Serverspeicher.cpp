@@ -12,22 +12,28 @@
 #include "data/VeoArtikelListe.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
+#include "data/VeoFormat.h"
 #include "data/VeoFruehereBoerse.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoSchema.h"
 #include "data/VeoVerbindungswaechter.h"
 #include "platform/Serverspeicher.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <libpq-fe.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -71,6 +77,12 @@ private slots:
     void imOffenenVerkauf_data();
     void imOffenenVerkauf();
     void anmeldungAbgelehnt();
+    void zeilenWieAbfrage_data();
+    void zeilenWieAbfrage();
+    void ladenUeberLibpq();
+    void ladenBeiStoerung_data();
+    void ladenBeiStoerung();
+    void nachrichtWaehrendLesen();
 
 private:
     // The data module of one till on the test database, through port when given.
@@ -155,12 +167,11 @@ void TestServerspeicher::tabellenUndNummern()
                        "4.5, '3')"));
     auto m = modul(QStringLiteral("Kasse 1"));
     QVERIFY(m->StartFehler().isEmpty());
-    QCOMPARE(
-        sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                           "table_schema = 'public' ORDER BY table_name")),
-        (QStringList{"anbieter", "artikel", "belegnummern", "boersenanbieter", "boerseninfo",
-                     "importe", "kassen", "kontakte", "offeneartikel", "personen", "schichten",
-                     "stornos", "verkaeufe"}));
+    QCOMPARE(sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
+                                "table_schema = 'public' ORDER BY table_name")),
+             (QStringList{"anbieter", "artikel", "belegnummern", "boersenanbieter", "boerseninfo",
+                          "importe", "kassen", "kontakte", "offeneartikel", "personen", "schichten",
+                          "stornos", "verkaeufe"}));
     QCOMPARE(sql(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE "
                                 "table_name = 'artikel' ORDER BY ordinal_position")),
              (QStringList{"artikelnummer", "beschreibung", "boersennummer", "preis", "verkauft",
@@ -1182,6 +1193,236 @@ void TestServerspeicher::anmeldungAbgelehnt()
              qPrintable(f.Ursache));
     QVERIFY2(f.Ursache.contains(QStringLiteral(".pgpass")), qPrintable(f.Ursache));
     QVERIFY2(!f.Ursache.contains(QStringLiteral("Netzwerk")), qPrintable(f.Ursache));
+}
+
+// The reads past Qt's driver give each value as the driver's QVariant did.
+void TestServerspeicher::zeilenWieAbfrage_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("werte");
+    QTest::addColumn<bool>("textGleich"); // the driver writes numeric and bool otherwise
+
+    const auto zeile = [](const char* name, const char* sql, QVariantList werte = {},
+                          bool textGleich = true) {
+        QTest::newRow(name) << QString::fromUtf8(sql) << werte << textGleich;
+    };
+    zeile("Ganzzahl", "SELECT 42, -7::smallint");
+    zeile("grosse Zahl", "SELECT 9007199254740993::bigint");
+    zeile("Kommazahlen", "SELECT 0.05::float8, 12.5::float8, 1e300::float8");
+    zeile("Kommazahlen ohne Text", "SELECT -0.0::float8, 'NaN'::float8, '-Infinity'::float8", {},
+          false);
+    zeile("numeric", "SELECT 12.50::numeric", {}, false);
+    zeile("Wahrheitswert", "SELECT true, false", {}, false);
+    zeile("NULL", "SELECT NULL::integer, NULL::float8", {}, false);
+    zeile("NULL als Text", "SELECT NULL::text, NULL::integer::text");
+    zeile("Umlaute und mehr", "SELECT 'Grüße „Straße“ 🙂 ' || repeat('ä', 300)");
+    zeile("Werte", "SELECT ?::integer + 1, ? || 'x', ?::float8 * 2", {41, "Grüße", 0.05}, false);
+    zeile("Fragezeichen in Anführung", "SELECT '?', ?, \"?column?\" FROM (SELECT 1) x", {"a"});
+    zeile("Datum als Text", "SELECT '2026-03-14'::text, '1899-12-30'");
+}
+
+void TestServerspeicher::zeilenWieAbfrage()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, werte);
+    QFETCH(bool, textGleich);
+    auto m = modul(QStringLiteral("Kasse 1"));
+    QVERIFY(m->StartFehler().isEmpty());
+    Datenspeicher& s = m->Speicher();
+
+    struct Wert
+    {
+        bool null;
+        qint64 zahl;
+        double kommazahl;
+        QString text;
+        bool operator==(const Wert& w) const
+        {
+            return null == w.null && zahl == w.zahl && text == w.text &&
+                   (kommazahl == w.kommazahl || (qIsNaN(kommazahl) && qIsNaN(w.kommazahl)));
+        }
+    };
+    const auto lesen = [&](const Datenzeile& z, int spalten) {
+        std::vector<Wert> zeile;
+        for (int i = 0; i < spalten; ++i)
+            zeile.push_back({z.Null(i), z.GrosseZahl(i), z.Zahl(i), textGleich ? z.Text(i) : ""});
+        return zeile;
+    };
+    std::vector<Wert> vorher, nachher;
+    TVeoFehler f;
+    QVERIFY2(s.Lesen(
+                 QStringLiteral("Artikel"), sql, werte,
+                 [&](const QSqlQuery& q) { vorher = lesen(AbfrageZeile(q), q.record().count()); },
+                 QStringLiteral("Lesen"), &f),
+             qPrintable(f.Text()));
+    QVERIFY2(s.LesenZeilen(
+                 QStringLiteral("Artikel"), sql, werte,
+                 [&](const Datenzeile& z) { nachher = lesen(z, int(vorher.size()) + 1); },
+                 QStringLiteral("Lesen"), &f),
+             qPrintable(f.Text()));
+    QVERIFY(!vorher.empty());
+    QVERIFY2(nachher.back().null, "a column past the last reads as NULL");
+    nachher.pop_back();
+    for (size_t i = 0; i < vorher.size(); ++i)
+        QVERIFY2(vorher[i] == nachher[i],
+                 qPrintable(QStringLiteral("column %1: %2/%3/%4 instead of %5/%6/%7")
+                                .arg(i)
+                                .arg(nachher[i].zahl)
+                                .arg(nachher[i].kommazahl)
+                                .arg(nachher[i].text)
+                                .arg(vorher[i].zahl)
+                                .arg(vorher[i].kommazahl)
+                                .arg(vorher[i].text)));
+}
+
+// The start-up load over libpq: what the rows hold, and what they lack.
+void TestServerspeicher::ladenUeberLibpq()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    QVERIFY(m->StartFehler().isEmpty());
+    const QString lang = QStringLiteral("Winterjacke „Größe 128“ mit Kapuze, ") +
+                         QString(200, QChar(0x00E4)) + QStringLiteral(" 🧥");
+    sql(QStringLiteral("INSERT INTO BoersenInfo (Titel, AbgabeBetrag, AbgabeProzent, "
+                       "BoersenDatum, BoersenAbschlussDatum, BoerseActive) VALUES "
+                       "('Frühjahrsbörse', 0.05, 12.5, '2026-03-14', '1899-12-30', 1), "
+                       "('Herbst', 1, 10, '2026-10-10', '1899-12-30', 0)"));
+    sql(QStringLiteral("INSERT INTO Personen (PersonenNummer, Initialen, Name, Vorname, Ort, "
+                       "Plz, Stempel) VALUES (1, 'ÄÖ', 'Müller-Lüdenscheidt', NULL, 'Zürich', "
+                       "'8000', 3), (2, 'CD', NULL, NULL, NULL, NULL, 0)"));
+    sql(QStringLiteral("INSERT INTO Kontakte (PersonenNummer, Telefon, EMail) VALUES "
+                       "(1, '+41 44 123 45 67', NULL)"));
+    sql(QStringLiteral("INSERT INTO Artikel (ArtikelNummer, Beschreibung, BoersenNummer, Preis, "
+                       "Verkauft, Stempel) VALUES (1, 'Söckchen', 1, 0.05, 0, 0), "
+                       "(2, '%1', 1, 12.50, 1, 4), (3, 'Ball', 1, 1.1, 0, 0), "
+                       "(4, 'Rad', 2, 80, 0, 0), (5, 'Mütze', 1, 3, 0, 0)")
+            .arg(lang));
+    // Article 3's vendor (9) was deleted; article 5 has no link row.
+    sql(QStringLiteral("INSERT INTO Anbieter (ArtikelNummer, PersonenNummer) VALUES (1, 1), "
+                       "(2, 2), (3, 9), (4, 1)"));
+
+    TVeoBoersenInfo info;
+    TVeoArtikelBestand artikel;
+    TVeoPersonenListe personen;
+    TVeoFehler f;
+    QVERIFY2(Datenbank().Laden(info, &f) && Datenbank().Laden(artikel, info.BoersenNummer, &f) &&
+                 Datenbank().Laden(personen, &f) &&
+                 Datenbank().AnbieterZuordnen(artikel, personen, &f),
+             qPrintable(f.Text()));
+    QCOMPARE(info.Titel, QStringLiteral("Frühjahrsbörse"));
+    QCOMPARE(info.AbgabeBetrag, 0.05);
+    QCOMPARE(info.AbgabeProzent, 12.5);
+    QCOMPARE(TVeoFormat::AlsQDate(info.BoersenDatum), QDate(2026, 3, 14));
+    QCOMPARE(info.BoerseActive, true);
+
+    QCOMPARE(artikel.Anzahl(), 4); // not the other bazaar's
+    const TVeoArtikel* socken = artikel.Suchen(1);
+    const TVeoArtikel* jacke = artikel.Suchen(2);
+    QVERIFY(socken && jacke && artikel.Suchen(3) && artikel.Suchen(5));
+    QCOMPARE(socken->Preis, 0.05);
+    QCOMPARE(socken->Beschreibung, QStringLiteral("Söckchen"));
+    QCOMPARE(socken->Verkauft, false);
+    QCOMPARE(jacke->Preis, 12.5);
+    QCOMPARE(jacke->Beschreibung, lang);
+    QCOMPARE(jacke->Verkauft, true);
+    QCOMPARE(jacke->Stempel, 4);
+    QCOMPARE(artikel.Suchen(3)->Anbieter, nullptr);
+    QCOMPARE(artikel.Suchen(5)->Anbieter, nullptr);
+
+    QCOMPARE(personen.Anzahl(), 2);
+    const TVeoPersonen* p1 = personen.Suchen(1);
+    const TVeoPersonen* p2 = personen.Suchen(2);
+    QVERIFY(p1 && p2);
+    QCOMPARE(p1->Initialen, QStringLiteral("ÄÖ"));
+    QCOMPARE(p1->Name, QStringLiteral("Müller-Lüdenscheidt"));
+    QCOMPARE(p1->Vorname, QString());
+    QCOMPARE(p1->Ort, QStringLiteral("Zürich"));
+    QCOMPARE(p1->Telefon, QStringLiteral("+41 44 123 45 67"));
+    QCOMPARE(p1->EMail, QString());
+    QCOMPARE(p1->Stempel, 3);
+    QCOMPARE(p2->Name, QString());
+    QCOMPARE(socken->Anbieter, p1);
+    QCOMPARE(jacke->Anbieter, p2);
+    QCOMPARE(p1->ArtikelListe.Anzahl(), 1); // article 4 is another bazaar's
+    artikel.Leeren();
+    personen.Leeren();
+}
+
+// The link goes silent (a forwarder stopped with every socket open) or is
+// cut during the start-up load: the read ends within the deadline with
+// the store's German message, and the load works again once the link is
+// back.
+void TestServerspeicher::ladenBeiStoerung_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("ursache");
+    QTest::addColumn<int>("hoechstensMs");
+    QTest::newRow("stumm") << int(SIGSTOP) << "antwortet nicht. Bitte prüfen Sie das Netzwerk"
+                           << Serverspeicher::kFristMs + 1500;
+    QTest::newRow("getrennt") << int(SIGKILL) << "ist unterbrochen (" << 3000;
+}
+
+void TestServerspeicher::ladenBeiStoerung()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, ursache);
+    QFETCH(int, hoechstensMs);
+
+    QProcess proxy;
+    proxy.start(QStringLiteral("python3"),
+                {QStringLiteral(STILLER_PROXY), m_Db->Host(), QString::number(m_Db->Port())});
+    while (!proxy.canReadLine())
+        QVERIFY(proxy.waitForReadyRead(10000));
+    const QByteArray bereit = proxy.readLine().trimmed();
+    QVERIFY2(bereit.startsWith("bereit "), bereit.constData());
+    const int port = bereit.mid(7).toInt();
+    auto m = modul(QStringLiteral("Kasse 1"), port);
+    QVERIFY(m->StartFehler().isEmpty());
+    bazaar(50);
+    TVeoArtikelBestand artikel;
+    QVERIFY(Datenbank().Laden(artikel, 1));
+
+    QCOMPARE(::kill(pid_t(proxy.processId()), signal), 0);
+    QElapsedTimer uhr;
+    uhr.start();
+    TVeoFehler f;
+    QVERIFY(!Datenbank().Laden(artikel, 1, &f));
+    const qint64 ms = uhr.elapsed();
+    QVERIFY2(ms < hoechstensMs, qPrintable(QString::number(ms)));
+    QCOMPARE(f.Vorgang, QStringLiteral("Die Artikel konnten nicht geladen werden."));
+    QVERIFY2(f.Ursache.startsWith(QStringLiteral("Der Server „")) ||
+                 f.Ursache.startsWith(QStringLiteral("Die Verbindung zum Server „")),
+             qPrintable(f.Ursache));
+    QVERIFY2(f.Ursache.contains(ursache), qPrintable(f.Ursache));
+    QCOMPARE(artikel.Anzahl(), 0);
+
+    if (signal == SIGSTOP) {
+        ::kill(pid_t(proxy.processId()), SIGCONT);
+        QTest::qWait(Serverspeicher::kFristMs); // not asked again at once
+        QVERIFY2(Datenbank().Laden(artikel, 1, &f), qPrintable(f.Text()));
+        QCOMPARE(artikel.Anzahl(), 50);
+        artikel.Leeren();
+    }
+    proxy.kill();
+    proxy.waitForFinished();
+}
+
+// A notification that arrives while libpq reads past the driver still
+// reaches the driver's signal.
+void TestServerspeicher::nachrichtWaehrendLesen()
+{
+    auto m = modul(QStringLiteral("Kasse 1"));
+    QVERIFY(m->StartFehler().isEmpty());
+    auto& s = static_cast<Serverspeicher&>(m->Speicher());
+    QVERIFY(s.Abonnieren(QStringLiteral("vek")));
+    QSignalSpy nachrichten(s.Verbindung().driver(), &QSqlDriver::notification);
+    QTest::qWait(100); // the driver's own look after LISTEN is done
+    sql(QStringLiteral("NOTIFY vek, 'verkauf:Kasse 2'"));
+    QThread::msleep(200); // arrived, but the event loop has not seen it
+    TVeoPersonenListe personen;
+    QVERIFY(Datenbank().Laden(personen));
+    QTRY_COMPARE(nachrichten.size(), 1);
+    QCOMPARE(nachrichten.at(0).at(0).toString(), QStringLiteral("vek"));
+    QCOMPARE(nachrichten.at(0).at(2).toString(), QStringLiteral("verkauf:Kasse 2"));
 }
 
 QTEST_GUILESS_MAIN(TestServerspeicher)
