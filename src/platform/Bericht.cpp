@@ -469,7 +469,6 @@ void TBerichtAufbau::neueSeite()
 void TBerichtAufbau::setzen(const TBerichtBand& band, double oben, TBerichtSeite& seite)
 {
     auto& ziel = seite.elemente;
-    ziel.reserve(ziel.size() + band.elemente().size());
     for (const TBerichtElement& e : band.elemente()) {
         ziel.push_back(e);
         ziel.back().mm.translate(m_Raender.links, oben);
