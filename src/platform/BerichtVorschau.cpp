@@ -202,8 +202,13 @@ TBerichtVorschau::TBerichtVorschau(Lauf lauf, QWidget* eltern)
     tasten();
 
     eineSeiteSetzen();
-    anzeigen();
     const QRect verfuegbar = screen()->availableGeometry();
+    // On a small screen the page starts as wide as the window can be.
+    const int rand = 2 * kAbstand + 100;
+    const double breitePx = m_BreiteMm / kMmProZoll * m_Flaeche->logicalDpiX();
+    if (breitePx + rand > verfuegbar.width())
+        m_Zoom = std::max(kZoomMin, (verfuegbar.width() - rand) / breitePx);
+    anzeigen();
     resize(std::min(m_Flaeche->width() + 60, verfuegbar.width() - 40),
            std::min(m_Flaeche->seitenGroesse().height() + 120, verfuegbar.height() - 60));
     m_Ansicht->setFocus();

@@ -858,6 +858,7 @@ void TestDrucken::abschlussVorschau()
     QVERIFY(!fertigBeiErster);
     const auto seitenText = [&] { return Komponente<QLabel>(vorschau, "m_LblSeite")->text(); };
     QVERIFY2(seitenText().startsWith(QStringLiteral("Seite 1 von ")), qPrintable(seitenText()));
+    BildAblegen(&vorschau, QStringLiteral("vorschau-erste-seite"));
 
     FensterTaste(&vorschau, Qt::Key_End);
     QVERIFY(vorschau.fertig());
