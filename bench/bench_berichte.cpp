@@ -24,6 +24,18 @@
 //      turns which goes first; min, median and max of the rounds' ratios,
 //      with the load average before and after.
 //   "bench_berichte --nur-alle-anbieter [dir]" runs part 3 alone.
+//   4. the closing report of 20,000 articles of 350 vendors as it prints:
+//      laid out page by page and each page drawn and dropped, against a
+//      baseline that draws the same pages (texts, fonts, lines, positions)
+//      straight into a QPdfWriter, the rows from TVeoAbrechnung (target: the
+//      program at most 1.3x of the baseline; min / median / max of the
+//      rounds' ratios, the two in turns in fresh processes, with the peak
+//      memory of each); and the preview's first page: from the request to
+//      the first page drawn into an image, at 20,000 and 80,000 articles,
+//      beside the document laid out whole, as the preview needed before.
+//      The payout list and the control-code sheet to PDF, for comparisons
+//      of the report engine's speed. "bench_berichte --nur-strom [dir]"
+//      runs part 4 alone.
 // Medians over repeated runs after a warm-up round; the methods and sizes
 // take turns, so a change in the load of a shared machine touches all alike.
 // A ratio is the median of the ratios within each round. dir (default: a
@@ -33,20 +45,28 @@
 #include "BenchMessen.h"
 #include "platform/Meldung.h"
 
+#include "data/VeoAbrechnung.h"
 #include "data/VeoArtikelListe.h"
 #include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoFormat.h"
 #include "data/VeoPersonenListe.h"
 #include "platform/BerichtAusgabe.h"
+#include "platform/BerichtVorschau.h"
 #include "platform/Installation.h"
 #include "platform/Strichcode.h"
+#include "platform/Uhr.h"
 #include "reports/VepAbschlussdaten.h"
+#include "reports/VepAuszahlungsliste.h"
 #include "reports/VepEtikettenReport.h"
+#include "reports/VepSteuerCodes.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -86,6 +106,13 @@ constexpr int kFesteAnbieter = 400;
 constexpr int kArtikelJeAnbieter = 50;  // scaled series: 20,000 articles of 400 vendors
 constexpr int kKleinerAbschluss = 1000; // the warm-up report of a child
 constexpr double kZielWachstum = 2.3;
+
+constexpr int kStromArtikel = 20000;
+constexpr int kStromAnbieter = 350;
+constexpr int kStromLaeufe = 5;
+constexpr double kZielStrom = 1.3;
+constexpr int kVorschauGroessen[] = {20000, 80000};
+constexpr int kVorschauLaeufe = 5;
 
 // ---------------------------------------------------------------- timing
 
@@ -652,6 +679,381 @@ void abschlussBerichten(const std::vector<Abschluss>& reihe, const char* titel)
     }
 }
 
+// ---------------------------------------------------------------- 4. streamed closing report
+
+constexpr double kMmProZoll = 25.4;
+
+// The closing report's pages drawn straight into a PDF writer, as a
+// hand-written program would: the rows from TVeoAbrechnung, each text drawn
+// where the report puts it, fonts set when they change. The description is
+// fitted by the report's rule when it does not fit its box in 10 pt.
+class Grundlinie
+{
+public:
+    Grundlinie(QPdfWriter& pdf, QPainter& maler) : m_Pdf(pdf), m_Maler(maler)
+    {
+        m_K = pdf.resolution() / kMmProZoll;
+        m_Stift.setWidthF(0.25 * m_K);
+    }
+
+    void schreiben(const TVeoBoersenInfo& info, TVeoArtikelListe& artikel)
+    {
+        TVeoAbrechnung abrechnung(info, artikel);
+        abrechnung.Ordnen(TVeoAbrechnung::Reihenfolge::Nummer);
+        m_Titel = info.Titel;
+        m_Datum = TVeoFormat::DatumUndZeit(Uhr::jetzt());
+        const TVeoAbschlussZahlen& z = abrechnung.Zahlen();
+        ersteSeite(info, z);
+        for (const TVeoAbrechnung::Abschnitt& a : abrechnung.Abschnitte()) {
+            seite();
+            const TVeoPersonen* v = a.Anbieter;
+            text(14.82, 10.58, QStringLiteral("Abrechnung für:"));
+            text(42.33, 10.58,
+                 v ? QStringLiteral("%1 (%2 %3)").arg(v->Initialen, v->Vorname, v->Name)
+                   : QStringLiteral("Ohne Anbieter"));
+            text(14.82, 25.40, QStringLiteral("Artikelnummer"));
+            text(71.97, 25.40, QStringLiteral("Artikel"));
+            text(131.23, 25.40, QStringLiteral("Preis"));
+            text(162.98, 25.40, QStringLiteral("Umsatz"));
+            linie(0, 185.2, 35.98);
+            m_Y += 35.98;
+            for (const TVeoArtikel* x : a.Artikel) {
+                platz(8.47);
+                zeile(*x);
+                m_Y += 8.47;
+            }
+            platz(27.52);
+            linie(0, 185.2, 0);
+            text(124.88, 4.23, QStringLiteral("Total Umsatz"));
+            rechts(152.40 + 23.55, 4.23, m_Format.PreisText(a.Umsatz));
+            schrift(kFettSchrift);
+            rechts(146.05, 10.58, QStringLiteral("Total Gewinn"));
+            rechts(152.40 + 23.55, 10.58, m_Format.PreisText(a.Auszahlung));
+            m_Y += 27.52;
+        }
+    }
+
+private:
+    static inline const TBerichtSchrift kNormal{};
+    static inline const TBerichtSchrift kFettSchrift{QStringLiteral("Arial"), 10, true};
+
+    void schrift(const TBerichtSchrift& s)
+    {
+        if (s.punkte == m_Schrift.punkte && s.fett == m_Schrift.fett &&
+            s.kursiv == m_Schrift.kursiv)
+            return;
+        m_Schrift = s;
+        m_Maler.setFont(s.font());
+    }
+    QRectF feld(double x, double y, double b, double h) const
+    {
+        return QRectF((15 + x) * m_K, (m_Y + y) * m_K, b * m_K, h * m_K);
+    }
+    void text(double x, double y, const QString& t)
+    {
+        m_Maler.drawText(feld(x, y, 200, 6), Qt::AlignLeft | Qt::AlignTop, t);
+    }
+    void rechts(double bis, double y, const QString& t)
+    {
+        m_Maler.drawText(feld(bis - 100, y, 100, 6), Qt::AlignRight | Qt::AlignTop, t);
+    }
+    void linie(double x0, double x1, double y)
+    {
+        m_Maler.setPen(m_Stift);
+        m_Maler.drawLine(QPointF((15 + x0) * m_K, (m_Y + y) * m_K),
+                         QPointF((15 + x1) * m_K, (m_Y + y) * m_K));
+        m_Maler.setPen(Qt::black);
+    }
+    void zeile(const TVeoArtikel& a)
+    {
+        schrift(kNormal);
+        m_Maler.drawText(feld(14.82, 2.12, 43.13, 4.5), Qt::AlignLeft | Qt::AlignTop,
+                         m_Format.BarcodeText(a.ArtikelNummer));
+        if (TBerichtBand::textBreite(a.Beschreibung, kNormal) <= 36.51) {
+            text(71.97, 2.12, a.Beschreibung);
+        } else {
+            const TBerichtZeilen z = TBerichtBand::eingepasst(a.Beschreibung, 36.51, kNormal);
+            schrift(z.schrift);
+            const double h = TBerichtBand::zeilenHoehe(z.schrift);
+            for (qsizetype i = 0; i < z.zeilen.size(); ++i)
+                m_Maler.drawText(feld(71.97, 2.12 + i * h, 36.51, h), Qt::AlignLeft | Qt::AlignTop,
+                                 z.zeilen.at(i));
+            schrift(kNormal);
+        }
+        rechts(116.42 + 23.55, 2.12, m_Format.PreisText(a.Preis));
+        rechts(152.40 + 23.55, 2.12, m_Format.PreisText(a.Verkauft ? a.Preis : 0.0));
+    }
+    // A new page with the title above and the date below.
+    void seite()
+    {
+        if (m_Seiten++ > 0)
+            m_Pdf.newPage();
+        m_Y = 10;
+        schrift({QStringLiteral("Arial"), 20});
+        text(0, 4.23, m_Titel);
+        linie(0, 185.2, 17.73);
+        m_Y = 269.27;
+        schrift(kNormal);
+        linie(0, 185.2, 0);
+        text(158.75, 10.58, m_Datum);
+        m_Y = 27.73;
+    }
+    void platz(double hoehe)
+    {
+        if (m_Y + hoehe > 269.27 + 1e-6)
+            seite();
+    }
+    void tabelle(double wertLinks, const QStringList& titel, const QStringList& werte)
+    {
+        linie(0, 185.2, 0);
+        const double zeilen[] = {10.58, 21.17, 31.75, 42.33, 52.92};
+        for (int i = 0; i < titel.size(); ++i) {
+            text(10.58, zeilen[i], titel[i]);
+            text(wertLinks, zeilen[i], werte[i]);
+        }
+    }
+    void ersteSeite(const TVeoBoersenInfo& info, const TVeoAbschlussZahlen& z)
+    {
+        seite();
+        schrift({QStringLiteral("Arial"), 16, false, true});
+        text(10.58, 16.93, QStringLiteral("Schlussabrechnung"));
+        schrift(kFettSchrift);
+        text(10.58, 38.10, QStringLiteral("Allgemeine Börsendaten"));
+        m_Y += 46.57;
+        schrift(kNormal);
+        tabelle(74.08,
+                {QStringLiteral("Titel der Börse"), QStringLiteral("Startdatum"),
+                 QStringLiteral("Enddatum"), QStringLiteral("Abgaben in %"),
+                 QStringLiteral("Einmalige Abgabe in %1").arg(m_Format.Waehrung())},
+                {info.Titel, TVeoFormat::KurzesDatum(info.BoersenDatum),
+                 TVeoFormat::KurzesDatum(TVeoFormat::AlsDatum(Uhr::jetzt())),
+                 TVeoAbschlussZahlen::ProzentText(info.AbgabeProzent),
+                 m_Format.PreisText(info.AbgabeBetrag)});
+        schrift(kFettSchrift);
+        text(10.58, 69.85, QStringLiteral("Statistik"));
+        schrift(kNormal);
+        m_Y += 78.32;
+        tabelle(76.20,
+                {QStringLiteral("Umsatz"), QStringLiteral("Gewinn"),
+                 QStringLiteral("Anzahl angebotene Artikel"),
+                 QStringLiteral("Anzahl verkaufte Artikel"),
+                 QStringLiteral("Anzahl nicht verkaufte Artikel")},
+                {m_Format.PreisText(z.Umsatz), m_Format.PreisText(z.Gewinn),
+                 QString::number(z.Angeboten), QString::number(z.Verkauft),
+                 QString::number(z.NichtVerkauft)});
+        m_Y += 63.50;
+    }
+
+    QPdfWriter& m_Pdf;
+    QPainter& m_Maler;
+    TVeoFormat m_Format;
+    double m_K = 1;
+    QPen m_Stift{Qt::black};
+    TBerichtSchrift m_Schrift{QString(), 0};
+    QString m_Titel, m_Datum;
+    double m_Y = 0;
+    int m_Seiten = 0;
+};
+
+// The program's way: a run of the report, each page drawn as it is laid
+// out. Returns the number of pages.
+int stromSchreiben(Bazar& bazar, const QString& pdf)
+{
+    TVeQrpAbschlussdaten report;
+    report.ArtikelListe = &bazar.artikel;
+    report.BoersenInfo = &bazar.info;
+    const std::unique_ptr<TBerichtQuelle> lauf = report.Lauf();
+    int seiten = 0;
+    QPdfWriter schreiber(pdf);
+    schreiber.setResolution(1200);
+    schreiber.setPageSize(QPageSize(QPageSize::A4));
+    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
+    if (!TBerichtDokument::ausgeben(*lauf, schreiber, schreiber.resolution(),
+                                    [&seiten](int seite, int) {
+                                        seiten = seite + 1;
+                                        return true;
+                                    }))
+        abbrechen("the program could not write " + pdf.toStdString());
+    return seiten;
+}
+
+int basisSchreiben(Bazar& bazar, const QString& pdf)
+{
+    QPdfWriter schreiber(pdf);
+    schreiber.setResolution(1200);
+    schreiber.setPageSize(QPageSize(QPageSize::A4));
+    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter maler(&schreiber);
+    maler.setRenderHint(QPainter::Antialiasing, true);
+    maler.setRenderHint(QPainter::TextAntialiasing, true);
+    Grundlinie(schreiber, maler).schreiben(bazar.info, bazar.artikel);
+    maler.end();
+    return pdfSeiten(pdf);
+}
+
+// A child: warms up on a small report, then writes the big one; prints wall
+// and CPU ms, pages and the peak memory (KB) with that before writing.
+int stromKind(bool programm, const QString& pdf, int artikel, int anbieter)
+{
+    const auto schreiben = programm ? stromSchreiben : basisSchreiben;
+    {
+        Bazar klein(kKleinerAbschluss, kKleinerAbschluss / kArtikelJeAnbieter);
+        schreiben(klein, pdf);
+    }
+    Bazar bazar(artikel, anbieter);
+    rusage vorher{};
+    getrusage(RUSAGE_SELF, &vorher);
+    const double w0 = jetztMs();
+    const double c0 = cpuMs(RUSAGE_SELF);
+    const int seiten = schreiben(bazar, pdf);
+    const double w = jetztMs() - w0;
+    const double c = cpuMs(RUSAGE_SELF) - c0;
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    std::printf("%f %f %d %ld %ld\n", w, c, seiten, r.ru_maxrss, vorher.ru_maxrss);
+    return 0;
+}
+
+struct StromZeiten
+{
+    Reihe programm, basis;
+    int seitenProgramm = 0, seitenBasis = 0;
+    long spitzeProgramm = 0, spitzeBasis = 0, vorherProgramm = 0;
+    double kbProgramm = 0, kbBasis = 0;
+};
+
+StromZeiten stromMessen(const QString& ordner)
+{
+    StromZeiten z;
+    const QString pdfProgramm = QDir(ordner).filePath(QStringLiteral("abschluss-strom.pdf"));
+    const QString pdfBasis = QDir(ordner).filePath(QStringLiteral("abschluss-basis.pdf"));
+    for (int lauf = 0; lauf <= kStromLaeufe; ++lauf)
+        for (int i = 0; i < 2; ++i) {
+            const bool programm = (lauf + i) % 2 == 0; // who goes first changes
+            std::string ausgabe;
+            double w = 0, c = 0;
+            int seiten = 0;
+            long spitze = 0, vorher = 0;
+            if (!kindStarten({programm ? QStringLiteral("strom") : QStringLiteral("basis"), ordner,
+                              programm ? pdfProgramm : pdfBasis, QString::number(kStromArtikel),
+                              QString::number(kStromAnbieter)},
+                             ordner, &ausgabe) ||
+                std::sscanf(ausgabe.c_str(), "%lf %lf %d %ld %ld", &w, &c, &seiten, &spitze,
+                            &vorher) != 5)
+                abbrechen("the streamed report run failed, see lauf-meldungen.txt");
+            (programm ? z.seitenProgramm : z.seitenBasis) = seiten;
+            (programm ? z.spitzeProgramm : z.spitzeBasis) = spitze;
+            if (programm)
+                z.vorherProgramm = vorher;
+            if (lauf > 0)
+                (programm ? z.programm : z.basis).hinzu(w, c);
+        }
+    z.kbProgramm = dateiKb(pdfProgramm);
+    z.kbBasis = dateiKb(pdfBasis);
+    if (pdfSeiten(pdfProgramm) != z.seitenProgramm || z.seitenProgramm != z.seitenBasis)
+        abbrechen("the program's and the baseline's page counts differ: " +
+                  std::to_string(z.seitenProgramm) + " / " + std::to_string(z.seitenBasis));
+    return z;
+}
+
+void stromBerichten(const StromZeiten& z)
+{
+    std::printf("\n4. Closing report streamed to PDF: %d articles of %d vendors, %d pages "
+                "(%d rounds after a warm-up, the two in turns, fresh processes)\n",
+                kStromArtikel, kStromAnbieter, z.seitenProgramm, kStromLaeufe);
+    std::printf("   %-44s %20s %8s %9s\n", "", "median ms wall (CPU)", "PDF KB", "peak MB");
+    std::printf("   %-44s %9.1f (%8.1f) %8.0f %9.0f\n", "program: run laid out and drawn by page",
+                z.programm.Wand(), z.programm.Cpu(), z.kbProgramm, z.spitzeProgramm / 1024.0);
+    std::printf("   %-44s %9.1f (%8.1f) %8.0f %9.0f\n", "baseline: QPainter straight to QPdfWriter",
+                z.basis.Wand(), z.basis.Cpu(), z.kbBasis, z.spitzeBasis / 1024.0);
+    std::printf("   peak MB of the program's child before writing (data and warm-up): %.0f\n",
+                z.vorherProgramm / 1024.0);
+    const bench::Spanne wand = bench::spanne(z.programm.wand, z.basis.wand);
+    const bench::Spanne cpu = bench::spanne(z.programm.cpu, z.basis.cpu);
+    std::printf("   program / baseline, min / median / max: wall %s, CPU %s; target <= %.1fx: %s\n",
+                bench::text(wand).c_str(), bench::text(cpu).c_str(), kZielStrom,
+                urteil(cpu.median, kZielStrom));
+}
+
+// The preview's first page: the dialog made (its run started, the first
+// page laid out) and that page drawn into an image as the screen shows it;
+// beside it the old way, the document laid out whole before its first page.
+void vorschauMessen()
+{
+    std::printf("\n   Preview: time to the first page drawn into an image (median of %d, ms wall "
+                "(CPU))\n",
+                kVorschauLaeufe);
+    std::printf("   %8s %8s %22s %22s\n", "articles", "vendors", "preview, first page",
+                "document laid out whole");
+    const auto ersteSeite = [](const TBerichtSeite& seite) {
+        QImage bild(794, 1123, QImage::Format_RGB32);
+        bild.setDotsPerMeterX(3780);
+        bild.setDotsPerMeterY(3780);
+        bild.fill(Qt::white);
+        QPainter maler(&bild);
+        seite.zeichnen(maler, 96.0);
+    };
+    for (int n : kVorschauGroessen) {
+        Bazar bazar(n, kStromAnbieter);
+        TVeQrpAbschlussdaten report;
+        report.ArtikelListe = &bazar.artikel;
+        report.BoersenInfo = &bazar.info;
+        Reihe vorschau, ganz;
+        for (int lauf = 0; lauf <= kVorschauLaeufe; ++lauf) {
+            vorschau.messen(
+                [&] {
+                    TBerichtVorschau v([&report] { return report.Lauf(); });
+                    ersteSeite(v.seite(0));
+                },
+                lauf > 0);
+            ganz.messen(
+                [&] {
+                    const TBerichtDokument d = report.Erzeugen();
+                    ersteSeite(d.seiten.front());
+                },
+                lauf > 0);
+        }
+        std::printf("   %8d %8d %11.1f (%8.1f) %11.1f (%8.1f)\n", n, kStromAnbieter,
+                    vorschau.Wand(), vorschau.Cpu(), ganz.Wand(), ganz.Cpu());
+        std::fflush(stdout);
+    }
+}
+
+// The other papers of the engine, whole document and PDF, for comparisons
+// of the engine before and after a change.
+void papiereMessen(const QString& ordner)
+{
+    Bazar bazar(kStromArtikel, kStromAnbieter);
+    TVeQrpAuszahlungsliste liste;
+    liste.ArtikelListe = &bazar.artikel;
+    liste.BoersenInfo = &bazar.info;
+    TVepQrSteuerCodes codes;
+    Reihe auszahlung, steuer;
+    const QString pdf = QDir(ordner).filePath(QStringLiteral("papier.pdf"));
+    for (int lauf = 0; lauf <= kVorschauLaeufe; ++lauf) {
+        auszahlung.messen([&] { BerichtAusgabe::PdfSchreiben(liste.Erzeugen(), pdf); }, lauf > 0);
+        steuer.messen([&] { BerichtAusgabe::PdfSchreiben(codes.Erzeugen(), pdf); }, lauf > 0);
+    }
+    std::printf("\n   Other papers to PDF (median of %d, ms wall (CPU)): payout list of %d "
+                "vendors %.1f (%.1f), control-code sheet %.1f (%.1f)\n",
+                kVorschauLaeufe, kStromAnbieter, auszahlung.Wand(), auszahlung.Cpu(), steuer.Wand(),
+                steuer.Cpu());
+}
+
+void stromTeil(const QString& ordner)
+{
+    bench::kopf("bench_berichte, part 4: streamed closing report",
+                std::to_string(kStromArtikel) + " articles of " + std::to_string(kStromAnbieter) +
+                    " vendors, " + std::to_string(kStromLaeufe) +
+                    " rounds; preview at 20,000 and "
+                    "80,000 articles; QT_QPA_PLATFORM=offscreen; PDF at 1200 dpi");
+    stromBerichten(stromMessen(ordner));
+    std::fflush(stdout);
+    vorschauMessen();
+    papiereMessen(ordner);
+    bench::fuss("bench_berichte, part 4");
+}
+
 std::string glabelsVersion()
 {
     std::string v;
@@ -688,6 +1090,8 @@ int kindLaufen(const QStringList& a)
                     l.schreibenCpu, l.seiten, r.ru_maxrss);
         return 0;
     }
+    if (a.size() == 5 && (a[0] == QLatin1String("strom") || a[0] == QLatin1String("basis")))
+        return stromKind(a[0] == QLatin1String("strom"), a[2], a[3].toInt(), a[4].toInt());
     abbrechen("unknown --lauf arguments");
 }
 
@@ -703,7 +1107,8 @@ int main(int argc, char** argv)
     QStringList argumente = QCoreApplication::arguments().mid(1);
     const bool kind = argumente.value(0) == QLatin1String("--lauf");
     const bool nurAlle = argumente.value(0) == QLatin1String("--nur-alle-anbieter");
-    if (nurAlle)
+    const bool nurStrom = argumente.value(0) == QLatin1String("--nur-strom");
+    if (nurAlle || nurStrom)
         argumente.removeFirst();
     QTemporaryDir temp;
     const QString ordner = kind                   ? argumente.value(2)
@@ -723,6 +1128,10 @@ int main(int argc, char** argv)
         std::printf("glabels: %s (%s)\n", qPrintable(glabels), glabelsVersion().c_str());
     std::fflush(stdout);
 
+    if (nurStrom) {
+        stromTeil(ordner);
+        return 0;
+    }
     if (nurAlle) {
         if (glabels.isEmpty())
             abbrechen("glabels-3-batch not found (Debian package glabels)");
@@ -744,5 +1153,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (!glabels.isEmpty())
         alleAnbieterBerichten(alleAnbieterMessen(ordner, glabels));
+    stromTeil(ordner);
     return 0;
 }

@@ -28,10 +28,17 @@ const QImage& messGeraet()
     return bild;
 }
 
-// One metrics object per font: a report measures tens of thousands of texts.
+bool gleich(const TBerichtSchrift& a, const TBerichtSchrift& b);
+
+// One metrics object per font: a report measures tens of thousands of texts,
+// mostly in the font of the text before.
 const QFontMetricsF& messung(const TBerichtSchrift& s)
 {
     static QHash<QString, QFontMetricsF> cache;
+    static TBerichtSchrift letzte;
+    static const QFontMetricsF* letzteMessung = nullptr;
+    if (letzteMessung && gleich(s, letzte))
+        return *letzteMessung;
     const QString schluessel = QStringLiteral("%1|%2|%3|%4")
                                    .arg(s.familie)
                                    .arg(s.punkte)
@@ -40,7 +47,15 @@ const QFontMetricsF& messung(const TBerichtSchrift& s)
     auto it = cache.constFind(schluessel);
     if (it == cache.constEnd())
         it = cache.insert(schluessel, QFontMetricsF(s.font(), &messGeraet()));
+    letzte = s;
+    letzteMessung = &*it; // valid until the next insert, which sets it anew
     return *it;
+}
+
+bool gleich(const TBerichtSchrift& a, const TBerichtSchrift& b)
+{
+    return a.punkte == b.punkte && a.fett == b.fett && a.kursiv == b.kursiv &&
+           a.familie == b.familie;
 }
 
 double pxZuMm(double px)
@@ -275,7 +290,7 @@ TBerichtBand& TBerichtBand::strichcode(double x, double y, const QString& daten,
     return *this;
 }
 
-void TBerichtDokument::zeichnen(QPainter& maler, int seite, double dpi) const
+void TBerichtSeite::zeichnen(QPainter& maler, double dpi) const
 {
     const double k = dpi / kMmProZoll; // device units per mm
     const auto px = [k](const QRectF& mm) {
@@ -284,25 +299,37 @@ void TBerichtDokument::zeichnen(QPainter& maler, int seite, double dpi) const
     maler.save();
     maler.setRenderHint(QPainter::Antialiasing, true);
     maler.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const TBerichtElement& e : seiten.at(static_cast<size_t>(seite)).elemente) {
+    // Fonts and pens change seldom from field to field: setting them anew
+    // for each field cost more than drawing it.
+    const TBerichtSchrift* schrift = nullptr;
+    int stiftArt = -1; // the kind of line the pen is set for; 0: text
+    for (const TBerichtElement& e : elemente) {
         switch (e.art) {
         case TBerichtElement::Art::Text: {
             // Fonts are given in points: the painter resolves them for the
             // device, so the painter itself is never scaled.
-            maler.setFont(e.schrift.font());
-            maler.setPen(Qt::black);
+            if (!schrift || !gleich(*schrift, e.schrift)) {
+                maler.setFont(e.schrift.font());
+                schrift = &e.schrift;
+            }
+            if (stiftArt != 0) {
+                maler.setPen(Qt::black);
+                stiftArt = 0;
+            }
             maler.drawText(px(e.mm), int(e.ausrichtung | Qt::AlignTop), e.text);
             break;
         }
         case TBerichtElement::Art::Linie:
         case TBerichtElement::Art::Rechteck: {
-            QPen stift(e.linie == TBerichtLinie::GrauStrichPunkt ? QColor(128, 128, 128)
-                                                                 : QColor(Qt::black));
-            stift.setWidthF(kLinienStaerkeMm * k);
-            stift.setStyle(e.linie == TBerichtLinie::GrauStrichPunkt ? Qt::DashDotLine
-                                                                     : Qt::SolidLine);
-            maler.setPen(stift);
-            maler.setBrush(Qt::NoBrush);
+            if (stiftArt != 1 + int(e.linie)) {
+                const bool grau = e.linie == TBerichtLinie::GrauStrichPunkt;
+                QPen stift(grau ? QColor(128, 128, 128) : QColor(Qt::black));
+                stift.setWidthF(kLinienStaerkeMm * k);
+                stift.setStyle(grau ? Qt::DashDotLine : Qt::SolidLine);
+                maler.setPen(stift);
+                maler.setBrush(Qt::NoBrush);
+                stiftArt = 1 + int(e.linie);
+            }
             if (e.art == TBerichtElement::Art::Linie)
                 maler.drawLine(px(e.mm).topLeft(), px(e.mm).topRight());
             else
@@ -313,11 +340,26 @@ void TBerichtDokument::zeichnen(QPainter& maler, int seite, double dpi) const
             maler.fillRect(px(e.mm), e.farbe);
             break;
         case TBerichtElement::Art::Strichcode:
+            // The symbol restores the painter's pen and brush.
             e.symbol->zeichnen(maler, e.mm.x() * k, e.mm.y() * k, e.modulMm * k, e.mm.height() * k);
             break;
         }
     }
     maler.restore();
+}
+
+QStringList TBerichtSeite::texte() const
+{
+    QStringList liste;
+    for (const TBerichtElement& e : elemente)
+        if (e.art == TBerichtElement::Art::Text)
+            liste.append(e.text);
+    return liste;
+}
+
+void TBerichtDokument::zeichnen(QPainter& maler, int seite, double dpi) const
+{
+    seiten.at(static_cast<size_t>(seite)).zeichnen(maler, dpi);
 }
 
 bool TBerichtDokument::ausgeben(QPagedPaintDevice& geraet, double dpi,
@@ -339,13 +381,59 @@ bool TBerichtDokument::ausgeben(QPagedPaintDevice& geraet, double dpi,
     return maler.end();
 }
 
+bool TBerichtDokument::ausgeben(TBerichtQuelle& quelle, QPagedPaintDevice& geraet, double dpi,
+                                const std::function<bool(int, int)>& fortschritt)
+{
+    QPainter maler;
+    if (!maler.begin(&geraet))
+        return false;
+    TBerichtSeite seite;
+    for (int i = 0; quelle.naechsteSeite(seite); ++i) {
+        if (fortschritt && !fortschritt(i, quelle.anzahlSeiten)) {
+            maler.end();
+            return false;
+        }
+        if (i > 0)
+            geraet.newPage();
+        seite.zeichnen(maler, dpi);
+    }
+    return maler.end();
+}
+
+TBerichtDokument TBerichtDokument::gesammelt(TBerichtQuelle& quelle)
+{
+    TBerichtDokument d;
+    d.titel = quelle.titel;
+    d.dateiName = quelle.dateiName;
+    d.seitenBreiteMm = quelle.seitenBreiteMm;
+    d.seitenHoeheMm = quelle.seitenHoeheMm;
+    TBerichtSeite seite;
+    while (quelle.naechsteSeite(seite))
+        d.seiten.push_back(std::move(seite));
+    return d;
+}
+
+TBerichtDokumentQuelle::TBerichtDokumentQuelle(TBerichtDokument dokument)
+    : m_Seiten(std::move(dokument.seiten))
+{
+    titel = dokument.titel;
+    dateiName = dokument.dateiName;
+    seitenBreiteMm = dokument.seitenBreiteMm;
+    seitenHoeheMm = dokument.seitenHoeheMm;
+    anzahlSeiten = static_cast<int>(m_Seiten.size());
+}
+
+bool TBerichtDokumentQuelle::naechsteSeite(TBerichtSeite& seite)
+{
+    if (m_Naechste >= m_Seiten.size())
+        return false;
+    seite = std::move(m_Seiten[m_Naechste++]);
+    return true;
+}
+
 QStringList TBerichtDokument::texte(int seite) const
 {
-    QStringList liste;
-    for (const TBerichtElement& e : seiten.at(static_cast<size_t>(seite)).elemente)
-        if (e.art == TBerichtElement::Art::Text)
-            liste.append(e.text);
-    return liste;
+    return seiten.at(static_cast<size_t>(seite)).texte();
 }
 
 TBerichtAufbau::TBerichtAufbau(const QString& titel, Raender raender, TBerichtBand kopf,
@@ -367,8 +455,9 @@ double TBerichtAufbau::koerperUnten() const
 
 void TBerichtAufbau::neueSeite()
 {
-    m_Dokument.seiten.emplace_back();
-    const size_t seite = m_Dokument.seiten.size() - 1;
+    m_Seiten.emplace_back();
+    ++m_Begonnen;
+    TBerichtSeite& seite = m_Seiten.back();
     if (m_Kopf.hoehe() > 0 || !m_Kopf.elemente().empty())
         setzen(m_Kopf, m_Raender.oben, seite);
     if (m_Fuss.hoehe() > 0 || !m_Fuss.elemente().empty())
@@ -377,40 +466,56 @@ void TBerichtAufbau::neueSeite()
     m_Leer = true;
 }
 
-void TBerichtAufbau::setzen(const TBerichtBand& band, double oben, size_t seite)
+void TBerichtAufbau::setzen(const TBerichtBand& band, double oben, TBerichtSeite& seite)
 {
-    auto& ziel = m_Dokument.seiten.at(seite).elemente;
-    for (TBerichtElement e : band.elemente()) {
-        e.mm.translate(m_Raender.links, oben);
+    auto& ziel = seite.elemente;
+    for (const TBerichtElement& e : band.elemente()) {
         ziel.push_back(e);
+        ziel.back().mm.translate(m_Raender.links, oben);
     }
 }
 
 void TBerichtAufbau::band(const TBerichtBand& band)
 {
-    if (m_Dokument.seiten.empty())
+    if (m_Begonnen == 0)
         neueSeite();
     const bool passtNicht = m_Y + band.hoehe() > koerperUnten() + kToleranz;
     // A band taller than a whole page stays where it is rather than looping.
     if (!m_Leer && (band.mitNeuerSeite() || passtNicht))
         neueSeite();
-    setzen(band, m_Y, m_Dokument.seiten.size() - 1);
+    setzen(band, m_Y, m_Seiten.back());
     m_Y += band.hoehe();
     m_Leer = false;
 }
 
-TBerichtDokument TBerichtAufbau::fertig()
+void TBerichtAufbau::abschliessen()
 {
     const bool rahmen = m_Kopf.hoehe() > 0 || m_Fuss.hoehe() > 0;
-    if (m_Dokument.seiten.empty() && rahmen)
+    if (m_Begonnen == 0 && rahmen)
         neueSeite();
-    const size_t anzahl = m_Dokument.seiten.size();
+    m_Abgeschlossen = true;
+}
+
+TBerichtSeite TBerichtAufbau::seiteNehmen()
+{
+    TBerichtSeite seite = std::move(m_Seiten.front());
+    m_Seiten.pop_front();
+    return seite;
+}
+
+TBerichtDokument TBerichtAufbau::fertig()
+{
+    abschliessen();
+    const size_t anzahl = m_Seiten.size();
     for (size_t i = 0; m_Seitenzahlen && i < anzahl; ++i) {
         TBerichtBand zahl;
         zahl.text(m_SeitenzahlX, m_SeitenzahlY,
                   QStringLiteral("Seite %1 von %2").arg(i + 1).arg(anzahl), m_SeitenzahlSchrift);
-        setzen(zahl, koerperUnten(), i);
+        setzen(zahl, koerperUnten(), m_Seiten[i]);
     }
+    m_Dokument.seiten.assign(std::make_move_iterator(m_Seiten.begin()),
+                             std::make_move_iterator(m_Seiten.end()));
+    m_Seiten.clear();
     return std::move(m_Dokument);
 }
 

@@ -10,6 +10,8 @@
 // absolute position in millimetres: it is what the tests look at, and the one
 // renderer (TBerichtDokument::zeichnen) draws it on any device (printer,
 // preview, PDF) with fonts in points and positions in millimetres.
+// A long report need not exist whole: a TBerichtQuelle hands its pages out
+// one at a time as they are laid out, and printing draws and drops each.
 
 #include "platform/Strichcode.h"
 
@@ -19,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -162,6 +165,29 @@ private:
 struct TBerichtSeite
 {
     std::vector<TBerichtElement> elemente; // absolute mm on the page
+
+    // Draws the page on a painter whose device has the given resolution
+    // (device units per inch); the page's top-left corner is the device's
+    // origin.
+    void zeichnen(QPainter& maler, double dpi) const;
+    // The texts of all text fields in print order (for tests and checks).
+    QStringList texte() const;
+};
+
+// A document handed out page by page, in print order, each page as soon as
+// it is laid out; a page taken is the taker's.
+class TBerichtQuelle
+{
+public:
+    virtual ~TBerichtQuelle() = default;
+    QString titel;     // job name of the print
+    QString dateiName; // proposed when saved (without ".pdf"); empty: the job name
+    double seitenBreiteMm = 210.0;
+    double seitenHoeheMm = 297.0;
+    int anzahlSeiten = 0; // when known before the end, else 0
+
+    // The next page; false when there is none left.
+    virtual bool naechsteSeite(TBerichtSeite& seite) = 0;
 };
 
 class TBerichtDokument
@@ -175,16 +201,33 @@ public:
     double seitenHoeheMm = 297.0;
     std::vector<TBerichtSeite> seiten;
 
-    // Draws one page on a painter whose device has the given resolution
-    // (device units per inch); the page's top-left corner is the device's origin.
+    // Draws one page (see TBerichtSeite::zeichnen).
     void zeichnen(QPainter& maler, int seite, double dpi) const;
     // Draws all pages on a paged device (printer, PDF writer), beginning and
     // ending the painter itself. fortschritt (page, pages) may return false to
     // cancel. False when the painter could not start or the run was cancelled.
     bool ausgeben(QPagedPaintDevice& geraet, double dpi,
                   const std::function<bool(int, int)>& fortschritt = {}) const;
+    // Draws the pages of a source as they come, holding one at a time; the
+    // page count passed to fortschritt is the source's anzahlSeiten.
+    static bool ausgeben(TBerichtQuelle& quelle, QPagedPaintDevice& geraet, double dpi,
+                         const std::function<bool(int, int)>& fortschritt = {});
     // The texts of all fields of a page in print order (for tests and checks).
     QStringList texte(int seite) const;
+    // All pages of a source, for those who need the whole document.
+    static TBerichtDokument gesammelt(TBerichtQuelle& quelle);
+};
+
+// A finished document as a source.
+class TBerichtDokumentQuelle : public TBerichtQuelle
+{
+public:
+    explicit TBerichtDokumentQuelle(TBerichtDokument dokument);
+    bool naechsteSeite(TBerichtSeite& seite) override;
+
+private:
+    std::vector<TBerichtSeite> m_Seiten;
+    size_t m_Naechste = 0;
 };
 
 // Places bands on pages: margins in mm, a page header and footer on every page.
@@ -208,12 +251,22 @@ public:
     void seitenzahlen(double x, double y, const TBerichtSchrift& s = {});
     TBerichtDokument fertig();
 
+    // Streaming: the pages finished so far (not the one being filled) may be
+    // taken, oldest first, while bands are still added; abschliessen
+    // finishes the last page. Pages taken are not numbered.
+    bool seiteFertig() const { return m_Seiten.size() > (m_Abgeschlossen ? 0 : 1); }
+    TBerichtSeite seiteNehmen();
+    void abschliessen();
+
 private:
     void neueSeite();
-    void setzen(const TBerichtBand& band, double oben, size_t seite);
+    void setzen(const TBerichtBand& band, double oben, TBerichtSeite& seite);
     double koerperUnten() const;
 
-    TBerichtDokument m_Dokument;
+    TBerichtDokument m_Dokument;        // title and page size
+    std::deque<TBerichtSeite> m_Seiten; // not yet taken; the last one being filled
+    int m_Begonnen = 0;                 // pages begun in all
+    bool m_Abgeschlossen = false;
     Raender m_Raender;
     TBerichtBand m_Kopf;
     TBerichtBand m_Fuss;

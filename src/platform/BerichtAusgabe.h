@@ -8,26 +8,36 @@
 #include "platform/Bericht.h"
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
 namespace BerichtAusgabe {
 
-// Prints at once, without a dialog. True when the job was handed to the
-// printer; false after a message, or when the user cancelled.
-bool Drucken(const TBerichtDokument& dokument, QWidget* eltern = nullptr);
+// A new run of a report: its pages as they are laid out.
+using Lauf = std::function<std::unique_ptr<TBerichtQuelle>()>;
 
-// Shows the preview; erzeugen makes the document anew for every run (the
-// preview itself and each print started from it). Returns when closed.
+// Prints at once, without a dialog. True when the job was handed to the
+// printer; false after a message, or when the user cancelled. A source's
+// pages are drawn as they come and dropped.
+bool Drucken(const TBerichtDokument& dokument, QWidget* eltern = nullptr);
+bool Drucken(TBerichtQuelle& quelle, QWidget* eltern = nullptr);
+
+// Shows the preview (TBerichtVorschau); lauf or erzeugen makes the document
+// anew for every run (the preview itself and each print or PDF started from
+// it). Returns when closed.
+void Vorschau(const Lauf& lauf, QWidget* eltern = nullptr);
 void Vorschau(const std::function<TBerichtDokument()>& erzeugen, QWidget* eltern = nullptr);
 
 // Writes the document as a PDF file; false when the file cannot be written.
 bool PdfSchreiben(const TBerichtDokument& dokument, const QString& pfad);
+bool PdfSchreiben(TBerichtQuelle& quelle, const QString& pfad);
 
 // "Als PDF speichern": asks for the file (proposing the document's file
-// name), writes the document that erzeugen makes then and reports a file
+// name), writes the document that a new run makes then and reports a file
 // that cannot be written. True when written; false when the user cancelled
 // or after the message.
+bool PdfSpeichern(const Lauf& lauf, const QString& dateiName, QWidget* eltern = nullptr);
 bool PdfSpeichern(const std::function<TBerichtDokument()>& erzeugen, const QString& dateiName,
                   QWidget* eltern = nullptr);
 

@@ -33,6 +33,23 @@ bool TVeQrpAbschlussdaten::AbschlussDrucken(TVeoBoersenInfo& info, TVeoArtikelLi
 
 void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
 {
+    for (int schritt = 0; BaenderSchritt(aufbau, schritt); ++schritt) {
+    }
+}
+
+bool TVeQrpAbschlussdaten::BaenderSchritt(TBerichtAufbau& aufbau, int schritt)
+{
+    const auto& abschnitte = m_Abrechnung->Abschnitte();
+    if (schritt > static_cast<int>(abschnitte.size()))
+        return false;
+    if (schritt > 0) {
+        const TVeoAbrechnung::Abschnitt& a = abschnitte[static_cast<size_t>(schritt - 1)];
+        aufbau.band(QrBndAnbieterDataBeforePrint(a));
+        for (const TVeoArtikel* artikel : a.Artikel)
+            aufbau.band(QrBndArtikelDataBeforePrint(*artikel));
+        aufbau.band(QrBndTotalBeforePrint(a));
+        return true;
+    }
     TBerichtBand daten(46.57, kBandBreite);
     daten
         .text(10.58, 16.93, QStringLiteral("Schlussabrechnung"),
@@ -48,12 +65,7 @@ void TVeQrpAbschlussdaten::BaenderAusgeben(TBerichtAufbau& aufbau)
          QStringLiteral("Anzahl nicht verkaufte Artikel")},
         {m_Format.PreisText(z.Umsatz), m_Format.PreisText(z.Gewinn), QString::number(z.Angeboten),
          QString::number(z.Verkauft), QString::number(z.NichtVerkauft)}));
-    for (const TVeoAbrechnung::Abschnitt& a : m_Abrechnung->Abschnitte()) {
-        aufbau.band(QrBndAnbieterDataBeforePrint(a));
-        for (const TVeoArtikel* artikel : a.Artikel)
-            aufbau.band(QrBndArtikelDataBeforePrint(*artikel));
-        aufbau.band(QrBndTotalBeforePrint(a));
-    }
+    return true;
 }
 
 QString TVeQrpAbschlussdaten::waehrung() const

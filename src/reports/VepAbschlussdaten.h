@@ -15,6 +15,8 @@ public:
 
 protected:
     void BaenderAusgeben(TBerichtAufbau& aufbau) override;
+    // Step 0 is the first page, each further step one vendor's section.
+    bool BaenderSchritt(TBerichtAufbau& aufbau, int schritt) override;
     QString Auftragsname() const override { return QStringLiteral("VEK-Schlussabrechnung"); }
 
 private:

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 class TVeQrpBaseReport
@@ -27,6 +29,10 @@ public:
     bool Drucken(TVeoBoersenInfo& info);
     // One run: the document as it would print now.
     TBerichtDokument Erzeugen();
+    // One run whose pages are laid out as they are taken (a report with page
+    // numbers is laid out whole first). The run ends when its last page is
+    // taken or when it is destroyed; one run at a time.
+    std::unique_ptr<TBerichtQuelle> Lauf();
 
     // Window that owns progress and preview dialogs; not owned.
     QWidget* Eltern = nullptr;
@@ -42,6 +48,10 @@ protected:
     virtual void QuickRepAfterPrint() {}
     // Places the report's bands between header and footer.
     virtual void BaenderAusgeben(TBerichtAufbau& aufbau) = 0;
+    // Places the bands of step schritt (0, 1, …) of a run, so that a long
+    // report is laid out piece by piece; false when there is no such step.
+    // By default all bands are step 0.
+    virtual bool BaenderSchritt(TBerichtAufbau& aufbau, int schritt);
     virtual QString Auftragsname() const = 0;
     // The name proposed for saving the document; empty: the job name.
     virtual QString Dateiname() const { return {}; }
@@ -55,4 +65,9 @@ protected:
 
     QString m_Titel; // title field
     QString m_Datum; // date field
+
+private:
+    class Schrittweise;
+    // Start of a run: the frame of its pages.
+    std::unique_ptr<TBerichtAufbau> Beginnen();
 };

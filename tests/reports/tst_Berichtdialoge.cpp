@@ -21,8 +21,6 @@
 #include "support/TestUmgebung.h"
 
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -457,8 +455,8 @@ void TestBerichtdialoge::etikettenAblauf()
     QCOMPARE((QStringList{wo.first(), wo.last()}), plaetze);
 }
 
-// The preview shows the document made when it opened, without making it a
-// second time; every later run (a refresh, printing) makes it anew.
+// The preview shows the document of its own run, made once; printing from
+// it (Ctrl+P) makes the document anew.
 void TestBerichtdialoge::vorschau()
 {
     int erzeugt = 0;
@@ -471,21 +469,25 @@ void TestBerichtdialoge::vorschau()
         aufbau.band(band);
         return aufbau.fertig();
     };
+    QList<TBerichtDokument> gedruckt;
+    BerichtAusgabe::Umleiten([&](const TBerichtDokument& d) {
+        gedruckt.append(d);
+        return true;
+    });
     QString titel;
     int beimZeigen = 0;
-    int nachAuffrischen = 0;
-    BeiAktivemDialog("QPrintPreviewDialog", [&](QWidget* dialog) {
+    BeiAktivemDialog("TBerichtVorschau", [&](QWidget* dialog) {
         titel = dialog->windowTitle();
         beimZeigen = erzeugt;
         BildAblegen(dialog, QStringLiteral("vorschau"));
-        dialog->findChild<QPrintPreviewWidget*>()->updatePreview();
-        nachAuffrischen = erzeugt;
+        FensterTaste(dialog, Qt::Key_P, Qt::ControlModifier);
         FensterTaste(dialog, Qt::Key_Escape);
     });
     BerichtAusgabe::Vorschau(erzeugen, nullptr);
     QCOMPARE(titel, QStringLiteral("Vorschau – VEK-Probe"));
     QCOMPARE(beimZeigen, 1);
-    QCOMPARE(nachAuffrischen, 2);
+    QCOMPARE(gedruckt.size(), 1);
+    QCOMPARE(gedruckt[0].texte(0), QStringList{QStringLiteral("Lauf 2")});
 }
 
 QTEST_MAIN(TestBerichtdialoge)

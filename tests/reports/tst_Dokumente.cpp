@@ -213,6 +213,7 @@ private slots:
     void abschlussLeer();
     void abschlussLangerAnbieter();
     void abschlussOhneAnbieter();
+    void abschlussSeitenweise();
 
     void langeBeschreibungen_data();
     void langeBeschreibungen();
@@ -824,6 +825,85 @@ void TestDokumente::abschlussOhneAnbieter()
                           "*000003* L 29.82 | Tasche L 86.97 | 4.00 R 154.97 | 0.00 R 190.95"}));
     QCOMPARE(d.texte(2).mid(d.texte(2).size() - 4),
              (QStringList{"Total Umsatz", "20.00", "Total Gewinn", "18.00"}));
+}
+
+namespace {
+
+// Every field of a page: kind, text, box and font.
+QStringList alleFelder(const TBerichtSeite& seite)
+{
+    QStringList liste;
+    for (const TBerichtElement& e : seite.elemente)
+        liste.append(QStringLiteral("%1 %2 %3,%4 %5x%6 %7 %8")
+                         .arg(int(e.art))
+                         .arg(e.text, mm(e.mm.left()), mm(e.mm.top()), mm(e.mm.width()),
+                              mm(e.mm.height()), e.schrift.font().toString())
+                         .arg(int(e.ausrichtung)));
+    return liste;
+}
+
+// The text of a PDF, page by page, as pdftotext reads it.
+QStringList pdfTexte(const QString& pfad)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pfad, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QStringList seiten = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!seiten.isEmpty() && seiten.last().trimmed().isEmpty())
+        seiten.removeLast();
+    return seiten;
+}
+
+} // namespace
+
+// The closing report laid out page by page as it prints (and is dropped)
+// is the report laid out whole: the same fields on the same pages, and the
+// same text in the PDF. A long vendor breaks inside its section, a vendor
+// of one article has a page of its own, the articles without a vendor come
+// last, and long descriptions take two lines.
+void TestDokumente::abschlussSeitenweise()
+{
+    Bestand b;
+    TVeoPersonen* viel = b.anbieter(1, "VV", "Vera", "Viel");
+    TVeoPersonen* einer = b.anbieter(2, "EE", "Emil", "Einzig");
+    for (int i = 1; i <= 70; ++i)
+        b.neu(i,
+              i % 5 ? QStringLiteral("Artikel %1").arg(i)
+                    : QStringLiteral("Winterjacke mit Kapuze und Fleecefutter, Gr. %1").arg(i),
+              1.5 * i, i % 3 != 0, viel);
+    b.neu(71, "Ball", 2.0, true, einer);
+    b.neu(72, "Schal", 3.0, true);
+    b.neu(73, "Tasche", 4.0, false);
+    TVeoBoersenInfo info = boerse();
+    TVeQrpAbschlussdaten bericht;
+    bericht.BoersenInfo = &info;
+    bericht.ArtikelListe = &b.artikel;
+
+    const TBerichtDokument ganz = bericht.Erzeugen();
+    QCOMPARE(int(ganz.seiten.size()), 6); // first page, 3 of VV, EE, none
+    QVERIFY(felder(ganz, 4).contains("EE (Emil Einzig): L 57.33 38.31"));
+    QVERIFY(felder(ganz, 5).contains("Ohne Anbieter: L 57.33 38.31"));
+
+    const std::unique_ptr<TBerichtQuelle> lauf = bericht.Lauf();
+    QCOMPARE(lauf->titel, ganz.titel);
+    TBerichtSeite seite;
+    int n = 0;
+    for (; lauf->naechsteSeite(seite); ++n) {
+        QVERIFY2(n < int(ganz.seiten.size()), "more pages than the whole report");
+        QCOMPARE(alleFelder(seite), alleFelder(ganz.seiten[size_t(n)]));
+    }
+    QCOMPARE(n, int(ganz.seiten.size()));
+    QVERIFY(!lauf->naechsteSeite(seite));
+
+    const QString ganzPdf = m_Ablage.filePath(QStringLiteral("abschluss-ganz.pdf"));
+    const QString stromPdf = m_Ablage.filePath(QStringLiteral("abschluss-seitenweise.pdf"));
+    QVERIFY(BerichtAusgabe::PdfSchreiben(ganz, ganzPdf));
+    QVERIFY(BerichtAusgabe::PdfSchreiben(*bericht.Lauf(), stromPdf));
+    const QStringList erwartet = pdfTexte(ganzPdf);
+    QCOMPARE(erwartet.size(), 6);
+    QVERIFY(erwartet[5].contains(QStringLiteral("Ohne Anbieter")));
+    QCOMPARE(pdfTexte(stromPdf), erwartet);
 }
 
 void TestDokumente::langeBeschreibungen_data()

@@ -26,6 +26,7 @@
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
 #include "platform/BerichtAusgabe.h"
+#include "platform/BerichtVorschau.h"
 #include "reports/VedEtikettenDrucken.h"
 #include "reports/VedStornieren.h"
 #include "reports/VedVerkaeufe.h"
@@ -296,6 +297,7 @@ private slots:
     void etikettenfluss();
     void abschlussNichtGedruckt_data();
     void abschlussNichtGedruckt();
+    void abschlussVorschau();
 
 private:
     QTemporaryDir m_Ablage;
@@ -823,6 +825,64 @@ void TestDrucken::abschlussNichtGedruckt()
         seiten = pdfSeiten(pdf);
     }
     QCOMPARE(seiten, anbieter + 1);
+}
+
+// The preview of a long closing report shows its first page while the rest
+// is still being laid out, and can be used meanwhile: End lays out the rest
+// and shows the last page, Ctrl+P prints all pages on the default printer,
+// Escape closes it.
+void TestDrucken::abschlussVorschau()
+{
+    DRUCKDIENST_NOETIG(kPdfDrucker);
+    TestDatenordner ordner;
+    TestMeldungen meldungen;
+    Bestand bestand(3000); // about 110 pages
+    TVeQrpAbschlussdaten report;
+    report.BoersenInfo = &bestand.info;
+    report.ArtikelListe = &bestand.artikel;
+    TBerichtVorschau vorschau([&report] { return report.Lauf(); });
+    int erste = -1;
+    int letzte = -1;
+    bool fertigBeiErster = true;
+    connect(&vorschau, &TBerichtVorschau::seiteGezeichnet, this, [&](int seite) {
+        if (erste < 0) {
+            erste = seite;
+            fertigBeiErster = vorschau.fertig();
+        }
+        letzte = seite;
+    });
+    vorschau.show();
+    vorschau.activateWindow(); // as the window system does with a new window
+    QVERIFY(QTest::qWaitForWindowActive(&vorschau));
+    QTRY_COMPARE(erste, 0);
+    QVERIFY(!fertigBeiErster);
+    const auto seitenText = [&] { return Komponente<QLabel>(vorschau, "m_LblSeite")->text(); };
+    QVERIFY2(seitenText().startsWith(QStringLiteral("Seite 1 von ")), qPrintable(seitenText()));
+    BildAblegen(&vorschau, QStringLiteral("vorschau-erste-seite"));
+
+    FensterTaste(&vorschau, Qt::Key_End);
+    QVERIFY(vorschau.fertig());
+    const int seiten = vorschau.seitenAnzahl();
+    QVERIFY2(seiten > 100, qPrintable(QString::number(seiten)));
+    QCOMPARE(vorschau.aktuelleSeite(), seiten - 1);
+    QTRY_COMPARE(letzte, seiten - 1);
+    QCOMPARE(seitenText(), QStringLiteral("Seite %1 von %1").arg(seiten));
+    QVERIFY(vorschau.seite(seiten - 1).texte().contains(QStringLiteral("Total Umsatz")));
+    BildAblegen(&vorschau, QStringLiteral("vorschau-letzte-seite"));
+    FensterTaste(&vorschau, Qt::Key_Home);
+    QCOMPARE(vorschau.aktuelleSeite(), 0);
+    FensterTaste(&vorschau, Qt::Key_PageDown);
+    QCOMPARE(vorschau.aktuelleSeite(), 1);
+
+    const auto vorher = cupsPdfDateien();
+    FensterTaste(&vorschau, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(meldungen.Abholen(), QStringList());
+    const QString pdf = warteAufPdf(QStringLiteral("VEK-Schlussabrechnung"), vorher);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(keinPdfGrund(QStringLiteral("VEK-Schlussabrechnung"))));
+    QCOMPARE(pdfSeiten(pdf), seiten);
+
+    FensterTaste(&vorschau, Qt::Key_Escape);
+    QVERIFY(!vorschau.isVisible());
 }
 
 QTEST_MAIN(TestDrucken)

@@ -371,7 +371,7 @@ void TestFruehereBoersen::geloeschterAnbieter()
 void TestFruehereBoersen::auszahlungsliste()
 {
     beendenUndWeiter();
-    BeiAktivemDialog("QPrintPreviewDialog", [](QWidget* vorschau) {
+    BeiAktivemDialog("TBerichtVorschau", [](QWidget* vorschau) {
         QCOMPARE(vorschau->windowTitle(), QStringLiteral("Vorschau – VEK-Auszahlungsliste"));
         FensterTaste(vorschau, Qt::Key_Escape);
     });
@@ -623,7 +623,7 @@ void TestFruehereBoersen::schlussabrechnungKnoepfe()
     QString vorschau;
     bool offen = false;
     BeiAktivemDialog("TVeDlgSchlussabrechnung", [&](QWidget* w) {
-        BeiAktivemDialog("QPrintPreviewDialog", [&](QWidget* v) {
+        BeiAktivemDialog("TBerichtVorschau", [&](QWidget* v) {
             vorschau = v->windowTitle();
             FensterTaste(v, Qt::Key_Escape);
         });
@@ -676,7 +676,7 @@ void TestFruehereBoersen::kurzfassungUndAbrechnungen()
     QString vorschau;
     bool gewaehlt = false;
     BeiAktivemDialog("TVeDlgFruehereBoersen", [&](QWidget* w) {
-        BeiAktivemDialog("QPrintPreviewDialog", [&](QWidget* v) {
+        BeiAktivemDialog("TBerichtVorschau", [&](QWidget* v) {
             vorschau = v->windowTitle();
             FensterTaste(v, Qt::Key_Escape);
         });
