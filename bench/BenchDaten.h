@@ -103,6 +103,16 @@ public:
         pruefen(sqlite3_step(m_Stmt), m_Db, m_Sql);
         sqlite3_reset(m_Stmt);
     }
+    // Steps to the end (a statement with RETURNING gives rows); the rows.
+    int zeilen()
+    {
+        int n = 0, rc;
+        while ((rc = sqlite3_step(m_Stmt)) == SQLITE_ROW)
+            ++n;
+        pruefen(rc, m_Db, m_Sql);
+        sqlite3_reset(m_Stmt);
+        return n;
+    }
     sqlite3_stmt* stmt() const { return m_Stmt; }
 
 private:

@@ -2,21 +2,26 @@
 //
 // Data layer against raw SQLite on a generated big bazaar (5 bazaars, one
 // active, 1 vendor per 20 active articles, one link row per article):
-//   1. start-up load (the bazaar, its articles and the vendors read by the
-//      database, and AnbieterZuordnen) against the C API and the sqlite3 shell reading
-//      SELECT * of Artikel, Personen and Anbieter (target: at most 3x);
+//   1. start-up load in process (the bazaar, its articles and the vendors
+//      read by the database, and AnbieterZuordnen) against the C API running
+//      the same statements into the same records (target: at most 1.5x),
+//      and the data module's open with every file checked and after a clean
+//      end;
 //   2. growth of that load at 10,000, 20,000 and 40,000 active articles
 //      (target: at most 2.3x per doubling);
 //   3. closing a sale of 5 articles with 20,000 loaded (journal row and sold
-//      flags in one transaction) against a C-API transaction of the journal
-//      INSERT and 5 UPDATEs on a copy of the files with the same journal and
-//      sync settings (target: at most 1.5x).
+//      flags in one transaction) against the C API sending the program's
+//      statements (BEGIN IMMEDIATE, the bazaar's row read, the journal INSERT
+//      with its receipt number, one UPDATE of the 5 articles with RETURNING,
+//      COMMIT) on a copy of the files with the same journal and sync
+//      settings, synchronous=EXTRA (target: at most 1.5x).
 // Medians over repeated runs with a warm cache, wall-clock and CPU time.
 // dir (default: a temporary folder) receives a sub-folder per size, whose
 // table files are replaced; it should be on a disk, not on tmpfs.
 
 #include "BenchDaten.h"
 #include "BenchMessen.h"
+#include "BodenLesen.h"
 
 #include "data/VebDmo.h"
 #include "data/VeoArtikelListe.h"
@@ -55,11 +60,10 @@ constexpr int kArtikelJeVerkauf = 5;
 constexpr int kGroessen[] = {10000, 20000, 40000};
 constexpr size_t kHaupt = 1; // the size of the target figures
 constexpr int kHauptGroesse = kGroessen[kHaupt];
-constexpr double kZielLaden = 3.0;
+constexpr double kZielLaden = 1.5;
 constexpr double kZielVerkauf = 1.5;
 constexpr double kZielWachstum = 2.3;
 
-const char* const kGelesen[] = {"Artikel", "Personen", "Anbieter"};
 
 // ---------------------------------------------------------------- loading
 
@@ -84,80 +88,6 @@ void geladenPruefen(const Geladen& g, int aktiv)
         abbrechen("the program loaded other rows than were generated");
 }
 
-// Steps through every row and reads every column, without copying.
-int64_t rohLesen(sqlite3* db, const std::string& sql)
-{
-    Befehl abfrage(db, sql);
-    sqlite3_stmt* s = abfrage.stmt();
-    int64_t summe = 0;
-    const int spalten = sqlite3_column_count(s);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        for (int c = 0; c < spalten; ++c) {
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER:
-                summe += sqlite3_column_int64(s, c);
-                break;
-            case SQLITE_FLOAT:
-                summe += static_cast<int64_t>(sqlite3_column_double(s, c));
-                break;
-            case SQLITE_TEXT:
-                summe += sqlite3_column_text(s, c)[0] + sqlite3_column_bytes(s, c);
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    pruefen(rc, db, sql);
-    return summe;
-}
-
-int64_t rohAllesLesen(sqlite3* db)
-{
-    int64_t summe = 0;
-    for (const char* t : kGelesen)
-        summe += rohLesen(db, std::string("SELECT * FROM ") + t);
-    return summe;
-}
-
-// The statements the program runs at start-up, read raw: the cost of SQLite
-// alone for the program's work.
-int64_t rohWieProgrammLesen(sqlite3* db)
-{
-    return rohLesen(db, "SELECT AbgabeBetrag, AbgabeProzent, BoersenDatum, BoersenAbschlussDatum, "
-                        "Titel, BoersenNummer, BoerseActive FROM BoersenInfo WHERE BoerseActive "
-                        "<> 0 ORDER BY BoersenNummer") +
-           rohLesen(db, "SELECT Preis, Verkauft, ArtikelNummer, Beschreibung, BoersenNummer FROM "
-                        "Artikel WHERE BoersenNummer = " +
-                            std::to_string(kBoersen) + " ORDER BY ArtikelNummer") +
-           rohLesen(db, "SELECT PersonenNummer, Initialen, Name, Ort, Plz, Strasse, Vorname FROM "
-                        "Personen ORDER BY PersonenNummer") +
-           rohLesen(db, "SELECT ArtikelNummer, PersonenNummer FROM Anbieter ORDER BY rowid");
-}
-
-// The sqlite3 shell, one process per table, output to /dev/null.
-void shellLesen(const QString& shell, const QString& ordner)
-{
-    for (const char* t : kGelesen) {
-        const std::string datei = pfad(ordner, t);
-        const std::string sql = std::string("SELECT * FROM ") + t;
-        const QByteArray programm = shell.toLocal8Bit();
-        const pid_t kind = fork();
-        if (kind == 0) {
-            const int leer = open("/dev/null", O_WRONLY);
-            dup2(leer, STDOUT_FILENO);
-            execl(programm.constData(), "sqlite3", datei.c_str(), sql.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        if (kind < 0 || waitpid(kind, &status, 0) != kind || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0)
-            abbrechen("the sqlite3 shell failed on " + datei);
-    }
-}
-
 // One generated bazaar with the program's data module and a raw connection
 // over its files, both open for the whole series.
 struct Bazar
@@ -165,9 +95,9 @@ struct Bazar
     int aktiv = 0;
     QString ordner;
     std::unique_ptr<TVeObDatenModul> modul;
-    sqlite3* roh = nullptr;
-    Reihe oeffnen, programm, rohAlles, rohWieProgramm, shell;
-    ~Bazar() { sqlite3_close(roh); }
+    sqlite3* boden = nullptr; // the baseline's connection, open like the module's
+    Reihe oeffnen, oeffnenUngeprueft, programm, cApi;
+    ~Bazar() { sqlite3_close(boden); }
 };
 
 void anlegen(Bazar& b, const QString& basis, int aktiv)
@@ -179,32 +109,40 @@ void anlegen(Bazar& b, const QString& basis, int aktiv)
     std::fflush(stdout);
     b.modul = std::make_unique<TVeObDatenModul>(b.ordner);
     geladenPruefen(*programmLaden(b.modul->Datenbank()), aktiv);
-    b.roh = rohOeffnen(b.ordner, true);
+    b.boden = boden::dateienOeffnen(b.ordner.toStdString());
 }
 
 volatile int64_t g_Senke = 0; // keeps the raw reads from being optimised away
 
-void runde(Bazar& b, const QString& shell, bool zaehlt)
+void runde(Bazar& b, bool zaehlt)
 {
-    // Start-up creates the data module before loading; it checks the files.
-    b.oeffnen.messen([&] { TVeObDatenModul probe(b.ordner); }, zaehlt);
-    // Several modules are open so that the sizes can take turns.
+    // Start-up creates the data module before loading: a tool's module
+    // checks every file's pages, the program's only those that may have
+    // changed since its last clean end (here: none).
+    b.oeffnen.messen([&] { TVeObDatenModul probe(b.ordner, true); }, zaehlt);
+    {
+        TVeObDatenModul vorher(b.ordner, true, {}, {}, true); // a clean end notes the files
+    }
+    b.oeffnenUngeprueft.messen([&] { TVeObDatenModul probe(b.ordner, true, {}, {}, true); },
+                               zaehlt);
+    // Several modules are open so that the sizes can take turns; freeing the
+    // records is not part of either load.
     std::unique_ptr<Geladen> g;
     b.programm.messen([&] { g = programmLaden(b.modul->Datenbank()); }, zaehlt);
-    g.reset(); // freeing the lists is not part of the load
-    b.rohAlles.messen([&] { g_Senke = g_Senke + rohAllesLesen(b.roh); }, zaehlt);
-    b.rohWieProgramm.messen([&] { g_Senke = g_Senke + rohWieProgrammLesen(b.roh); }, zaehlt);
-    if (!shell.isEmpty())
-        b.shell.messen([&] { shellLesen(shell, b.ordner); }, zaehlt);
+    g.reset();
+    auto bestand = std::make_unique<boden::Bestand>();
+    b.cApi.messen([&] { boden::dateienLesen(b.boden, *bestand); }, zaehlt);
+    if (static_cast<int>(bestand->artikel.size()) != b.aktiv)
+        abbrechen("the baseline read other rows than were generated");
 }
 
 // Sizes and methods take turns, so a change in the shared machine's load
 // touches all of them alike. Round 0 warms the caches.
-void ladenMessen(std::vector<Bazar>& bazare, const QString& shell)
+void ladenMessen(std::vector<Bazar>& bazare)
 {
     for (int lauf = 0; lauf <= kLadeLaeufe; ++lauf)
         for (Bazar& b : bazare)
-            runde(b, shell, lauf > 0);
+            runde(b, lauf > 0);
 }
 
 // ---------------------------------------------------------------- closing a sale
@@ -250,10 +188,14 @@ VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
         anhaengen.text(1, (kopie + journal).toStdString()).ausfuehren();
         exec(db, "PRAGMA Verkaeufe.journal_mode = DELETE");
         exec(db, "PRAGMA Verkaeufe.synchronous = EXTRA");
-        Befehl eintragen(db, "INSERT INTO Verkaeufe.Verkaeufe (VerkaufsId, Kasse, Zeit, "
-                             "BoersenNummer, Summe, Artikel) VALUES (?, ?, ?, ?, ?, ?)");
-        Befehl verkaufen(
-            db, "UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer = ? AND Verkauft = 0");
+        // The program's statements, prepared once as it keeps them.
+        Befehl aktiv(db, "SELECT BoerseActive FROM BoersenInfo WHERE BoersenNummer = ?");
+        Befehl eintragen(db, "INSERT INTO Verkaeufe (VerkaufsId, Kasse, Zeit, BoersenNummer, "
+                             "Summe, Artikel, Beleg) SELECT ?, ?, ?, ?, ?, ?, "
+                             "coalesce(max(Beleg), 0) + 1 FROM Verkaeufe WHERE BoersenNummer = ? "
+                             "ON CONFLICT (VerkaufsId) DO NOTHING RETURNING Beleg");
+        Befehl verkaufen(db, "UPDATE Artikel SET Verkauft = 1 WHERE ArtikelNummer IN "
+                             "(?,?,?,?,?) AND Verkauft = 0 RETURNING ArtikelNummer");
         int32_t naechstes = 0;
         // Run 0 warms up.
         for (int lauf = 0; lauf <= kVerkaufsLaeufe; ++lauf) {
@@ -275,15 +217,20 @@ VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
             z.roh.messen(
                 [&] {
                     exec(db, "BEGIN IMMEDIATE");
+                    if (aktiv.zahl(1, beleg.BoersenNummer).zeilen() != 1)
+                        abbrechen("the bazaar is not active");
                     eintragen.text(1, id)
                         .text(2, "Kasse 1")
                         .text(3, "2026-01-01T10:00:00.000")
                         .zahl(4, beleg.BoersenNummer)
                         .real(5, beleg.Summe())
                         .text(6, nummern)
-                        .ausfuehren();
-                    for (TVeoArtikel* a : auswahl)
-                        verkaufen.zahl(1, a->ArtikelNummer).ausfuehren();
+                        .zahl(7, beleg.BoersenNummer)
+                        .zeilen();
+                    for (int i = 0; i < kArtikelJeVerkauf; ++i)
+                        verkaufen.zahl(i + 1, auswahl[static_cast<size_t>(i)]->ArtikelNummer);
+                    if (verkaufen.zeilen() != kArtikelJeVerkauf)
+                        abbrechen("an article was sold already");
                     exec(db, "COMMIT");
                 },
                 lauf > 0);
@@ -301,30 +248,27 @@ VerkaufZeiten verkaufMessen(const QString& ordner, const QString& kopie)
 
 void ladenBerichten(const std::vector<Bazar>& bazare)
 {
-    std::printf("\n1. Start-up load (median of %d runs; ms wall, CPU in brackets; a ratio is "
-                "the median of the ratios within each round)\n",
+    std::printf("\n1. Start-up load in process: the program's reads against the C API running "
+                "the same statements into the same records (bench/BodenLesen.h), on open "
+                "connections (median of %d runs; ms wall, CPU in brackets; ratios min / median "
+                "/ max within rounds)\n",
                 kLadeLaeufe);
-    std::printf("   %-6s %17s %17s %14s %15s %12s %12s\n", "active", "program", "C-API *",
-                "ratio wall/CPU", "C-API same SQL", "sqlite3 CLI", "module open");
+    std::printf("   %-6s %17s %17s %20s %20s %12s %12s\n", "active", "program", "C API",
+                "ratio wall", "ratio CPU", "module open", "unchanged");
     for (const Bazar& b : bazare) {
         const Reihe& p = b.programm;
-        const Reihe& r = b.rohAlles;
-        std::printf("   %-6d %8.2f (%6.2f) %8.2f (%6.2f) %6.2fx/%5.2fx %15.2f ", b.aktiv, p.Wand(),
-                    p.Cpu(), r.Wand(), r.Cpu(), verhaeltnis(p.wand, r.wand),
-                    verhaeltnis(p.cpu, r.cpu), b.rohWieProgramm.Wand());
-        if (b.shell.wand.empty())
-            std::printf("%12s ", "n/a");
-        else
-            std::printf("%12.2f ", b.shell.Wand());
-        std::printf("%12.2f\n", b.oeffnen.Wand());
+        const Reihe& r = b.cApi;
+        std::printf("   %-6d %8.2f (%6.2f) %8.2f (%6.2f) %20s %20s %12.2f %12.2f\n", b.aktiv,
+                    p.Wand(), p.Cpu(), r.Wand(), r.Cpu(), text(spanne(p.wand, r.wand)).c_str(),
+                    text(spanne(p.cpu, r.cpu)).c_str(), b.oeffnen.Wand(),
+                    b.oeffnenUngeprueft.Wand());
     }
     const Bazar& b = bazare[kHaupt];
-    const double wand = verhaeltnis(b.programm.wand, b.rohAlles.wand);
-    const double cpu = verhaeltnis(b.programm.cpu, b.rohAlles.cpu);
-    std::printf("   target at %d: program <= %.1fx C-API SELECT *: wall %.2fx %s, CPU %.2fx %s\n",
-                b.aktiv, kZielLaden, wand, urteil(wand, kZielLaden), cpu, urteil(cpu, kZielLaden));
-    std::printf("   (with the module open before the load: wall %.2fx)\n",
-                (b.oeffnen.Wand() + b.programm.Wand()) / b.rohAlles.Wand());
+    const Spanne wand = spanne(b.programm.wand, b.cApi.wand);
+    std::printf("   target at %d: program <= %.1fx the C API: median %.2fx %s\n", b.aktiv,
+                kZielLaden, wand.median, urteil(wand.median, kZielLaden));
+    std::printf("   (\"module open\": every file's pages checked, as a tool opens them; "
+                "\"unchanged\": the program's start after a clean end)\n");
 }
 
 void wachstumBerichten(const std::vector<Bazar>& bazare)
@@ -336,25 +280,25 @@ void wachstumBerichten(const std::vector<Bazar>& bazare)
         const Bazar& b = bazare[i];
         const double w = verhaeltnis(b.programm.wand, vorher.programm.wand);
         const double c = verhaeltnis(b.programm.cpu, vorher.programm.cpu);
-        std::printf("   %6d -> %6d: program wall %.2fx %s, CPU %.2fx %s   (C-API SELECT * wall "
+        std::printf("   %6d -> %6d: program wall %.2fx %s, CPU %.2fx %s   (C API wall "
                     "%.2fx, CPU %.2fx)\n",
                     vorher.aktiv, b.aktiv, w, urteil(w, kZielWachstum), c, urteil(c, kZielWachstum),
-                    verhaeltnis(b.rohAlles.wand, vorher.rohAlles.wand),
-                    verhaeltnis(b.rohAlles.cpu, vorher.rohAlles.cpu));
+                    verhaeltnis(b.cApi.wand, vorher.cApi.wand),
+                    verhaeltnis(b.cApi.cpu, vorher.cApi.cpu));
     }
 }
 
 void verkaufBerichten(const VerkaufZeiten& z)
 {
-    const double faktor = verhaeltnis(z.programm.wand, z.roh.wand);
+    const Spanne faktor = spanne(z.programm.wand, z.roh.wand);
     std::printf("\n3. Closing a sale of %d articles with %d loaded (median of %d runs; ms wall, "
                 "CPU in brackets)\n",
                 kArtikelJeVerkauf, kHauptGroesse, kVerkaufsLaeufe);
-    std::printf("   program VerkaufSpeichern %.3f (%.3f)   C-API BEGIN IMMEDIATE, INSERT, %d "
-                "UPDATE, COMMIT %.3f (%.3f)\n",
-                z.programm.Wand(), z.programm.Cpu(), kArtikelJeVerkauf, z.roh.Wand(), z.roh.Cpu());
-    std::printf("   ratio wall %.2fx (target <= %.1fx) %s\n", faktor, kZielVerkauf,
-                urteil(faktor, kZielVerkauf));
+    std::printf("   program VerkaufSpeichern %.3f (%.3f)   C API, the same 5 statements %.3f "
+                "(%.3f)\n",
+                z.programm.Wand(), z.programm.Cpu(), z.roh.Wand(), z.roh.Cpu());
+    std::printf("   ratio wall %s (target <= %.1fx) %s\n", text(faktor).c_str(), kZielVerkauf,
+                urteil(faktor.median, kZielVerkauf));
     std::printf("   check: sold rows program %lld, copy %lld %s\n",
                 static_cast<long long>(z.verkauftProgramm), static_cast<long long>(z.verkauftRoh),
                 z.verkauftProgramm == z.verkauftRoh ? "(equal)" : "(DIFFERENT)");
@@ -384,7 +328,9 @@ int main(int argc, char** argv)
     QTemporaryDir temp;
     const QString basis =
         argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : temp.path();
-    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    kopf("bench_daten: the data layer on the table files against the SQLite C API",
+         std::string("Release build, files with rollback journal and synchronous=EXTRA") +
+             (aufTmpfs(basis) ? " (ON TMPFS: the syncs cost nothing)" : ""));
     kopfzeile(basis);
 
     std::vector<Bazar> bazare(std::size(kGroessen));
@@ -395,7 +341,7 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < bazare.size(); ++i)
         if (i != kHaupt)
             anlegen(bazare[i], basis, kGroessen[i]);
-    ladenMessen(bazare, shell);
+    ladenMessen(bazare);
     ladenBerichten(bazare);
     wachstumBerichten(bazare);
     bazare.clear();
@@ -405,5 +351,6 @@ int main(int argc, char** argv)
     std::printf("\npeak memory (ru_maxrss) after loading %d articles: %.1f MB (%.1f MB before)\n",
                 kHauptGroesse, static_cast<double>(speicherKb) / 1024.0,
                 static_cast<double>(startKb) / 1024.0);
+    fuss("bench_daten");
     return 0;
 }

@@ -84,6 +84,59 @@ bool voruebergehend(int code)
     return code != SQLITE_NOTADB && code != SQLITE_CORRUPT;
 }
 
+// Binds the values to the statement's parameters, in their order.
+void binden(sqlite3_stmt* st, const QVariant* werte, qsizetype anzahl)
+{
+    for (int i = 0; i < static_cast<int>(anzahl); ++i) {
+        const QVariant& v = werte[i];
+        const void* wert = v.constData();
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType:
+            sqlite3_bind_null(st, i + 1);
+            break;
+        case QMetaType::Int:
+            sqlite3_bind_int(st, i + 1, *static_cast<const int*>(wert));
+            break;
+        case QMetaType::Bool:
+            sqlite3_bind_int(st, i + 1, *static_cast<const bool*>(wert) ? 1 : 0);
+            break;
+        case QMetaType::LongLong:
+            sqlite3_bind_int64(st, i + 1, *static_cast<const qlonglong*>(wert));
+            break;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, i + 1, *static_cast<const double*>(wert));
+            break;
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(st, i + 1, text.constData(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+        }
+        }
+    }
+}
+
+// A row of a statement as SQLite gives it.
+class SqliteZeile : public Datenzeile
+{
+public:
+    explicit SqliteZeile(sqlite3_stmt* st) : m_St(st) {}
+    bool Null(int spalte) const override
+    {
+        return sqlite3_column_type(m_St, spalte) == SQLITE_NULL;
+    }
+    int32_t Ganzzahl(int spalte) const override { return sqlite3_column_int(m_St, spalte); }
+    qint64 GrosseZahl(int spalte) const override { return sqlite3_column_int64(m_St, spalte); }
+    double Zahl(int spalte) const override { return sqlite3_column_double(m_St, spalte); }
+    QString Text(int spalte) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_St, spalte));
+        return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_St, spalte)) : QString();
+    }
+
+private:
+    sqlite3_stmt* m_St;
+};
+
 } // namespace
 
 int SqliteCode(const QSqlError& fehler)
@@ -362,6 +415,33 @@ bool Tabellenspeicher::SeitenPruefen(TVeoFehler* fehler)
                                gruende.join(QStringLiteral("\n\n")), QString()});
 }
 
+bool Tabellenspeicher::LesenZeilen(const QString& tabelle, const QString& sql,
+                                   const QVariantList& werte,
+                                   const std::function<void(const Datenzeile&)>& proZeile,
+                                   const QString& vorgang, TVeoFehler* fehler)
+{
+    const QString fehlt = bereitstellen({tabelle}, false);
+    if (!fehlt.isEmpty())
+        return Fehlschlag(fehler, fehlerBilden(vorgang, m_Grund.value(fehlt, SQLITE_CANTOPEN),
+                                               Datei(fehlt), QString(), false));
+    sqlite3* db = sqliteVerbindung();
+    if (!db)
+        return Datenspeicher::LesenZeilen(tabelle, sql, werte, proZeile, vorgang, fehler);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        binden(st, werte.constData(), werte.size());
+        const SqliteZeile zeile(st);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            proZeile(zeile);
+    }
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE)
+        return true;
+    return Fehlschlag(fehler, fehlerBilden(vorgang, rc & 0xff, Datei(tabelle), text, false));
+}
+
 bool Tabellenspeicher::Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
                                  const QString& vorgang, TVeoFehler* fehler)
 {
@@ -421,29 +501,7 @@ bool Tabellenspeicher::Einfuegen(const QString& tabelle, const QString& sql, con
         m_Einfuegen.remove(sql);
         return fehlschlag();
     }
-    for (int i = 0; i < anzahl; ++i) {
-        const QVariant& v = werte[i];
-        const void* wert = v.constData();
-        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
-        case QMetaType::UnknownType:
-            sqlite3_bind_null(st, i + 1);
-            break;
-        case QMetaType::Int:
-            sqlite3_bind_int(st, i + 1, *static_cast<const int*>(wert));
-            break;
-        case QMetaType::LongLong:
-            sqlite3_bind_int64(st, i + 1, *static_cast<const qlonglong*>(wert));
-            break;
-        case QMetaType::Double:
-            sqlite3_bind_double(st, i + 1, *static_cast<const double*>(wert));
-            break;
-        default: {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(st, i + 1, text.constData(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
-        }
-        }
-    }
+    binden(st, werte, anzahl);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st); // every value is bound anew by the next call
     if (rc != SQLITE_DONE)

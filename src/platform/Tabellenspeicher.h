@@ -88,6 +88,12 @@ public:
     bool Lesen(const QString& tabelle, const QString& sql, const QVariantList& werte,
                const std::function<void(const QSqlQuery&)>& proZeile, const QString& vorgang,
                TVeoFehler* fehler = nullptr) override;
+    // Reads through SQLite itself: the start reads every article, and
+    // Qt's driver spends more on making QVariants of the values than SQLite
+    // on reading them.
+    bool LesenZeilen(const QString& tabelle, const QString& sql, const QVariantList& werte,
+                     const std::function<void(const Datenzeile&)>& proZeile, const QString& vorgang,
+                     TVeoFehler* fehler = nullptr) override;
     bool Schreiben(const QStringList& tabellen, const std::function<bool()>& arbeit,
                    const QString& vorgang, TVeoFehler* fehler = nullptr) override;
     bool Ausfuehren(QSqlQuery& abfrage, const QString& tabelle) override;
