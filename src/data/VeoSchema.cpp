@@ -329,10 +329,12 @@ QStringList ServerAnlegen()
         for (const Spalte& s : t.Spalten)
             if (s.Nachgetragen)
                 anweisungen.append(
-                    QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM "
-                                   "information_schema.columns WHERE table_schema = "
-                                   "current_schema() AND table_name = '%1' AND column_name = "
-                                   "'%2') THEN ALTER TABLE %3 ADD COLUMN %4; END IF; END $$")
+                    // (The catalogue itself: information_schema's view
+                    // costs milliseconds a column at every start.)
+                    QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE "
+                                   "attrelid = to_regclass('%1') AND attname = '%2' AND NOT "
+                                   "attisdropped) THEN ALTER TABLE %3 ADD COLUMN %4; END IF; "
+                                   "END $$")
                         .arg(t.Name.toLower(), s.Name.toLower(), t.Name, spalteSql(s, true)));
         for (const QString& index : t.ServerIndizes)
             anweisungen.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index);

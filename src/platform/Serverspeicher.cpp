@@ -330,16 +330,19 @@ bool Serverspeicher::Oeffnen(const QStringList& schema, TVeoFehler* fehler)
         [&] {
             // Two tills starting at once: the second waits for the first.
             // (Statements that create tables cannot be prepared; the notices
-            // about tables that exist already are of no interest.)
+            // about tables that exist already are of no interest.) All in
+            // one round trip: every start sends them, and a server across
+            // the hall answers each one a little later.
             QSqlQuery q(Verbindung());
-            for (const QString& anweisung :
-                 QStringList{QStringLiteral("SET LOCAL client_min_messages = warning"),
+            const QString anweisungen =
+                (QStringList{QStringLiteral("SET LOCAL client_min_messages = warning"),
                              QStringLiteral("SELECT pg_advisory_xact_lock(5310001)")} +
-                     schema)
-                if (!begrenzt([&] { return q.exec(anweisung); })) {
-                    m_Fehler = q.lastError();
-                    return false;
-                }
+                 schema)
+                    .join(QStringLiteral(";\n"));
+            if (!begrenzt([&] { return q.exec(anweisungen); })) {
+                m_Fehler = q.lastError();
+                return false;
+            }
             return true;
         },
         QStringLiteral("Die Tabellen auf dem Server konnten nicht angelegt werden."), fehler);
