@@ -15,8 +15,8 @@ PAKETE=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6s
         libminizip-dev libxlsxwriter-dev fonts-liberation2)
 TESTPAKETE=(xvfb xauth xdotool xclip x11-utils x11-apps libxcb1-dev imagemagick cups cups-client
             cups-bsd printer-driver-cups-pdf zbar-tools poppler-utils e2fsprogs util-linux procps
-            postgresql libqt6sql6-psql python3 libreoffice-calc-nogui)
-BENCHPAKETE=(glabels postgresql libqt6sql6-psql)
+            postgresql libqt6sql6-psql python3 libreoffice-calc-nogui libx11-dev libxtst-dev)
+BENCHPAKETE=(glabels postgresql libqt6sql6-psql xvfb xauth x11-utils libx11-dev libxtst-dev)
 
 als_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -52,9 +52,8 @@ bauen() {
     als_benutzer cmake --build "$BUILD" -j"$(nproc)" ${1:+--target "$@"}
 }
 
-# The tests that print need a print spooler with a PDF queue as the default
-# printer; the tests that drive the real program need an X server.
-testumgebung() {
+# An X server for what shows windows: the one in DISPLAY, else Xvfb on :97.
+xserver() {
     if [ -z "${DISPLAY:-}" ]; then
         export DISPLAY=:97
         if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
@@ -62,6 +61,12 @@ testumgebung() {
             for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
         fi
     fi
+}
+
+# The tests that print need a print spooler with a PDF queue as the default
+# printer; the tests that drive the real program need an X server.
+testumgebung() {
+    xserver
     "$ROOT/scripts/drucker.sh" || echo "Hinweis: kein Druckdienst; Drucktests werden übersprungen."
 }
 
@@ -82,8 +87,10 @@ bench)
     installieren "${PAKETE[@]}" "${BENCHPAKETE[@]}"
     BUILD="$ROOT/build-release"
     bauen Release bench_daten bench_kasse bench_berichte bench_server bench_uebersicht bench_import \
-        bench_statistik bench_verkaeufe
+        bench_statistik bench_verkaeufe bench_start
+    xserver # bench_start watches the whole program's windows
     for b in "$BUILD"/bench/bench_*; do
+        case "$b" in *_boden) continue ;; esac # started by bench_start
         if [ -f "$b" ] && [ -x "$b" ]; then als_benutzer "$b"; fi
     done
     ;;
