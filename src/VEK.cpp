@@ -1,8 +1,10 @@
 // The program's start-up sequence.
 
 #include "data/VebDmo.h"
+#include "data/VeoBoersenInfo.h"
 #include "data/VeoFormat.h"
 #include "data/VeoRegistry.h"
+#include "data/VeoStartLesen.h"
 #include "data/VeoVerbindungswaechter.h"
 #include "masterdata/VedAbout.h"
 #include "masterdata/VedAnbieter.h"
@@ -236,6 +238,16 @@ int main(int argc, char* argv[])
     if (!regionFehler.Leer())
         MeldungFehler(regionFehler);
 
+    // A single till's articles and vendors are read on a connection of
+    // their own while the window is built and the start message shows.
+    std::unique_ptr<TVeoStartLesen> vorab;
+    if (!datenModul->Server()) {
+        TVeoBoersenInfo aktiv;
+        if (datenModul->Datenbank().Laden(aktiv) && aktiv.BoerseActive)
+            vorab = std::make_unique<TVeoStartLesen>(datenModul->AngeschlosseneDateien(),
+                                                     aktiv.BoersenNummer);
+    }
+
     // 3. The checkout window, the program's main window.
     auto fenster = std::make_unique<TVeWinMain>();
     TVeoProgrammPartner partner;
@@ -244,7 +256,8 @@ int main(int argc, char* argv[])
     auto* about = new TVeDlgAbout(fenster.get());
 
     // 5. The controller loads the active bazaar (its message comes before any window).
-    auto controller = std::make_unique<TVeoController>(datenModul->Datenbank(), partner);
+    auto controller =
+        std::make_unique<TVeoController>(datenModul->Datenbank(), partner, std::move(vorab));
     fenster->ControllerSetzen(controller.get());
     fenster->PartnerSetzen(&partner);
 

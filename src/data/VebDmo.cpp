@@ -112,6 +112,17 @@ QStringList TVeObDatenModul::unveraenderteTabellen()
     return tabellen;
 }
 
+QVector<TabellenDatei> TVeObDatenModul::AngeschlosseneDateien() const
+{
+    QVector<TabellenDatei> dateien;
+    if (m_Server)
+        return dateien;
+    for (const TabellenDatei& d : tabellenDateien())
+        if (m_Speicher.Verfuegbar(d.Tabelle))
+            dateien.append(d);
+    return dateien;
+}
+
 QStringList TVeObDatenModul::verwendeteDateien() const
 {
     // Only what was checked (or known unchanged) and attached: a damaged

@@ -55,6 +55,9 @@ public:
     TVeoDatenbank& Datenbank() { return *m_Datenbank; }
     // The files of the data folder (also set up when a server is used).
     Tabellenspeicher& Dateien() { return m_Speicher; }
+    // The table files the store attached (each checked, or known unchanged
+    // since the last clean end); empty on a server.
+    QVector<TabellenDatei> AngeschlosseneDateien() const;
     // The server store, or nullptr for a single till.
     Serverspeicher* Server() { return m_Server.get(); }
     QString Ordner() const { return m_Ordner; }

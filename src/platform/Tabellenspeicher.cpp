@@ -11,12 +11,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace {
 
 const QString kTreiber = QStringLiteral("QSQLITE");
 const int kWarteMs = 2000; // how long a write waits for a lock held by another program
 
-int g_Zaehler = 0;
+std::atomic<int> g_Zaehler{0}; // connections are also made by the start's reading thread
 
 QString eindeutigerName(const QString& art)
 {

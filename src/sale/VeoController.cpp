@@ -6,6 +6,7 @@
 #include "data/VeoArtikelVerwaltung.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoFormat.h"
+#include "data/VeoStartLesen.h"
 #include "platform/Installation.h"
 #include "platform/Meldung.h"
 #include "platform/Uhr.h"
@@ -28,8 +29,9 @@ bool ohneFehler(const TVeoFehler& fehler)
 
 } // namespace
 
-TVeoController::TVeoController(TVeoDatenbank& db, TVeoControllerPartner& partner)
-    : m_Db(db), m_Partner(partner)
+TVeoController::TVeoController(TVeoDatenbank& db, TVeoControllerPartner& partner,
+                               std::unique_ptr<TVeoStartLesen> vorab)
+    : m_Db(db), m_Partner(partner), m_Vorab(std::move(vorab))
 {
     Registry = std::make_unique<TVeoRegistry>();
     BoersenInfo = std::make_unique<TVeoBoersenInfo>();
@@ -108,9 +110,12 @@ bool TVeoController::beimStartLaden()
     // answering it shows a ready window.
     bool gelesen = true;
     const auto lesen = [&] {
-        gelesen = m_Db.Laden(*BoersenArtikel, BoersenInfo->BoersenNummer, &f) &&
-                  m_Db.Laden(*AnbieterListe, &f) &&
-                  m_Db.AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f);
+        const bool vorab =
+            m_Vorab && m_Vorab->Nehmen(BoersenInfo->BoersenNummer, BoersenArtikel, AnbieterListe);
+        m_Vorab.reset();
+        gelesen = vorab || (m_Db.Laden(*BoersenArtikel, BoersenInfo->BoersenNummer, &f) &&
+                            m_Db.Laden(*AnbieterListe, &f) &&
+                            m_Db.AnbieterZuordnen(*BoersenArtikel, *AnbieterListe, &f));
     };
     if (BoersenInfo->BoerseActive)
         MeldungInformationWaehrend(

@@ -16,6 +16,7 @@
 #include "data/VeoOffenerVerkauf.h"
 #include "data/VeoPersonenListe.h"
 #include "data/VeoRegistry.h"
+#include "data/VeoStartLesen.h"
 #include "platform/Modalergebnis.h"
 
 #include <QChar>
@@ -81,7 +82,10 @@ public:
     // Loads the active bazaar, its articles and all vendors and links them.
     // The partner is not owned and must outlive the controller.
     // Reads and writes the tables through db (not owned: the data module's).
-    TVeoController(TVeoDatenbank& db, TVeoControllerPartner& partner);
+    // vorab: the articles and vendors being read already (the program's
+    // start), taken instead of reading them when they are complete.
+    TVeoController(TVeoDatenbank& db, TVeoControllerPartner& partner,
+                   std::unique_ptr<TVeoStartLesen> vorab = nullptr);
     ~TVeoController() override;
     TVeoController(const TVeoController&) = delete;
     TVeoController& operator=(const TVeoController&) = delete;
@@ -208,6 +212,7 @@ private:
     TVeoControllerPartner& m_Partner;
     QString m_VerkaufsId; // of the open sale: every attempt to close it uses the same
     std::unique_ptr<TVeoOffenerVerkauf> m_OffenerVerkauf; // none without a data module
+    std::unique_ptr<TVeoStartLesen> m_Vorab;              // until the start has taken its lists
     int m_GemeldetOffen = -1; // the open state the till's row has; -1: not reported yet
     TVeoSchicht m_Schicht;    // this till's running shift, as last read and counted on
     void kassenstandZeigen();

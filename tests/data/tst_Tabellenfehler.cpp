@@ -9,6 +9,7 @@
 #include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
 #include "data/VeoPersonenListe.h"
+#include "data/VeoStartLesen.h"
 #include "platform/Dateistand.h"
 #include "support/Aussenansicht.h"
 #include "support/TestUmgebung.h"
@@ -258,6 +259,7 @@ private slots:
     void gesperrtBeimStart();
     void pruefungNurWennNoetig_data();
     void pruefungNurWennNoetig();
+    void startLesen();
 
 private:
     std::unique_ptr<TestDatenordner> m_Ordner;
@@ -546,5 +548,52 @@ void TestTabellenfehler::pruefungNurWennNoetig()
     if (gemeldet && fall != QLatin1String("werkzeug"))
         QVERIFY(!programm()->StartFehler().isEmpty());
     QFile::remove(pfad + QStringLiteral("-journal"));
+    QCOMPARE(meldungen.Texte(), QStringList());
+}
+
+// The start's reads on a connection of their own in a thread give the lists
+// the usual reads give; a file the store left aside makes them give none,
+// so that the usual reads report it.
+void TestTabellenfehler::startLesen()
+{
+    TestMeldungen meldungen;
+    QVERIFY(Grundbestand(*m_Ordner, 40));
+    m_Ordner->Modul();
+    Bestand erwartet;
+    QVERIFY(erwartet.Laden());
+
+    std::unique_ptr<TVeoArtikelBestand> artikel;
+    std::unique_ptr<TVeoPersonenListe> personen;
+    {
+        TVeoStartLesen vorab(m_Ordner->Modul().AngeschlosseneDateien(), 1);
+        QVERIFY(!vorab.Nehmen(2, artikel, personen)); // another bazaar's
+    }
+    TVeoStartLesen vorab(m_Ordner->Modul().AngeschlosseneDateien(), 1);
+    QVERIFY(vorab.Nehmen(1, artikel, personen));
+    QCOMPARE(artikel->Anzahl(), erwartet.artikel.Anzahl());
+    QCOMPARE(personen->Anzahl(), erwartet.personen.Anzahl());
+    for (int32_t i = 0; i < artikel->Anzahl(); ++i) {
+        const TVeoArtikel* a = artikel->Artikel(i);
+        const TVeoArtikel* e = erwartet.artikel.Artikel(i);
+        QCOMPARE(a->ArtikelNummer, e->ArtikelNummer);
+        QCOMPARE(a->Beschreibung, e->Beschreibung);
+        QCOMPARE(a->Preis, e->Preis);
+        QVERIFY(a->Anbieter && a->Anbieter->PersonenNummer == e->Anbieter->PersonenNummer);
+    }
+    QCOMPARE(personen->Suchen(1)->ArtikelListe.Anzahl(),
+             erwartet.personen.Suchen(1)->ArtikelListe.Anzahl());
+    artikel->Leeren();
+    personen->Leeren();
+
+    // Artikel.db damaged before the start: left aside, nothing read ahead.
+    m_Ordner->ModulSchliessen();
+    const QString pfad = m_Ordner->Datei(QStringLiteral("Artikel.db"));
+    QVERIFY(Schreiben(pfad, "Kassenbuch"));
+    QVERIFY(!m_Ordner->Modul().StartFehler().isEmpty());
+    TVeoStartLesen ohne(m_Ordner->Modul().AngeschlosseneDateien(), 1);
+    std::unique_ptr<TVeoArtikelBestand> keine;
+    std::unique_ptr<TVeoPersonenListe> niemand;
+    QVERIFY(!ohne.Nehmen(1, keine, niemand));
+    QVERIFY(!keine && !niemand);
     QCOMPARE(meldungen.Texte(), QStringList());
 }
