@@ -241,12 +241,8 @@ int main(int argc, char* argv[])
     // A single till's articles and vendors are read on a connection of
     // their own while the window is built and the start message shows.
     std::unique_ptr<TVeoStartLesen> vorab;
-    if (!datenModul->Server()) {
-        TVeoBoersenInfo aktiv;
-        if (datenModul->Datenbank().Laden(aktiv) && aktiv.BoerseActive)
-            vorab = std::make_unique<TVeoStartLesen>(datenModul->AngeschlosseneDateien(),
-                                                     aktiv.BoersenNummer);
-    }
+    if (!datenModul->Server())
+        vorab = std::make_unique<TVeoStartLesen>(datenModul->AngeschlosseneDateien());
 
     // 3. The checkout window, the program's main window.
     auto fenster = std::make_unique<TVeWinMain>();

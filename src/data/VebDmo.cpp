@@ -36,7 +36,11 @@ TVeObDatenModul::~TVeObDatenModul()
 {
     m_Datenbank.reset();
     m_Server.reset();
-    const QStringList verwendet = verwendeteDateien();
+    // Only what was checked (or known unchanged) and attached: a damaged
+    // file left aside is checked again at the next start.
+    QStringList verwendet;
+    for (const TabellenDatei& d : AngeschlosseneDateien())
+        verwendet.append(d.Pfad);
     m_Speicher.Schliessen();
     if (m_Dateistand && !verwendet.isEmpty())
         m_Dateistand->Festhalten(verwendet); // this run ends cleanly
@@ -121,19 +125,6 @@ QVector<TabellenDatei> TVeObDatenModul::AngeschlosseneDateien() const
         if (m_Speicher.Verfuegbar(d.Tabelle))
             dateien.append(d);
     return dateien;
-}
-
-QStringList TVeObDatenModul::verwendeteDateien() const
-{
-    // Only what was checked (or known unchanged) and attached: a damaged
-    // file left aside is checked again at the next start.
-    QStringList pfade;
-    if (m_Abgewiesen || m_Server)
-        return pfade;
-    for (const TabellenDatei& d : tabellenDateien())
-        if (m_Speicher.Verfuegbar(d.Tabelle))
-            pfade.append(d.Pfad);
-    return pfade;
 }
 
 void TVeObDatenModul::belegIndex()

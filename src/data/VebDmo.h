@@ -96,8 +96,6 @@ private:
     // The tables whose files are as the last clean end left them (the note
     // is taken away: a run that does not end cleanly leaves none).
     QStringList unveraenderteTabellen();
-    // The files attached now, for the note of a clean end.
-    QStringList verwendeteDateien() const;
     // The rule that no two vendors share their initials, in the files.
     void initialenEindeutig();
     // Adds to older files the columns added since they were made.

@@ -1,11 +1,12 @@
 #include "VeoStartLesen.h"
 
+#include "data/VeoBoersenInfo.h"
 #include "data/VeoDatenBank.h"
 
 #include <QFileInfo>
 
-TVeoStartLesen::TVeoStartLesen(const QVector<TabellenDatei>& dateien, int32_t boersenNummer)
-    : m_BoersenNummer(boersenNummer), m_Artikel(std::make_unique<TVeoArtikelBestand>()),
+TVeoStartLesen::TVeoStartLesen(const QVector<TabellenDatei>& dateien)
+    : m_Artikel(std::make_unique<TVeoArtikelBestand>()),
       m_Personen(std::make_unique<TVeoPersonenListe>())
 {
     m_Arbeiter = std::thread([this, dateien] { lesen(dateien); });
@@ -29,6 +30,10 @@ void TVeoStartLesen::lesen(const QVector<TabellenDatei>& dateien)
     if (!speicher.Oeffnen(dateien, nullptr, tabellen))
         return;
     TVeoDatenbank db(speicher, QFileInfo(dateien.first().Pfad).absolutePath());
+    TVeoBoersenInfo info;
+    if (!db.Laden(info) || !info.BoerseActive)
+        return; // no bazaar to sell in: the controller reads what it needs
+    m_BoersenNummer = info.BoersenNummer;
     m_Gelesen = db.Laden(*m_Artikel, m_BoersenNummer) && db.Laden(*m_Personen) &&
                 db.AnbieterZuordnen(*m_Artikel, *m_Personen);
 }

@@ -22,8 +22,9 @@
 class TVeoStartLesen
 {
 public:
-    // Begins reading bazaar boersenNummer's articles from the given files.
-    TVeoStartLesen(const QVector<TabellenDatei>& dateien, int32_t boersenNummer);
+    // Begins reading the active bazaar's articles from the given files
+    // (nothing when no bazaar is active).
+    explicit TVeoStartLesen(const QVector<TabellenDatei>& dateien);
     // Waits for the worker.
     ~TVeoStartLesen();
     TVeoStartLesen(const TVeoStartLesen&) = delete;
@@ -37,7 +38,7 @@ public:
 private:
     void lesen(const QVector<TabellenDatei>& dateien);
 
-    int32_t m_BoersenNummer;
+    int32_t m_BoersenNummer = 0; // the active bazaar's, read by the worker
     std::unique_ptr<TVeoArtikelBestand> m_Artikel;
     std::unique_ptr<TVeoPersonenListe> m_Personen;
     bool m_Gelesen = false;

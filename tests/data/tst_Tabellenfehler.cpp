@@ -565,10 +565,19 @@ void TestTabellenfehler::startLesen()
     std::unique_ptr<TVeoArtikelBestand> artikel;
     std::unique_ptr<TVeoPersonenListe> personen;
     {
-        TVeoStartLesen vorab(m_Ordner->Modul().AngeschlosseneDateien(), 1);
+        TVeoStartLesen ohneBoerse(m_Ordner->Modul().AngeschlosseneDateien());
+        QVERIFY(!ohneBoerse.Nehmen(0, artikel, personen)); // no bazaar is active
+    }
+    TVeoBoersenInfo boerse;
+    QVERIFY(Datenbank().Laden(boerse));
+    boerse.BoerseActive = true;
+    QVERIFY(Datenbank().Speichern(boerse));
+    QCOMPARE(boerse.BoersenNummer, 1);
+    {
+        TVeoStartLesen vorab(m_Ordner->Modul().AngeschlosseneDateien());
         QVERIFY(!vorab.Nehmen(2, artikel, personen)); // another bazaar's
     }
-    TVeoStartLesen vorab(m_Ordner->Modul().AngeschlosseneDateien(), 1);
+    TVeoStartLesen vorab(m_Ordner->Modul().AngeschlosseneDateien());
     QVERIFY(vorab.Nehmen(1, artikel, personen));
     QCOMPARE(artikel->Anzahl(), erwartet.artikel.Anzahl());
     QCOMPARE(personen->Anzahl(), erwartet.personen.Anzahl());
@@ -590,7 +599,7 @@ void TestTabellenfehler::startLesen()
     const QString pfad = m_Ordner->Datei(QStringLiteral("Artikel.db"));
     QVERIFY(Schreiben(pfad, "Kassenbuch"));
     QVERIFY(!m_Ordner->Modul().StartFehler().isEmpty());
-    TVeoStartLesen ohne(m_Ordner->Modul().AngeschlosseneDateien(), 1);
+    TVeoStartLesen ohne(m_Ordner->Modul().AngeschlosseneDateien());
     std::unique_ptr<TVeoArtikelBestand> keine;
     std::unique_ptr<TVeoPersonenListe> niemand;
     QVERIFY(!ohne.Nehmen(1, keine, niemand));
